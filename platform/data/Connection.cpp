@@ -1,0 +1,274 @@
+#include "data/Connection.h"
+
+#include "data/Dataset.h"
+#include "data/Money.h"
+#include "data/SqlStatement.h"
+
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+
+QString SqliteError(sqlite3* db, const QString& what)
+{
+    return what + QStringLiteral(": ") + QString::fromUtf8(db ? sqlite3_errmsg(db) : "no database");
+}
+
+SqlStatement::SqlStatement(sqlite3* db, const QString& sql, const QVariantList& params)
+    : m_db(db), m_sql(sql)
+{
+    if (!db) {
+        throw DataError(QStringLiteral("数据库未连接"));
+    }
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        throw DataError(SqliteError(db, sql));
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int slot = i + 1;
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(m_stmt, slot);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(m_stmt, slot, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, slot, v.toDouble());
+            break;
+        default:
+            if (v.canConvert<Money>() && v.metaType() == QMetaType::fromType<Money>()) {
+                rc = sqlite3_bind_int64(m_stmt, slot, v.value<Money>().units());
+            } else {
+                const QByteArray utf8 = v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, slot, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            }
+            break;
+        }
+        if (rc != SQLITE_OK) {
+            throw DataError(SqliteError(db, sql));
+        }
+    }
+}
+
+SqlStatement::~SqlStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool SqlStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    throw DataError(SqliteError(m_db, m_sql));
+}
+
+QVariant SqlStatement::column(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(m_stmt, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, index);
+    case SQLITE_NULL:
+        return {};
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                                 sqlite3_column_bytes(m_stmt, index));
+    }
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString& path, const QByteArray& key)
+{
+    close();
+    // Read-write without create: a missing file must fail here, not become an empty database.
+    if (!QFileInfo(path).isFile()) {
+        throw DataError(QStringLiteral("数据库文件不存在：") + path);
+    }
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString message = SqliteError(db, path);
+        sqlite3_close(db);
+        throw DataError(message);
+    }
+    if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) {
+        const QString message = SqliteError(db, path);
+        sqlite3_close(db);
+        throw DataError(message);
+    }
+    m_db = db;
+    m_path = path;
+    try {
+        // A wrong key or a file that is not a database fails on the first read.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // One complete file at all times, for the backup tool.
+        scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    } catch (const DataError&) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_scopes.clear();
+    m_path.clear();
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params)
+{
+    SqlStatement statement(m_db, sql, params);
+    while (statement.step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    SqlStatement statement(m_db, sql, params);
+    if (statement.step()) {
+        return statement.column(0);
+    }
+    return {};
+}
+
+std::vector<QVariantList> Connection::rows(const QString& sql, const QVariantList& params)
+{
+    SqlStatement statement(m_db, sql, params);
+    std::vector<QVariantList> result;
+    const int columns = sqlite3_column_count(statement.handle());
+    while (statement.step()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            row.append(statement.column(c));
+        }
+        result.push_back(std::move(row));
+    }
+    return result;
+}
+
+QStringList Connection::tableColumns(const QString& table)
+{
+    QStringList columns;
+    for (const QVariantList& row :
+         rows(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {table})) {
+        columns.append(row.value(0).toString());
+    }
+    return columns;
+}
+
+void Connection::noteWrite(Dataset* dataset)
+{
+    if (m_scopes.empty()) {
+        return;
+    }
+    auto& touched = m_scopes.back().touched;
+    if (std::find(touched.begin(), touched.end(), dataset) == touched.end()) {
+        touched.push_back(dataset);
+    }
+}
+
+void Connection::forgetDataset(Dataset* dataset)
+{
+    for (Scope& scope : m_scopes) {
+        std::erase(scope.touched, dataset);
+    }
+}
+
+Transaction::Transaction(Connection& connection) : m_connection(connection)
+{
+    const bool nested = connection.inTransaction();
+    const std::size_t depth = connection.m_scopes.size() + 1;
+    if (nested) {
+        connection.execute(QStringLiteral("SAVEPOINT sp%1").arg(depth));
+    } else {
+        connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    connection.m_scopes.push_back({nested, {}});
+    m_depth = depth;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        rollback();
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done) {
+        return;
+    }
+    Connection::Scope scope = m_connection.m_scopes.back();
+    if (scope.nested) {
+        m_connection.execute(QStringLiteral("RELEASE sp%1").arg(m_depth));
+    } else {
+        m_connection.execute(QStringLiteral("COMMIT"));
+    }
+    m_connection.m_scopes.pop_back();
+    m_done = true;
+    // An inner scope's writes belong to the outer one now: an outer rollback undoes them too.
+    if (!m_connection.m_scopes.empty()) {
+        for (Dataset* d : scope.touched) {
+            m_connection.noteWrite(d);
+        }
+    }
+}
+
+void Transaction::rollback()
+{
+    m_done = true;
+    if (m_connection.m_scopes.size() != m_depth) {
+        return; // scopes were closed out of order; nothing sane to do
+    }
+    Connection::Scope scope = m_connection.m_scopes.back();
+    m_connection.m_scopes.pop_back();
+    try {
+        if (scope.nested) {
+            m_connection.execute(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
+            m_connection.execute(QStringLiteral("RELEASE sp%1").arg(m_depth));
+        } else {
+            m_connection.execute(QStringLiteral("ROLLBACK"));
+        }
+    } catch (const DataError&) {
+        // The engine may already have rolled back (a failed COMMIT); the file is as it was.
+    }
+    // The datasets' fetched rows still show what was undone: read them again.
+    for (Dataset* d : scope.touched) {
+        if (d->active()) {
+            try {
+                d->reopen();
+            } catch (const DataError&) {
+                d->close();
+            }
+        }
+    }
+}

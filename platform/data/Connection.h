@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/DataError.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantList>
+
+#include <vector>
+
+struct sqlite3;
+class Dataset;
+
+// The one connection to the database file. Opened read-write without create: a
+// missing file, a wrong key or a file that is not a database fails in open().
+class Connection final {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Throws DataError. The key goes through the key call, never into SQL text.
+    void open(const QString& path, const QByteArray& key);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    // Runs one statement with bound parameters; returns the rows it changed. Throws DataError.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Every row of a statement; small reads only (the datasets are for the rest).
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {});
+    // Columns of a table in stored order (empty when the table is missing).
+    QStringList tableColumns(const QString& table);
+
+    bool inTransaction() const { return !m_scopes.empty(); }
+
+private:
+    friend class Transaction;
+    friend class Dataset;
+    struct Scope {
+        bool nested = false;
+        std::vector<Dataset*> touched;
+    };
+    void noteWrite(Dataset* dataset);
+    void forgetDataset(Dataset* dataset);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    std::vector<Scope> m_scopes;
+};
+
+// One operation that writes several rows. Rolls back in its destructor unless
+// commit() ran; the datasets that wrote inside it are then reopened, so their
+// rows show what the file holds again.
+class Transaction final {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    void rollback();
+    Connection& m_connection;
+    std::size_t m_depth = 0;
+    bool m_done = false;
+};

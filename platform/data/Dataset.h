@@ -1,0 +1,186 @@
+#pragma once
+
+#include "data/DataError.h"
+#include "data/FieldDef.h"
+#include "data/Money.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantList>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+class Connection;
+class Dataset;
+
+enum class DatasetKind { Table, Query };
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// One value of a fetched row. Text is kept as UTF-8 until a form reads it.
+using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// A field of the current row, read and set by the column's type. NULL reads as '' or 0.
+class Field final {
+public:
+    Field(Dataset* dataset, int index) : m_dataset(dataset), m_index(index) {}
+
+    const QString& name() const;
+    FieldType type() const;
+    int index() const { return m_index; }
+
+    bool isNull() const;
+    QString asString() const;     // numbers as their shortest text (1250, 12.5, 0)
+    double asFloat() const;       // money as its decimal value; text parsed leniently
+    std::int64_t asInteger() const;
+    Money asMoney() const;
+    QVariant value() const;       // text: QString, money: Money as double, numbers as such
+
+    // Only in the edit or insert state; throws DataError otherwise.
+    void setAsString(const QString& text);   // numeric columns parse the text leniently
+    void setAsFloat(double value);
+    void setAsInteger(std::int64_t value);
+    void setAsMoney(Money value);
+    void setValue(const QVariant& value);
+    void clear();
+
+private:
+    Dataset* m_dataset;
+    int m_index;
+};
+
+// A table or query dataset: every selected row fetched into memory when opened
+// (a client-side static cursor), with exact record count, current row and
+// first/prior/next/last/move-by; append, edit, post and delete write one row
+// at once by its id. Tells its data sources when rows or the current row change.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    Dataset(Connection& connection, QString name, DatasetKind kind, QString tableName,
+            FieldDefs fields, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    const QString& name() const { return m_name; }
+    const QString& tableName() const { return m_tableName; }
+    DatasetKind kind() const { return m_kind; }
+    Connection& connection() const { return m_connection; }
+
+    // --- SQL text (query datasets). Setting it closes the dataset; open() runs it.
+    // Every value that comes from the operator is a bound parameter (?1 or ?).
+    void setSql(const QString& sql, const QVariantList& params = {});
+    const QString& sql() const { return m_sql; }
+    const QVariantList& params() const { return m_params; }
+    // Replaces the SQL text and the parameters, and opens.
+    void reopenWith(const QString& sql, const QVariantList& params = {});
+
+    // --- open and close. open() throws DataError (missing table, missing column, bad SQL).
+    void open();
+    void close();
+    void reopen();   // runs the same SQL again; the current row goes to the first
+    bool active() const { return m_active; }
+    DatasetState state() const { return m_state; }
+
+    // --- rows and cursor
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    // 0-based index of the current row; -1 when empty.
+    int recNo() const { return m_rows.empty() ? -1 : m_current; }
+    void setRecNo(int index);
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Moves by count rows and returns how far it moved; running off either end sets eof or bof.
+    int moveBy(int count);
+    // Finds the first row (in result order) whose fields equal the values exactly; texts
+    // compare as texts, numbers as numbers. Makes it current and returns true, or
+    // returns false and leaves the cursor where it was.
+    bool locate(const QStringList& fields, const QVariantList& values);
+    bool locate(const QString& field, const QVariant& value) { return locate(QStringList{field}, QVariantList{value}); }
+
+    // --- fields
+    const FieldDefs& fields() const { return m_fields; }
+    int fieldIndex(const QString& name) const;   // -1 when unknown
+    Field field(const QString& name);             // throws DataError when unknown
+    Field field(int index) { return Field(this, index); }
+    // Read access to any fetched row, for grids and reports.
+    const Cell& cell(int row, int column) const;
+    QString text(int row, int column) const;
+    double number(int row, int column) const;   // money as its decimal value
+    std::int64_t rowId(int row) const;
+
+    // --- editing: one row at once by its id.
+    void append();      // a new row, current, at the end of the result; post() inserts it
+    void edit();
+    void post();        // throws DataError (text over 50 characters, a failed write)
+    void cancel();
+    void deleteRecord(); // the cursor goes to the next row (or the new last one)
+
+    // --- while a form walks many rows: no notifications until enableControls(),
+    // which then tells the data sources once. Calls nest.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disabled > 0; }
+
+    // --- (column = value) filter of table datasets; it stays until changed.
+    void setFilter(const QString& column, const QVariant& value);
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+    const QString& filterColumn() const { return m_filterColumn; }
+    const QVariant& filterValue() const { return m_filterValue; }
+
+Q_SIGNALS:
+    void rowsChanged();     // opened, closed, appended, posted, deleted, refiltered
+    void currentChanged();  // the current row moved
+    void stateChanged();    // browse / edit / insert
+
+private:
+    friend class Field;
+    friend class Connection;
+    Cell& editCell(int index);
+    const Cell& currentCell(int index) const;
+    void requireActive() const;
+    void requireEditing() const;
+    void setState(DatasetState state);
+    void moveTo(int index);
+    QString selectText() const;
+    void fetch();
+    void checkBrowseMode();
+    void notifyRows();
+    void notifyCurrent();
+    void notifyState();
+
+    Connection& m_connection;
+    QString m_name;
+    DatasetKind m_kind;
+    QString m_tableName;
+    FieldDefs m_fields;
+    QString m_sql;
+    QVariantList m_params;
+
+    bool m_active = false;
+    DatasetState m_state = DatasetState::Inactive;
+    std::vector<std::vector<Cell>> m_rows;
+    int m_current = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+
+    std::vector<Cell> m_buffer;     // the row being edited or inserted
+    int m_editRow = -1;
+
+    int m_disabled = 0;
+    bool m_pendingRows = false;
+    bool m_pendingCurrent = false;
+    QHash<QString, int> m_index;
+
+    bool m_filtered = false;
+    QString m_filterColumn;
+    QVariant m_filterValue;
+};

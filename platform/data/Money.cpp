@@ -1,0 +1,202 @@
+#include "data/Money.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+std::int64_t roundHalfAway(double value)
+{
+    return std::int64_t(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5));
+}
+
+// The decimal digits of a text, parsed exactly into ten-thousandths.
+std::optional<std::int64_t> parseUnits(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty()) {
+        return std::nullopt;
+    }
+    qsizetype i = 0;
+    bool negative = false;
+    if (t[0] == u'-' || t[0] == u'+') {
+        negative = t[0] == u'-';
+        ++i;
+    }
+    std::int64_t whole = 0;
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    bool anyDigit = false;
+    bool point = false;
+    int roundDigit = -1;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'.') {
+            if (point) {
+                return std::nullopt;
+            }
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        anyDigit = true;
+        const int d = c.unicode() - u'0';
+        if (!point) {
+            if (whole > (std::numeric_limits<std::int64_t>::max() / Money::Scale - 9) / 10) {
+                return std::nullopt;
+            }
+            whole = whole * 10 + d;
+        } else if (fractionDigits < 4) {
+            fraction = fraction * 10 + d;
+            ++fractionDigits;
+        } else if (roundDigit < 0) {
+            roundDigit = d;
+        }
+    }
+    if (!anyDigit) {
+        return std::nullopt;
+    }
+    while (fractionDigits < 4) {
+        fraction *= 10;
+        ++fractionDigits;
+    }
+    std::int64_t units = whole * Money::Scale + fraction;
+    if (roundDigit >= 5) {
+        ++units;
+    }
+    return negative ? -units : units;
+}
+
+} // namespace
+
+Money Money::fromDouble(double value)
+{
+    if (!std::isfinite(value)) {
+        return Money();
+    }
+    // Through the shortest text first, so 0.1 + 0.2 style noise does not round away.
+    const QString text = QString::number(value, 'g', 15);
+    if (!text.contains(u'e')) {
+        if (auto units = parseUnits(text)) {
+            return Money(*units);
+        }
+    }
+    return Money(roundHalfAway(value * double(Scale)));
+}
+
+std::optional<Money> Money::parse(QStringView text)
+{
+    if (auto units = parseUnits(text)) {
+        return Money(*units);
+    }
+    return std::nullopt;
+}
+
+Money Money::fromText(QStringView text)
+{
+    return parse(text).value_or(Money());
+}
+
+QString Money::toText() const
+{
+    const bool negative = m_units < 0;
+    const std::uint64_t magnitude = negative ? std::uint64_t(-(m_units + 1)) + 1 : std::uint64_t(m_units);
+    const std::uint64_t whole = magnitude / Scale;
+    std::uint64_t fraction = magnitude % Scale;
+    QString text = negative ? QStringLiteral("-") : QString();
+    text += QString::number(whole);
+    if (fraction != 0) {
+        QString digits = QString::number(fraction).rightJustified(4, u'0');
+        while (digits.endsWith(u'0')) {
+            digits.chop(1);
+        }
+        text += u'.' + digits;
+    }
+    return text;
+}
+
+QString Money::toFixed2() const
+{
+    const Money cents = roundedToCents();
+    const bool negative = cents.m_units < 0;
+    const std::uint64_t magnitude = negative ? std::uint64_t(-cents.m_units) : std::uint64_t(cents.m_units);
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / Scale) + u'.'
+           + QString::number((magnitude % Scale) / 100).rightJustified(2, u'0');
+}
+
+Money Money::times(double factor) const
+{
+    // Long double keeps the product exact enough for 19-digit amounts times a quantity.
+    const long double product = static_cast<long double>(m_units) * static_cast<long double>(factor);
+    if (!std::isfinite(static_cast<double>(product))) {
+        return Money();
+    }
+    // Snap products like 3 * 0.1 back to the intended value before rounding.
+    const long double snapped = std::round(product * 1e6L) / 1e6L;
+    return Money(std::int64_t(snapped < 0 ? std::ceil(snapped - 0.5L) : std::floor(snapped + 0.5L)));
+}
+
+Money Money::dividedBy(double divisor) const
+{
+    if (divisor == 0.0 || !std::isfinite(divisor)) {
+        return Money();
+    }
+    const long double q = static_cast<long double>(m_units) / static_cast<long double>(divisor);
+    return Money(std::int64_t(q < 0 ? std::ceil(q - 0.5L) : std::floor(q + 0.5L)));
+}
+
+Money Money::roundedToCents() const
+{
+    const std::int64_t r = m_units % 100;
+    std::int64_t base = m_units - r;
+    if (r >= 50) {
+        base += 100;
+    } else if (r <= -50) {
+        base -= 100;
+    }
+    return Money(base);
+}
+
+QString NumberText(double value)
+{
+    if (!std::isfinite(value)) {
+        return QStringLiteral("0");
+    }
+    if (value == 0.0) {
+        return QStringLiteral("0"); // no "-0"
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return QString::fromLatin1(buffer);
+}
+
+std::optional<double> ParseNumber(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double NumberFromText(QStringView text)
+{
+    return ParseNumber(text).value_or(0.0);
+}
+
+double DivideOrZero(double a, double b)
+{
+    if (b == 0.0) {
+        return 0.0;
+    }
+    const double q = a / b;
+    return std::isfinite(q) ? q : 0.0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// The fixed-point currency of the ledger: a 64-bit count of ten-thousandths
+// (19 digits, 4 decimals). Sums are exact, so an owed amount reaches exactly 0.
+class Money final {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
+    // Rounded half away from zero to the nearest ten-thousandth.
+    static Money fromDouble(double value);
+    static constexpr Money fromInt(std::int64_t whole) { return Money(whole * Scale); }
+    // Strict parse of a decimal text ("12.5", "-3", "0.0001"); more than four decimals
+    // are rounded. Empty text, "-", "." or anything else that is not a number: nullopt.
+    static std::optional<Money> parse(QStringView text);
+    // Lenient: text that is not (yet) a number counts as 0, as recomputes need.
+    static Money fromText(QStringView text);
+
+    constexpr std::int64_t units() const { return m_units; }
+    double toDouble() const { return double(m_units) / double(Scale); }
+    // Shortest decimal text: 1250, 12.5, 0, -0.75.
+    QString toText() const;
+    // Always two decimals: "12.50" (print layouts).
+    QString toFixed2() const;
+
+    constexpr bool isZero() const { return m_units == 0; }
+    constexpr Money operator-() const { return Money(-m_units); }
+    constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
+    constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
+    constexpr Money& operator+=(Money o) { m_units += o.m_units; return *this; }
+    constexpr Money& operator-=(Money o) { m_units -= o.m_units; return *this; }
+    constexpr auto operator<=>(const Money&) const = default;
+
+    // Multiplies by a real factor (a quantity, a discount / 100), rounded to 4 decimals.
+    Money times(double factor) const;
+    // Divides by a real divisor; a divisor of 0 gives 0 (unit price = amount / quantity).
+    Money dividedBy(double divisor) const;
+    // Rounded to whole cents (2 decimals), half away from zero.
+    Money roundedToCents() const;
+
+private:
+    constexpr explicit Money(std::int64_t units) : m_units(units) {}
+    std::int64_t m_units = 0;
+};
+
+// The shortest general text of a number with up to 15 significant digits:
+// 1250, 12.5, 0, -3.25. What every handler writes into an edit.
+QString NumberText(double value);
+
+// Lenient number of an edit's text: "", "-", "." and other non-numbers count as 0.
+double NumberFromText(QStringView text);
+// Strict: nullopt when the text is not a number.
+std::optional<double> ParseNumber(QStringView text);
+
+// a / b, or 0 when b is 0.
+double DivideOrZero(double a, double b);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/DataError.h"
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantList>
+
+#include <sqlcipher/sqlite3.h>
+
+// A prepared statement with its parameters bound; finalized when it goes out of scope.
+class SqlStatement final {
+public:
+    SqlStatement(sqlite3* db, const QString& sql, const QVariantList& params = {});
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    // true while there is a row; throws DataError on failure.
+    bool step();
+    sqlite3_stmt* handle() const { return m_stmt; }
+    QVariant column(int index) const;
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+};
+
+QString SqliteError(sqlite3* db, const QString& what);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class QWidget;
+class Form;
+
+// Message boxes, modal show and file choosers all go through one host, which
+// tests replace: a test queues the answers, sees every message with its caption
+// and icon, and scripts what happens inside a form shown modally.
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry };
+
+// Modal results of forms.
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+struct MessageRequest {
+    QString text;
+    QString caption;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+};
+
+struct FileRequest {
+    QString title;
+    QString filter;        // "备份文件 (*.bck)"
+    QString directory;
+    QString defaultSuffix; // "bck", without the dot
+};
+
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    virtual MsgResult message(const MessageRequest& request) = 0;
+    // Shows the form modally and returns its modal result. The form's show hook
+    // runs on every showing, its close hook on every way of closing.
+    virtual int showModal(Form& form) = 0;
+    // The chosen path, or an empty text when the operator cancelled.
+    virtual QString openFileName(const FileRequest& request) = 0;
+    virtual QString saveFileName(const FileRequest& request) = 0;
+};
+
+// The host in force: the real one unless a test installed its own.
+DialogHost& dialogHost();
+// Installs a host (nullptr goes back to the real one). The caller keeps ownership.
+void setDialogHost(DialogHost* host);
+
+// The application title, used as the caption of the plain message box.
+QString applicationTitle();
+void setApplicationTitle(const QString& title);
+
+MsgResult MessageBox(const QString& text, const QString& caption, MsgIcon icon,
+                     MsgButtons buttons = MsgButtons::Ok);
+// The plain message box: the text, an OK button, the application title as caption.
+void ShowMessage(const QString& text);
+int ShowModal(Form& form);
+QString ChooseOpenFile(const FileRequest& request);
+QString ChooseSaveFile(const FileRequest& request);
