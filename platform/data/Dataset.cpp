@@ -63,7 +63,7 @@ QString cellText(const Cell& cell, FieldType type)
     if (const auto* d = std::get_if<double>(&cell)) {
         return NumberText(*d);
     }
-    return QString();
+    return type == FieldType::Text ? QString() : QStringLiteral("0");
 }
 
 Cell cellFromText(const QString& text, FieldType type)

@@ -1,0 +1,103 @@
+#include "TestDatabase.h"
+
+#include "data/Connection.h"
+#include "data/Dataset.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const FieldDefs Fields = {{QStringLiteral("id"), FieldType::AutoNumber},
+                          {QStringLiteral("mc"), FieldType::Text}};
+
+TestDatabase makeDatabase()
+{
+    return TestDatabase({QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, mc TEXT)"),
+                         QStringLiteral("INSERT INTO t (mc) VALUES ('one')")});
+}
+
+// A missing file, a wrong key and a file that is not a database all fail at open,
+// and a missing file is not created.
+TEST(Connection, OpenFailures)
+{
+    TestDatabase db = makeDatabase();
+    Connection c;
+    const QString missing = db.dir.filePath(QStringLiteral("missing.db"));
+    EXPECT_THROW(c.open(missing, TestDatabase::Key), DataError);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(c.isOpen());
+
+    EXPECT_THROW(c.open(db.path, "wrong"), DataError);
+    EXPECT_FALSE(c.isOpen());
+
+    const QString junk = db.dir.filePath(QStringLiteral("junk.db"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    EXPECT_THROW(c.open(junk, TestDatabase::Key), DataError);
+
+    EXPECT_NO_THROW(c.open(db.path, TestDatabase::Key));
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+}
+
+// A dataset whose table lacks a declared column fails at open.
+TEST(Connection, MissingColumnFailsTheOpen)
+{
+    TestDatabase db = makeDatabase();
+    Connection c;
+    c.open(db.path, TestDatabase::Key);
+    Dataset ds(c, QStringLiteral("ATt"), DatasetKind::Table, QStringLiteral("t"),
+               {{QStringLiteral("id"), FieldType::AutoNumber}, {QStringLiteral("sm"), FieldType::Text}});
+    EXPECT_THROW(ds.open(), DataError);
+    EXPECT_FALSE(ds.active());
+    Dataset missing(c, QStringLiteral("ATx"), DatasetKind::Table, QStringLiteral("x"), Fields);
+    EXPECT_THROW(missing.open(), DataError);
+}
+
+// A transaction that does not commit leaves the file as it was, and the datasets
+// that wrote inside it show the file's rows again.
+TEST(Connection, TransactionRollsBackAndReopensTouchedDatasets)
+{
+    TestDatabase db = makeDatabase();
+    Connection c;
+    c.open(db.path, TestDatabase::Key);
+    Dataset ds(c, QStringLiteral("ATt"), DatasetKind::Table, QStringLiteral("t"), Fields);
+    ds.open();
+    try {
+        Transaction tx(c);
+        ds.append();
+        ds.field(QStringLiteral("mc")).setAsString(QStringLiteral("two"));
+        ds.post();
+        ds.first();
+        ds.edit();
+        ds.field(QStringLiteral("mc")).setAsString(QStringLiteral("changed"));
+        ds.post();
+        EXPECT_EQ(ds.recordCount(), 2);
+        throw DataError(QStringLiteral("half-way failure"));
+    } catch (const DataError&) {
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.field(QStringLiteral("mc")).asString(), QStringLiteral("one"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
+
+    {
+        Transaction outer(c);
+        ds.append();
+        ds.field(QStringLiteral("mc")).setAsString(QStringLiteral("kept"));
+        ds.post();
+        {
+            Transaction inner(c);
+            c.execute(QStringLiteral("INSERT INTO t (mc) VALUES (?)"), {QStringLiteral("dropped")});
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(mc) FROM t")).toString(),
+              QStringLiteral("one,kept"));
+}
+
+} // namespace

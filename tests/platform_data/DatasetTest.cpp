@@ -1,0 +1,221 @@
+#include "TestDatabase.h"
+
+#include "data/Connection.h"
+#include "data/DataSource.h"
+#include "data/Dataset.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const FieldDefs DocFields = {
+    {QStringLiteral("id"), FieldType::AutoNumber}, {QStringLiteral("dh"), FieldType::Text},
+    {QStringLiteral("sl"), FieldType::Real},       {QStringLiteral("je"), FieldType::Money},
+    {QStringLiteral("bm"), FieldType::Integer},
+};
+
+class DatasetTest : public ::testing::Test {
+protected:
+    TestDatabase db{{
+        QStringLiteral("CREATE TABLE doc (id INTEGER PRIMARY KEY AUTOINCREMENT, dh TEXT, sl REAL, je INTEGER, bm INTEGER)"),
+        QStringLiteral("INSERT INTO doc (dh, sl, je, bm) VALUES ('A', 1, 12500000, 1), ('B', 2.5, 125000, 2), ('C', 0, 0, 3)"),
+        QStringLiteral("INSERT INTO doc (dh, sl, je, bm) VALUES (NULL, NULL, NULL, NULL)"),
+    }};
+    Connection connection;
+    std::unique_ptr<Dataset> query;
+    std::unique_ptr<Dataset> table;
+
+    void SetUp() override
+    {
+        connection.open(db.path, TestDatabase::Key);
+        query = std::make_unique<Dataset>(connection, QStringLiteral("AQdoc"), DatasetKind::Query,
+                                          QStringLiteral("doc"), DocFields);
+        table = std::make_unique<Dataset>(connection, QStringLiteral("ATdoc"), DatasetKind::Table,
+                                          QStringLiteral("doc"), DocFields);
+    }
+
+    QStringList numbers(Dataset& ds)
+    {
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            out << ds.text(r, ds.fieldIndex(QStringLiteral("dh")));
+        }
+        return out;
+    }
+};
+
+// The default query selects the whole table; fields read by name with their types.
+TEST_F(DatasetTest, DefaultQueryFetchesEveryRowAndReadsTypedFields)
+{
+    EXPECT_EQ(query->sql(), QStringLiteral("select*from doc"));
+    query->open();
+    EXPECT_EQ(query->recordCount(), 4);
+    EXPECT_EQ(query->field(QStringLiteral("dh")).asString(), QStringLiteral("A"));
+    EXPECT_EQ(query->field(QStringLiteral("je")).asString(), QStringLiteral("1250"));
+    EXPECT_EQ(query->field(QStringLiteral("JE")).asMoney(), Money::fromInt(1250));
+    query->next();
+    EXPECT_EQ(query->field(QStringLiteral("sl")).asString(), QStringLiteral("2.5"));
+    EXPECT_EQ(query->field(QStringLiteral("je")).asString(), QStringLiteral("12.5"));
+    EXPECT_DOUBLE_EQ(query->field(QStringLiteral("je")).asFloat(), 12.5);
+    // NULL reads as '' or 0.
+    query->last();
+    EXPECT_EQ(query->field(QStringLiteral("dh")).asString(), QString());
+    EXPECT_EQ(query->field(QStringLiteral("sl")).asString(), QStringLiteral("0"));
+    EXPECT_EQ(query->field(QStringLiteral("je")).asMoney(), Money());
+    EXPECT_EQ(query->field(QStringLiteral("bm")).asInteger(), 0);
+    EXPECT_THROW(query->field(QStringLiteral("nope")), DataError);
+}
+
+// Begin and end flags follow the platform's rules on every move.
+TEST_F(DatasetTest, CursorFlags)
+{
+    query->reopenWith(QStringLiteral("SELECT * FROM doc WHERE dh <> '' ORDER BY dh"));
+    ASSERT_EQ(query->recordCount(), 3);
+    EXPECT_TRUE(query->bof());
+    EXPECT_FALSE(query->eof());
+    query->next();
+    EXPECT_FALSE(query->bof());
+    EXPECT_EQ(query->recNo(), 1);
+    query->prior();
+    EXPECT_FALSE(query->bof()); // moved back onto the first row: not yet past it
+    query->prior();
+    EXPECT_TRUE(query->bof()); // Prior on the first row
+    EXPECT_EQ(query->recNo(), 0);
+    query->last();
+    EXPECT_TRUE(query->eof());
+    EXPECT_EQ(query->recNo(), 2);
+    query->first();
+    EXPECT_TRUE(query->bof());
+    EXPECT_FALSE(query->eof());
+    EXPECT_EQ(query->moveBy(5), 2);
+    EXPECT_TRUE(query->eof());
+    EXPECT_EQ(query->moveBy(-1), -1);
+    EXPECT_FALSE(query->eof());
+    EXPECT_EQ(query->moveBy(-9), -1);
+    EXPECT_TRUE(query->bof());
+
+    // Walking with next until eof visits every row once.
+    QStringList seen;
+    for (query->first(); !query->eof(); query->next()) {
+        seen << query->field(QStringLiteral("dh")).asString();
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+
+    query->reopenWith(QStringLiteral("SELECT * FROM doc WHERE dh = ?"), {QStringLiteral("none")});
+    EXPECT_TRUE(query->isEmpty());
+    EXPECT_TRUE(query->bof());
+    EXPECT_TRUE(query->eof());
+    EXPECT_EQ(query->recNo(), -1);
+}
+
+// Operator text reaches the engine only as a bound parameter.
+TEST_F(DatasetTest, ParametersAreBoundNotSpliced)
+{
+    query->reopenWith(QStringLiteral("SELECT * FROM doc WHERE dh = ?"), {QStringLiteral("A' OR '1'='1")});
+    EXPECT_TRUE(query->isEmpty());
+    query->reopenWith(QStringLiteral("SELECT * FROM doc WHERE dh = ?1 OR bm = ?2"), {QStringLiteral("B"), 3});
+    EXPECT_EQ(numbers(*query), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+}
+
+// An appended row stays in the open result and is current; an edited row stays even
+// when it no longer matches the SQL; delete leaves the cursor on the next row.
+TEST_F(DatasetTest, AppendEditDeleteKeepTheResult)
+{
+    query->reopenWith(QStringLiteral("SELECT * FROM doc WHERE dh = ?"), {QStringLiteral("B")});
+    query->append();
+    query->field(QStringLiteral("dh")).setAsString(QStringLiteral("Z"));
+    query->field(QStringLiteral("je")).setAsString(QStringLiteral("99.5"));
+    query->post();
+    EXPECT_EQ(numbers(*query), (QStringList{QStringLiteral("B"), QStringLiteral("Z")}));
+    EXPECT_EQ(query->recNo(), 1);
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT je FROM doc WHERE dh='Z'")).toLongLong(), 995000);
+    // Unset columns are stored as '' and 0, never NULL.
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM doc WHERE dh='Z' AND sl = 0 AND bm = 0")).toInt(), 1);
+
+    query->first();
+    query->edit();
+    query->field(QStringLiteral("dh")).setAsString(QStringLiteral("B2"));
+    query->post();
+    EXPECT_EQ(numbers(*query), (QStringList{QStringLiteral("B2"), QStringLiteral("Z")}));
+
+    query->first();
+    query->deleteRecord();
+    EXPECT_EQ(query->field(QStringLiteral("dh")).asString(), QStringLiteral("Z"));
+    query->deleteRecord();
+    EXPECT_TRUE(query->isEmpty());
+    EXPECT_TRUE(query->eof());
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM doc")).toInt(), 3);
+
+    // Deleting in the middle lands on the row that followed.
+    table->open();
+    table->setRecNo(0);
+    table->deleteRecord();
+    EXPECT_EQ(table->field(QStringLiteral("dh")).asString(), QStringLiteral("C"));
+}
+
+// A text over 50 characters is refused before anything is written.
+TEST_F(DatasetTest, LongTextIsRefused)
+{
+    table->open();
+    table->append();
+    table->field(QStringLiteral("dh")).setAsString(QString(51, u'字'));
+    EXPECT_THROW(table->post(), DataError);
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM doc")).toInt(), 4);
+    table->field(QStringLiteral("dh")).setAsString(QString(50, u'字'));
+    EXPECT_NO_THROW(table->post());
+}
+
+// Locate by several fields finds the first match, or leaves the cursor alone.
+TEST_F(DatasetTest, LocateBySeveralFields)
+{
+    query->open();
+    EXPECT_TRUE(query->locate(QStringList{QStringLiteral("dh"), QStringLiteral("bm")},
+                              {QStringLiteral("C"), 3}));
+    EXPECT_EQ(query->recNo(), 2);
+    EXPECT_FALSE(query->locate(QStringList{QStringLiteral("dh"), QStringLiteral("bm")},
+                               {QStringLiteral("C"), 2}));
+    EXPECT_EQ(query->recNo(), 2);
+    EXPECT_TRUE(query->locate(QStringLiteral("je"), QVariant::fromValue(Money::fromText(u"12.5"))));
+    EXPECT_EQ(query->recNo(), 1);
+    EXPECT_FALSE(query->locate(QStringLiteral("dh"), QStringLiteral("a"))); // exact, case-sensitive
+}
+
+// The (column = value) filter of a table dataset stays until a form changes it.
+TEST_F(DatasetTest, TableFilterOnAndOff)
+{
+    table->open();
+    table->setFilter(QStringLiteral("dh"), QStringLiteral("B"));
+    EXPECT_EQ(table->recordCount(), 4); // set but not on
+    table->setFiltered(true);
+    EXPECT_EQ(numbers(*table), QStringList{QStringLiteral("B")});
+    table->close();
+    table->open();
+    EXPECT_EQ(numbers(*table), QStringList{QStringLiteral("B")});
+    table->setFilter(QStringLiteral("dh"), QStringLiteral("A' OR 1=1 --"));
+    EXPECT_TRUE(table->isEmpty());
+    table->setFiltered(false);
+    EXPECT_EQ(table->recordCount(), 4);
+}
+
+// Data sources hear of new rows and moves; disabled controls hear once at the end.
+TEST_F(DatasetTest, DataSourcesAreTold)
+{
+    DataSource source(query.get(), QStringLiteral("DSdoc"));
+    int rows = 0;
+    int moves = 0;
+    QObject::connect(&source, &DataSource::rowsChanged, [&] { ++rows; });
+    QObject::connect(&source, &DataSource::currentChanged, [&] { ++moves; });
+    query->open();
+    EXPECT_EQ(rows, 1);
+    moves = 0;
+    query->next();
+    EXPECT_EQ(moves, 1);
+    query->disableControls();
+    for (query->first(); !query->eof(); query->next()) {
+    }
+    EXPECT_EQ(moves, 1);
+    query->enableControls();
+    EXPECT_EQ(moves, 2);
+}
+
+} // namespace

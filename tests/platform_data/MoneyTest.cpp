@@ -1,0 +1,87 @@
+#include "data/Money.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TextCase {
+    const char* input;
+    bool valid;
+    std::int64_t units;
+    const char* shortest;
+};
+
+// Money texts parse exactly and print in their shortest form.
+TEST(Money, ParsesAndPrintsDecimalTexts)
+{
+    const TextCase cases[] = {
+        {"1250", true, 12500000, "1250"},
+        {"12.5", true, 125000, "12.5"},
+        {"0", true, 0, "0"},
+        {"0.00", true, 0, "0"},
+        {"-0.75", true, -7500, "-0.75"},
+        {"3.14159", true, 31416, "3.1416"},   // the fifth decimal rounds
+        {" 7 ", true, 70000, "7"},
+        {"", false, 0, "0"},
+        {"-", false, 0, "0"},
+        {".", false, 0, "0"},
+        {"1.2.3", false, 0, "0"},
+        {"12a", false, 0, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const auto parsed = Money::parse(QString::fromLatin1(c.input));
+        EXPECT_EQ(parsed.has_value(), c.valid);
+        const Money m = Money::fromText(QString::fromLatin1(c.input));
+        EXPECT_EQ(m.units(), c.units);
+        EXPECT_EQ(m.toText(), QString::fromLatin1(c.shortest));
+    }
+}
+
+// Sums of amounts are exact, so an owed amount reaches exactly 0.
+TEST(Money, SumsAreExact)
+{
+    Money total;
+    for (int i = 0; i < 10; ++i) {
+        total += Money::fromText(u"0.1");
+    }
+    EXPECT_EQ(total, Money::fromInt(1));
+    const Money due = Money::fromText(u"1999.99");
+    const Money owed = due - Money::fromText(u"999.99") - Money::fromText(u"1000");
+    EXPECT_TRUE(owed.isZero());
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2).toText(), QStringLiteral("0.3"));
+}
+
+// Products and quotients round half away from zero; a divisor of 0 gives 0.
+TEST(Money, MultiplyAndDivide)
+{
+    EXPECT_EQ(Money::fromText(u"0.1").times(3).toText(), QStringLiteral("0.3"));
+    EXPECT_EQ(Money::fromText(u"1200").times(2 * 95 / 100.0).toText(), QStringLiteral("2280"));
+    EXPECT_EQ(Money::fromText(u"10").dividedBy(3).toText(), QStringLiteral("3.3333"));
+    EXPECT_EQ(Money::fromText(u"-10").dividedBy(3).toText(), QStringLiteral("-3.3333"));
+    EXPECT_EQ(Money::fromText(u"20").dividedBy(3).toText(), QStringLiteral("6.6667"));
+    EXPECT_TRUE(Money::fromText(u"10").dividedBy(0).isZero());
+    EXPECT_EQ(Money::fromText(u"2.005").toFixed2(), QStringLiteral("2.01"));
+    EXPECT_EQ(Money::fromText(u"-2.005").toFixed2(), QStringLiteral("-2.01"));
+    EXPECT_EQ(Money::fromText(u"3").toFixed2(), QStringLiteral("3.00"));
+}
+
+// Numbers become the shortest general text of up to 15 significant digits.
+TEST(NumberText, ShortestGeneralFormat)
+{
+    const std::pair<double, const char*> cases[] = {
+        {1250, "1250"}, {12.5, "12.5"}, {0, "0"}, {-0.0, "0"}, {-3.25, "-3.25"},
+        {0.1 + 0.2, "0.3"}, {100, "100"}, {1.0 / 3, "0.333333333333333"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(NumberText(value), QString::fromLatin1(text)) << value;
+    }
+    EXPECT_EQ(NumberFromText(u"-"), 0.0);
+    EXPECT_EQ(NumberFromText(u"."), 0.0);
+    EXPECT_EQ(NumberFromText(u""), 0.0);
+    EXPECT_EQ(NumberFromText(u"2.5"), 2.5);
+    EXPECT_FALSE(ParseNumber(u"-").has_value());
+    EXPECT_EQ(DivideOrZero(5, 0), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "TestDatabase.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <stdexcept>
+
+TestDatabase::TestDatabase(const QStringList& statements)
+    : path(dir.filePath(QStringLiteral("test.db")))
+{
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        throw std::runtime_error("cannot create test database");
+    }
+    sqlite3_key(db, Key, int(qstrlen(Key)));
+    for (const QString& s : statements) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : "exec failed";
+            sqlite3_free(error);
+            sqlite3_close(db);
+            throw std::runtime_error(message);
+        }
+    }
+    sqlite3_close(db);
+}
