@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+// Owns every form and the data module from start-up to the end of the run, and
+// points their global instances (Fmain, DM1, ...) at them. Destroys them in the
+// reverse order of creation and clears the global instances again.
+class FormRegistry final {
+public:
+    FormRegistry() = default;
+    ~FormRegistry();
+    FormRegistry(const FormRegistry&) = delete;
+    FormRegistry& operator=(const FormRegistry&) = delete;
+
+    template <class T>
+    T* adopt(T* object, T*& global)
+    {
+        global = object;
+        T** slot = &global;
+        m_owned.push_back({std::unique_ptr<QObject>(object), [slot] { *slot = nullptr; }});
+        return object;
+    }
+    bool contains(const QString& className) const;
+    void clear();
+
+private:
+    struct Owned {
+        std::unique_ptr<QObject> object;
+        std::function<void()> reset;
+    };
+    std::vector<Owned> m_owned;
+};
+
+// How each form class of the creation table is made. A library registers its own
+// forms; a class without a factory (its form is not built yet) is passed over.
+class FormFactories final {
+public:
+    // Returns false when creation failed and start-up must stop (the data module).
+    using Factory = std::function<bool(FormRegistry&)>;
+
+    void add(const QString& className, Factory factory) { m_factories[className] = std::move(factory); }
+    template <class T>
+    void add(const QString& className, T*& global)
+    {
+        add(className, [&global](FormRegistry& registry) {
+            registry.adopt(new T(), global);
+            return true;
+        });
+    }
+    const Factory* find(const QString& className) const;
+
+private:
+    std::map<QString, Factory> m_factories;
+};
+
+// One row of the creation table: the classes created in this order, then the
+// position the splash window's progress bar is set to.
+struct CreationRow {
+    QStringList classes;
+    int barPosition;
+};
+
+// The creation order of all 155 forms and the data module.
+const std::vector<CreationRow>& CreationTable();
+
+// Creates what the table lists, row by row, telling `progress` each row's position.
+// Stops and returns false at the first factory that fails.
+bool CreateForms(const FormFactories& factories, FormRegistry& registry,
+                 const std::function<void(int)>& progress = {});

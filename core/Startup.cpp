@@ -1,0 +1,50 @@
+#include "Startup.h"
+
+#include "FormRegistry.h"
+#include "Unitdm1.h"
+#include "Unitlxxz1.h"
+#include "Unitqoru.h"
+#include "Unitqt.h"
+
+#include "forms/Dialogs.h"
+
+#include <QtWidgets/QApplication>
+
+void RegisterCoreForms(FormFactories& factories)
+{
+    factories.add(QStringLiteral("TFmain"), Fmain);
+    factories.add(QStringLiteral("TFlxxz1"), Flxxz1);
+    factories.add(QStringLiteral("TDM1"), [](FormRegistry& registry) {
+        registry.adopt(new TDM1(), DM1);
+        return DM1->DataModuleCreate();
+    });
+}
+
+int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quendra"));
+    QApplication::setApplicationDisplayName(ProductName());
+    setApplicationTitle(ProductName());
+
+    FormFactories factories;
+    registerForms(factories);
+
+    auto splash = std::make_unique<TFqt>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    FormRegistry registry;
+    const bool created = CreateForms(factories, registry, [&](int position) { splash->setProgress(position); });
+    splash->hide();
+    splash->repaint();
+    splash.reset();
+    if (!created || !Fmain) {
+        return 1;
+    }
+    Fmain->show();
+    const int code = app.exec();
+    registry.clear();
+    return code;
+}

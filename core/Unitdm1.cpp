@@ -1,0 +1,145 @@
+#include "Unitdm1.h"
+
+#include "Schema.h"
+
+#include "forms/Dialogs.h"
+#include "shell/ProgramFolder.h"
+#include "shell/Settings.h"
+
+TDM1* DM1 = nullptr;
+
+const QStringList& LineTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("cgzwc"), QStringLiteral("cgtkc"), QStringLiteral("xszwc"), QStringLiteral("xstkc"),
+        QStringLiteral("wxzwc"), QStringLiteral("jtzwc"), QStringLiteral("ygzwc"),
+    };
+    return tables;
+}
+
+void RepairLeftOverLines(Connection& connection)
+{
+    Transaction transaction(connection);
+    for (const QString& table : LineTables()) {
+        connection.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE bj = 'dz'"));
+        connection.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET bj = 'yz' WHERE bj = 'ds'"));
+    }
+    transaction.commit();
+}
+
+TDM1::TDM1(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DM1"));
+    for (const TableDef& table : SchemaTables()) {
+        auto* dataset = new Dataset(ADOC1, table.dataset, table.kind, table.table, table.fields, this);
+        m_datasets.push_back(dataset);
+        m_dataSources.push_back(new DataSource(dataset, table.dataSource, this));
+    }
+    const auto bind = [this](Dataset*& dataset, DataSource*& source, const char* name) {
+        dataset = datasetByName(QString::fromLatin1(name));
+        Q_ASSERT(dataset);
+        source = dataSourceByName(QStringLiteral("DS") + QString::fromLatin1(name).mid(2));
+        Q_ASSERT(source);
+    };
+    bind(ATtjyh1, DStjyh1, "ATtjyh1");
+    bind(ATtjyh2, DStjyh2, "ATtjyh2");
+    bind(ATtjyh3, DStjyh3, "ATtjyh3");
+    bind(ATtjyh4, DStjyh4, "ATtjyh4");
+    bind(ATtjyh5, DStjyh5, "ATtjyh5");
+    bind(ATtjyh6, DStjyh6, "ATtjyh6");
+    bind(ATpzsz1, DSpzsz1, "ATpzsz1");
+    bind(ATdwsz1, DSdwsz1, "ATdwsz1");
+    bind(ATcksz1, DScksz1, "ATcksz1");
+    bind(ATyssz1, DSyssz1, "ATyssz1");
+    bind(ATppsz1, DSppsz1, "ATppsz1");
+    bind(AQspsz1, DSspsz1, "AQspsz1");
+    bind(ATygsz1, DSygsz1, "ATygsz1");
+    bind(AQghs1, DSghs1, "AQghs1");
+    bind(AQkh1, DSkh1, "AQkh1");
+    bind(AQcgzz, DScgzz, "AQcgzz");
+    bind(AQcgzc, DScgzc, "AQcgzc");
+    bind(AQcgfx1, DScgfx1, "AQcgfx1");
+    bind(AQcghz1, DScghz1, "AQcghz1");
+    bind(AQcgtz, DScgtz, "AQcgtz");
+    bind(AQcgtc, DScgtc, "AQcgtc");
+    bind(AQctfx1, DSctfx1, "AQctfx1");
+    bind(AQxszz, DSxszz, "AQxszz");
+    bind(AQxszc, DSxszc, "AQxszc");
+    bind(AQxstz, DSxstz, "AQxstz");
+    bind(AQxstc, DSxstc, "AQxstc");
+    bind(AQxsfx1, DSxsfx1, "AQxsfx1");
+    bind(AQxshz1, DSxshz1, "AQxshz1");
+    bind(AQxtfx1, DSxtfx1, "AQxtfx1");
+    bind(AQkcfx1, DSkcfx1, "AQkcfx1");
+    bind(AQkchz1, DSkchz1, "AQkchz1");
+    bind(AQwxzz, DSwxzz, "AQwxzz");
+    bind(AQwxzc, DSwxzc, "AQwxzc");
+    bind(AQjtzz, DSjtzz, "AQjtzz");
+    bind(AQjtzc, DSjtzc, "AQjtzc");
+    bind(AQdbfx1, DSdbfx1, "AQdbfx1");
+    bind(AQdjfx1, DSdjfx1, "AQdjfx1");
+    bind(AQkcbj1, DSkcbj1, "AQkcbj1");
+    bind(AQchgz1, DSchgz1, "AQchgz1");
+    bind(AQfkmx1, DSfkmx1, "AQfkmx1");
+    bind(AQtkmx1, DStkmx1, "AQtkmx1");
+    bind(AQflmx1, DSflmx1, "AQflmx1");
+    bind(AQskmx1, DSskmx1, "AQskmx1");
+    bind(AQtxmx1, DStxmx1, "AQtxmx1");
+    bind(AQygzz, DSygzz, "AQygzz");
+    bind(AQygzc, DSygzc, "AQygzc");}
+
+TDM1::~TDM1()
+{
+    // The datasets go before the connection they read through.
+    for (Dataset* dataset : m_datasets) {
+        delete dataset;
+    }
+    m_datasets.clear();
+}
+
+Dataset* TDM1::datasetByName(const QString& name) const
+{
+    for (Dataset* dataset : m_datasets) {
+        if (dataset->name() == name) {
+            return dataset;
+        }
+    }
+    return nullptr;
+}
+
+DataSource* TDM1::dataSourceByName(const QString& name) const
+{
+    for (DataSource* source : m_dataSources) {
+        if (source->name() == name) {
+            return source;
+        }
+    }
+    return nullptr;
+}
+
+bool TDM1::DataModuleCreate()
+{
+    try {
+        for (Dataset* dataset : m_datasets) {
+            dataset->close();
+        }
+        ADOC1.close();
+        const QString folder = ProgramFolder();
+        const Settings settings = LoadSettings(folder);
+        ADOC1.open(DatabasePath(settings, folder), settings.DatabasePassword.toUtf8());
+        RepairLeftOverLines(ADOC1);
+        for (Dataset* dataset : m_datasets) {
+            dataset->open();
+        }
+        return true;
+    } catch (const DataError&) {
+        // Whatever the cause, the operator sees one message and the program ends.
+        for (Dataset* dataset : m_datasets) {
+            dataset->close();
+        }
+        ADOC1.close();
+        MessageBox(QString::fromUtf16(DatabaseMissingText), QString::fromUtf16(DatabaseMissingCaption),
+                   MsgIcon::Error, MsgButtons::Ok);
+        return false;
+    }
+}
