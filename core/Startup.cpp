@@ -2,6 +2,7 @@
 
 #include "FormRegistry.h"
 #include "Unitdm1.h"
+#include "Unitgy.h"
 #include "Unitlxxz1.h"
 #include "Unitqoru.h"
 #include "Unitqt.h"
@@ -18,6 +19,7 @@ void RegisterCoreForms(FormFactories& factories)
         registry.adopt(new TDM1(), DM1);
         return DM1->DataModuleCreate();
     });
+    factories.add(QStringLiteral("TFgy"), Fgy);
 }
 
 int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))

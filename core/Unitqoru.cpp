@@ -9,6 +9,11 @@ QString ProductName()
     return QStringLiteral("Talvex手机进销存软件");
 }
 
+QString OperatorName()
+{
+    return Fmain && Fmain->Edit1 ? Fmain->Edit1->text() : QString();
+}
+
 TFmain::TFmain(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("Fmain"));

@@ -17,5 +17,8 @@ public:
 
 extern TFmain* Fmain;
 
+// The operator every rights test reads: the text of the hidden Fmain.Edit1.
+QString OperatorName();
+
 // The product name: the main window's caption and the application title.
 QString ProductName();

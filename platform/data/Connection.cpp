@@ -176,10 +176,12 @@ std::vector<QVariantList> Connection::rows(const QString& sql, const QVariantLis
 
 QStringList Connection::tableColumns(const QString& table)
 {
+    // The engine takes no bound table name here; the name is quoted as an identifier.
+    QString quoted = table;
+    quoted.replace(u'"', QStringLiteral("\"\""));
     QStringList columns;
-    for (const QVariantList& row :
-         rows(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {table})) {
-        columns.append(row.value(0).toString());
+    for (const QVariantList& row : rows(QStringLiteral("PRAGMA table_info(\"") + quoted + QStringLiteral("\")"))) {
+        columns.append(row.value(1).toString());
     }
     return columns;
 }

@@ -101,3 +101,18 @@ TEST(Connection, TransactionRollsBackAndReopensTouchedDatasets)
 }
 
 } // namespace
+
+namespace {
+
+// The columns of a table come in stored order; a missing table has none.
+TEST(Connection, TableColumns)
+{
+    TestDatabase db = makeDatabase();
+    Connection c;
+    c.open(db.path, TestDatabase::Key);
+    EXPECT_EQ(c.tableColumns(QStringLiteral("t")), (QStringList{QStringLiteral("id"), QStringLiteral("mc")}));
+    EXPECT_TRUE(c.tableColumns(QStringLiteral("x\" ; DROP TABLE t; --")).isEmpty());
+    EXPECT_EQ(c.tableColumns(QStringLiteral("t")).size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "FreshDatabase.h"
+#include "Passwords.h"
+#include "RightsCatalogue.h"
+#include "Schema.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+namespace
+{
+
+const QByteArray Key = QByteArrayLiteral("Fy1uLq0k");
+const QString AdminPassword = QStringLiteral("安装时的口令 1");
+
+// A raw handle on a database file, opened read-write without create.
+class Db final
+{
+public:
+    Db(const QString& path, const QByteArray& key)
+    {
+        m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE,
+                               nullptr);
+        if (m_rc == SQLITE_OK && !key.isEmpty()) {
+            m_rc = sqlite3_key(m_db, key.constData(), int(key.size()));
+        }
+    }
+    ~Db() { sqlite3_close_v2(m_db); }
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    bool opened() const { return m_rc == SQLITE_OK; }
+
+    // Runs a statement with text parameters; returns its result code and the first column of its
+    // first row.
+    int run(const QString& sql, const QStringList& params = {}, QString* first = nullptr)
+    {
+        sqlite3_stmt* statement = nullptr;
+        const QByteArray text = sql.toUtf8();
+        int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr);
+        if (rc != SQLITE_OK) {
+            return rc;
+        }
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            const QByteArray value = params[i].toUtf8();
+            sqlite3_bind_text(statement, int(i) + 1, value.constData(), int(value.size()),
+                              SQLITE_TRANSIENT);
+        }
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW && first) {
+            *first =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        return rc == SQLITE_ROW ? SQLITE_OK : rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    QString value(const QString& sql, const QStringList& params = {})
+    {
+        QString result;
+        EXPECT_EQ(run(sql, params, &result), SQLITE_OK)
+            << sql.toStdString() << ": " << sqlite3_errmsg(m_db);
+        return result;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    int m_rc = SQLITE_OK;
+};
+
+class FreshDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("qoru_data.mdb"));
+    }
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+} // namespace
+
+// A fresh database opens with its key, has every table of the catalogue, and holds only the
+// administrator's rows.
+TEST_F(FreshDatabaseTest, HoldsEveryTableAndOnlyTheAdministrator)
+{
+    CreateFreshDatabase(m_path, Key, AdminPassword);
+    Db db(m_path, Key);
+    ASSERT_TRUE(db.opened());
+    EXPECT_TRUE(MissingSchemaParts(db.handle()).isEmpty());
+    EXPECT_EQ(db.value(QStringLiteral("PRAGMA journal_mode")), QLatin1String("delete"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")),
+              QLatin1String("0"));
+
+    const QString admin = QString::fromUtf8(AdministratorName);
+    for (const TableDef& table : SchemaTables()) {
+        SCOPED_TRACE(table.table.toStdString());
+        const QString count = db.value(QLatin1String("SELECT count(*) FROM ") + table.table);
+        if (!RightsTables().contains(table.table)) {
+            EXPECT_EQ(count, QLatin1String("0"));
+            continue;
+        }
+        EXPECT_EQ(count, QLatin1String("1"));
+        EXPECT_EQ(db.value(QLatin1String("SELECT yhm FROM ") + table.table), admin);
+        for (const QString& flag : FlagColumns(table.table)) {
+            EXPECT_EQ(
+                db.value(QLatin1String("SELECT ") + flag + QLatin1String(" FROM ") + table.table),
+                QLatin1String(RightGranted))
+                << flag.toStdString();
+        }
+    }
+    const QString stored = db.value(QStringLiteral("SELECT mm FROM yhsz WHERE yhm = ?"), {admin});
+    EXPECT_TRUE(PasswordIsHashed(stored));
+    EXPECT_TRUE(PasswordCheck(AdminPassword, stored));
+    EXPECT_FALSE(PasswordCheck(QStringLiteral("安装时的口令"), stored));
+}
+
+// Without the key or with another key the file does not read.
+TEST_F(FreshDatabaseTest, NeedsItsKey)
+{
+    CreateFreshDatabase(m_path, Key, AdminPassword);
+    for (const QByteArray& key : {QByteArray(), QByteArrayLiteral("Fy1uLq0K")}) {
+        SCOPED_TRACE(key.toStdString());
+        Db db(m_path, key);
+        EXPECT_EQ(db.run(QStringLiteral("SELECT count(*) FROM sqlite_master")), SQLITE_NOTADB);
+        EXPECT_THROW(MissingSchemaParts(db.handle()), DataError);
+    }
+    // The data module's connection opens it with the same key and no other.
+    Connection connection;
+    EXPECT_THROW(connection.open(m_path, QByteArrayLiteral("Fy1uLq0K")), DataError);
+    connection.open(m_path, Key);
+    EXPECT_TRUE(MissingSchemaParts(connection).isEmpty());
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM yhsz6")).toInt(), 1);
+}
+
+// An existing file is never overwritten, an empty administrator password is refused, and neither
+// leaves a file.
+TEST_F(FreshDatabaseTest, Refusals)
+{
+    {
+        QFile existing(m_path);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("keep me");
+    }
+    EXPECT_THROW(CreateFreshDatabase(m_path, Key, AdminPassword), DataError);
+    QFile kept(m_path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArrayLiteral("keep me"));
+
+    const QString other = m_dir.filePath(QStringLiteral("other.mdb"));
+    EXPECT_THROW(CreateFreshDatabase(other, Key, QString()), DataError);
+    EXPECT_THROW(CreateFreshDatabase(other, QByteArray(), AdminPassword), DataError);
+    EXPECT_THROW(CreateFreshDatabase(m_dir.filePath(QStringLiteral("no/such/folder.mdb")), Key,
+                                     AdminPassword),
+                 DataError);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("qoru_data.mdb")});
+}
+
+// The column definitions: text at most 50 characters (not bytes) and never NULL, numbers 0 by
+// default, money an integer.
+TEST_F(FreshDatabaseTest, ColumnRules)
+{
+    CreateFreshDatabase(m_path, Key, AdminPassword);
+    Db db(m_path, Key);
+    const QString fifty(50, QChar(0x9ED1)); // 50 Chinese characters, 150 bytes
+    EXPECT_EQ(db.run(QStringLiteral("INSERT INTO yssz (mc) VALUES (?)"), {fifty}), SQLITE_OK);
+    EXPECT_EQ(
+        db.run(QStringLiteral("INSERT INTO yssz (mc) VALUES (?)"), {fifty + QLatin1Char('x')}),
+        SQLITE_CONSTRAINT);
+    EXPECT_EQ(db.run(QStringLiteral("INSERT INTO yssz (mc) VALUES (NULL)")), SQLITE_CONSTRAINT);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM yssz")), QLatin1String("1"));
+
+    ASSERT_EQ(db.run(QStringLiteral("INSERT INTO kcfx (dh) VALUES (?)"),
+                     {QStringLiteral("CGRK20240101-1")}),
+              SQLITE_OK);
+    EXPECT_EQ(db.value(QStringLiteral("SELECT typeof(gg) || '/' || gg || '/' || typeof(sl) || '/' "
+                                      "|| typeof(dj) || '/' || dj FROM kcfx")),
+              QLatin1String("text//real/integer/0"));
+    EXPECT_EQ(db.value(QStringLiteral("SELECT id FROM kcfx")), QLatin1String("1"));
+}
+
+// The check at open names a missing table and a missing column, and nothing else.
+TEST_F(FreshDatabaseTest, SchemaCheckNamesWhatIsMissing)
+{
+    CreateFreshDatabase(m_path, Key, AdminPassword);
+    Db db(m_path, Key);
+    ASSERT_EQ(db.run(QStringLiteral("DROP TABLE cghz")), SQLITE_OK);
+    ASSERT_EQ(db.run(QStringLiteral("DROP TABLE ygzwz")), SQLITE_OK);
+    ASSERT_EQ(db.run(QStringLiteral(
+                  "CREATE TABLE ygzwz (id INTEGER PRIMARY KEY, dh TEXT, kdrq TEXT, zcrq TEXT, "
+                  "bz TEXT, zd TEXT, sh TEXT)")),
+              SQLITE_OK);
+    EXPECT_EQ(MissingSchemaParts(db.handle()),
+              (QStringList{QStringLiteral("表 cghz"), QStringLiteral("字段 ygzwz.hjje")}));
+}
