@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AdminForms.h"
 #include "FormRegistry.h"
 #include "Unitdm1.h"
 #include "Unitgy.h"
@@ -13,6 +14,7 @@
 
 void RegisterCoreForms(FormFactories& factories)
 {
+    RegisterAdminForms(factories);
     factories.add(QStringLiteral("TFmain"), Fmain);
     factories.add(QStringLiteral("TFlxxz1"), Flxxz1);
     factories.add(QStringLiteral("TDM1"), [](FormRegistry& registry) {

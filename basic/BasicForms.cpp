@@ -1,0 +1,8 @@
+#include "BasicForms.h"
+
+#include "FormRegistry.h"
+
+void RegisterBasicForms(FormFactories& factories)
+{
+    (void)factories;
+}

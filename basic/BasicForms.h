@@ -1,0 +1,6 @@
+#pragma once
+
+class FormFactories;
+
+// The basic-data forms, for the creation table.
+void RegisterBasicForms(FormFactories& factories);

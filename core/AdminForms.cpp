@@ -1,0 +1,8 @@
+#include "AdminForms.h"
+
+#include "FormRegistry.h"
+
+void RegisterAdminForms(FormFactories& factories)
+{
+    (void)factories;
+}

@@ -1,0 +1,201 @@
+#include "shell/ProgramFolder.h"
+#include "shell/Settings.h"
+#include "shell/ShellHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+
+#include <ostream>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace
+{
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// A detached program runs on its own time; wait for the trace it leaves.
+void waitForFile(const QString& path)
+{
+    QDeadlineTimer deadline(10000);
+    while (!QFile::exists(path) && !deadline.hasExpired()) {
+        QThread::msleep(20);
+    }
+}
+
+struct SettingsCase {
+    const char* name;
+    QByteArray fileText;
+    Settings expected;
+};
+
+Settings with(QString fileName, QString password, QString address)
+{
+    return Settings{std::move(fileName), std::move(password), std::move(address)};
+}
+
+const Settings defaults;
+
+// The settings file: every case below also keeps the defaults of the keys it leaves out.
+TEST(ShellSettings, FileOverridesTheKeysItGives)
+{
+    const SettingsCase cases[] = {
+        {"no keys at all", "; only a comment\n", defaults},
+        {"one key", "DatabaseFileName=店铺.mdb\n",
+         with(QStringLiteral("店铺.mdb"), defaults.DatabasePassword, defaults.SupportPageAddress)},
+        {"all keys, blanks, CRLF, section, BOM, any case",
+         "\xEF\xBB\xBF[Quendra]\r\n  databasefilename = shop.db \r\n# a note\r\n"
+         "DATABASEPASSWORD=p;a=s#s\r\nSupportPageAddress=https://help.example.cn/\r\n",
+         with(QStringLiteral("shop.db"), QStringLiteral("p;a=s#s"),
+              QStringLiteral("https://help.example.cn/"))},
+        {"quoted value keeps inner blanks", "DatabasePassword=\" two words \"\n",
+         with(defaults.DatabaseFileName, QStringLiteral(" two words "),
+              defaults.SupportPageAddress)},
+        {"empty name and address keep defaults, empty password is kept",
+         "DatabaseFileName=\nDatabasePassword=\nSupportPageAddress=\n",
+         with(defaults.DatabaseFileName, QString(), defaults.SupportPageAddress)},
+        {"last of a repeated key wins", "DatabasePassword=first\nDatabasePassword=second\n",
+         with(defaults.DatabaseFileName, QStringLiteral("second"), defaults.SupportPageAddress)},
+        {"lines without a key are skipped", "garbage\n=orphan\nUnknownKey=1\n", defaults},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        writeFile(SettingsFilePath(folder.path()), c.fileText);
+        const Settings read = LoadSettings(folder.path());
+        EXPECT_EQ(read.DatabaseFileName, c.expected.DatabaseFileName);
+        EXPECT_EQ(read.DatabasePassword, c.expected.DatabasePassword);
+        EXPECT_EQ(read.SupportPageAddress, c.expected.SupportPageAddress);
+    }
+}
+
+// Without a settings file both programs take the installation defaults.
+TEST(ShellSettings, DefaultsWithoutFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Settings read = LoadSettings(folder.path());
+    EXPECT_EQ(read.DatabaseFileName, QStringLiteral("qoru_data.mdb"));
+    EXPECT_EQ(read.DatabasePassword, QStringLiteral("Fy1uLq0k"));
+    EXPECT_TRUE(read.SupportPageAddress.startsWith(QLatin1String("https://")));
+    EXPECT_EQ(SettingsFilePath(folder.path()), folder.filePath(QStringLiteral("quendra.ini")));
+    EXPECT_EQ(DatabasePath(read, folder.path()), folder.filePath(QStringLiteral("qoru_data.mdb")));
+}
+
+// The test hook moves the program folder, and the scope puts the real one back.
+TEST(ShellProgramFolder, TestHookSetsAndRestores)
+{
+    const QString real = ProgramFolder();
+    EXPECT_TRUE(QDir(real).exists(QStringLiteral("test_shell")));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        ScopedProgramFolder scope(folder.path());
+        EXPECT_EQ(ProgramFolder(), QDir::cleanPath(folder.path()));
+    }
+    EXPECT_EQ(ProgramFolder(), real);
+}
+
+class ShellActions : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+    QString inFolder(const QString& name) const { return m_folder.filePath(name); }
+
+    QTemporaryDir m_folder;
+    ScopedProgramFolder m_programFolder{m_folder.path()};
+    RecordingShellHost m_host;
+    ScopedShellHost m_hostScope{m_host};
+};
+
+// A program of the folder is asked for by its full path, and the host's answer is reported.
+TEST_F(ShellActions, StartProgramOfTheFolder)
+{
+    writeFile(inFolder(QStringLiteral("Savrel")), "#!/bin/sh\n");
+    EXPECT_TRUE(StartProgram(QStringLiteral("Savrel")));
+    m_host.setResult(ShellAction::StartProgram, false);
+    EXPECT_FALSE(StartProgram(QStringLiteral("Savrel")));
+    const ShellRequest expected{ShellAction::StartProgram, inFolder(QStringLiteral("Savrel"))};
+    EXPECT_EQ(m_host.requests, (std::vector<ShellRequest>{expected, expected}));
+}
+
+// A missing program, or a name reaching outside the folder, fails without a start.
+TEST_F(ShellActions, StartOfMissingProgramFailsWithoutTrying)
+{
+    writeFile(inFolder(QStringLiteral("tool")), "#!/bin/sh\n");
+    for (const char* name : {"Savrel", "", "..", "../tool", "./tool"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(StartProgram(QString::fromUtf8(name)));
+    }
+    EXPECT_TRUE(m_host.requests.empty());
+}
+
+// Documents must exist before the desktop is asked; addresses must be web addresses.
+TEST_F(ShellActions, OpenDocumentAndAddress)
+{
+    const QString manual = inFolder(QStringLiteral("用户手册.doc"));
+    EXPECT_FALSE(OpenDocument(manual));
+    EXPECT_FALSE(OpenDocument(QString()));
+    EXPECT_FALSE(OpenAddress(QStringLiteral("  ")));
+    EXPECT_FALSE(OpenAddress(QStringLiteral("file:///etc/passwd")));
+    EXPECT_TRUE(m_host.requests.empty());
+
+    writeFile(manual, "doc");
+    m_host.setResult(ShellAction::OpenDocument, false);
+    EXPECT_FALSE(OpenDocument(manual));
+    EXPECT_TRUE(OpenAddress(QStringLiteral("https://www.example.cn/help?a=1")));
+    EXPECT_TRUE(OpenAddress(QStringLiteral("www.example.cn")));
+    EXPECT_EQ(m_host.requests,
+              (std::vector<ShellRequest>{
+                  {ShellAction::OpenDocument, manual},
+                  {ShellAction::OpenAddress, QStringLiteral("https://www.example.cn/help?a=1")},
+                  {ShellAction::OpenAddress, QStringLiteral("http://www.example.cn")}}));
+}
+
+// The desktop host starts a program without arguments and does not wait for it; a file
+// that cannot be run is reported as a failed start.
+TEST(ShellDesktopHost, StartsProgramWithoutArgumentsAndWithoutWaiting)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ScopedProgramFolder scope(folder.path());
+    const QString marker = folder.filePath(QStringLiteral("started"));
+    const QString release = folder.filePath(QStringLiteral("release"));
+    const QString finished = folder.filePath(QStringLiteral("finished"));
+    // The program records its argument count, then stays until the test releases it.
+    const QString script = folder.filePath(QStringLiteral("tool"));
+    writeFile(script, QStringLiteral("#!/bin/sh\necho $# > '%1.part' && mv '%1.part' '%1'\n"
+                                     "n=0\nwhile [ ! -e '%2' ] && [ $n -lt 400 ]; do\n"
+                                     "  sleep 0.05; n=$((n+1))\ndone\n: > '%3'\n")
+                          .arg(marker, release, finished)
+                          .toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(folder.filePath(QStringLiteral("not-runnable")), "#!/bin/sh\n");
+
+    EXPECT_FALSE(StartProgram(QStringLiteral("not-runnable")));
+    ASSERT_TRUE(StartProgram(QStringLiteral("tool")));
+    EXPECT_FALSE(QFile::exists(finished));
+    waitForFile(marker);
+    writeFile(release, "");
+    QFile started(marker);
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ(started.readAll().trimmed(), QByteArray("0"));
+    // Let the program end before its folder goes.
+    waitForFile(finished);
+}
+
+} // namespace
