@@ -3,6 +3,25 @@
 FormRegistry::~FormRegistry()
 {
     clear();
+    if (s_current == this) {
+        s_current = nullptr;
+    }
+}
+
+QObject* FormRegistry::find(const QString& className) const
+{
+    for (const Owned& owned : m_owned) {
+        if (QString::fromLatin1(owned.object->metaObject()->className()) == className) {
+            return owned.object.get();
+        }
+    }
+    return nullptr;
+}
+
+QObject* FindForm(const QString& className)
+{
+    FormRegistry* registry = FormRegistry::current();
+    return registry ? registry->find(className) : nullptr;
 }
 
 bool FormRegistry::contains(const QString& className) const

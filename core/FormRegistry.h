@@ -14,7 +14,7 @@
 // reverse order of creation and clears the global instances again.
 class FormRegistry final {
 public:
-    FormRegistry() = default;
+    FormRegistry() { s_current = this; }
     ~FormRegistry();
     FormRegistry(const FormRegistry&) = delete;
     FormRegistry& operator=(const FormRegistry&) = delete;
@@ -28,6 +28,10 @@ public:
         return object;
     }
     bool contains(const QString& className) const;
+    // The object created for a class; nullptr when there is none.
+    QObject* find(const QString& className) const;
+    // The registry of the running program (the last one made).
+    static FormRegistry* current() { return s_current; }
     void clear();
 
 private:
@@ -36,7 +40,11 @@ private:
         std::function<void()> reset;
     };
     std::vector<Owned> m_owned;
+    static inline FormRegistry* s_current = nullptr;
 };
+
+// The form created for a class in the running program; nullptr when it is not built.
+QObject* FindForm(const QString& className);
 
 // How each form class of the creation table is made. A library registers its own
 // forms; a class without a factory (its form is not built yet) is passed over.

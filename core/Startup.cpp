@@ -3,6 +3,7 @@
 #include "AdminForms.h"
 #include "FormRegistry.h"
 #include "Unitdm1.h"
+#include "Unitdl1.h"
 #include "Unitgy.h"
 #include "Unitlxxz1.h"
 #include "Unitqoru.h"
@@ -10,6 +11,7 @@
 
 #include "forms/Dialogs.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 void RegisterCoreForms(FormFactories& factories)
@@ -22,6 +24,7 @@ void RegisterCoreForms(FormFactories& factories)
         return DM1->DataModuleCreate();
     });
     factories.add(QStringLiteral("TFgy"), Fgy);
+    factories.add(QStringLiteral("TFdl1"), Fdl1);
 }
 
 int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))
@@ -47,7 +50,10 @@ int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))
     if (!created || !Fmain) {
         return 1;
     }
-    Fmain->show();
+    Fmain->refreshCommands();
+    // The main window shows (and logs in) once the message loop runs, so that the
+    // login can end the loop.
+    QTimer::singleShot(0, Fmain, [] { Fmain->show(); });
     const int code = app.exec();
     registry.clear();
     return code;

@@ -1,0 +1,44 @@
+#include "OperatorFields.h"
+
+#include <QtWidgets/QLineEdit>
+
+#include <map>
+
+namespace {
+
+std::map<QString, std::function<QLineEdit*()>>& registered()
+{
+    static std::map<QString, std::function<QLineEdit*()>> fields;
+    return fields;
+}
+
+} // namespace
+
+const QStringList& OperatorFieldNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Ftjcgz.Edit13"), QStringLiteral("Ftjcgtk1.Edit13"), QStringLiteral("Ftjxsz.Edit16"),
+        QStringLiteral("Ftjxst.Edit16"), QStringLiteral("Ftjygz.Edit3"),    QStringLiteral("Ftjwxz.Edit4"),
+        QStringLiteral("Ftjjtz.Edit5"),
+    };
+    return names;
+}
+
+void RegisterOperatorField(const QString& name, std::function<QLineEdit*()> field)
+{
+    Q_ASSERT(OperatorFieldNames().contains(name));
+    registered()[name] = std::move(field);
+}
+
+void FillOperatorFields(const QString& operatorName)
+{
+    for (const QString& name : OperatorFieldNames()) {
+        const auto it = registered().find(name);
+        if (it == registered().end()) {
+            continue;
+        }
+        if (QLineEdit* edit = it->second()) {
+            edit->setText(operatorName);
+        }
+    }
+}

@@ -1,0 +1,514 @@
+#include "report/Report.h"
+
+#include "report/ReportText.h"
+
+#include "data/DataError.h"
+#include "data/DataSource.h"
+#include "data/Dataset.h"
+#include "data/Money.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace
+{
+
+// Rounding slack when a band is tested against the room left on a page.
+constexpr double FitSlack = 0.001;
+// Texts whose tops lie this close read as one line.
+constexpr double LineTolerance = 1.0;
+// Room between a cell's ruled side and its text.
+constexpr double CellPadding = 0.5;
+
+QString applyTemplate(QString format, const QString& value)
+{
+    if (!format.contains(QLatin1String("%1"))) {
+        format += QLatin1String("%1");
+    }
+    return format.replace(QLatin1String("%1"), value);
+}
+
+// Reading order: band by band, then line by line (tops within the tolerance),
+// each line left to right.
+void sortReadingOrder(std::vector<ReportItem>& items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const ReportItem& a, const ReportItem& b) {
+        if (a.bandIndex != b.bandIndex) {
+            return a.bandIndex < b.bandIndex;
+        }
+        return a.rect.top() < b.rect.top();
+    });
+    int line = -1;
+    std::size_t start = 0;
+    double lineTop = 0.0;
+    int lineBand = -1;
+    for (std::size_t i = 0; i <= items.size(); ++i) {
+        const bool newLine = i == items.size() || items[i].bandIndex != lineBand ||
+                             items[i].rect.top() > lineTop + LineTolerance;
+        if (!newLine) {
+            items[i].line = line;
+            continue;
+        }
+        std::stable_sort(
+            items.begin() + std::ptrdiff_t(start), items.begin() + std::ptrdiff_t(i),
+            [](const ReportItem& a, const ReportItem& b) { return a.rect.left() < b.rect.left(); });
+        if (i == items.size()) {
+            break;
+        }
+        start = i;
+        ++line;
+        lineTop = items[i].rect.top();
+        lineBand = items[i].bandIndex;
+        items[i].line = line;
+    }
+}
+
+} // namespace
+
+// --- the layout pass ---------------------------------------------------------
+
+class ReportLayout final
+{
+public:
+    ReportLayout(const Report& report, const QDateTime& printedAt, const QPageLayout& pageLayout)
+        : m_report(report), m_printedAt(printedAt), m_pageLayout(pageLayout),
+          m_body(pageLayout.paintRect(QPageLayout::Millimeter).size())
+    {
+    }
+
+    RenderedReport run();
+
+    // What elements ask while they are placed.
+    QString fieldText(const ReportDataField& field) const;
+    int pageNumber() const { return m_pageNumber; }
+    int pageCount() const { return m_pageCount; }
+    const QDateTime& printedAt() const { return m_printedAt; }
+    void placeText(const QRectF& rect, const QString& text, const TextStyle& style,
+                   const ReportTextElement* waitsForPageCount);
+    void placeLine(const QRectF& ends, double penWidth);
+    void placeBox(const QRectF& rect, double penWidth);
+
+private:
+    void startPage();
+    void finishPage();
+    // Places a flowing band, starting a new page first when it does not fit.
+    void flow(const ReportBand& band, int row);
+    void put(const ReportBand& band, double top, int row);
+    int detailColumn(const QString& fieldName) const;
+    int column(const Dataset& dataset, const QString& fieldName) const;
+    void fillPageCounts();
+
+    const Report& m_report;
+    QDateTime m_printedAt;
+    QPageLayout m_pageLayout;
+    QSizeF m_body;
+    const Dataset* m_detail = nullptr;
+    int m_rowCount = 0;
+
+    std::vector<ReportPage> m_pages;
+    int m_pageNumber = 0;
+    int m_pageCount = 0; // known only once every page is laid out
+    double m_y = 0.0;
+    bool m_pageHasBody = false;
+    int m_row = -1;     // the row the band being placed reads
+    int m_lastRow = -1; // the last detail row placed so far
+    int m_bandIndex = 0;
+    BandKind m_bandKind = BandKind::Detail;
+
+    struct Waiting {
+        std::size_t page;
+        std::size_t item;
+        const ReportTextElement* element;
+    };
+    std::vector<Waiting> m_waiting;
+
+    ReportTextFitter m_fitter;
+    mutable std::unordered_map<const ReportDataField*, int> m_columns;
+};
+
+RenderedReport ReportLayout::run()
+{
+    const DataSource* source = m_report.dataSource();
+    m_detail = source ? source->dataset() : nullptr;
+    m_rowCount = m_detail && m_detail->active() ? m_detail->recordCount() : 0;
+
+    const auto& groups = m_report.groups();
+    std::vector<int> groupColumns;
+    for (const auto& group : groups) {
+        groupColumns.push_back(m_detail ? detailColumn(group->fieldName()) : -1);
+    }
+    const std::size_t groupCount = groups.size();
+    std::vector<QString> keys(groupCount);
+
+    startPage();
+    for (int r = 0; r < m_rowCount; ++r) {
+        std::size_t level = groupCount;
+        for (std::size_t g = 0; g < groupCount; ++g) {
+            if (r == 0 || m_detail->text(r, groupColumns[g]) != keys[g]) {
+                level = g;
+                break;
+            }
+        }
+        if (r > 0) {
+            for (std::size_t g = groupCount; g > level; --g) {
+                flow(groups[g - 1]->footer(), r - 1);
+            }
+        }
+        for (std::size_t g = level; g < groupCount; ++g) {
+            keys[g] = m_detail->text(r, groupColumns[g]);
+            flow(groups[g]->header(), r);
+        }
+        flow(m_report.detail(), r);
+        m_lastRow = r;
+    }
+    if (m_rowCount > 0) {
+        for (std::size_t g = groupCount; g > 0; --g) {
+            flow(groups[g - 1]->footer(), m_rowCount - 1);
+        }
+    }
+    flow(m_report.summary(), m_rowCount - 1);
+    finishPage();
+
+    m_pageCount = int(m_pages.size());
+    fillPageCounts();
+    for (ReportPage& page : m_pages) {
+        sortReadingOrder(page.items);
+    }
+
+    RenderedReport result;
+    result.pageLayout = m_pageLayout;
+    result.documentName = m_report.documentName();
+    result.printedAt = m_printedAt;
+    result.pages = std::move(m_pages);
+    return result;
+}
+
+void ReportLayout::startPage()
+{
+    m_pages.emplace_back();
+    m_pageNumber = int(m_pages.size());
+    m_pages.back().number = m_pageNumber;
+    m_y = 0.0;
+    m_pageHasBody = false;
+    const int firstRow = m_rowCount > 0 ? 0 : -1;
+    if (m_pageNumber == 1 && m_report.title().prints()) {
+        put(m_report.title(), m_y, firstRow);
+        m_y += m_report.title().height();
+    }
+    if (m_report.columnHeader().prints()) {
+        put(m_report.columnHeader(), m_y, firstRow);
+        m_y += m_report.columnHeader().height();
+    }
+}
+
+void ReportLayout::finishPage()
+{
+    const ReportBand& footer = m_report.pageFooter();
+    if (footer.prints()) {
+        put(footer, m_body.height() - footer.height(), m_lastRow);
+    }
+}
+
+void ReportLayout::flow(const ReportBand& band, int row)
+{
+    if (!band.prints()) {
+        return;
+    }
+    const double footer = m_report.pageFooter().prints() ? m_report.pageFooter().height() : 0.0;
+    const double room = m_body.height() - footer;
+    // A band taller than a whole page prints cut rather than breaking forever.
+    if (m_pageHasBody && m_y + band.height() > room + FitSlack) {
+        finishPage();
+        startPage();
+    }
+    put(band, m_y, row);
+    m_y += band.height();
+    m_pageHasBody = true;
+}
+
+void ReportLayout::put(const ReportBand& band, double top, int row)
+{
+    ReportPage& page = m_pages.back();
+    m_bandIndex = int(page.bands.size());
+    m_bandKind = band.kind();
+    m_row = row;
+    page.bands.push_back(PlacedBand{band.kind(), top, band.height(), row});
+    for (const auto& element : band.elements()) {
+        if (element->visible()) {
+            element->place(*this, top);
+        }
+    }
+}
+
+void ReportLayout::placeText(const QRectF& rect, const QString& text, const TextStyle& style,
+                             const ReportTextElement* waitsForPageCount)
+{
+    ReportPage& page = m_pages.back();
+    if (waitsForPageCount) {
+        m_waiting.push_back(Waiting{m_pages.size() - 1, page.items.size(), waitsForPageCount});
+    }
+    ReportItem item;
+    item.kind = ItemKind::Text;
+    item.band = m_bandKind;
+    item.bandIndex = m_bandIndex;
+    item.rect = rect;
+    item.text = m_fitter.fit(text, style, rect.size());
+    item.style = style;
+    page.items.push_back(std::move(item));
+}
+
+void ReportLayout::placeLine(const QRectF& ends, double penWidth)
+{
+    ReportItem item;
+    item.kind = ItemKind::Line;
+    item.band = m_bandKind;
+    item.bandIndex = m_bandIndex;
+    item.rect = ends;
+    item.penWidth = penWidth;
+    m_pages.back().items.push_back(std::move(item));
+}
+
+void ReportLayout::placeBox(const QRectF& rect, double penWidth)
+{
+    placeLine(rect, penWidth);
+    m_pages.back().items.back().kind = ItemKind::Box;
+}
+
+void ReportLayout::fillPageCounts()
+{
+    for (const Waiting& waiting : m_waiting) {
+        ReportItem& item = m_pages[waiting.page].items[waiting.item];
+        m_pageNumber = int(waiting.page) + 1;
+        item.text = m_fitter.fit(waiting.element->textIn(*this), item.style, item.rect.size());
+    }
+}
+
+int ReportLayout::column(const Dataset& dataset, const QString& fieldName) const
+{
+    const int index = dataset.fieldIndex(fieldName);
+    if (index < 0) {
+        throw DataError(QStringLiteral("报表字段不存在：数据集“%1”没有字段“%2”")
+                            .arg(dataset.name(), fieldName));
+    }
+    return index;
+}
+
+int ReportLayout::detailColumn(const QString& fieldName) const
+{
+    return column(*m_detail, fieldName);
+}
+
+QString ReportLayout::fieldText(const ReportDataField& field) const
+{
+    const DataSource* source = field.source() ? field.source() : m_report.dataSource();
+    const Dataset* dataset = source ? source->dataset() : nullptr;
+    if (!dataset) {
+        return QString();
+    }
+    auto found = m_columns.find(&field);
+    if (found == m_columns.end()) {
+        found = m_columns.emplace(&field, column(*dataset, field.fieldName())).first;
+    }
+    const int col = found->second;
+    if (!dataset->active()) {
+        return QString();
+    }
+    const int row = dataset == m_detail ? m_row : dataset->recNo();
+    if (row < 0 || row >= dataset->recordCount()) {
+        return QString();
+    }
+    if (field.valueFormat() == ValueFormat::TwoDecimals) {
+        const FieldType type = dataset->fields()[std::size_t(col)].type;
+        if (type == FieldType::Money) {
+            if (const auto* units = std::get_if<std::int64_t>(&dataset->cell(row, col))) {
+                return Money::fromUnits(*units).toFixed2();
+            }
+        }
+        if (type != FieldType::Text) {
+            return Money::fromDouble(dataset->number(row, col)).toFixed2();
+        }
+    }
+    return dataset->text(row, col);
+}
+
+// --- elements ----------------------------------------------------------------
+
+ReportElement::~ReportElement() = default;
+
+void ReportTextElement::place(ReportLayout& layout, double bandTop) const
+{
+    const QRectF box = rect().translated(0.0, bandTop);
+    const FrameSides& frame = m_style.frame;
+    // Framed cells keep their text off the ruled lines.
+    const QRectF textBox =
+        box.adjusted(frame.left ? CellPadding : 0.0, 0.0, frame.right ? -CellPadding : 0.0, 0.0);
+    layout.placeText(textBox, textIn(layout), m_style, needsPageCount() ? this : nullptr);
+    const double pen = m_style.framePen;
+    if (frame.top) {
+        layout.placeLine(QRectF(box.topLeft(), box.topRight()), pen);
+    }
+    if (frame.bottom) {
+        layout.placeLine(QRectF(box.bottomLeft(), box.bottomRight()), pen);
+    }
+    if (frame.left) {
+        layout.placeLine(QRectF(box.topLeft(), box.bottomLeft()), pen);
+    }
+    if (frame.right) {
+        layout.placeLine(QRectF(box.topRight(), box.bottomRight()), pen);
+    }
+}
+
+QString ReportLabel::textIn(const ReportLayout&) const
+{
+    return m_text;
+}
+
+QString ReportDataField::textIn(const ReportLayout& layout) const
+{
+    return layout.fieldText(*this);
+}
+
+ReportSystemData::ReportSystemData(const QRectF& rect, SystemData kind, const QString& format,
+                                   const TextStyle& style)
+    : ReportTextElement(rect, style), m_kind(kind), m_format(format)
+{
+    if (m_format.isEmpty()) {
+        m_format = kind == SystemData::PageNumber ? QStringLiteral("第%1页") : QStringLiteral("%1");
+    }
+    switch (kind) {
+    case SystemData::Date:
+        m_valueFormat = QStringLiteral("yyyy-MM-dd");
+        break;
+    case SystemData::Time:
+        m_valueFormat = QStringLiteral("hh:mm:ss");
+        break;
+    case SystemData::DateTime:
+        m_valueFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        break;
+    case SystemData::PageNumber:
+        break;
+    }
+}
+
+bool ReportSystemData::needsPageCount() const
+{
+    return m_kind == SystemData::PageNumber && m_format.contains(QLatin1String("%2"));
+}
+
+QString ReportSystemData::textIn(const ReportLayout& layout) const
+{
+    if (m_kind != SystemData::PageNumber) {
+        return applyTemplate(m_format, layout.printedAt().toString(m_valueFormat));
+    }
+    QString text = applyTemplate(m_format, QString::number(layout.pageNumber()));
+    return text.replace(QLatin1String("%2"), QString::number(layout.pageCount()));
+}
+
+void ReportShape::place(ReportLayout& layout, double bandTop) const
+{
+    const QRectF where = rect().translated(0.0, bandTop);
+    if (m_kind == ShapeKind::Line) {
+        layout.placeLine(where, m_penWidth);
+    } else {
+        layout.placeBox(where, m_penWidth);
+    }
+}
+
+// --- bands -------------------------------------------------------------------
+
+template <typename T> T& ReportBand::add(std::unique_ptr<T> element)
+{
+    T& added = *element;
+    m_elements.push_back(std::move(element));
+    return added;
+}
+
+ReportLabel& ReportBand::addLabel(const QRectF& rect, const QString& text, const TextStyle& style)
+{
+    return add(std::make_unique<ReportLabel>(rect, text, style));
+}
+
+ReportDataField& ReportBand::addField(const QRectF& rect, const QString& fieldName,
+                                      const TextStyle& style)
+{
+    return add(std::make_unique<ReportDataField>(rect, nullptr, fieldName, style));
+}
+
+ReportDataField& ReportBand::addField(const QRectF& rect, DataSource& source,
+                                      const QString& fieldName, const TextStyle& style)
+{
+    return add(std::make_unique<ReportDataField>(rect, &source, fieldName, style));
+}
+
+ReportSystemData& ReportBand::addSystemData(const QRectF& rect, SystemData kind,
+                                            const QString& format, const TextStyle& style)
+{
+    return add(std::make_unique<ReportSystemData>(rect, kind, format, style));
+}
+
+ReportShape& ReportBand::addLine(const QLineF& line, double penWidth)
+{
+    return add(
+        std::make_unique<ReportShape>(ShapeKind::Line, QRectF(line.p1(), line.p2()), penWidth));
+}
+
+ReportShape& ReportBand::addBox(const QRectF& rect, double penWidth)
+{
+    return add(std::make_unique<ReportShape>(ShapeKind::Box, rect, penWidth));
+}
+
+// --- the report --------------------------------------------------------------
+
+Report::Report()
+    : m_pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                   QPageLayout::Millimeter)
+{
+}
+
+Report::~Report() = default;
+
+void Report::setPageSize(QPageSize::PageSizeId size)
+{
+    m_pageLayout.setPageSize(QPageSize(size));
+}
+
+void Report::setOrientation(QPageLayout::Orientation orientation)
+{
+    m_pageLayout.setOrientation(orientation);
+}
+
+void Report::setMargins(const QMarginsF& millimetres)
+{
+    m_pageLayout.setUnits(QPageLayout::Millimeter);
+    m_pageLayout.setMargins(millimetres);
+}
+
+QSizeF Report::bodySize() const
+{
+    return m_pageLayout.paintRect(QPageLayout::Millimeter).size();
+}
+
+ReportGroup& Report::addGroup(const QString& fieldName)
+{
+    m_groups.push_back(std::make_unique<ReportGroup>(fieldName));
+    return *m_groups.back();
+}
+
+ReportDataField& Report::addColumn(const QString& heading, const QString& fieldName, double x,
+                                   double width, const TextStyle& headingStyle,
+                                   const TextStyle& fieldStyle)
+{
+    m_columnHeader.addLabel(QRectF(x, 0, width, m_columnHeader.height()), heading, headingStyle);
+    return m_detail.addField(QRectF(x, 0, width, m_detail.height()), fieldName, fieldStyle);
+}
+
+RenderedReport Report::render(const QDateTime& printedAt) const
+{
+    return render(printedAt, m_pageLayout);
+}
+
+RenderedReport Report::render(const QDateTime& printedAt, const QPageLayout& pageLayout) const
+{
+    ReportLayout layout(*this, printedAt, pageLayout);
+    return layout.run();
+}

@@ -1,0 +1,106 @@
+#include "report/ReportHost.h"
+
+#include "report/Report.h"
+#include "report/ReportOutput.h"
+
+#include <QtGui/QPainter>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+#include <QtWidgets/QApplication>
+
+#include <stdexcept>
+
+namespace
+{
+
+bool paintOn(QPrinter& printer, const RenderedReport& pages)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    paintReportPages(painter, printer, pages);
+    return painter.end();
+}
+
+class PrintSupportHost final : public ReportHost
+{
+public:
+    void preview(const Report& report, const RenderedReport& pages) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(pages.pageLayout);
+        printer.setDocName(pages.documentName);
+        QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setWindowTitle(QStringLiteral("打印预览"));
+        // The operator may change the paper in the window: lay the report out again
+        // for it, at the same print moment.
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&report, &pages](QPrinter* target) {
+                             if (target->pageLayout().isEquivalentTo(pages.pageLayout)) {
+                                 paintOn(*target, pages);
+                             } else {
+                                 paintOn(*target,
+                                         report.render(pages.printedAt, target->pageLayout()));
+                             }
+                         });
+        dialog.resize(1000, 760);
+        dialog.exec();
+    }
+
+    bool print(const Report&, const RenderedReport& pages) override
+    {
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            return false;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(pages.pageLayout);
+        printer.setDocName(pages.documentName);
+        return paintOn(printer, pages);
+    }
+};
+
+ReportHost* installedHost = nullptr;
+
+} // namespace
+
+ReportHost& reportHost()
+{
+    static PrintSupportHost real;
+    return installedHost ? *installedHost : real;
+}
+
+void setReportHost(ReportHost* host)
+{
+    installedHost = host;
+}
+
+ScopedReportHost::ScopedReportHost(ReportHost& host) : m_previous(installedHost)
+{
+    installedHost = &host;
+}
+
+ScopedReportHost::~ScopedReportHost()
+{
+    installedHost = m_previous;
+}
+
+void RecordingReportHost::preview(const Report& report, const RenderedReport& pages)
+{
+    previews.push_back(Entry{&report, pages});
+}
+
+bool RecordingReportHost::print(const Report& report, const RenderedReport& pages)
+{
+    prints.push_back(Entry{&report, pages});
+    return printSucceeds;
+}
+
+const RenderedReport& RecordingReportHost::lastPreview() const
+{
+    if (previews.empty()) {
+        throw std::logic_error("no report was previewed");
+    }
+    return previews.back().pages;
+}

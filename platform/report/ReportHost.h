@@ -1,0 +1,58 @@
+#pragma once
+
+#include "report/ReportPages.h"
+
+#include <vector>
+
+class Report;
+
+// Where a rendered report goes to be seen or printed. Every preview and print
+// goes through one host, which tests replace, so that no test opens a window or
+// reaches a printer.
+class ReportHost
+{
+public:
+    virtual ~ReportHost() = default;
+    // Shows the report in the preview window, modally; the operator prints from
+    // there. pages is the report as rendered for the preview.
+    virtual void preview(const Report& report, const RenderedReport& pages) = 0;
+    // Sends the pages to the default printer. False when there is no printer or
+    // the printer did not take the job.
+    virtual bool print(const Report& report, const RenderedReport& pages) = 0;
+};
+
+// The host in force: the real preview window and printer unless a test installed its own.
+ReportHost& reportHost();
+// Installs a host (nullptr goes back to the real one). The caller keeps ownership.
+void setReportHost(ReportHost* host);
+
+// Installs a host for the life of a scope and puts the previous one back.
+class ScopedReportHost final
+{
+public:
+    explicit ScopedReportHost(ReportHost& host);
+    ~ScopedReportHost();
+    ScopedReportHost(const ScopedReportHost&) = delete;
+    ScopedReportHost& operator=(const ScopedReportHost&) = delete;
+
+private:
+    ReportHost* m_previous;
+};
+
+// A host that keeps what it was given and shows nothing: what tests install.
+class RecordingReportHost final : public ReportHost
+{
+public:
+    struct Entry {
+        const Report* report = nullptr;
+        RenderedReport pages;
+    };
+    std::vector<Entry> previews;
+    std::vector<Entry> prints;
+    bool printSucceeds = true; // the answer print() gives
+
+    void preview(const Report& report, const RenderedReport& pages) override;
+    bool print(const Report& report, const RenderedReport& pages) override;
+    // The pages of the last preview; throws std::logic_error when nothing was previewed.
+    const RenderedReport& lastPreview() const;
+};

@@ -1,0 +1,164 @@
+#include "Fixture.h"
+
+#include <QtWidgets/QAbstractButton>
+
+#include "FormRegistry.h"
+#include "FreshDatabase.h"
+#include "Unitdm1.h"
+
+#include "forms/ScriptedDialogHost.h"
+#include "shell/ProgramFolder.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <set>
+
+namespace {
+
+// The creation table lists every form once, and the bar passes 1..100 but 59.
+TEST(CreationTable, EveryFormOnceAndTheBarPositions)
+{
+    std::set<QString> classes;
+    std::vector<int> positions;
+    int count = 0;
+    for (const CreationRow& row : CreationTable()) {
+        for (const QString& c : row.classes) {
+            classes.insert(c);
+            ++count;
+        }
+        positions.push_back(row.barPosition);
+    }
+    EXPECT_EQ(count, 156); // 155 forms and the data module
+    EXPECT_EQ(classes.size(), 156u);
+    std::vector<int> expected;
+    for (int p = 1; p <= 100; ++p) {
+        if (p != 59) {
+            expected.push_back(p);
+        }
+    }
+    EXPECT_EQ(positions, expected);
+    EXPECT_EQ(CreationTable()[0].classes, (QStringList{QStringLiteral("TFmain"), QStringLiteral("TFlxxz1")}));
+    EXPECT_EQ(CreationTable()[1].classes.first(), QStringLiteral("TDM1"));
+}
+
+// A factory that fails (the data module) stops creation: nothing after it is made.
+TEST(CreationTable, FailureStopsTheStart)
+{
+    QStringList made;
+    FormFactories factories;
+    for (const char* name : {"TFmain", "TFlxxz1", "TFsjdc1", "TFcgfltj1"}) {
+        factories.add(QString::fromLatin1(name), [&made, name](FormRegistry&) {
+            made << QString::fromLatin1(name);
+            return true;
+        });
+    }
+    factories.add(QStringLiteral("TDM1"), [&made](FormRegistry&) {
+        made << QStringLiteral("TDM1");
+        return false;
+    });
+    FormRegistry registry;
+    std::vector<int> bar;
+    EXPECT_FALSE(CreateForms(factories, registry, [&](int p) { bar.push_back(p); }));
+    EXPECT_EQ(made, (QStringList{QStringLiteral("TFmain"), QStringLiteral("TFlxxz1"), QStringLiteral("TDM1")}));
+    EXPECT_EQ(bar, std::vector<int>{1});
+}
+
+// Every cause of a failed connection gets the one message, and no file is made.
+class DataModuleFailure : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    ScopedProgramFolder scope{folder.path()};
+    ScriptedDialogHost dialogs;
+    QString databasePath() const { return DatabasePath(LoadSettings(folder.path()), folder.path()); }
+
+    void expectFailure()
+    {
+        TDM1 dm;
+        EXPECT_FALSE(dm.DataModuleCreate());
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const auto& m = dialogs.messages().front();
+        EXPECT_EQ(m.text, QString::fromUtf16(DatabaseMissingText));
+        EXPECT_EQ(m.caption, QStringLiteral("数据库连接错误"));
+        EXPECT_EQ(m.icon, MsgIcon::Error);
+        EXPECT_FALSE(dm.ADOC1.isOpen());
+        for (Dataset* d : dm.datasets()) {
+            EXPECT_FALSE(d->active()) << d->name().toStdString();
+        }
+    }
+};
+
+TEST_F(DataModuleFailure, MissingFile)
+{
+    expectFailure();
+    EXPECT_FALSE(QFileInfo::exists(databasePath()));
+}
+
+TEST_F(DataModuleFailure, WrongPassword)
+{
+    CreateFreshDatabase(databasePath(), "another key", QStringLiteral("pw"));
+    expectFailure();
+}
+
+TEST_F(DataModuleFailure, NotADatabase)
+{
+    QFile f(databasePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is a text file, not a ledger\n");
+    f.close();
+    expectFailure();
+}
+
+TEST_F(DataModuleFailure, MissingColumn)
+{
+    const QByteArray key = LoadSettings(folder.path()).DatabasePassword.toUtf8();
+    CreateFreshDatabase(databasePath(), key, QStringLiteral("pw"));
+    {
+        Connection c;
+        c.open(databasePath(), key);
+        c.execute(QStringLiteral("DROP TABLE pzsz"));
+        c.execute(QStringLiteral("CREATE TABLE pzsz (id INTEGER PRIMARY KEY AUTOINCREMENT)"));
+    }
+    expectFailure();
+}
+
+using DataModuleTest = QuendraTest;
+
+// A fresh database opens with all 46 datasets; only the administrator's rows exist.
+TEST_F(DataModuleTest, FreshDatabaseOpensEveryDataset)
+{
+    ASSERT_EQ(DM1->datasets().size(), 46u);
+    for (Dataset* d : DM1->datasets()) {
+        EXPECT_TRUE(d->active()) << d->name().toStdString();
+    }
+    EXPECT_EQ(DM1->datasets()[11]->name(), QStringLiteral("AQspsz1"));
+    EXPECT_EQ(DM1->datasets()[12]->name(), QStringLiteral("ATygsz1"));
+    EXPECT_EQ(DM1->AQcgzz->sql(), QStringLiteral("select*from cgzwz"));
+    EXPECT_EQ(DM1->ATtjyh1->recordCount(), 1);
+    EXPECT_EQ(DM1->ATtjyh1->field(QStringLiteral("yhm")).asString(), administrator());
+    EXPECT_TRUE(DM1->AQkcfx1->isEmpty());
+    EXPECT_EQ(DM1->DScgzz->dataset(), DM1->AQcgzz);
+}
+
+// Line rows left by an editor that never closed are put right at the next start.
+TEST_F(DataModuleTest, LeftOverLinesAreRepairedAtStart)
+{
+    for (const QString& table : LineTables()) {
+        for (const char* mark : {"dz", "ds", "yz"}) {
+            db().execute(QStringLiteral("INSERT INTO %1 (dh, bj) VALUES ('D1', ?)").arg(table),
+                         {QString::fromLatin1(mark)});
+        }
+    }
+    ASSERT_TRUE(DM1->DataModuleCreate());
+    for (const QString& table : LineTables()) {
+        EXPECT_EQ(count(table, QStringLiteral("bj = 'dz'")), 0) << table.toStdString();
+        EXPECT_EQ(count(table, QStringLiteral("bj = 'ds'")), 0) << table.toStdString();
+        EXPECT_EQ(count(table, QStringLiteral("bj = 'yz'")), 2) << table.toStdString();
+    }
+    EXPECT_EQ(DM1->AQcgzc->recordCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,427 @@
+#include "ReportTestData.h"
+
+#include "report/Report.h"
+#include "report/ReportForm.h"
+#include "report/ReportHost.h"
+#include "report/ReportOutput.h"
+
+#include "data/DataError.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+
+namespace
+{
+
+const QDateTime PrintedAt(QDate(2024, 3, 5), QTime(9, 7, 30));
+
+// A price list laid out as the product prints are: A4 portrait, 10 mm margins
+// (a 190 x 277 mm body), title 20, column header 8, detail 6, summary 10 and
+// page footer 10 mm. Its labels are filled by the print handler.
+class PriceListReport final : public ReportForm
+{
+public:
+    ReportLabel* QRLabel1;
+    ReportLabel* xi1;
+    ReportLabel* xi2;
+    ReportLabel* xi3;
+
+    PriceListReport()
+    {
+        Report& r = report();
+        ReportBand& title = r.title();
+        title.setHeight(20);
+        QRLabel1 = &title.addLabel({0, 0, 190, 10}, QStringLiteral("商品进价表"),
+                                   {.pointSize = 16, .bold = true, .align = TextAlign::Center});
+        title.addLabel({0, 12, 60, 6}, QStringLiteral("金额单位:元"));
+        title.addSystemData({100, 12, 90, 6}, SystemData::DateTime, QStringLiteral("打印日期  "),
+                            {.align = TextAlign::Right});
+
+        r.columnHeader().setHeight(8);
+        r.detail().setHeight(6);
+        const TextStyle heading{.bold = true, .frame = {.bottom = true}};
+        r.addColumn(QStringLiteral("名称+型号"), QStringLiteral("xh"), 0, 60, heading);
+        r.addColumn(QStringLiteral("品牌"), QStringLiteral("pp"), 60, 35, heading);
+        r.addColumn(QStringLiteral("类别"), QStringLiteral("lb"), 95, 30, heading);
+        r.addColumn(QStringLiteral("计量单位"), QStringLiteral("dw"), 125, 25, heading);
+        r.addColumn(QStringLiteral("进价"), QStringLiteral("jj"), 150, 40,
+                    {.bold = true, .align = TextAlign::Right}, {.align = TextAlign::Right});
+
+        r.summary().setHeight(10);
+        r.summary().addLabel({0, 2, 60, 6}, QStringLiteral("本表结束"));
+
+        ReportBand& footer = r.pageFooter();
+        footer.setHeight(10);
+        footer.addLine(QLineF(0, 0, 190, 0));
+        xi1 = &footer.addLabel({0, 1, 70, 4});
+        xi2 = &footer.addLabel({70, 1, 50, 4});
+        xi3 = &footer.addLabel({120, 1, 70, 4});
+        footer.addSystemData({0, 5, 60, 5}, SystemData::PageNumber,
+                             QStringLiteral("第%1页 共%2页"));
+        footer.addSystemData({150, 5, 40, 5}, SystemData::PageNumber, QStringLiteral("页码:"),
+                             {.align = TextAlign::Right});
+    }
+};
+
+// What a print handler does: fill the labels, pick the dataset, preview.
+void printPriceList(PriceListReport& form, DataSource& source, const QString& shop)
+{
+    form.QRLabel1->setText(shop + QStringLiteral("商品进价表"));
+    form.xi1->setText(QStringLiteral("地址：北京路1号"));
+    form.xi2->setText(QStringLiteral("联系人：王"));
+    form.xi3->setText(QStringLiteral("联系方式：123"));
+    form.report().setDataSource(&source);
+    form.Preview();
+}
+
+std::vector<int> detailRows(const RenderedReport& pages)
+{
+    std::vector<int> rows;
+    for (const ReportPage& page : pages.pages) {
+        for (const PlacedBand& band : page.bands) {
+            if (band.kind == BandKind::Detail) {
+                rows.push_back(band.row);
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// Detail rows flow over pages; title on the first page only, column header and
+// numbered page footer on every page, summary once at the end; the cursor stays.
+TEST(ReportLayout, DetailFlowsOverPagesWithRepeatedHeadersAndFooters)
+{
+    ProductData data;
+    data.addNumbered(2000);
+    data.open();
+    data.dataset().setRecNo(7);
+    PriceListReport form;
+    form.report().setDataSource(&data.source());
+
+    const RenderedReport pages = form.Render(PrintedAt);
+
+    // 39 rows below the title on page 1, 43 below the column header after that.
+    ASSERT_EQ(pages.pageCount(), 47);
+    for (const ReportPage& page : pages.pages) {
+        const int n = page.number;
+        SCOPED_TRACE(n);
+        EXPECT_EQ(page.bandCount(BandKind::Title), n == 1 ? 1 : 0);
+        EXPECT_EQ(page.bandCount(BandKind::ColumnHeader), 1);
+        EXPECT_EQ(page.bandCount(BandKind::PageFooter), 1);
+        EXPECT_EQ(page.bandCount(BandKind::Summary), n == 47 ? 1 : 0);
+        EXPECT_EQ(page.bandCount(BandKind::Detail), n == 1 ? 39 : n == 47 ? 26 : 43);
+        EXPECT_EQ(page.texts(BandKind::PageFooter),
+                  (QStringList{QStringLiteral("第%1页 共47页").arg(n),
+                               QStringLiteral("页码:%1").arg(n)}));
+        EXPECT_DOUBLE_EQ(page.bands.back().top, 267.0);
+    }
+    std::vector<int> expected(2000);
+    for (int r = 0; r < 2000; ++r) {
+        expected[std::size_t(r)] = r;
+    }
+    EXPECT_EQ(detailRows(pages), expected);
+
+    EXPECT_EQ(pages.page(1).lines().mid(0, 4),
+              (QStringList{QStringLiteral("商品进价表"),
+                           QStringLiteral("金额单位:元 打印日期  2024-03-05 09:07:30"),
+                           QStringLiteral("名称+型号 品牌 类别 计量单位 进价"),
+                           QStringLiteral("型号0001 品牌甲 手机 台 1.25")}));
+    EXPECT_EQ(pages.page(2).lines().mid(0, 2),
+              (QStringList{QStringLiteral("名称+型号 品牌 类别 计量单位 进价"),
+                           QStringLiteral("型号0040 品牌甲 手机 台 50")}));
+    EXPECT_TRUE(pages.page(47).contains(QStringLiteral("本表结束")));
+    EXPECT_EQ(data.dataset().recNo(), 7);
+}
+
+// A summary that no longer fits below the last detail row starts a page of its own.
+TEST(ReportLayout, SummaryThatDoesNotFitStartsANewPage)
+{
+    ProductData data;
+    data.addNumbered(39);
+    data.open();
+    PriceListReport form;
+    form.report().setDataSource(&data.source());
+
+    const RenderedReport pages = form.Render(PrintedAt);
+
+    ASSERT_EQ(pages.pageCount(), 2);
+    EXPECT_EQ(pages.page(1).bandCount(BandKind::Detail), 39);
+    EXPECT_EQ(pages.page(1).bandCount(BandKind::Summary), 0);
+    const ReportPage& last = pages.page(2);
+    EXPECT_EQ(last.bandCount(BandKind::Detail), 0);
+    EXPECT_EQ(last.bandCount(BandKind::ColumnHeader), 1);
+    EXPECT_EQ(last.texts(BandKind::Summary), QStringList{QStringLiteral("本表结束")});
+    EXPECT_TRUE(last.contains(QStringLiteral("第2页 共2页")));
+}
+
+// An empty or missing dataset prints no detail lines; the other bands still print.
+TEST(ReportLayout, NoRowsPrintsNoDetail)
+{
+    ProductData data;
+    data.open();
+    ProductData closed;
+    PriceListReport form;
+    for (DataSource* source :
+         {&data.source(), &closed.source(), static_cast<DataSource*>(nullptr)}) {
+        form.report().setDataSource(source);
+        const RenderedReport pages = form.Render(PrintedAt);
+        ASSERT_EQ(pages.pageCount(), 1);
+        const ReportPage& page = pages.page(1);
+        EXPECT_EQ(page.bandCount(BandKind::Detail), 0);
+        EXPECT_EQ(page.lines(),
+                  (QStringList{QStringLiteral("商品进价表"),
+                               QStringLiteral("金额单位:元 打印日期  2024-03-05 09:07:30"),
+                               QStringLiteral("名称+型号 品牌 类别 计量单位 进价"),
+                               QStringLiteral("本表结束"), QStringLiteral("第1页 共1页 页码:1")}));
+    }
+}
+
+// Group bands: a change of the group field starts a group (also when a value
+// comes back later), and a change of an outer group restarts the inner one.
+TEST(ReportLayout, GroupBandsFollowChangesOfTheGroupFields)
+{
+    ProductData data;
+    data.add(QStringLiteral("手机"), QStringLiteral("甲"), QStringLiteral("A1"), 0);
+    data.add(QStringLiteral("手机"), QStringLiteral("甲"), QStringLiteral("A2"), 0);
+    data.add(QStringLiteral("手机"), QStringLiteral("乙"), QStringLiteral("A3"), 0);
+    data.add(QStringLiteral("配件"), QStringLiteral("乙"), QStringLiteral("B1"), 0);
+    data.add(QStringLiteral("手机"), QStringLiteral("乙"), QStringLiteral("A4"), 0);
+    data.open();
+
+    Report report;
+    report.setDataSource(&data.source());
+    ReportGroup& category = report.addGroup(QStringLiteral("lb"));
+    ReportGroup& brand = report.addGroup(QStringLiteral("pp"));
+    category.header().setHeight(6);
+    category.header().addLabel({0, 0, 20, 6}, QStringLiteral("类别:"));
+    category.header().addField({20, 0, 40, 6}, QStringLiteral("lb"));
+    category.footer().setHeight(6);
+    category.footer().addLabel({0, 0, 20, 6}, QStringLiteral("类别完"));
+    brand.header().setHeight(6);
+    brand.header().addField({10, 0, 40, 6}, QStringLiteral("pp"));
+    brand.footer().setHeight(6);
+    brand.footer().addLabel({10, 0, 20, 6}, QStringLiteral("末行"));
+    brand.footer().addField({30, 0, 20, 6}, QStringLiteral("xh"));
+    report.detail().setHeight(6);
+    report.detail().addField({20, 0, 40, 6}, QStringLiteral("xh"));
+    report.summary().setHeight(6);
+    report.summary().addLabel({0, 0, 40, 6}, QStringLiteral("合计"));
+
+    const RenderedReport pages = report.render(PrintedAt);
+
+    ASSERT_EQ(pages.pageCount(), 1);
+    EXPECT_EQ(pages.page(1).lines(),
+              (QStringList{"类别: 手机", "甲", "A1",      "A2",     "末行 A2",
+                           "乙",         "A3", "末行 A3", "类别完", "类别: 配件",
+                           "乙",         "B1", "末行 B1", "类别完", "类别: 手机",
+                           "乙",         "A4", "末行 A4", "类别完", "合计"}));
+}
+
+// Money fields print as the dataset shows them, or with exactly two decimals.
+TEST(ReportLayout, MoneyFieldsAsShownOrWithTwoDecimals)
+{
+    struct Case {
+        std::int64_t units;
+        const char* shown;
+        const char* fixed;
+    };
+    const Case cases[] = {
+        {125000, "12.5", "12.50"}, {12500000, "1250", "1250.00"}, {0, "0", "0.00"},
+        {1, "0.0001", "0.00"},     {-32500, "-3.25", "-3.25"},    {1234567, "123.4567", "123.46"},
+    };
+    ProductData data;
+    for (const Case& c : cases) {
+        data.add(QStringLiteral("配件"), QStringLiteral("甲"), QStringLiteral("X"), c.units);
+    }
+    data.open();
+    Report report;
+    report.setDataSource(&data.source());
+    report.detail().setHeight(6);
+    report.detail().addField({0, 0, 40, 6}, QStringLiteral("jj"));
+    report.detail()
+        .addField({50, 0, 40, 6}, QStringLiteral("jj"))
+        .setValueFormat(ValueFormat::TwoDecimals);
+
+    const QStringList lines = report.render(PrintedAt).page(1).lines();
+
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[qsizetype(i)],
+                  QString::fromUtf8(cases[i].shown) + u' ' + QString::fromUtf8(cases[i].fixed));
+    }
+}
+
+// A field bound to another data source prints that dataset's current row, in
+// any band; a field that the dataset lacks is refused when rendering.
+TEST(ReportLayout, FieldsOfAnotherSourceAndUnknownFields)
+{
+    ProductData lines;
+    lines.addNumbered(3);
+    lines.open();
+    ProductData header;
+    header.add(QStringLiteral("手机"), QStringLiteral("甲"), QStringLiteral("单据一"), 0);
+    header.add(QStringLiteral("手机"), QStringLiteral("甲"), QStringLiteral("单据二"), 0);
+    header.open();
+    header.dataset().setRecNo(1);
+
+    Report report;
+    report.setDataSource(&lines.source());
+    report.title().setHeight(6);
+    report.title().addField({0, 0, 40, 6}, header.source(), QStringLiteral("xh"));
+    report.detail().setHeight(6);
+    report.detail().addField({0, 0, 40, 6}, QStringLiteral("xh"));
+    report.detail().addField({50, 0, 40, 6}, header.source(), QStringLiteral("xh"));
+
+    const QStringList printed = report.render(PrintedAt).page(1).lines();
+    EXPECT_EQ(printed,
+              (QStringList{"单据二", "型号0001 单据二", "型号0002 单据二", "型号0003 单据二"}));
+
+    report.summary().setHeight(6);
+    report.summary().addField({0, 0, 40, 6}, QStringLiteral("nosuch"));
+    EXPECT_THROW(report.render(PrintedAt), DataError);
+}
+
+// A text that does not fit its box is cut with "…" and never spills; with word
+// wrap it takes the lines that fit.
+TEST(ReportLayout, TextsThatDoNotFitAreCut)
+{
+    const QString longText = QStringLiteral("这是一段很长很长的商品名称放不进这个窄小的格子里面");
+    Report report;
+    report.title().setHeight(30);
+    report.title().addLabel({0, 0, 60, 6}, QStringLiteral("短名称"));
+    report.title().addLabel({0, 6, 30, 6}, longText);
+    report.title().addLabel({0, 12, 30, 12}, longText, {.wordWrap = true});
+
+    const ReportPage page = report.render(PrintedAt).page(1);
+
+    ASSERT_EQ(page.items.size(), 3u);
+    EXPECT_EQ(page.items[0].text, QStringLiteral("短名称"));
+    const QString one = page.items[1].text;
+    EXPECT_TRUE(one.endsWith(u'…')) << one.toStdString();
+    EXPECT_TRUE(longText.startsWith(one.chopped(1)));
+    EXPECT_LT(one.size(), longText.size());
+    const QStringList two = page.items[2].text.split(u'\n');
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_TRUE(longText.startsWith(two[0]));
+    EXPECT_TRUE(two[1].endsWith(u'…'));
+    EXPECT_TRUE(longText.mid(two[0].size()).startsWith(two[1].chopped(1)));
+}
+
+// The print handler's road: labels set by code, the dataset picked, Preview()
+// hands the rendered report to the preview hook; later prints set new texts.
+TEST(ReportForm, PreviewGoesToTheHookWithTheLabelsSetByCode)
+{
+    ProductData data;
+    data.addNumbered(2);
+    data.open();
+    PriceListReport form;
+    RecordingReportHost host;
+    ScopedReportHost installed(host);
+
+    printPriceList(form, data.source(), QStringLiteral("小店"));
+    form.xi2->setText(QString());
+    form.Preview();
+
+    ASSERT_EQ(host.previews.size(), 2u);
+    EXPECT_EQ(host.previews[0].report, &form.report());
+    const ReportPage& first = host.previews[0].pages.page(1);
+    EXPECT_EQ(first.lines().first(), QStringLiteral("小店商品进价表"));
+    EXPECT_EQ(
+        first.lines().mid(3),
+        (QStringList{"型号0001 品牌甲 手机 台 1.25", "型号0002 品牌甲 手机 台 2.5", "本表结束",
+                     "地址：北京路1号 联系人：王 联系方式：123", "第1页 共1页 页码:1"}));
+    EXPECT_EQ(host.lastPreview().page(1).texts(BandKind::PageFooter),
+              (QStringList{"地址：北京路1号", "联系方式：123", "第1页 共1页", "页码:1"}));
+    EXPECT_TRUE(host.prints.empty());
+}
+
+// Print() goes to the host's printer and reports whether it took the job.
+TEST(ReportForm, PrintGoesToTheHost)
+{
+    PriceListReport form;
+    RecordingReportHost host;
+    ScopedReportHost installed(host);
+
+    EXPECT_TRUE(form.Print());
+    host.printSucceeds = false;
+    EXPECT_FALSE(form.Print());
+    EXPECT_EQ(host.prints.size(), 2u);
+    EXPECT_TRUE(host.previews.empty());
+}
+
+// The PDF file carries the Chinese texts, read back by a text extractor, and a
+// path that cannot be written is reported.
+TEST(ReportPdf, ChineseTextsReadBackFromTheFile)
+{
+    ProductData data;
+    data.addNumbered(50);
+    data.open();
+    PriceListReport form;
+    form.QRLabel1->setText(QStringLiteral("小店商品进价表"));
+    form.xi1->setText(QStringLiteral("地址：北京路1号"));
+    form.report().setDataSource(&data.source());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("价目表.pdf"));
+
+    ASSERT_TRUE(form.ExportPdf(path));
+    EXPECT_FALSE(form.ExportPdf(dir.filePath(QStringLiteral("没有这个目录/x.pdf"))));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    const QString extractor = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (extractor.isEmpty()) {
+        GTEST_SKIP() << "pdftotext is not installed";
+    }
+    QProcess process;
+    process.start(extractor, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString& expected :
+         {QStringLiteral("小店商品进价表"), QStringLiteral("金额单位:元"),
+          QStringLiteral("名称+型号"), QStringLiteral("地址：北京路1号"),
+          QStringLiteral("型号0001"), QStringLiteral("型号0050"), QStringLiteral("第1页 共2页"),
+          QStringLiteral("第2页 共2页"), QStringLiteral("本表结束")}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
+    }
+}
+
+// The PDF text maps name ideographs, not the radicals that share their glyphs;
+// only destination codes change, and a counted range is left alone.
+TEST(ReportPdf, TextMapsNameIdeographsNotRadicals)
+{
+    QByteArray cmap = "begincmap\n"
+                      "2 beginbfrange\n"
+                      "<0000> <0000> <0000>\n"
+                      "<0001> <0003> [<2EDA> <0031> <7B2C>]\n"
+                      "<0004> <0004> <2EDA>\n"
+                      "<0005> <0006> <2EDA>\n"
+                      "endbfrange\n"
+                      "1 beginbfchar\n"
+                      "<2EDA> <2EDA>\n"
+                      "endbfchar\n"
+                      "endcmap\n";
+    const qsizetype size = cmap.size();
+
+    fixPdfTextMaps(cmap);
+
+    EXPECT_EQ(cmap.size(), size);
+    EXPECT_EQ(cmap, QByteArray("begincmap\n"
+                               "2 beginbfrange\n"
+                               "<0000> <0000> <0000>\n"
+                               "<0001> <0003> [<9875> <0031> <7B2C>]\n"
+                               "<0004> <0004> <9875>\n"
+                               "<0005> <0006> <2EDA>\n"
+                               "endbfrange\n"
+                               "1 beginbfchar\n"
+                               "<2EDA> <9875>\n"
+                               "endbfchar\n"
+                               "endcmap\n"));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "data/DataSource.h"
+#include "data/Dataset.h"
+
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+
+// A product table in a fresh encrypted database file, with a query dataset over
+// it and its data source: the rows a price list prints.
+class ProductData final
+{
+public:
+    ProductData();
+    ~ProductData();
+
+    // jj is the purchase price in ten-thousandths.
+    void add(const QString& lb, const QString& pp, const QString& xh, std::int64_t jj);
+    // count products "型号0001", "型号0002", ... of one brand, the n-th priced n × 1.25.
+    void addNumbered(int count);
+    // Runs the query again: every row in id order.
+    void open();
+
+    Connection& connection() { return m_connection; }
+    Dataset& dataset() { return *m_dataset; }
+    DataSource& source() { return *m_source; }
+
+private:
+    QTemporaryDir m_dir;
+    Connection m_connection;
+    std::unique_ptr<Dataset> m_dataset;
+    std::unique_ptr<DataSource> m_source;
+};
+
+// The name of the n-th numbered product (1-based).
+QString numberedModel(int n);
