@@ -19,6 +19,17 @@ const QStringList& LineTables()
 
 void RepairLeftOverLines(Connection& connection)
 {
+    // Most starts find nothing to mend; they then write nothing to the file.
+    bool any = false;
+    for (const QString& table : LineTables()) {
+        any = any
+              || connection.scalar(QStringLiteral("SELECT 1 FROM ") + table
+                                   + QStringLiteral(" WHERE bj IN ('dz', 'ds') LIMIT 1"))
+                     .isValid();
+    }
+    if (!any) {
+        return;
+    }
     Transaction transaction(connection);
     for (const QString& table : LineTables()) {
         connection.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE bj = 'dz'"));

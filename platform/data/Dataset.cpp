@@ -15,29 +15,6 @@ std::int64_t roundToInt(double value)
     return std::int64_t(std::llround(value));
 }
 
-Cell readColumn(sqlite3_stmt* stmt, int column, FieldType type)
-{
-    const int sqlType = sqlite3_column_type(stmt, column);
-    if (sqlType == SQLITE_NULL) {
-        return std::monostate{};
-    }
-    switch (type) {
-    case FieldType::Text:
-        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                           std::size_t(sqlite3_column_bytes(stmt, column)));
-    case FieldType::Real:
-        return sqlite3_column_double(stmt, column);
-    case FieldType::Money:
-    case FieldType::Integer:
-    case FieldType::AutoNumber:
-        if (sqlType == SQLITE_FLOAT) {
-            return roundToInt(sqlite3_column_double(stmt, column));
-        }
-        return std::int64_t(sqlite3_column_int64(stmt, column));
-    }
-    return std::monostate{};
-}
-
 double cellNumber(const Cell& cell, FieldType type)
 {
     if (const auto* i = std::get_if<std::int64_t>(&cell)) {
@@ -331,16 +308,99 @@ void Dataset::fetch()
         }
     }
 
-    std::vector<std::vector<Cell>> rows;
+    const std::size_t width = m_fields.size();
+    std::vector<Slot> slots;
+    std::string pool;
+    std::size_t rows = 0;
     while (statement.step()) {
-        std::vector<Cell> row;
-        row.reserve(m_fields.size());
-        for (std::size_t f = 0; f < m_fields.size(); ++f) {
-            row.push_back(readColumn(stmt, source[f], m_fields[f].type));
+        slots.resize(slots.size() + width);
+        Slot* slot = slots.data() + rows * width;
+        for (std::size_t f = 0; f < width; ++f, ++slot) {
+            const int c = source[f];
+            const int sqlType = sqlite3_column_type(stmt, c);
+            switch (m_fields[f].type) {
+            case FieldType::Text:
+                if (sqlType == SQLITE_NULL) {
+                    slot->text = {0, NullText};
+                } else {
+                    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                    const int length = sqlite3_column_bytes(stmt, c);
+                    slot->text = {std::uint32_t(pool.size()), std::uint32_t(length)};
+                    pool.append(bytes, std::size_t(length));
+                }
+                break;
+            case FieldType::Real:
+                slot->real = sqlite3_column_double(stmt, c);
+                break;
+            case FieldType::Money:
+            case FieldType::Integer:
+            case FieldType::AutoNumber:
+                slot->integer = sqlType == SQLITE_FLOAT ? roundToInt(sqlite3_column_double(stmt, c))
+                                                        : std::int64_t(sqlite3_column_int64(stmt, c));
+                break;
+            }
         }
-        rows.push_back(std::move(row));
+        ++rows;
     }
-    m_rows = std::move(rows);
+    m_slots = std::move(slots);
+    m_pool = std::move(pool);
+    m_storageRows = rows;
+    m_order.resize(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        m_order[r] = std::uint32_t(r);
+    }
+}
+
+Cell Dataset::storedCell(int row, int column) const
+{
+    const Slot& slot = m_slots[slotIndex(row, column)];
+    switch (m_fields[std::size_t(column)].type) {
+    case FieldType::Text:
+        if (slot.text.length == NullText) {
+            return std::monostate{};
+        }
+        return std::string(m_pool.data() + slot.text.offset, slot.text.length);
+    case FieldType::Real:
+        return slot.real;
+    default:
+        return slot.integer;
+    }
+}
+
+bool Dataset::textEquals(int row, int column, const std::string& wanted) const
+{
+    const Slot& slot = m_slots[slotIndex(row, column)];
+    if (slot.text.length == NullText) {
+        return wanted.empty();
+    }
+    return slot.text.length == wanted.size()
+           && std::char_traits<char>::compare(m_pool.data() + slot.text.offset, wanted.data(), wanted.size()) == 0;
+}
+
+void Dataset::storeRow(std::size_t storageRow, const std::vector<Cell>& cells)
+{
+    Slot* slot = m_slots.data() + storageRow * m_fields.size();
+    for (std::size_t f = 0; f < m_fields.size(); ++f, ++slot) {
+        const Cell& cell = cells[f];
+        switch (m_fields[f].type) {
+        case FieldType::Text:
+            if (const auto* text = std::get_if<std::string>(&cell)) {
+                slot->text = {std::uint32_t(m_pool.size()), std::uint32_t(text->size())};
+                m_pool.append(*text);
+            } else {
+                slot->text = {0, 0};
+            }
+            break;
+        case FieldType::Real:
+            slot->real = cellNumber(cell, FieldType::Real);
+            break;
+        default: {
+            const auto* i = std::get_if<std::int64_t>(&cell);
+            slot->integer = i ? *i : roundToInt(cellNumber(cell, m_fields[f].type));
+            break;
+        }
+        }
+    }
 }
 
 void Dataset::open()
@@ -352,7 +412,7 @@ void Dataset::open()
     m_active = true;
     m_current = 0;
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = m_order.empty();
     setState(DatasetState::Browse);
     notifyRows();
 }
@@ -363,8 +423,13 @@ void Dataset::close()
         return;
     }
     m_active = false;
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    m_slots.clear();
+    m_slots.shrink_to_fit();
+    m_pool.clear();
+    m_pool.shrink_to_fit();
+    m_order.clear();
+    m_order.shrink_to_fit();
+    m_storageRows = 0;
     m_buffer.clear();
     m_editRow = -1;
     m_current = 0;
@@ -378,7 +443,6 @@ void Dataset::reopen()
     m_active = false;
     m_buffer.clear();
     m_editRow = -1;
-    m_rows.clear();
     m_state = DatasetState::Inactive;
     open();
 }
@@ -472,7 +536,7 @@ void Dataset::setRecNo(int index)
 {
     requireActive();
     checkBrowseMode();
-    if (m_rows.empty()) {
+    if (m_order.empty()) {
         return;
     }
     m_bof = m_eof = false;
@@ -484,7 +548,7 @@ void Dataset::first()
     requireActive();
     checkBrowseMode();
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = m_order.empty();
     moveTo(0);
 }
 
@@ -493,8 +557,8 @@ void Dataset::last()
     requireActive();
     checkBrowseMode();
     m_eof = true;
-    m_bof = m_rows.empty();
-    moveTo(m_rows.empty() ? 0 : recordCount() - 1);
+    m_bof = m_order.empty();
+    moveTo(m_order.empty() ? 0 : recordCount() - 1);
 }
 
 void Dataset::next()
@@ -511,7 +575,7 @@ int Dataset::moveBy(int count)
 {
     requireActive();
     checkBrowseMode();
-    if (m_rows.empty()) {
+    if (m_order.empty()) {
         m_bof = m_eof = true;
         return 0;
     }
@@ -555,12 +619,17 @@ bool Dataset::locate(const QStringList& names, const QVariantList& values)
         }
         columns.push_back(i);
     }
+    std::vector<std::string> wanted;
+    for (qsizetype k = 0; k < qsizetype(columns.size()); ++k) {
+        wanted.push_back(values.value(k).toString().toStdString());
+    }
     for (int r = 0; r < recordCount(); ++r) {
         bool all = true;
         for (std::size_t k = 0; k < columns.size() && all; ++k) {
             const int c = columns[k];
-            all = cellEquals(m_rows[std::size_t(r)][std::size_t(c)], m_fields[std::size_t(c)].type,
-                             values.value(qsizetype(k)));
+            all = m_fields[std::size_t(c)].type == FieldType::Text
+                      ? textEquals(r, c, wanted[k])
+                      : cellEquals(storedCell(r, c), m_fields[std::size_t(c)].type, values.value(qsizetype(k)));
         }
         if (all) {
             m_bof = m_eof = false;
@@ -585,19 +654,49 @@ Field Dataset::field(const QString& name)
     return Field(this, i);
 }
 
-const Cell& Dataset::cell(int row, int column) const
-{
-    return m_rows.at(std::size_t(row)).at(std::size_t(column));
-}
-
 QString Dataset::text(int row, int column) const
 {
-    return cellText(cell(row, column), m_fields[std::size_t(column)].type);
+    if (m_fields[std::size_t(column)].type == FieldType::Text) {
+        const Slot& slot = m_slots[slotIndex(row, column)];
+        if (slot.text.length == NullText) {
+            return QString();
+        }
+        return QString::fromUtf8(m_pool.data() + slot.text.offset, qsizetype(slot.text.length));
+    }
+    return cellText(storedCell(row, column), m_fields[std::size_t(column)].type);
 }
 
 double Dataset::number(int row, int column) const
 {
-    return cellNumber(cell(row, column), m_fields[std::size_t(column)].type);
+    const FieldType type = m_fields[std::size_t(column)].type;
+    const Slot& slot = m_slots[slotIndex(row, column)];
+    switch (type) {
+    case FieldType::Real:
+        return slot.real;
+    case FieldType::Money:
+        return double(slot.integer) / double(Money::Scale);
+    case FieldType::Integer:
+    case FieldType::AutoNumber:
+        return double(slot.integer);
+    case FieldType::Text:
+        break;
+    }
+    return cellNumber(storedCell(row, column), type);
+}
+
+std::int64_t Dataset::integer(int row, int column) const
+{
+    const FieldType type = m_fields[std::size_t(column)].type;
+    if (type == FieldType::Text || type == FieldType::Real) {
+        return roundToInt(number(row, column));
+    }
+    return m_slots[slotIndex(row, column)].integer;
+}
+
+bool Dataset::isNull(int row, int column) const
+{
+    return m_fields[std::size_t(column)].type == FieldType::Text
+           && m_slots[slotIndex(row, column)].text.length == NullText;
 }
 
 std::int64_t Dataset::rowId(int row) const
@@ -606,20 +705,18 @@ std::int64_t Dataset::rowId(int row) const
     if (idColumn < 0) {
         return 0;
     }
-    const auto* i = std::get_if<std::int64_t>(&cell(row, idColumn));
-    return i ? *i : 0;
+    return m_slots[slotIndex(row, idColumn)].integer;
 }
 
-const Cell& Dataset::currentCell(int index) const
+Cell Dataset::currentCell(int index) const
 {
-    static const Cell empty;
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
         return m_buffer[std::size_t(index)];
     }
-    if (!m_active || m_rows.empty()) {
-        return empty;
+    if (!m_active || m_order.empty()) {
+        return std::monostate{};
     }
-    return m_rows[std::size_t(m_current)][std::size_t(index)];
+    return storedCell(m_current, index);
 }
 
 Cell& Dataset::editCell(int index)
@@ -643,10 +740,13 @@ void Dataset::edit()
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
         return;
     }
-    if (m_rows.empty()) {
+    if (m_order.empty()) {
         throw DataError(QStringLiteral("数据集“%1”没有可修改的记录").arg(m_name));
     }
-    m_buffer = m_rows[std::size_t(m_current)];
+    m_buffer.clear();
+    for (int f = 0; f < int(m_fields.size()); ++f) {
+        m_buffer.push_back(storedCell(m_current, f));
+    }
     m_editRow = m_current;
     setState(DatasetState::Edit);
 }
@@ -699,7 +799,10 @@ void Dataset::post()
             m_buffer[std::size_t(idColumn)] = std::int64_t(sqlite3_last_insert_rowid(m_connection.handle()));
         }
         m_connection.noteWrite(this);
-        m_rows.push_back(std::move(m_buffer));
+        m_slots.resize(m_slots.size() + m_fields.size());
+        storeRow(m_storageRows, m_buffer);
+        m_order.push_back(std::uint32_t(m_storageRows));
+        ++m_storageRows;
         m_buffer.clear();
         m_current = recordCount() - 1;
         m_bof = false;
@@ -717,7 +820,7 @@ void Dataset::post()
                                  + sets.join(u',') + QStringLiteral(" WHERE id=?"),
                              values);
         m_connection.noteWrite(this);
-        m_rows[std::size_t(m_editRow)] = std::move(m_buffer);
+        storeRow(m_order[std::size_t(m_editRow)], m_buffer);
         m_buffer.clear();
     }
     m_editRow = -1;
@@ -735,18 +838,18 @@ void Dataset::deleteRecord()
     if (m_state == DatasetState::Edit) {
         cancel();
     }
-    if (m_rows.empty()) {
+    if (m_order.empty()) {
         throw DataError(QStringLiteral("数据集“%1”没有可删除的记录").arg(m_name));
     }
     m_connection.execute(QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral(" WHERE id=?"),
                          {QVariant(qlonglong(rowId(m_current)))});
     m_connection.noteWrite(this);
-    m_rows.erase(m_rows.begin() + m_current);
+    m_order.erase(m_order.begin() + m_current);
     if (m_current >= recordCount()) {
         m_current = std::max(0, recordCount() - 1);
     }
-    m_bof = m_rows.empty() || false;
-    m_eof = m_rows.empty();
+    m_bof = m_order.empty();
+    m_eof = m_order.empty();
     notifyRows();
 }
 

@@ -22,7 +22,7 @@ class Dataset;
 enum class DatasetKind { Table, Query };
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
-// One value of a fetched row. Text is kept as UTF-8 until a form reads it.
+// One value of a row being edited. Text is kept as UTF-8 until a form reads it.
 using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
 
 // A field of the current row, read and set by the column's type. NULL reads as '' or 0.
@@ -86,10 +86,10 @@ public:
     DatasetState state() const { return m_state; }
 
     // --- rows and cursor
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    int recordCount() const { return int(m_order.size()); }
+    bool isEmpty() const { return m_order.empty(); }
     // 0-based index of the current row; -1 when empty.
-    int recNo() const { return m_rows.empty() ? -1 : m_current; }
+    int recNo() const { return m_order.empty() ? -1 : m_current; }
     void setRecNo(int index);
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
@@ -111,9 +111,10 @@ public:
     Field field(const QString& name);             // throws DataError when unknown
     Field field(int index) { return Field(this, index); }
     // Read access to any fetched row, for grids and reports.
-    const Cell& cell(int row, int column) const;
     QString text(int row, int column) const;
-    double number(int row, int column) const;   // money as its decimal value
+    double number(int row, int column) const;       // money as its decimal value
+    std::int64_t integer(int row, int column) const; // money as its count of ten-thousandths
+    bool isNull(int row, int column) const;
     std::int64_t rowId(int row) const;
 
     // --- editing: one row at once by its id.
@@ -145,7 +146,14 @@ private:
     friend class Field;
     friend class Connection;
     Cell& editCell(int index);
-    const Cell& currentCell(int index) const;
+    Cell currentCell(int index) const;
+    Cell storedCell(int row, int column) const;
+    bool textEquals(int row, int column, const std::string& wanted) const;
+    std::size_t slotIndex(int row, int column) const
+    {
+        return std::size_t(m_order[std::size_t(row)]) * m_fields.size() + std::size_t(column);
+    }
+    void storeRow(std::size_t storageRow, const std::vector<Cell>& cells);
     void requireActive() const;
     void requireEditing() const;
     void setState(DatasetState state);
@@ -167,7 +175,21 @@ private:
 
     bool m_active = false;
     DatasetState m_state = DatasetState::Inactive;
-    std::vector<std::vector<Cell>> m_rows;
+    // The fetched rows: fixed-size slots, texts in one pool, and the order of the
+    // result over them (deleting a row only drops it from the order).
+    union Slot {
+        std::int64_t integer;
+        double real;
+        struct {
+            std::uint32_t offset;
+            std::uint32_t length; // NullText: a NULL
+        } text;
+    };
+    static constexpr std::uint32_t NullText = 0xFFFFFFFFu;
+    std::vector<Slot> m_slots;
+    std::string m_pool;
+    std::vector<std::uint32_t> m_order;
+    std::size_t m_storageRows = 0;
     int m_current = 0;
     bool m_bof = true;
     bool m_eof = true;

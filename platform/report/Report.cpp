@@ -320,9 +320,7 @@ QString ReportLayout::fieldText(const ReportDataField& field) const
     if (field.valueFormat() == ValueFormat::TwoDecimals) {
         const FieldType type = dataset->fields()[std::size_t(col)].type;
         if (type == FieldType::Money) {
-            if (const auto* units = std::get_if<std::int64_t>(&dataset->cell(row, col))) {
-                return Money::fromUnits(*units).toFixed2();
-            }
+            return Money::fromUnits(dataset->integer(row, col)).toFixed2();
         }
         if (type != FieldType::Text) {
             return Money::fromDouble(dataset->number(row, col)).toFixed2();

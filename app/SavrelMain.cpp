@@ -1,0 +1,10 @@
+// The backup tool Savrel.
+#include "SavrelApp.h"
+
+#include <QtWidgets/QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return RunSavrel(app);
+}

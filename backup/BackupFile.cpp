@@ -1,0 +1,853 @@
+#include "BackupFile.h"
+
+#include "ArchiveText.h"
+#include "BlockCodec.h"
+#include "DosDate.h"
+
+#include "forms/Dialogs.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryFile>
+#include <QtCore/QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+constexpr char kSegmentTag[4] = {'E', 'C', '2', '\0'};
+constexpr char kVolumeMark[] = "NEXT:DISK";
+constexpr int kVolumeRecordLength = 12;
+// A volume takes no further chunk once fewer than a block and its framing remain.
+constexpr qint64 kVolumeReserve = kBlockSize + 100;
+// A title or name longer than this is damage, not data: no path comes near it.
+constexpr qint32 kMaxTextLength = 65535;
+// Volume names carry three digits; a thousandth volume would overwrite an earlier one.
+constexpr int kMaxVolumes = 999;
+// Files beside a database that belong to its previous state.
+const char* const kStaleCompanions[] = {"-journal", "-wal", "-shm"};
+
+int zlibLevel(TCompressionLevel level)
+{
+    switch (level) {
+    case TCompressionLevel::clFastest:
+        return 1;
+    case TCompressionLevel::clNone:
+        return 0;
+    case TCompressionLevel::clDefault:
+        return Z_DEFAULT_COMPRESSION;
+    case TCompressionLevel::clMax:
+        return 9;
+    }
+    return 1;
+}
+
+bool writeInt32(QIODevice& device, qint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    return device.write(bytes, 4) == 4;
+}
+
+bool writeText(QIODevice& device, const QByteArray& text)
+{
+    return text.size() <= kMaxTextLength && writeInt32(device, qint32(text.size())) &&
+           device.write(text) == text.size();
+}
+
+// What is left of the archive to read; a sequential stream does not say.
+qint64 bytesLeft(QIODevice& device)
+{
+    return device.isSequential() ? std::numeric_limits<qint64>::max()
+                                 : device.size() - device.pos();
+}
+
+void readExactly(QIODevice& device, char* buffer, qint64 count)
+{
+    if (count > bytesLeft(device) || device.read(buffer, count) != count) {
+        throw EBackupError(beCannotReadArchive);
+    }
+}
+
+qint32 readInt32(QIODevice& device)
+{
+    char bytes[4];
+    readExactly(device, bytes, 4);
+    return qFromLittleEndian<qint32>(bytes);
+}
+
+QByteArray readText(QIODevice& device)
+{
+    const qint32 length = readInt32(device);
+    if (length < 0 || length > kMaxTextLength) {
+        throw EBackupError(beCannotReadArchive);
+    }
+    QByteArray text(length, Qt::Uninitialized);
+    readExactly(device, text.data(), length);
+    return text;
+}
+
+void skipBytes(QIODevice& device, qint64 count)
+{
+    if (count > bytesLeft(device) || device.skip(count) != count) {
+        throw EBackupError(beCannotReadArchive);
+    }
+}
+
+int percentOf(qint64 done, qint64 total)
+{
+    if (total <= 0) {
+        return 0;
+    }
+    return int(std::clamp<qint64>(done * 100 / total, 0, 100));
+}
+
+void processPendingEvents()
+{
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::processEvents();
+    }
+}
+
+QByteArray volumeDigits(int volume)
+{
+    return QByteArray::number(volume % 1000).rightJustified(3, '0');
+}
+
+// A further volume: the archive name with its extension replaced by the digits.
+QString volumeFileName(const QString& archive, const QByteArray& digits)
+{
+    const qsizetype slash = archive.lastIndexOf(u'/');
+    const qsizetype dot = archive.lastIndexOf(u'.');
+    const QString base = dot > slash ? archive.left(dot) : archive;
+    return base + u'.' + QString::fromLatin1(digits);
+}
+
+// A file name mask: '*' and '?' are wildcards, everything else stands for itself.
+QRegularExpression maskExpression(const QString& mask)
+{
+    QString pattern;
+    for (const QChar c : mask) {
+        if (c == u'*') {
+            pattern += QStringLiteral(".*");
+        } else if (c == u'?') {
+            pattern += u'.';
+        } else {
+            pattern += QRegularExpression::escape(QString(c));
+        }
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+// A stored name differs from the file on disk only in case: names are stored in lower
+// case. Prefer the file that is there, in its own spelling.
+QString existingSpelling(const QString& target)
+{
+    const QFileInfo info(target);
+    if (info.exists()) {
+        return target;
+    }
+    const QDir folder = info.absoluteDir();
+    QString found;
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
+            if (!found.isEmpty()) {
+                return target;
+            }
+            found = name;
+        }
+    }
+    return found.isEmpty() ? target : folder.filePath(found);
+}
+
+} // namespace
+
+QString ErrorText(int code)
+{
+    switch (code) {
+    case beCannotReadFile:
+        return QStringLiteral("Cannot read file");
+    case beOverwriteFailed:
+        return QStringLiteral("Overwriting file failed");
+    case beCannotReadArchive:
+        return QStringLiteral("Cannot read archive");
+    case beCannotWriteArchive:
+        return QStringLiteral("Cannot write to archive");
+    case beInvalidArchiveType:
+        return QStringLiteral("Invalid archive type");
+    case beCompressionError:
+        return QStringLiteral("Compression error");
+    case beCannotCreateFileList:
+        return QStringLiteral("Cannot create temporary file to save the file IDs");
+    default:
+        return QString();
+    }
+}
+
+EBackupError::EBackupError(int code)
+    : std::runtime_error(ErrorText(code).toStdString()), m_code(code)
+{
+}
+
+struct TBackupFile::CollectRun {
+    QString archivePath; // lower case; never stored
+    QStringList files;
+    QSet<QString> seen;        // lower-case paths already listed
+    QSet<QString> visitedDirs; // canonical folder and mask already searched with " /s"
+};
+
+struct TBackupFile::BackupRun {
+    explicit BackupRun(int level) : deflater(level) {}
+
+    QString archiveName; // first volume; empty on a stream
+    QIODevice* archive = nullptr;
+    std::unique_ptr<QFile> volume;
+    int volumeNumber = 1;
+    bool chunkInVolume = false;
+    QFile* source = nullptr;
+    QString sourceName;
+    qint64 remaining = 0;
+    BlockDeflater deflater;
+    std::vector<unsigned char> input = std::vector<unsigned char>(kBlockSize);
+    std::vector<unsigned char> output = std::vector<unsigned char>(kBlockSize);
+};
+
+struct TBackupFile::RestoreRun {
+    QString archiveName; // first volume; empty on a stream
+    QIODevice* archive = nullptr;
+    std::unique_ptr<QFile> volume;
+    // The file being written; it stays open until the record after its segment shows
+    // that no further volume continues it.
+    std::unique_ptr<QSaveFile> target;
+    QString targetName;
+    qint32 targetDate = 0;
+    QSet<QString> restored; // files this restore has written
+    BlockInflater inflater;
+    std::vector<unsigned char> input = std::vector<unsigned char>(kBlockSize);
+    std::vector<unsigned char> output = std::vector<unsigned char>(kBlockSize);
+};
+
+TBackupFile::TBackupFile() = default;
+TBackupFile::~TBackupFile() = default;
+
+void TBackupFile::setBackupMode(TBackupMode mode)
+{
+    m_backupMode = mode;
+    if (mode == TBackupMode::bmIncremental) {
+        m_setArchiveFlag = true;
+    }
+}
+
+int TBackupFile::CompressionPercent() const
+{
+    if (m_totalBytes <= 0) {
+        return 0;
+    }
+    return int(100 - m_bytesWritten * 100 / m_totalBytes);
+}
+
+void TBackupFile::fail(int code)
+{
+    m_errorCode = code;
+    m_continue = false;
+}
+
+void TBackupFile::progress(const QString& fileName, qint64 done, qint64 total)
+{
+    if (!OnProgress) {
+        return;
+    }
+    bool go = m_continue;
+    OnProgress(*this, fileName, percentOf(done, total), go);
+    if (!go) {
+        m_continue = false;
+    }
+}
+
+bool TBackupFile::askForDisk(quint16 diskId)
+{
+    bool go = true;
+    if (OnNeedDisk) {
+        OnNeedDisk(*this, diskId, go);
+        return go;
+    }
+    const QString prompt =
+        QStringLiteral("Please insert disk %1 and click OK to continue.").arg(diskId);
+    return MessageBox(prompt, QStringLiteral("Information"), MsgIcon::Information,
+                      MsgButtons::OkCancel) == MsgResult::Ok;
+}
+
+void TBackupFile::ReportError(int code)
+{
+    const QString text = ErrorText(code);
+    if (OnError) {
+        OnError(*this, code, text);
+        return;
+    }
+    MessageBox(text, QStringLiteral("Error"), MsgIcon::Error, MsgButtons::Ok);
+}
+
+void TBackupFile::CollectFiles(const QString& pattern, CollectRun& run)
+{
+    QString wanted = pattern.trimmed();
+    // " /s" is an option only at the end: "/s" also starts many folder names here.
+    bool subfolders = false;
+    if (wanted.size() > 2 && wanted.endsWith(QLatin1String("/s"), Qt::CaseInsensitive) &&
+        wanted.at(wanted.size() - 3).isSpace()) {
+        subfolders = true;
+        wanted = wanted.left(wanted.size() - 2).trimmed();
+    }
+    const qsizetype slash = wanted.lastIndexOf(u'/');
+    const QString folderPath = slash < 0    ? QStringLiteral(".")
+                               : slash == 0 ? QStringLiteral("/")
+                                            : wanted.left(slash);
+    const QString mask = wanted.mid(slash + 1);
+    const QDir folder(folderPath);
+
+    if (subfolders) {
+        // A folder linked back to one of its parents is searched once.
+        const QString canonical = QFileInfo(folder.absolutePath()).canonicalFilePath();
+        const QString visit = canonical + u'\n' + mask.toLower();
+        if (canonical.isEmpty() || run.visitedDirs.contains(visit)) {
+            return;
+        }
+        run.visitedDirs.insert(visit);
+        const QStringList subs = folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                  QDir::Name | QDir::IgnoreCase);
+        for (const QString& sub : subs) {
+            CollectFiles(folder.absoluteFilePath(sub) + u'/' + mask + QLatin1String(" /s"), run);
+        }
+    }
+    if (mask.isEmpty()) {
+        return;
+    }
+    const QRegularExpression matcher = maskExpression(mask);
+    const QFileInfoList found =
+        folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : found) {
+        if (!matcher.match(file.fileName()).hasMatch()) {
+            continue;
+        }
+        const QString path = file.absoluteFilePath();
+        const QString key = path.toLower();
+        if (run.seen.contains(key) || key == run.archivePath) {
+            continue;
+        }
+        // Without an archive attribute every file counts as changed, also for bmIncremental.
+        run.seen.insert(key);
+        run.files.append(path);
+    }
+}
+
+bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiveName)
+{
+    m_errorCode = beNone;
+    const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
+    CollectRun collect;
+    if (!onStream) {
+        collect.archivePath = QFileInfo(archiveName).absoluteFilePath().toLower();
+    }
+    for (const QString& pattern : patterns) {
+        CollectFiles(pattern, collect);
+    }
+    QStringList files = collect.files;
+
+    m_continue = true;
+    if (OnProgress) {
+        bool go = true;
+        OnProgress(*this, QString(), 0, go);
+        m_continue = go;
+    }
+
+    m_totalBytes = 0;
+    m_processedCount = 0;
+    QByteArray listText;
+    for (const QString& path : files) {
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        m_totalBytes += probe.size();
+        if (m_saveFileId) {
+            listText += toArchiveText(lowerAscii(path)) + '\t' +
+                        QByteArray::number(fileDosDate(path)) + '=' +
+                        QByteArray::number(probe.size()) + "\r\n";
+        }
+    }
+
+    std::unique_ptr<QTemporaryFile> listFile;
+    if (m_saveFileId) {
+        listFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + QLatin1String("/FIDXXXXXX"));
+        if (listFile->open() && listFile->write(listText) == listText.size() && listFile->flush()) {
+            listFile->close();
+            files.prepend(listFile->fileName());
+            m_totalBytes += listText.size();
+        } else {
+            fail(beCannotCreateFileList);
+        }
+    }
+
+    BackupRun run(zlibLevel(m_compressionLevel));
+    bool result = false;
+    if (m_continue) {
+        if (onStream) {
+            run.archive = m_backupStream;
+            if (run.archive == nullptr || !run.archive->isWritable()) {
+                fail(beCannotWriteArchive);
+            }
+        } else {
+            run.archiveName = archiveName;
+            run.volume = std::make_unique<QFile>(archiveName);
+            if (run.volume->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                run.archive = run.volume.get();
+            } else {
+                fail(beCannotWriteArchive);
+            }
+        }
+        m_fileCount = int(files.size()) - (listFile ? 1 : 0);
+        if (m_continue && !(writeText(*run.archive, toArchiveText(m_backupTitle)) &&
+                            writeInt32(*run.archive, qint32(m_totalBytes)) &&
+                            writeInt32(*run.archive, qint32(m_fileCount)))) {
+            fail(beCannotWriteArchive);
+        }
+    }
+    m_bytesDone = 0;
+    m_bytesWritten = 0;
+
+    for (const QString& path : std::as_const(files)) {
+        if (!m_continue) {
+            break;
+        }
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
+        const bool isList = listFile && path == listFile->fileName();
+        const QByteArray name =
+            isList ? QByteArray(kFileListName) : toArchiveText(lowerAscii(path).trimmed());
+        if (!writeText(*run.archive, name)) {
+            m_errorCode = beCannotWriteArchive;
+            throw EBackupError(beCannotWriteArchive);
+        }
+        QFile source(path);
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+            !writeInt32(*run.archive, fileDosDate(path))) {
+            fail(beCannotReadFile);
+            break;
+        }
+        m_currentFile = path;
+        run.source = &source;
+        run.sourceName = path;
+        run.remaining = source.size();
+        do {
+            WriteSegment(run);
+        } while (run.remaining > 0 && m_continue);
+        run.source = nullptr;
+        source.close();
+        if (m_continue && !isList) {
+            ++m_processedCount;
+        }
+    }
+
+    if (m_continue) {
+        if (writeInt32(*run.archive, 0) && (onStream || run.volume->flush())) {
+            result = true;
+        } else {
+            fail(beCannotWriteArchive);
+        }
+    }
+    if (run.volume) {
+        run.volume->close();
+    }
+    listFile.reset();
+    if (OnProgress) {
+        bool go = m_continue;
+        OnProgress(*this, QString(), 100, go);
+    }
+    if (m_errorCode != beNone) {
+        ReportError(m_errorCode);
+    }
+    return result;
+}
+
+void TBackupFile::WriteSegment(BackupRun& run)
+{
+    QIODevice& archive = *run.archive;
+    if (archive.write(kSegmentTag, 4) != 4) {
+        fail(beCannotWriteArchive);
+        return;
+    }
+    m_bytesWritten += 4;
+    const bool limited = m_maxSize > 0 && run.volume != nullptr;
+    // A fresh volume always takes a chunk, so that a small MaxSize still moves on.
+    while (run.remaining > 0 && m_continue &&
+           (!limited || archive.pos() < qint64(m_maxSize) - kVolumeReserve || !run.chunkInVolume)) {
+        const qint64 wanted = qMin<qint64>(run.remaining, kBlockSize);
+        const qint64 got = run.source->read(reinterpret_cast<char*>(run.input.data()), wanted);
+        if (got <= 0) {
+            fail(beCannotWriteArchive);
+            return;
+        }
+        run.remaining -= got;
+        m_bytesDone += got;
+        int packed = 0;
+        switch (run.deflater.compress(run.input.data(), int(got), run.output.data(), packed)) {
+        case BlockDeflater::Result::Compressed:
+            if (!writeInt32(archive, packed) ||
+                archive.write(reinterpret_cast<const char*>(run.output.data()), packed) != packed) {
+                fail(beCannotWriteArchive);
+                return;
+            }
+            m_bytesWritten += packed + 4;
+            break;
+        case BlockDeflater::Result::DoesNotFit:
+            if (!writeInt32(archive, -qint32(got)) ||
+                archive.write(reinterpret_cast<const char*>(run.input.data()), got) != got) {
+                fail(beCannotWriteArchive);
+                return;
+            }
+            m_bytesWritten += got + 4;
+            break;
+        case BlockDeflater::Result::Failed:
+            fail(beCompressionError);
+            return;
+        }
+        run.chunkInVolume = true;
+        processPendingEvents();
+        progress(run.sourceName, m_bytesDone, m_totalBytes);
+    }
+    if (!writeInt32(archive, 0)) {
+        fail(beCannotWriteArchive);
+        return;
+    }
+    if (run.remaining <= 0 || !m_continue) {
+        return;
+    }
+
+    // The volume is full.
+    if (run.volumeNumber >= kMaxVolumes) {
+        fail(beCannotWriteArchive);
+        return;
+    }
+    ++run.volumeNumber;
+    const QByteArray record = QByteArray(kVolumeMark) + volumeDigits(run.volumeNumber);
+    if (!writeText(archive, record) || !run.volume->flush()) {
+        fail(beCannotWriteArchive);
+        return;
+    }
+    run.volume->close();
+    if (!askForDisk(quint16(run.volumeNumber))) {
+        m_continue = false;
+        return;
+    }
+    run.volume =
+        std::make_unique<QFile>(volumeFileName(run.archiveName, volumeDigits(run.volumeNumber)));
+    if (!run.volume->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail(beCannotWriteArchive);
+        return;
+    }
+    run.archive = run.volume.get();
+    run.chunkInVolume = false;
+}
+
+bool TBackupFile::resolveTarget(const QString& stored, const QString& destination,
+                                QString& target) const
+{
+    // Archives from the shop's machines separate folders with '\'.
+    QString name = stored;
+    name.replace(u'\\', u'/');
+    if (name.contains(QChar(0))) {
+        return false;
+    }
+    const auto climbs = [](const QStringList& parts) {
+        for (const QString& part : parts) {
+            if (part == QLatin1String(".") || part == QLatin1String("..")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (destination.isEmpty()) {
+        const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+        if (!QDir::isAbsolutePath(name) || parts.isEmpty() || climbs(parts)) {
+            return false;
+        }
+        target = name;
+        return true;
+    }
+    QString relative;
+    if (m_restoreFullPath) {
+        // The stored path below its root: a drive "c:/" or the root folder "/".
+        if (name.size() >= 3 && name.at(0).isLetter() && name.at(1) == u':' && name.at(2) == u'/') {
+            relative = name.mid(3);
+        } else {
+            relative = name;
+        }
+    } else {
+        relative = name.mid(name.lastIndexOf(u'/') + 1);
+    }
+    const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+    if (parts.isEmpty() || climbs(parts)) {
+        return false;
+    }
+    target = destination + parts.join(u'/');
+    return true;
+}
+
+bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& destination)
+{
+    m_errorCode = beNone;
+    m_processedCount = 0;
+    m_continue = true;
+
+    RestoreRun run;
+    if (archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0) {
+        run.archive = m_restoreStream;
+        if (run.archive == nullptr) {
+            return false;
+        }
+    } else {
+        if (!QFileInfo(archiveName).isFile()) {
+            return false;
+        }
+        run.archiveName = archiveName;
+        run.volume = std::make_unique<QFile>(archiveName);
+        if (!run.volume->open(QIODevice::ReadOnly)) {
+            m_errorCode = beCannotReadArchive;
+            throw EBackupError(beCannotReadArchive);
+        }
+        run.archive = run.volume.get();
+    }
+
+    QString folder = destination;
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+
+    try {
+        readText(*run.archive); // the title
+        m_totalBytes = readInt32(*run.archive);
+        m_fileCount = readInt32(*run.archive);
+        m_bytesDone = 0;
+
+        bool ended = false;
+        while (m_continue) {
+            const QByteArray name = readText(*run.archive);
+            if (name.isEmpty()) {
+                ended = true;
+                break;
+            }
+            if (name.startsWith(kVolumeMark)) {
+                nextVolume(run, name);
+                continue;
+            }
+            // No volume record followed the previous file: it is complete.
+            finishFile(run);
+            if (!m_continue) {
+                break;
+            }
+            const qint32 date = readInt32(*run.archive);
+            bool doRestore = false;
+            QString target;
+            if (name != kFileListName && resolveTarget(fromArchiveText(name), folder, target)) {
+                target = existingSpelling(target);
+                const QFileInfo existing(target);
+                const bool exists = existing.exists();
+                const bool older = exists && fileDosDate(target) < date;
+                switch (m_restoreMode) {
+                case TRestoreMode::rmAll:
+                    doRestore = true;
+                    break;
+                case TRestoreMode::rmNoOverwrite:
+                    doRestore = !exists;
+                    break;
+                case TRestoreMode::rmNewer:
+                    doRestore = !exists || older;
+                    break;
+                case TRestoreMode::rmExisting:
+                    doRestore = exists;
+                    break;
+                case TRestoreMode::rmExistingNewer:
+                    doRestore = older;
+                    break;
+                }
+                if (OnRestoreFile) {
+                    OnRestoreFile(*this, target, date, doRestore);
+                }
+            }
+            if (doRestore) {
+                const QString targetFolder = QFileInfo(target).absolutePath();
+                QDir().mkpath(targetFolder);
+                doRestore = QFileInfo(targetFolder).isDir();
+            }
+            if (!doRestore) {
+                ReadSegment(run, false);
+                continue;
+            }
+            run.target = std::make_unique<QSaveFile>(target);
+            run.targetName = target;
+            run.targetDate = date;
+            if (!run.target->open(QIODevice::WriteOnly)) {
+                run.target.reset();
+                fail(beCannotReadFile);
+                break;
+            }
+            m_currentFile = target;
+            restorePart(run);
+        }
+        if (ended && m_continue) {
+            finishFile(run);
+        }
+    } catch (const EBackupError& error) {
+        m_errorCode = error.code();
+        throw;
+    }
+    // A file left unfinished by a stop or an error is dropped; its target stays as it was.
+    run.target.reset();
+    if (run.volume) {
+        run.volume->close();
+    }
+    const bool result = m_errorCode == beNone && m_continue;
+    if (OnProgress) {
+        bool go = m_continue;
+        OnProgress(*this, QString(), 100, go);
+    }
+    if (m_errorCode != beNone) {
+        ReportError(m_errorCode);
+    }
+    return result;
+}
+
+void TBackupFile::restorePart(RestoreRun& run)
+{
+    try {
+        ReadSegment(run, true);
+    } catch (const EBackupError& error) {
+        // Damage inside the archive keeps its own text; anything else failed the target.
+        fail(error.code() == beCannotReadArchive ? beCannotReadArchive : beCannotReadFile);
+    }
+    if (m_errorCode != beNone) {
+        run.target.reset();
+        return;
+    }
+    if (OnFileRestored && run.target) {
+        QString name = run.targetName;
+        OnFileRestored(*this, name, *run.target);
+    }
+}
+
+void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
+{
+    const QByteArray digits = record.mid(int(std::strlen(kVolumeMark)));
+    bool numeric = digits.size() == 3;
+    for (const char c : digits) {
+        numeric = numeric && c >= '0' && c <= '9';
+    }
+    if (record.size() != kVolumeRecordLength || !numeric || run.archiveName.isEmpty()) {
+        throw EBackupError(beCannotReadArchive);
+    }
+    run.volume->close();
+    const quint16 diskId = quint16(digits.toInt());
+    QString next;
+    do {
+        if (!askForDisk(diskId)) {
+            m_continue = false;
+        }
+        next = volumeFileName(run.archiveName, digits);
+    } while (!QFileInfo::exists(next) && m_continue);
+    if (!m_continue) {
+        return;
+    }
+    run.volume = std::make_unique<QFile>(next);
+    if (!run.volume->open(QIODevice::ReadOnly)) {
+        throw EBackupError(beCannotReadArchive);
+    }
+    run.archive = run.volume.get();
+    if (run.target) {
+        restorePart(run);
+    } else {
+        ReadSegment(run, false);
+    }
+}
+
+void TBackupFile::finishFile(RestoreRun& run)
+{
+    if (!run.target) {
+        return;
+    }
+    std::unique_ptr<QSaveFile> file = std::move(run.target);
+    const QString path = file->fileName();
+    bool done = file->flush();
+    const QDateTime date = fromDosDate(run.targetDate);
+    if (done && date.isValid()) {
+        file->setFileTime(date, QFileDevice::FileModificationTime);
+    }
+    // A journal of the replaced file would be played into the restored one.
+    for (const char* suffix : kStaleCompanions) {
+        const QString companion = path + QLatin1String(suffix);
+        if (done && !run.restored.contains(companion) && QFileInfo::exists(companion)) {
+            done = QFile::remove(companion);
+        }
+    }
+    if (!done || !file->commit()) {
+        fail(beCannotReadFile);
+        return;
+    }
+    run.restored.insert(path);
+    ++m_processedCount;
+}
+
+void TBackupFile::ReadSegment(RestoreRun& run, bool write)
+{
+    QIODevice& archive = *run.archive;
+    char tag[4];
+    readExactly(archive, tag, 4);
+    if (std::memcmp(tag, kSegmentTag, 4) != 0) {
+        throw EBackupError(beInvalidArchiveType);
+    }
+    while (m_continue) {
+        const qint32 n = readInt32(archive);
+        if (n == 0) {
+            break;
+        }
+        if (n > kBlockSize || n < -kBlockSize) {
+            throw EBackupError(beCannotReadArchive);
+        }
+        const int length = n < 0 ? -n : n;
+        if (!write) {
+            skipBytes(archive, length);
+            processPendingEvents();
+            continue;
+        }
+        readExactly(archive, reinterpret_cast<char*>(run.input.data()), length);
+        const unsigned char* data = run.input.data();
+        int size = length;
+        if (n > 0) {
+            size = run.inflater.decompress(run.input.data(), length, run.output.data());
+            if (size < 0) {
+                fail(beCompressionError);
+                return;
+            }
+            data = run.output.data();
+        }
+        if (run.target->write(reinterpret_cast<const char*>(data), size) != size) {
+            throw EBackupError(beCannotReadFile);
+        }
+        m_bytesDone += size;
+        processPendingEvents();
+        progress(run.targetName, m_bytesDone, m_totalBytes);
+    }
+}

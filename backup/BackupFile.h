@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+class QIODevice;
+
+enum class TBackupMode { bmAll, bmIncremental };
+enum class TCompressionLevel { clFastest, clNone, clDefault, clMax };
+enum class TRestoreMode { rmAll, rmNoOverwrite, rmNewer, rmExisting, rmExistingNewer };
+
+// The error codes of an operation; ErrorText gives their texts.
+enum BackupErrorCode : int {
+    beNone = 0,
+    beCannotReadFile = 1,
+    beOverwriteFailed = 2,
+    beCannotReadArchive = 3,
+    beCannotWriteArchive = 4,
+    beInvalidArchiveType = 5,
+    beCompressionError = 6,
+    beCannotCreateFileList = 7,
+};
+
+QString ErrorText(int code);
+
+// An error raised to the caller: an archive that cannot be read where nothing is being
+// written (header, names, a skipped segment), or a failed write of an entry name.
+// The archive is closed and temporary files are gone when it reaches the caller.
+class EBackupError : public std::runtime_error
+{
+public:
+    explicit EBackupError(int code);
+    int code() const { return m_code; }
+    QString text() const { return ErrorText(m_code); }
+
+private:
+    int m_code;
+};
+
+// The archive component of the backup tool: writes a list of files into one compressed
+// archive, optionally split into volumes of at most MaxSize bytes, and restores the
+// archived files into a folder.
+//
+// An archive is little-endian 32-bit integers and length-prefixed 8-bit text:
+//   header   title length, title, total input bytes, file count
+//   entry    name length (> 0), name, DOS date, segment      (repeated)
+//   volume   12, "NEXT:DISK" + three digits (where a file goes on in the next volume)
+//   end      0
+// A segment is "EC2\0", then chunks of one 16 KB block each (n > 0: a complete zlib
+// stream of n bytes; n < 0: -n bytes stored as they are), then 0. A further volume is
+// the archive name with the extension replaced by the volume's three digits.
+//
+// Failures record one error code, stop the operation and are reported once at its end
+// through OnError or an error box of the dialog host; see EBackupError for those
+// raised instead. The component's texts are in English.
+class TBackupFile final
+{
+public:
+    // The archive name that means BackupStream or RestoreStream instead of a file.
+    static constexpr const char* kStreamName = ":STREAM";
+    // The name of the list of stored files, the first entry when SaveFileID is set.
+    static constexpr const char* kFileListName = "FILE:LIST";
+
+    using TProgressEvent = std::function<void(TBackupFile& sender, const QString& fileName,
+                                              int percent, bool& continueOn)>;
+    using TNeedDiskEvent =
+        std::function<void(TBackupFile& sender, quint16 diskId, bool& continueOn)>;
+    using TRestoreFileEvent = std::function<void(TBackupFile& sender, QString& fileName,
+                                                 qint32 fileDate, bool& doRestore)>;
+    using TFileRestoredEvent =
+        std::function<void(TBackupFile& sender, QString& fileName, QIODevice& stream)>;
+    using TBackupErrorEvent =
+        std::function<void(TBackupFile& sender, int error, const QString& errString)>;
+
+    TBackupFile();
+    ~TBackupFile();
+    TBackupFile(const TBackupFile&) = delete;
+    TBackupFile& operator=(const TBackupFile&) = delete;
+
+    // Properties.
+    QString Version() const { return QStringLiteral("5.00"); }
+    void setVersion(const QString&) {}
+    QString BackupTitle() const { return m_backupTitle; }
+    void setBackupTitle(const QString& title) { m_backupTitle = title; }
+    TBackupMode BackupMode() const { return m_backupMode; }
+    // bmIncremental also sets SetArchiveFlag; bmAll leaves it.
+    void setBackupMode(TBackupMode mode);
+    TCompressionLevel CompressionLevel() const { return m_compressionLevel; }
+    void setCompressionLevel(TCompressionLevel level) { m_compressionLevel = level; }
+    TRestoreMode RestoreMode() const { return m_restoreMode; }
+    void setRestoreMode(TRestoreMode mode) { m_restoreMode = mode; }
+    // Volume size limit in bytes; 0 means one volume of any size.
+    qint32 MaxSize() const { return m_maxSize; }
+    void setMaxSize(qint32 bytes) { m_maxSize = bytes; }
+    // This platform keeps no archive attribute: every file counts as changed, and
+    // clearing the attribute after storing a file does nothing.
+    bool SetArchiveFlag() const { return m_setArchiveFlag; }
+    void setSetArchiveFlag(bool on) { m_setArchiveFlag = on; }
+    bool RestoreFullPath() const { return m_restoreFullPath; }
+    void setRestoreFullPath(bool on) { m_restoreFullPath = on; }
+    bool SaveFileID() const { return m_saveFileId; }
+    void setSaveFileID(bool on) { m_saveFileId = on; }
+
+    // Streams used for the archive name ":STREAM". The caller opens and closes them;
+    // no volumes are made on a stream.
+    void setBackupStream(QIODevice* stream) { m_backupStream = stream; }
+    void setRestoreStream(QIODevice* stream) { m_restoreStream = stream; }
+
+    // Stores every file matched by `patterns` (a path with a file name or mask,
+    // optionally followed by " /s" for its subfolders too) into the archive `archiveName`.
+    // True when the end record was written. Throws EBackupError only when an entry name
+    // cannot be written.
+    bool BackupFiles(const QStringList& patterns, const QString& archiveName);
+
+    // Restores the archive whose first volume is `archiveName` into `destination` (a
+    // folder; empty means the stored paths). True when no error occurred and nothing
+    // stopped it. A missing archive gives false with no message. Each file is written
+    // to a temporary file beside its target, which it replaces only once complete; the
+    // stale -journal, -wal and -shm files beside a replaced file are removed. Names that
+    // would lead outside the destination are skipped. Throws EBackupError when the
+    // archive is unreadable outside a file being written.
+    bool RestoreArchive(const QString& archiveName, const QString& destination);
+
+    // 100 - segment bytes * 100 / input bytes (truncated), 0 when nothing was read.
+    int CompressionPercent() const;
+    // Files in the archive: written into the header by a backup, read from it by a restore.
+    int FileCount() const { return m_fileCount; }
+    // Files stored or restored by the last operation.
+    int ProcessedCount() const { return m_processedCount; }
+    // The code of the last operation's error, beNone when there was none.
+    int ErrorCode() const { return m_errorCode; }
+
+    TProgressEvent OnProgress;
+    TNeedDiskEvent OnNeedDisk;
+    TRestoreFileEvent OnRestoreFile;
+    TFileRestoredEvent OnFileRestored;
+    TBackupErrorEvent OnError;
+
+private:
+    struct CollectRun;
+    struct BackupRun;
+    struct RestoreRun;
+
+    void CollectFiles(const QString& pattern, CollectRun& run);
+    void WriteSegment(BackupRun& run);
+    void ReadSegment(RestoreRun& run, bool write);
+    void restorePart(RestoreRun& run);
+    void nextVolume(RestoreRun& run, const QByteArray& record);
+    void finishFile(RestoreRun& run);
+    bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;
+    bool askForDisk(quint16 diskId);
+    void ReportError(int code);
+    void progress(const QString& fileName, qint64 done, qint64 total);
+    void fail(int code);
+
+    QString m_backupTitle;
+    TBackupMode m_backupMode = TBackupMode::bmAll;
+    TCompressionLevel m_compressionLevel = TCompressionLevel::clFastest;
+    TRestoreMode m_restoreMode = TRestoreMode::rmAll;
+    qint32 m_maxSize = 0;
+    bool m_setArchiveFlag = false;
+    bool m_restoreFullPath = false;
+    bool m_saveFileId = false;
+    QIODevice* m_backupStream = nullptr;
+    QIODevice* m_restoreStream = nullptr;
+
+    int m_fileCount = 0;
+    int m_processedCount = 0;
+    qint64 m_totalBytes = 0;
+    qint64 m_bytesDone = 0;
+    qint64 m_bytesWritten = 0;
+    QString m_currentFile;
+    bool m_continue = true;
+    int m_errorCode = beNone;
+};

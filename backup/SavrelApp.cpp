@@ -1,0 +1,18 @@
+#include "SavrelApp.h"
+
+#include "Tback.h"
+
+#include "forms/Dialogs.h"
+#include "shell/ProgramFolder.h"
+
+#include <QtWidgets/QApplication>
+
+int RunSavrel(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("Savrel"));
+    setApplicationTitle(QStringLiteral("Talvex数据库备份-恢复工具"));
+    Tback back(ProgramFolder());
+    QObject::connect(&back, &QDialog::finished, &app, &QCoreApplication::quit);
+    back.show();
+    return app.exec();
+}

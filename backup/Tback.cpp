@@ -1,0 +1,330 @@
+#include "Tback.h"
+
+#include "forms/Controls.h"
+#include "forms/Dialogs.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+
+#include <utility>
+
+namespace
+{
+
+const QString kBackupFilter = QStringLiteral("Talvex手机销售管理系统备份文件（*.bck） (*.bck)");
+const QString kBackupTitle = QStringLiteral("Talvex手机销售管理系统数据备份");
+constexpr qint32 kFloppySize = 1400000;
+// Paths are longer than the 50 characters an edit takes by default.
+constexpr int kPathLength = 32767;
+
+} // namespace
+
+// Disables the window's controls for the length of a backup or restore.
+class Tback::BusyScope
+{
+public:
+    explicit BusyScope(Tback& window) : m_window(window) { m_window.setBusy(true); }
+    ~BusyScope() { m_window.setBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    Tback& m_window;
+};
+
+Tback::Tback(const QString& programFolder, QWidget* parent) : Form(parent), m_folder(programFolder)
+{
+    setup();
+}
+
+Tback::~Tback() = default;
+
+void Tback::setup()
+{
+    setObjectName(QStringLiteral("back"));
+    setWindowTitle(QStringLiteral("Talvex数据备份/恢复工具"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    PageControl1 = new QTabWidget(this);
+    // Clicking a tab takes the focus, so that a page change never moves it into a path
+    // field (whose entering opens a dialog).
+    PageControl1->tabBar()->setFocusPolicy(Qt::StrongFocus);
+
+    TabSheet1 = new QWidget;
+    Label1 = new QLabel(QStringLiteral("数据备份到"), TabSheet1);
+    Edit1 = new Edit(TabSheet1);
+    SpeedButton2 = new SpeedButton(QStringLiteral("创建..."), TabSheet1);
+    BitBtn1 = new BitBtn(QStringLiteral("备份"), TabSheet1);
+    FileListBox2.clear();
+
+    TabSheet2 = new QWidget;
+    Label2 = new QLabel(QStringLiteral("恢复文件"), TabSheet2);
+    Edit2 = new Edit(TabSheet2);
+    SpeedButton1 = new SpeedButton(QStringLiteral("打开..."), TabSheet2);
+    BitBtn4 = new BitBtn(QStringLiteral("恢复"), TabSheet2);
+
+    TabSheet3 = new QWidget;
+    auto* about = new QLabel(QStringLiteral("Talvex数据库备份-恢复工具\n\n版本 %1\n\n"
+                                            "把数据库文件备份为压缩的备份文件，或从备份文件恢复。")
+                                 .arg(BackupFile1.Version()),
+                             TabSheet3);
+    about->setAlignment(Qt::AlignCenter);
+
+    BitBtn2 = new BitBtn(QStringLiteral("退出"), this);
+    Label3 = new QLabel(QStringLiteral("强烈提醒："), this);
+    Label4 = new QLabel(
+        QStringLiteral("使用本工具之前，必须关闭《Talvex手机销售管理系统》主程序！"), this);
+    QFont bold = Label3->font();
+    bold.setBold(true);
+    Label3->setFont(bold);
+    Label3->setStyleSheet(QStringLiteral("color: red"));
+
+    // Every key typed into a path field is dropped: paths come from the dialogs only.
+    for (Edit* path : {Edit1, Edit2}) {
+        path->setMaxLength(kPathLength);
+        path->setReadOnly(true);
+        path->setMinimumWidth(300);
+    }
+
+    SaveDialog1.title = QStringLiteral("备份数据库文件");
+    SaveDialog1.filter = kBackupFilter;
+    SaveDialog1.defaultSuffix = QStringLiteral("bck");
+    OpenDialog1.title = QStringLiteral("恢复数据库文件");
+    OpenDialog1.filter = kBackupFilter;
+
+    BackupFile1.setBackupMode(TBackupMode::bmAll);
+    BackupFile1.setCompressionLevel(TCompressionLevel::clFastest);
+    BackupFile1.setRestoreMode(TRestoreMode::rmAll);
+    BackupFile1.setMaxSize(0);
+    BackupFile1.setSetArchiveFlag(false);
+    BackupFile1.setRestoreFullPath(false);
+    BackupFile1.setSaveFileID(false);
+
+    const auto pathRow = [](QWidget* page, QLabel* label, Edit* edit, SpeedButton* choose,
+                            BitBtn* run) {
+        auto* grid = new QGridLayout(page);
+        grid->addWidget(label, 0, 0);
+        grid->addWidget(edit, 1, 0);
+        grid->addWidget(choose, 1, 1);
+        grid->addWidget(run, 2, 1);
+        grid->setRowStretch(3, 1);
+        grid->setColumnStretch(0, 1);
+    };
+    pathRow(TabSheet1, Label1, Edit1, SpeedButton2, BitBtn1);
+    pathRow(TabSheet2, Label2, Edit2, SpeedButton1, BitBtn4);
+    auto* aboutLayout = new QVBoxLayout(TabSheet3);
+    aboutLayout->addWidget(about);
+
+    PageControl1->addTab(TabSheet1, QStringLiteral("数据备份"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("数据恢复"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("关于本工具"));
+
+    auto* bottom = new QHBoxLayout;
+    auto* warning = new QVBoxLayout;
+    warning->addWidget(Label3);
+    warning->addWidget(Label4);
+    bottom->addLayout(warning, 1);
+    bottom->addWidget(BitBtn2, 0, Qt::AlignBottom);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(PageControl1, 1);
+    main->addLayout(bottom);
+    // A single border: the window keeps the size its contents ask for.
+    main->setSizeConstraint(QLayout::SetFixedSize);
+    setCancelButton(BitBtn2);
+
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0) {
+            TabSheet1Show();
+        } else if (index == 1) {
+            TabSheet2Show();
+        }
+    });
+    connect(Edit1, &Edit::entered, this, &Tback::Edit1Enter);
+    connect(Edit2, &Edit::entered, this, &Tback::Edit2Enter);
+    connect(SpeedButton2, &QAbstractButton::clicked, this, &Tback::SpeedButton2Click);
+    connect(SpeedButton1, &QAbstractButton::clicked, this, &Tback::SpeedButton1Click);
+    connect(BitBtn1, &QAbstractButton::clicked, this, &Tback::BitBtn1Click);
+    connect(BitBtn4, &QAbstractButton::clicked, this, &Tback::BitBtn4Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &Tback::BitBtn2Click);
+}
+
+void Tback::FormShow()
+{
+    if (PageControl1->currentIndex() != 0) {
+        PageControl1->setCurrentIndex(0); // runs TabSheet1Show
+    } else {
+        TabSheet1Show();
+    }
+    PageControl1->tabBar()->setFocus();
+}
+
+bool Tback::FormCloseQuery()
+{
+    return !m_busy;
+}
+
+bool Tback::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::FocusIn) {
+        m_focusFromCode = static_cast<QFocusEvent*>(event)->reason() == Qt::OtherFocusReason;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void Tback::TabSheet1Show()
+{
+    Edit1->clear();
+    m_programFolder = QDir(m_folder).absolutePath() + u'/';
+    FileListBox2.clear();
+    FileListBox2.append(databasePath().trimmed());
+}
+
+void Tback::TabSheet2Show()
+{
+    Edit2->clear();
+}
+
+QString Tback::databasePath() const
+{
+    return QDir::cleanPath(DatabasePath(LoadSettings(m_programFolder), m_programFolder));
+}
+
+void Tback::Edit1Enter()
+{
+    if (std::exchange(m_focusFromCode, false)) {
+        return;
+    }
+    MessageBox(QStringLiteral("请“创建”数据备份路径！"), QStringLiteral("备份提示"),
+               MsgIcon::Information);
+    SpeedButton2Click();
+}
+
+void Tback::Edit2Enter()
+{
+    if (std::exchange(m_focusFromCode, false)) {
+        return;
+    }
+    MessageBox(QStringLiteral("请“打开”数据备份文件！"), QStringLiteral("恢复提示"),
+               MsgIcon::Information);
+    SpeedButton1Click();
+}
+
+void Tback::SpeedButton2Click()
+{
+    QString chosen = ChooseSaveFile(SaveDialog1);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(chosen).suffix().isEmpty()) {
+        chosen += u'.' + SaveDialog1.defaultSuffix;
+    }
+    Edit1->setText(chosen);
+}
+
+void Tback::SpeedButton1Click()
+{
+    const QString chosen = ChooseOpenFile(OpenDialog1);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    Edit2->setText(chosen);
+    FileListBox1 = QFileInfo(chosen).absoluteFilePath();
+}
+
+void Tback::BitBtn1Click()
+{
+    const QString path = Edit1->text();
+    if (path.isEmpty()) {
+        MessageBox(QStringLiteral("请“创建”数据备份路径！"), QStringLiteral("备份提示"),
+                   MsgIcon::Information);
+        SpeedButton2Click();
+        return;
+    }
+    if (path.at(0).toUpper() == u'A') {
+        MessageBox(QStringLiteral("驱动器 A 是软盘驱动器 - 请插入一张空的软盘！"),
+                   QStringLiteral("信息提示"), MsgIcon::Information);
+        BackupFile1.setMaxSize(kFloppySize);
+    } else {
+        BackupFile1.setMaxSize(0);
+    }
+    BackupFile1.setBackupTitle(kBackupTitle);
+    BackupFile1.setBackupMode(TBackupMode::bmAll);
+    BackupFile1.setCompressionLevel(TCompressionLevel::clFastest);
+    BackupFile1.setSaveFileID(false);
+
+    // An archive without the database is no backup.
+    bool stored = false;
+    if (QFileInfo(FileListBox2.value(0)).isFile()) {
+        BusyScope running(*this);
+        try {
+            stored =
+                BackupFile1.BackupFiles(FileListBox2, path) && BackupFile1.ProcessedCount() > 0;
+        } catch (const EBackupError& error) {
+            showRaisedError(error);
+            return;
+        }
+    }
+    if (!stored) {
+        MessageBox(QStringLiteral("数据库备份失败！"), QStringLiteral("备份错误"), MsgIcon::Error);
+        return;
+    }
+    ShowMessage(QStringLiteral("数据库备份成功！压缩率为：") +
+                QString::number(BackupFile1.CompressionPercent()) + QStringLiteral(" %"));
+    close();
+}
+
+void Tback::BitBtn4Click()
+{
+    if (Edit2->text().isEmpty()) {
+        MessageBox(QStringLiteral("请“打开”数据备份文件！"), QStringLiteral("恢复提示"),
+                   MsgIcon::Information);
+        SpeedButton1Click();
+        return;
+    }
+    BackupFile1.setRestoreMode(TRestoreMode::rmAll);
+    bool restored = false;
+    {
+        BusyScope running(*this);
+        try {
+            restored = BackupFile1.RestoreArchive(FileListBox1, m_programFolder);
+        } catch (const EBackupError& error) {
+            showRaisedError(error);
+            return;
+        }
+    }
+    if (!restored) {
+        MessageBox(QStringLiteral("数据库恢复失败！"), QStringLiteral("恢复错误"), MsgIcon::Error);
+        return;
+    }
+    ShowMessage(QStringLiteral("数据库恢复成功！共") +
+                QString::number(BackupFile1.ProcessedCount()) + QStringLiteral("个文件") +
+                QString::number(BackupFile1.FileCount()) + QStringLiteral("个被释放！"));
+    close();
+}
+
+void Tback::BitBtn2Click()
+{
+    close();
+}
+
+void Tback::setBusy(bool on)
+{
+    m_busy = on;
+    PageControl1->setEnabled(!on);
+    BitBtn2->setEnabled(!on);
+}
+
+void Tback::showRaisedError(const EBackupError& error)
+{
+    MessageBox(error.text(), applicationTitle(), MsgIcon::Error);
+}

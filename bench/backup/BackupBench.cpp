@@ -1,0 +1,178 @@
+// Times the backup and restore of a generated 200 MB database file side by side with
+// `gzip -1` and `gzip -d` on the same file. Two files are generated: one of random
+// pages, as an encrypted database file looks to a compressor, and one of plain pages
+// of rows with free space. Each step runs three times; the best time counts.
+//
+//   bench_backup [folder] [megabytes]      default: a temporary folder, 200
+#include "BackupFile.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+
+namespace
+{
+
+constexpr int kPage = 4096;
+constexpr int kRuns = 3;
+
+bool generate(const QString& path, qint64 bytes, bool encrypted)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    std::mt19937_64 random(20230517);
+    QByteArray page(kPage, '\0');
+    int row = 0;
+    for (qint64 written = 0; written < bytes; written += kPage) {
+        if (encrypted) {
+            auto* words = reinterpret_cast<quint64*>(page.data());
+            for (int i = 0; i < kPage / 8; ++i) {
+                words[i] = random();
+            }
+        } else {
+            // Rows from the front, free space (zeros) behind, as a table page has.
+            page.fill('\0');
+            const int used = 2048 + int(random() % 1800);
+            QByteArray rows;
+            while (rows.size() < used) {
+                rows += "XSCK20230517-" + QByteArray::number(row % 9973) + "\x1f" + "NK" +
+                        QByteArray::number(random() % 9000 + 1000) + "\x1f" +
+                        QByteArray::number(random() % 100000) + ".00\x1fyz\x1e";
+                ++row;
+            }
+            page.replace(0, used, rows.left(used));
+        }
+        if (file.write(page) != kPage) {
+            return false;
+        }
+    }
+    return file.flush();
+}
+
+double bestSeconds(const std::function<bool()>& step)
+{
+    double best = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!step()) {
+            return -1;
+        }
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+bool gzip(const QStringList& arguments, const QString& input, const QString& output)
+{
+    QProcess process;
+    process.setStandardInputFile(input);
+    process.setStandardOutputFile(output);
+    process.start(QStringLiteral("gzip"), arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+void readThrough(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.read(1 << 20).isEmpty()) {
+        }
+    }
+}
+
+bool sameContent(const QString& a, const QString& b)
+{
+    QFile x(a);
+    QFile y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size()) {
+        return false;
+    }
+    while (!x.atEnd()) {
+        if (x.read(1 << 20) != y.read(1 << 20)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool runOne(const QString& folder, const char* what, bool encrypted, qint64 bytes)
+{
+    const QDir dir(folder);
+    const QString database = dir.filePath(QStringLiteral("qoru_data.mdb"));
+    const QString archive = dir.filePath(QStringLiteral("bench.bck"));
+    const QString restoreDir = dir.filePath(QStringLiteral("restored"));
+    const QString gz = dir.filePath(QStringLiteral("bench.gz"));
+    const QString gunzipped = dir.filePath(QStringLiteral("gunzipped.mdb"));
+    QDir().mkpath(restoreDir);
+
+    std::printf("\n%s: %lld MB\n", what, static_cast<long long>(bytes >> 20));
+    if (!generate(database, bytes, encrypted)) {
+        std::printf("  cannot write %s\n", qPrintable(database));
+        return false;
+    }
+    readThrough(database);
+
+    TBackupFile component;
+    component.OnError = [](TBackupFile&, int, const QString& text) {
+        std::printf("  error: %s\n", qPrintable(text));
+    };
+    const double backup = bestSeconds([&] { return component.BackupFiles({database}, archive); });
+    const int percent = component.CompressionPercent();
+    const double restore =
+        bestSeconds([&] { return component.RestoreArchive(archive, restoreDir); });
+    const double gzipTime = bestSeconds([&] {
+        return gzip({QStringLiteral("-1"), QStringLiteral("-c")}, database, gz);
+    });
+    const double gunzipTime = bestSeconds([&] {
+        return gzip({QStringLiteral("-d"), QStringLiteral("-c")}, gz, gunzipped);
+    });
+    if (backup < 0 || restore < 0 || gzipTime < 0 || gunzipTime < 0) {
+        std::printf("  a step failed\n");
+        return false;
+    }
+    const bool same = sameContent(database, restoreDir + QStringLiteral("/qoru_data.mdb"));
+    const double mb = double(bytes) / (1 << 20);
+    std::printf("  %-22s %8.3f s %8.1f MB/s   archive %lld bytes (compression %d %%)\n", "backup",
+                backup, mb / backup, static_cast<long long>(QFileInfo(archive).size()), percent);
+    std::printf("  %-22s %8.3f s %8.1f MB/s   gz %lld bytes\n", "gzip -1", gzipTime, mb / gzipTime,
+                static_cast<long long>(QFileInfo(gz).size()));
+    std::printf("  %-22s %8.3f s %8.1f MB/s   %s\n", "restore", restore, mb / restore,
+                same ? "restored file identical" : "RESTORED FILE DIFFERS");
+    std::printf("  %-22s %8.3f s %8.1f MB/s\n", "gzip -d", gunzipTime, mb / gunzipTime);
+    std::printf("  ratio backup / gzip -1   %5.2f   (goal <= 1.20)\n", backup / gzipTime);
+    std::printf("  ratio restore / gzip -d  %5.2f   (goal <= 1.20)\n", restore / gunzipTime);
+    for (const QString& f : {database, archive, gz, gunzipped}) {
+        QFile::remove(f);
+    }
+    QDir(restoreDir).removeRecursively();
+    return same;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTemporaryDir temp;
+    const QString folder = args.size() > 1 ? args.at(1) : temp.path();
+    const qint64 megabytes = args.size() > 2 ? args.at(2).toLongLong() : 200;
+    QDir().mkpath(folder);
+    std::printf("backup benchmark in %s, best of %d runs\n", qPrintable(folder), kRuns);
+    bool ok = runOne(folder, "encrypted database (random pages)", true, megabytes << 20);
+    ok = runOne(folder, "plain database (rows and free space)", false, megabytes << 20) && ok;
+    return ok ? 0 : 1;
+}

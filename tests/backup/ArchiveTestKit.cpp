@@ -1,0 +1,299 @@
+#include "ArchiveTestKit.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QtEndian>
+
+#include <zlib.h>
+
+#include <random>
+#include <stdexcept>
+
+namespace archivekit
+{
+
+QByteArray randomBytes(int size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    QByteArray data(size, Qt::Uninitialized);
+    for (char& c : data) {
+        c = char(generator() & 0xFF);
+    }
+    return data;
+}
+
+QByteArray zeroBytes(int size)
+{
+    return QByteArray(size, '\0');
+}
+
+QByteArray rowBytes(int size)
+{
+    QByteArray data;
+    int row = 0;
+    while (data.size() < size) {
+        data += "XSCK20230517-" + QByteArray::number(row % 977) + "|NK1100|" +
+                QByteArray::number(row * 37 % 10000) + ".00|yz\n";
+        ++row;
+    }
+    data.truncate(size);
+    return data;
+}
+
+void setModified(const QString& path, const QDateTime& modified)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(modified, QFileDevice::FileModificationTime)) {
+        throw std::runtime_error("cannot set the date of " + path.toStdString());
+    }
+}
+
+void writeFile(const QString& path, const QByteArray& data, const QDateTime& modified)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
+        throw std::runtime_error("cannot write " + path.toStdString());
+    }
+    file.close();
+    setModified(path, modified);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QByteArray("<missing>");
+    }
+    return file.readAll();
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList result;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    const QDir base(folder);
+    while (it.hasNext()) {
+        result.append(base.relativeFilePath(it.next()));
+    }
+    result.sort();
+    return result;
+}
+
+qint32 dosDate(const QDateTime& local)
+{
+    const QDate d = local.date();
+    const QTime t = local.time();
+    const quint32 date = quint32((d.year() - 1980) * 512 + d.month() * 32 + d.day());
+    const quint32 time = quint32(t.hour() * 2048 + t.minute() * 32 + t.second() / 2);
+    return qint32(date * 65536 + time);
+}
+
+QByteArray int32Bytes(qint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    return QByteArray(bytes, 4);
+}
+
+std::vector<Entry> Layout::allEntries() const
+{
+    std::vector<Entry> result;
+    for (const Volume& volume : volumes) {
+        size_t first = 0;
+        if (volume.startsWithSegment && !result.empty()) {
+            // The first "entry" of a further volume is the continued segment.
+            if (!volume.entries.empty()) {
+                for (const Segment& s : volume.entries.front().segments) {
+                    result.back().segments.push_back(s);
+                }
+            }
+            first = 1;
+        }
+        for (size_t i = first; i < volume.entries.size(); ++i) {
+            result.push_back(volume.entries[i]);
+        }
+    }
+    return result;
+}
+
+namespace
+{
+
+struct Cursor {
+    const QByteArray& data;
+    qsizetype pos = 0;
+
+    bool has(qsizetype n) const { return pos + n <= data.size(); }
+    qint32 int32()
+    {
+        if (!has(4)) {
+            throw std::runtime_error("int32 past the end at " + std::to_string(pos));
+        }
+        const qint32 v = qFromLittleEndian<qint32>(data.constData() + pos);
+        pos += 4;
+        return v;
+    }
+    QByteArray bytes(qsizetype n)
+    {
+        if (n < 0 || !has(n)) {
+            throw std::runtime_error("bytes past the end at " + std::to_string(pos));
+        }
+        QByteArray b = data.mid(pos, n);
+        pos += n;
+        return b;
+    }
+};
+
+Segment readSegment(Cursor& c)
+{
+    if (c.bytes(4) != QByteArray("EC2\0", 4)) {
+        throw std::runtime_error("segment tag missing at " + std::to_string(c.pos - 4));
+    }
+    Segment segment;
+    for (;;) {
+        const qint32 n = c.int32();
+        if (n == 0) {
+            return segment;
+        }
+        if (n > 16384 || n < -16384) {
+            throw std::runtime_error("chunk length out of bounds");
+        }
+        segment.chunks.push_back({n, c.bytes(n < 0 ? -n : n)});
+    }
+}
+
+} // namespace
+
+Layout parse(const std::vector<QByteArray>& volumes)
+{
+    Layout layout;
+    try {
+        for (size_t v = 0; v < volumes.size(); ++v) {
+            Cursor c{volumes[v]};
+            Volume volume;
+            if (v == 0) {
+                layout.title = c.bytes(c.int32());
+                layout.total = c.int32();
+                layout.fileCount = c.int32();
+            } else {
+                volume.startsWithSegment = true;
+                Entry continued;
+                continued.segments.push_back(readSegment(c));
+                volume.entries.push_back(continued);
+            }
+            for (;;) {
+                const qint32 n = c.int32();
+                if (n == 0) {
+                    volume.endRecord = true;
+                    break;
+                }
+                const QByteArray name = c.bytes(n);
+                if (name.startsWith("NEXT:DISK")) {
+                    volume.continuation = name;
+                    break;
+                }
+                Entry entry;
+                entry.name = name;
+                entry.date = c.int32();
+                entry.segments.push_back(readSegment(c));
+                volume.entries.push_back(entry);
+            }
+            if (c.pos != volumes[v].size()) {
+                throw std::runtime_error("bytes after the last record of volume " +
+                                         std::to_string(v + 1));
+            }
+            layout.volumes.push_back(volume);
+        }
+        layout.ok = true;
+    } catch (const std::exception& e) {
+        layout.problem = QString::fromStdString(e.what());
+    }
+    return layout;
+}
+
+Builder& Builder::header(const QByteArray& title, qint32 total, qint32 fileCount)
+{
+    return name(title).int32(total).int32(fileCount);
+}
+
+Builder& Builder::name(const QByteArray& text)
+{
+    m_bytes += int32Bytes(qint32(text.size())) + text;
+    return *this;
+}
+
+Builder& Builder::int32(qint32 value)
+{
+    m_bytes += int32Bytes(value);
+    return *this;
+}
+
+Builder& Builder::raw(const QByteArray& bytes)
+{
+    m_bytes += bytes;
+    return *this;
+}
+
+Builder& Builder::tag()
+{
+    m_bytes += QByteArray("EC2\0", 4);
+    return *this;
+}
+
+Builder& Builder::compressedChunk(const QByteArray& block)
+{
+    const QByteArray stream = zlibStream(block, 1);
+    return int32(qint32(stream.size())).raw(stream);
+}
+
+Builder& Builder::rawChunk(const QByteArray& block)
+{
+    return int32(-qint32(block.size())).raw(block);
+}
+
+Builder& Builder::entry(const QByteArray& entryName, qint32 date, const QByteArray& data)
+{
+    name(entryName).int32(date).tag();
+    for (qsizetype at = 0; at < data.size(); at += 16384) {
+        compressedChunk(data.mid(at, 16384));
+    }
+    return int32(0);
+}
+
+Builder& Builder::end()
+{
+    return int32(0);
+}
+
+QByteArray zlibStream(const QByteArray& block, int level)
+{
+    uLongf size = compressBound(uLong(block.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(block.constData()), uLong(block.size()),
+                  level) != Z_OK) {
+        throw std::runtime_error("compress2 failed");
+    }
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+QByteArray inflateStream(const QByteArray& stream)
+{
+    QByteArray out(16384, Qt::Uninitialized);
+    uLongf size = 16384;
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                   reinterpret_cast<const Bytef*>(stream.constData()),
+                   uLong(stream.size())) != Z_OK) {
+        return QByteArray("<not one stream>");
+    }
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+} // namespace archivekit

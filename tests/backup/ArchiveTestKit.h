@@ -1,0 +1,94 @@
+#pragma once
+
+// Small tools of the archive tests: files with known content and dates, an independent
+// reader of the archive layout, and a writer of hand-made (also damaged) archives.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <vector>
+
+namespace archivekit
+{
+
+QByteArray randomBytes(int size, unsigned seed = 7);
+QByteArray zeroBytes(int size);
+// Text-like rows that deflate well, as database pages do.
+QByteArray rowBytes(int size);
+
+void writeFile(const QString& path, const QByteArray& data,
+               const QDateTime& modified = QDateTime(QDate(2023, 5, 17), QTime(10, 20, 30)));
+QByteArray readFile(const QString& path);
+void setModified(const QString& path, const QDateTime& modified);
+// Every file below `folder`, as paths relative to it, sorted.
+QStringList filesBelow(const QString& folder);
+
+// The DOS form of a local date, computed here on its own.
+qint32 dosDate(const QDateTime& local);
+
+QByteArray int32Bytes(qint32 value);
+
+struct Chunk {
+    qint32 length = 0; // as stored: > 0 compressed, < 0 raw
+    QByteArray bytes;  // |length| bytes
+};
+
+struct Segment {
+    std::vector<Chunk> chunks;
+};
+
+struct Entry {
+    QByteArray name;
+    qint32 date = 0;
+    std::vector<Segment> segments; // more than one when the entry spans volumes
+};
+
+struct Volume {
+    std::vector<Entry> entries;
+    QByteArray continuation; // "NEXT:DISK002" when the volume ends with a volume record
+    bool endRecord = false;  // int32 0 at the end
+    bool startsWithSegment = false;
+};
+
+struct Layout {
+    QByteArray title;
+    qint32 total = 0;
+    qint32 fileCount = 0;
+    std::vector<Volume> volumes;
+    // Entries with their segments joined over volumes.
+    std::vector<Entry> allEntries() const;
+    bool ok = false;
+    QString problem;
+};
+
+// Reads the archive whose volumes are `volumes`, in order, strictly by the layout.
+Layout parse(const std::vector<QByteArray>& volumes);
+
+// Builds archive bytes by hand.
+class Builder
+{
+public:
+    Builder& header(const QByteArray& title, qint32 total, qint32 fileCount);
+    Builder& name(const QByteArray& name);
+    Builder& int32(qint32 value);
+    Builder& raw(const QByteArray& bytes);
+    Builder& tag();
+    // One compressed chunk of `block` (zlib level 1) or one raw chunk.
+    Builder& compressedChunk(const QByteArray& block);
+    Builder& rawChunk(const QByteArray& block);
+    // name, date, tag, chunks of `data`, end of segment.
+    Builder& entry(const QByteArray& name, qint32 date, const QByteArray& data);
+    Builder& end();
+    QByteArray bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// zlib's own one-shot compression of a block at `level`: a fresh stream.
+QByteArray zlibStream(const QByteArray& block, int level);
+QByteArray inflateStream(const QByteArray& stream);
+
+} // namespace archivekit

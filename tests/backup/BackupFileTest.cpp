@@ -1,0 +1,708 @@
+#include "ArchiveTestKit.h"
+
+#include "BackupFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <utility>
+#include <vector>
+
+using namespace archivekit;
+
+namespace
+{
+
+const QDateTime kDate(QDate(2023, 5, 17), QTime(10, 20, 30));
+
+class BackupFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        backup.OnError = [this](TBackupFile&, int code, const QString& text) {
+            errors.emplace_back(code, text);
+        };
+    }
+
+    QString path(const QString& relative) const { return m_temp.filePath(relative); }
+    QString root() const { return m_temp.path(); }
+    // The stored form of a path: lower case.
+    QByteArray storedName(const QString& relative) const
+    {
+        return QFileInfo(path(relative)).absoluteFilePath().toLower().toUtf8();
+    }
+    std::vector<QByteArray> volumes(const QString& first) const
+    {
+        std::vector<QByteArray> result{readFile(path(first))};
+        const QString base = path(first).left(path(first).lastIndexOf(u'.'));
+        for (int n = 2; QFileInfo::exists(base + QStringLiteral(".%1").arg(n, 3, 10, QChar(u'0')));
+             ++n) {
+            result.push_back(readFile(base + QStringLiteral(".%1").arg(n, 3, 10, QChar(u'0'))));
+        }
+        return result;
+    }
+    // Backs one file up into "a.bck" and returns the archive's bytes.
+    QByteArray archiveOf(const QString& relative, const QByteArray& data)
+    {
+        writeFile(path(relative), data, kDate);
+        EXPECT_TRUE(backup.BackupFiles({path(relative)}, path(QStringLiteral("a.bck"))));
+        return readFile(path(QStringLiteral("a.bck")));
+    }
+
+    QTemporaryDir m_temp;
+    TBackupFile backup;
+    std::vector<std::pair<int, QString>> errors;
+};
+
+qint64 segmentBytes(const Layout& layout)
+{
+    qint64 sum = 0;
+    for (const Volume& v : layout.volumes) {
+        for (const Entry& e : v.entries) {
+            for (const Segment& s : e.segments) {
+                sum += 4;
+                for (const Chunk& c : s.chunks) {
+                    sum += c.bytes.size() + 4;
+                }
+            }
+        }
+    }
+    return sum;
+}
+
+QByteArray joined(const Entry& entry)
+{
+    QByteArray data;
+    for (const Segment& s : entry.segments) {
+        for (const Chunk& c : s.chunks) {
+            data += c.length > 0 ? inflateStream(c.bytes) : c.bytes;
+        }
+    }
+    return data;
+}
+
+} // namespace
+
+// A new component has its documented defaults; bmIncremental also sets SetArchiveFlag.
+TEST_F(BackupFileTest, PropertiesStartAtTheirDefaults)
+{
+    EXPECT_EQ(backup.Version(), QStringLiteral("5.00"));
+    backup.setVersion(QStringLiteral("9.99"));
+    EXPECT_EQ(backup.Version(), QStringLiteral("5.00"));
+    EXPECT_EQ(backup.BackupMode(), TBackupMode::bmAll);
+    EXPECT_EQ(backup.CompressionLevel(), TCompressionLevel::clFastest);
+    EXPECT_EQ(backup.RestoreMode(), TRestoreMode::rmAll);
+    EXPECT_EQ(backup.MaxSize(), 0);
+    EXPECT_FALSE(backup.SetArchiveFlag());
+    EXPECT_FALSE(backup.RestoreFullPath());
+    EXPECT_FALSE(backup.SaveFileID());
+    backup.setBackupMode(TBackupMode::bmIncremental);
+    EXPECT_TRUE(backup.SetArchiveFlag());
+    backup.setBackupMode(TBackupMode::bmAll);
+    EXPECT_TRUE(backup.SetArchiveFlag());
+}
+
+// Header totals, lower-case names, DOS dates, raw and compressed chunks, end record: byte by byte.
+TEST_F(BackupFileTest, WritesTheArchiveLayoutByteByByte)
+{
+    const QByteArray zeros = zeroBytes(20000);
+    const QByteArray noise = randomBytes(16384);
+    writeFile(path(QStringLiteral("Src/Zero.DAT")), zeros, kDate);
+    writeFile(path(QStringLiteral("Src/noise.bin")), noise, kDate.addSecs(3600));
+    writeFile(path(QStringLiteral("Src/empty.txt")), QByteArray(), kDate);
+    backup.setBackupTitle(QStringLiteral("Talvex手机销售管理系统数据备份"));
+
+    ASSERT_TRUE(backup.BackupFiles({path(QStringLiteral("Src/Zero.DAT")),
+                                    path(QStringLiteral("Src/noise.bin")),
+                                    path(QStringLiteral("Src/empty.txt"))},
+                                   path(QStringLiteral("a.bck"))));
+
+    const QByteArray bytes = readFile(path(QStringLiteral("a.bck")));
+    const Layout layout = parse({bytes});
+    ASSERT_TRUE(layout.ok) << layout.problem.toStdString();
+    EXPECT_EQ(layout.title.toHex(' '),
+              QByteArray("54 61 6c 76 65 78 ca d6 bb fa cf fa ca db b9 dc c0 "
+                         "ed cf b5 cd b3 ca fd be dd b1 b8 b7 dd"));
+    EXPECT_EQ(layout.total, 20000 + 16384);
+    EXPECT_EQ(layout.fileCount, 3);
+    ASSERT_EQ(layout.volumes.size(), 1u);
+    EXPECT_TRUE(layout.volumes[0].endRecord);
+    EXPECT_TRUE(
+        bytes.endsWith(QByteArray(int32Bytes(0) + int32Bytes(0)))); // end of segment, end record
+
+    const std::vector<Entry>& entries = layout.volumes[0].entries;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, storedName(QStringLiteral("Src/Zero.DAT")));
+    EXPECT_TRUE(entries[0].name.endsWith("/src/zero.dat"));
+    EXPECT_EQ(entries[0].date, dosDate(kDate));
+    EXPECT_EQ(entries[1].date, dosDate(kDate.addSecs(3600)));
+
+    // Zero data: two compressed blocks, each a fresh zlib stream at level 1.
+    const Segment& zero = entries[0].segments.at(0);
+    ASSERT_EQ(zero.chunks.size(), 2u);
+    EXPECT_EQ(zero.chunks[0].bytes, zlibStream(zeros.left(16384), 1));
+    EXPECT_EQ(zero.chunks[0].length, zero.chunks[0].bytes.size());
+    EXPECT_EQ(zero.chunks[1].bytes, zlibStream(zeros.mid(16384), 1));
+    // Random data does not fit into 16384 bytes once deflated: stored raw.
+    const Segment& raw = entries[1].segments.at(0);
+    ASSERT_EQ(raw.chunks.size(), 1u);
+    EXPECT_EQ(raw.chunks[0].length, -16384);
+    EXPECT_EQ(raw.chunks[0].bytes, noise);
+    // An empty file: the tag and the end of segment only.
+    EXPECT_TRUE(entries[2].segments.at(0).chunks.empty());
+
+    EXPECT_EQ(backup.FileCount(), 3);
+    EXPECT_EQ(backup.ProcessedCount(), 3);
+    EXPECT_TRUE(errors.empty());
+}
+
+// CompressionPercent is 100 - segment bytes * 100 / input bytes, truncated; 0 without input.
+TEST_F(BackupFileTest, CompressionPercentFollowsItsFormula)
+{
+    struct Case {
+        const char* what;
+        QByteArray data;
+        int expected; // -1: computed from the archive's own segment bytes
+    };
+    const std::vector<Case> cases = {
+        {"nothing stored", QByteArray(), 0},
+        {"one raw block", randomBytes(16384), 0}, // 16392 * 100 / 16384 = 100
+        {"ten random bytes", randomBytes(10), -1},
+        {"rows", rowBytes(100000), -1},
+        {"zeros", zeroBytes(300000), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray archive = archiveOf(QStringLiteral("data.bin"), c.data);
+        const Layout layout = parse({archive});
+        ASSERT_TRUE(layout.ok);
+        const qint64 written = segmentBytes(layout);
+        const int formula = c.data.isEmpty() ? 0 : int(100 - written * 100 / c.data.size());
+        EXPECT_EQ(backup.CompressionPercent(), c.expected >= 0 ? c.expected : formula);
+        EXPECT_EQ(backup.CompressionPercent(), formula);
+    }
+    // No file at all.
+    ASSERT_TRUE(
+        backup.BackupFiles({path(QStringLiteral("none/*.mdb"))}, path(QStringLiteral("b.bck"))));
+    EXPECT_EQ(backup.CompressionPercent(), 0);
+    EXPECT_EQ(backup.FileCount(), 0);
+}
+
+// A restore gives back contents, names (also Chinese) and dates; RestoreFullPath keeps the path.
+TEST_F(BackupFileTest, RestoresWhatItBackedUp)
+{
+    const QByteArray rows = rowBytes(70000);
+    const QByteArray noise = randomBytes(40000, 3);
+    writeFile(path(QStringLiteral("src/数据.mdb")), rows, kDate);
+    writeFile(path(QStringLiteral("src/noise.bin")), noise, kDate.addDays(-3));
+    writeFile(path(QStringLiteral("src/empty.txt")), QByteArray(), kDate);
+    ASSERT_TRUE(backup.BackupFiles({path(QStringLiteral("src/*"))}, path(QStringLiteral("a.bck"))));
+    // The Chinese name is stored in code page 936.
+    const Layout layout = parse({readFile(path(QStringLiteral("a.bck")))});
+    ASSERT_TRUE(layout.ok);
+    EXPECT_TRUE(
+        layout.volumes[0].entries.back().name.endsWith(QByteArray::fromHex("2fcafdbedd2e6d6462")));
+
+    TBackupFile restore;
+    ASSERT_TRUE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(restore.FileCount(), 3);
+    EXPECT_EQ(restore.ProcessedCount(), 3);
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/数据.mdb"))), rows);
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/noise.bin"))), noise);
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/empty.txt"))), QByteArray());
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("dest/数据.mdb"))).lastModified(), kDate);
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("dest/noise.bin"))).lastModified(), kDate.addDays(-3));
+
+    restore.setRestoreFullPath(true);
+    ASSERT_TRUE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("full"))));
+    const QString below =
+        path(QStringLiteral("full")) + u'/' +
+        QFileInfo(path(QStringLiteral("src"))).absoluteFilePath().toLower().mid(1);
+    EXPECT_EQ(readFile(below + QStringLiteral("/数据.mdb")), rows);
+}
+
+// A file larger than a volume goes on in .002, .003; the disk event asks for each, both ways.
+TEST_F(BackupFileTest, SpansVolumesAndRestoresThem)
+{
+    const QByteArray noise = randomBytes(100000, 11);
+    const QByteArray rows = rowBytes(30000);
+    writeFile(path(QStringLiteral("src/big.bin")), noise, kDate);
+    writeFile(path(QStringLiteral("src/rows.txt")), rows, kDate);
+    std::vector<int> asked;
+    backup.OnNeedDisk = [&](TBackupFile&, quint16 id, bool& go) {
+        asked.push_back(id);
+        go = true;
+    };
+    backup.setMaxSize(40000);
+    ASSERT_TRUE(backup.BackupFiles(
+        {path(QStringLiteral("src/big.bin")), path(QStringLiteral("src/rows.txt"))},
+        path(QStringLiteral("a.bck"))));
+
+    const std::vector<QByteArray> parts = volumes(QStringLiteral("a.bck"));
+    ASSERT_GE(parts.size(), 3u);
+    EXPECT_EQ(asked.size(), parts.size() - 1);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i], int(i) + 2);
+    }
+    for (const QByteArray& part : parts) {
+        EXPECT_LE(part.size(), 40000);
+    }
+    const Layout layout = parse(parts);
+    ASSERT_TRUE(layout.ok) << layout.problem.toStdString();
+    EXPECT_EQ(layout.volumes[0].continuation, QByteArray("NEXT:DISK002"));
+    EXPECT_TRUE(parts[0].endsWith(QByteArray(int32Bytes(12) + "NEXT:DISK002")));
+    EXPECT_TRUE(parts[1].startsWith(QByteArray("EC2\0", 4)));
+    EXPECT_TRUE(layout.volumes.back().endRecord);
+    // No further chunk once a volume holds MaxSize - 16484 bytes.
+    EXPECT_EQ(layout.volumes[0].entries[0].segments[0].chunks.size(), 2u);
+    const std::vector<Entry> entries = layout.allEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(joined(entries[0]), noise);
+    EXPECT_EQ(joined(entries[1]), rows);
+
+    TBackupFile restore;
+    std::vector<int> restoreAsked;
+    int restoredEvents = 0;
+    restore.OnNeedDisk = [&](TBackupFile&, quint16 id, bool& go) {
+        restoreAsked.push_back(id);
+        go = true;
+    };
+    restore.OnFileRestored = [&](TBackupFile&, QString&, QIODevice&) { ++restoredEvents; };
+    ASSERT_TRUE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(restoreAsked, asked);
+    EXPECT_EQ(restore.ProcessedCount(), 2);
+    EXPECT_EQ(restoredEvents, int(parts.size()) + 1); // once per volume of big.bin, once for rows
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/big.bin"))), noise);
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/rows.txt"))), rows);
+}
+
+// A MaxSize smaller than one block still moves on: every volume takes one chunk.
+TEST_F(BackupFileTest, TinyVolumesStillFinish)
+{
+    const QByteArray noise = randomBytes(40000, 5);
+    writeFile(path(QStringLiteral("src/big.bin")), noise, kDate);
+    backup.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+    backup.setMaxSize(1000);
+    ASSERT_TRUE(
+        backup.BackupFiles({path(QStringLiteral("src/big.bin"))}, path(QStringLiteral("a.bck"))));
+    EXPECT_EQ(volumes(QStringLiteral("a.bck")).size(), 3u);
+
+    TBackupFile restore;
+    restore.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+    ASSERT_TRUE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/big.bin"))), noise);
+}
+
+// A cancelled disk prompt stops a backup (no end record) and a restore (target untouched).
+TEST_F(BackupFileTest, CancelledDiskPromptStopsBothWays)
+{
+    writeFile(path(QStringLiteral("src/big.bin")), randomBytes(60000), kDate);
+    backup.setMaxSize(40000);
+    backup.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = false; };
+    EXPECT_FALSE(
+        backup.BackupFiles({path(QStringLiteral("src/big.bin"))}, path(QStringLiteral("a.bck"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("a.002"))));
+    const Layout cut = parse({readFile(path(QStringLiteral("a.bck")))});
+    ASSERT_TRUE(cut.ok) << cut.problem.toStdString();
+    EXPECT_EQ(cut.volumes[0].continuation, QByteArray("NEXT:DISK002"));
+    EXPECT_FALSE(cut.volumes[0].endRecord);
+    EXPECT_TRUE(errors.empty());
+
+    backup.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+    ASSERT_TRUE(
+        backup.BackupFiles({path(QStringLiteral("src/big.bin"))}, path(QStringLiteral("a.bck"))));
+    writeFile(path(QStringLiteral("dest/big.bin")), "LIVE", kDate);
+    TBackupFile restore;
+    restore.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = false; };
+    EXPECT_FALSE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/big.bin"))), QByteArray("LIVE"));
+    EXPECT_EQ(filesBelow(path(QStringLiteral("dest"))), QStringList{QStringLiteral("big.bin")});
+    EXPECT_EQ(restore.ProcessedCount(), 0);
+}
+
+// Each restore mode decides by the target's existence and its date against the archived one.
+TEST_F(BackupFileTest, RestoreModesDecideByExistenceAndDate)
+{
+    archiveOf(QStringLiteral("src/f.txt"), "ARCHIVED");
+    enum State { Missing, Older, Same, Newer };
+    struct Case {
+        TRestoreMode mode;
+        bool restored[4]; // Missing, Older, Same, Newer
+    };
+    const Case cases[] = {
+        {TRestoreMode::rmAll, {true, true, true, true}},
+        {TRestoreMode::rmNoOverwrite, {true, false, false, false}},
+        {TRestoreMode::rmNewer, {true, true, false, false}},
+        {TRestoreMode::rmExisting, {false, true, true, true}},
+        {TRestoreMode::rmExistingNewer, {false, true, false, false}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        for (int state = Missing; state <= Newer; ++state) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " state " << state);
+            const QString dest = path(QStringLiteral("dest%1").arg(run++));
+            QDir().mkpath(dest);
+            const QString target = dest + QStringLiteral("/f.txt");
+            if (state != Missing) {
+                const QDateTime when = state == Older  ? kDate.addSecs(-2)
+                                       : state == Same ? kDate
+                                                       : kDate.addDays(1);
+                writeFile(target, "LIVE", when);
+            }
+            TBackupFile restore;
+            restore.setRestoreMode(c.mode);
+            ASSERT_TRUE(restore.RestoreArchive(path(QStringLiteral("a.bck")), dest));
+            const QByteArray expected = c.restored[state]  ? QByteArray("ARCHIVED")
+                                        : state == Missing ? QByteArray("<missing>")
+                                                           : QByteArray("LIVE");
+            EXPECT_EQ(readFile(target), expected);
+            EXPECT_EQ(restore.ProcessedCount(), c.restored[state] ? 1 : 0);
+        }
+    }
+}
+
+// OnRestoreFile may send a file elsewhere or refuse it; the refused one is read past.
+TEST_F(BackupFileTest, RestoreEventCanRedirectOrRefuse)
+{
+    writeFile(path(QStringLiteral("src/a.txt")), "A", kDate);
+    writeFile(path(QStringLiteral("src/b.txt")), "B", kDate);
+    writeFile(path(QStringLiteral("src/c.txt")), "C", kDate);
+    ASSERT_TRUE(
+        backup.BackupFiles({path(QStringLiteral("src/*.txt"))}, path(QStringLiteral("a.bck"))));
+    TBackupFile restore;
+    std::vector<qint32> dates;
+    restore.OnRestoreFile = [&](TBackupFile&, QString& name, qint32 date, bool& doRestore) {
+        dates.push_back(date);
+        if (name.endsWith(QLatin1String("a.txt"))) {
+            name = path(QStringLiteral("elsewhere/renamed.txt"));
+        } else if (name.endsWith(QLatin1String("b.txt"))) {
+            doRestore = false;
+        }
+    };
+    ASSERT_TRUE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(dates, (std::vector<qint32>{dosDate(kDate), dosDate(kDate), dosDate(kDate)}));
+    EXPECT_EQ(readFile(path(QStringLiteral("elsewhere/renamed.txt"))), QByteArray("A"));
+    EXPECT_EQ(filesBelow(path(QStringLiteral("dest"))), QStringList{QStringLiteral("c.txt")});
+    EXPECT_EQ(restore.ProcessedCount(), 2);
+}
+
+// Damaged or truncated archives give a clear error; live file, journal and folder stay as they
+// were.
+TEST_F(BackupFileTest, DamagedArchivesLeaveTheLiveFileAlone)
+{
+    const QByteArray rows = rowBytes(40000);
+    const QByteArray good = archiveOf(QStringLiteral("src/db.mdb"), rows);
+    const Layout layout = parse({good});
+    ASSERT_TRUE(layout.ok);
+    // Offsets in the archive: header, entry name, date, tag, first chunk.
+    const qsizetype nameAt = 4 + layout.title.size() + 8;
+    const qsizetype tagAt = nameAt + 4 + layout.volumes[0].entries[0].name.size() + 4;
+    const qsizetype chunkAt = tagAt + 4;
+    const qint32 firstChunk = layout.volumes[0].entries[0].segments[0].chunks[0].length;
+    ASSERT_GT(firstChunk, 0);
+
+    const auto patched = [&](qsizetype at, const QByteArray& bytes) {
+        QByteArray b = good;
+        b.replace(at, bytes.size(), bytes);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray archive;
+        TRestoreMode mode;
+        int raised;   // code of EBackupError, or 0
+        int reported; // code given to OnError, or 0
+    };
+    const std::vector<Case> cases = {
+        {"header cut short", good.left(6), TRestoreMode::rmAll, beCannotReadArchive, 0},
+        {"name length beyond bounds", patched(nameAt, int32Bytes(0x7fffffff)), TRestoreMode::rmAll,
+         beCannotReadArchive, 0},
+        {"negative name length", patched(nameAt, int32Bytes(-5)), TRestoreMode::rmAll,
+         beCannotReadArchive, 0},
+        {"cut inside a chunk", good.left(chunkAt + 100), TRestoreMode::rmAll, 0,
+         beCannotReadArchive},
+        {"cut before the end record", good.left(good.size() - 4), TRestoreMode::rmAll,
+         beCannotReadArchive, 0},
+        {"chunk length beyond 16384", patched(chunkAt, int32Bytes(20000)), TRestoreMode::rmAll, 0,
+         beCannotReadArchive},
+        {"compressed bytes damaged", patched(chunkAt + 4 + firstChunk / 2, QByteArray(8, '\x55')),
+         TRestoreMode::rmAll, 0, beCompressionError},
+        {"segment tag damaged", patched(tagAt, "EC3"), TRestoreMode::rmAll, 0, beCannotReadFile},
+        {"segment tag damaged, skipped file", patched(tagAt, "EC3"), TRestoreMode::rmNoOverwrite,
+         beInvalidArchiveType, 0},
+        {"chunk length beyond bounds, skipped file", patched(chunkAt, int32Bytes(-16385)),
+         TRestoreMode::rmNoOverwrite, beCannotReadArchive, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path(QStringLiteral("bad.bck")), c.archive, kDate);
+        writeFile(path(QStringLiteral("dest/db.mdb")), "LIVE", kDate);
+        writeFile(path(QStringLiteral("dest/db.mdb-journal")), "JOURNAL", kDate);
+        errors.clear();
+        TBackupFile restore;
+        restore.OnError = backup.OnError;
+        restore.setRestoreMode(c.mode);
+        int raised = 0;
+        bool result = false;
+        try {
+            result = restore.RestoreArchive(path(QStringLiteral("bad.bck")),
+                                            path(QStringLiteral("dest")));
+        } catch (const EBackupError& e) {
+            raised = e.code();
+            EXPECT_EQ(QString::fromUtf8(e.what()), ErrorText(e.code()));
+        }
+        EXPECT_EQ(raised, c.raised);
+        EXPECT_FALSE(result);
+        if (c.reported != 0) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].first, c.reported);
+            EXPECT_EQ(errors[0].second, ErrorText(c.reported));
+        } else {
+            EXPECT_TRUE(errors.empty());
+        }
+        EXPECT_EQ(readFile(path(QStringLiteral("dest/db.mdb"))), QByteArray("LIVE"));
+        EXPECT_EQ(readFile(path(QStringLiteral("dest/db.mdb-journal"))), QByteArray("JOURNAL"));
+        EXPECT_EQ(filesBelow(path(QStringLiteral("dest"))),
+                  (QStringList{QStringLiteral("db.mdb"), QStringLiteral("db.mdb-journal")}));
+        EXPECT_EQ(restore.ProcessedCount(), 0);
+    }
+    EXPECT_EQ(ErrorText(beCannotReadArchive), QStringLiteral("Cannot read archive"));
+    EXPECT_EQ(ErrorText(beInvalidArchiveType), QStringLiteral("Invalid archive type"));
+    EXPECT_EQ(ErrorText(beCannotReadFile), QStringLiteral("Cannot read file"));
+    EXPECT_EQ(ErrorText(beCompressionError), QStringLiteral("Compression error"));
+}
+
+// Stored names never lead outside the destination; the entries after a skipped one still restore.
+TEST_F(BackupFileTest, StoredNamesStayInsideTheDestination)
+{
+    struct Case {
+        QByteArray name;
+        bool fullPath;
+        QString expected; // below dest, or empty when skipped
+    };
+    const std::vector<Case> cases = {
+        {"c:\\talvex\\qoru_data.mdb", false, QStringLiteral("qoru_data.mdb")},
+        {"c:\\talvex\\qoru_data.mdb", true, QStringLiteral("talvex/qoru_data.mdb")},
+        {"/home/shop/qoru_data.mdb", true, QStringLiteral("home/shop/qoru_data.mdb")},
+        {"../outside.txt", false, QStringLiteral("outside.txt")},
+        {"/home/shop/../../../outside.txt", true, QString()},
+        {"c:\\..\\outside.txt", true, QString()},
+        {"../outside.txt", true, QString()},
+        {"/home/shop/..", false, QString()},
+        {"/home/shop/", false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QTemporaryDir box;
+        const QString dest = box.filePath(QStringLiteral("a/dest"));
+        QDir().mkpath(dest);
+        const QByteArray archive = Builder()
+                                       .header("t", 6, 2)
+                                       .entry(c.name, dosDate(kDate), "DATA")
+                                       .entry("c:\\ok.txt", dosDate(kDate), "OK")
+                                       .end()
+                                       .bytes();
+        writeFile(box.filePath(QStringLiteral("x.bck")), archive, kDate);
+        TBackupFile restore;
+        restore.setRestoreFullPath(c.fullPath);
+        ASSERT_TRUE(restore.RestoreArchive(box.filePath(QStringLiteral("x.bck")), dest));
+        QStringList expected{QStringLiteral("a/dest/ok.txt"), QStringLiteral("x.bck")};
+        if (!c.expected.isEmpty()) {
+            expected.append(QStringLiteral("a/dest/") + c.expected);
+        }
+        expected.sort();
+        EXPECT_EQ(filesBelow(box.path()), expected);
+        EXPECT_EQ(restore.ProcessedCount(), c.expected.isEmpty() ? 1 : 2);
+    }
+}
+
+// A replaced file loses its stale -journal/-wal/-shm; a lower-case name finds its file in any case.
+TEST_F(BackupFileTest, ReplacedFileLosesItsStaleCompanions)
+{
+    archiveOf(QStringLiteral("src/Qoru_Data.mdb"), rowBytes(5000));
+    writeFile(path(QStringLiteral("dest/Qoru_Data.mdb")), "LIVE", kDate);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        writeFile(path(QStringLiteral("dest/Qoru_Data.mdb") + QLatin1String(suffix)), "STALE",
+                  kDate);
+    }
+    writeFile(path(QStringLiteral("dest/other.mdb-journal")), "NOT OURS", kDate);
+    TBackupFile restore;
+    ASSERT_TRUE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/Qoru_Data.mdb"))), rowBytes(5000));
+    EXPECT_EQ(filesBelow(path(QStringLiteral("dest"))),
+              (QStringList{QStringLiteral("Qoru_Data.mdb"), QStringLiteral("other.mdb-journal")}));
+}
+
+// Collecting: subfolders first with " /s", each file once, never the archive, "/s" inside a path.
+TEST_F(BackupFileTest, CollectsEachFileOnce)
+{
+    writeFile(path(QStringLiteral("shop/a.txt")), "a", kDate);
+    writeFile(path(QStringLiteral("shop/notes.doc")), "n", kDate);
+    writeFile(path(QStringLiteral("shop/sub/b.txt")), "b", kDate);
+    writeFile(path(QStringLiteral("shop/sub/deeper/c.txt")), "c", kDate);
+    writeFile(path(QStringLiteral("shop/.hidden.txt")), "h", kDate);
+    const QString archive = path(QStringLiteral("shop/arch.txt"));
+    writeFile(archive, "old archive", kDate);
+
+    ASSERT_TRUE(backup.BackupFiles(
+        {path(QStringLiteral("shop/*.txt /s")), path(QStringLiteral("shop/a.txt")),
+         path(QStringLiteral("shop/sub/*.txt")), path(QStringLiteral("shop/*.doc"))},
+        archive));
+    const Layout layout = parse({readFile(archive)});
+    ASSERT_TRUE(layout.ok) << layout.problem.toStdString();
+    QStringList names;
+    for (const Entry& e : layout.volumes[0].entries) {
+        names.append(
+            QString::fromUtf8(e.name).mid(int(storedName(QStringLiteral("shop")).size()) + 1));
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("sub/deeper/c.txt"), QStringLiteral("sub/b.txt"),
+                                  QStringLiteral(".hidden.txt"), QStringLiteral("a.txt"),
+                                  QStringLiteral("notes.doc")}));
+    EXPECT_EQ(layout.fileCount, 5);
+
+    // "/shop" begins with "/s", yet it is no option: the folder's subfolders stay out.
+    ASSERT_TRUE(
+        backup.BackupFiles({path(QStringLiteral("shop/*.txt"))}, path(QStringLiteral("b.bck"))));
+    EXPECT_EQ(backup.FileCount(), 3); // a.txt, .hidden.txt, arch.txt
+}
+
+// SaveFileID stores "FILE:LIST" first, in the total but not in FileCount; restores never write it.
+TEST_F(BackupFileTest, FileListComesFirstAndIsNotRestored)
+{
+    writeFile(path(QStringLiteral("src/a.txt")), "alpha", kDate);
+    writeFile(path(QStringLiteral("src/b.txt")), rowBytes(3000), kDate.addSecs(60));
+    backup.setSaveFileID(true);
+    ASSERT_TRUE(
+        backup.BackupFiles({path(QStringLiteral("src/*.txt"))}, path(QStringLiteral("a.bck"))));
+    const Layout layout = parse({readFile(path(QStringLiteral("a.bck")))});
+    ASSERT_TRUE(layout.ok);
+    const std::vector<Entry>& entries = layout.volumes[0].entries;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, QByteArray("FILE:LIST"));
+    const QByteArray list = joined(entries[0]);
+    const QByteArray expected = storedName(QStringLiteral("src/a.txt")) + '\t' +
+                                QByteArray::number(dosDate(kDate)) + "=5\r\n" +
+                                storedName(QStringLiteral("src/b.txt")) + '\t' +
+                                QByteArray::number(dosDate(kDate.addSecs(60))) + "=3000\r\n";
+    EXPECT_EQ(list, expected);
+    EXPECT_EQ(layout.total, 5 + 3000 + expected.size());
+    EXPECT_EQ(layout.fileCount, 2);
+    EXPECT_EQ(backup.ProcessedCount(), 2);
+    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("FID*")}, QDir::Files).isEmpty());
+
+    TBackupFile restore;
+    ASSERT_TRUE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(filesBelow(path(QStringLiteral("dest"))),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(restore.ProcessedCount(), 2);
+}
+
+// Progress runs from ("", 0) to ("", 100) within bounds, survives a zero total, and can stop a
+// restore.
+TEST_F(BackupFileTest, ProgressStaysWithinBounds)
+{
+    writeFile(path(QStringLiteral("src/a.bin")), rowBytes(60000), kDate);
+    writeFile(path(QStringLiteral("src/b.bin")), randomBytes(30000), kDate);
+    std::vector<std::pair<QString, int>> seen;
+    const auto record = [&](TBackupFile&, const QString& name, int percent, bool&) {
+        seen.emplace_back(name, percent);
+    };
+    backup.OnProgress = record;
+    ASSERT_TRUE(
+        backup.BackupFiles({path(QStringLiteral("src/*.bin"))}, path(QStringLiteral("a.bck"))));
+    ASSERT_GE(seen.size(), 8u);
+    EXPECT_EQ(seen.front(), std::make_pair(QString(), 0));
+    EXPECT_EQ(seen.back(), std::make_pair(QString(), 100));
+    for (size_t i = 1; i + 1 < seen.size(); ++i) {
+        EXPECT_TRUE(seen[i].first == path(QStringLiteral("src/a.bin")) ||
+                    seen[i].first == path(QStringLiteral("src/b.bin")));
+        EXPECT_GE(seen[i].second, seen[i - 1].second);
+        EXPECT_LE(seen[i].second, 100);
+    }
+
+    seen.clear();
+    TBackupFile restore;
+    restore.OnProgress = record;
+    ASSERT_TRUE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(seen.back(), std::make_pair(QString(), 100));
+    EXPECT_EQ(seen[seen.size() - 2].second, 100);
+
+    // A header that claims no input at all.
+    seen.clear();
+    writeFile(
+        path(QStringLiteral("zero.bck")),
+        Builder().header("", 0, 1).entry("/x/z.txt", dosDate(kDate), rowBytes(40000)).end().bytes(),
+        kDate);
+    ASSERT_TRUE(
+        restore.RestoreArchive(path(QStringLiteral("zero.bck")), path(QStringLiteral("dest"))));
+    for (size_t i = 0; i + 1 < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].second, 0);
+    }
+
+    // Continue false in a progress event stops the restore; the file is not replaced.
+    writeFile(path(QStringLiteral("dest/a.bin")), "LIVE", kDate);
+    restore.OnProgress = [](TBackupFile&, const QString& name, int, bool& go) {
+        go = name.isEmpty();
+    };
+    EXPECT_FALSE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/a.bin"))), QByteArray("LIVE"));
+}
+
+// ":STREAM" uses the caller's streams whole whatever MaxSize says; a missing archive is a quiet
+// false.
+TEST_F(BackupFileTest, StreamsAndMissingArchives)
+{
+    const QByteArray noise = randomBytes(50000);
+    writeFile(path(QStringLiteral("src/a.bin")), noise, kDate);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    backup.setBackupStream(&out);
+    backup.setMaxSize(20000);
+    ASSERT_TRUE(backup.BackupFiles({path(QStringLiteral("src/a.bin"))}, QStringLiteral(":STREAM")));
+    EXPECT_TRUE(out.isOpen());
+    const Layout layout = parse({out.data()});
+    ASSERT_TRUE(layout.ok);
+    EXPECT_TRUE(layout.volumes[0].endRecord);
+
+    QByteArray bytes = out.data();
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    TBackupFile restore;
+    restore.setRestoreStream(&in);
+    ASSERT_TRUE(restore.RestoreArchive(QStringLiteral(":STREAM"), path(QStringLiteral("dest"))));
+    EXPECT_TRUE(in.isOpen());
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/a.bin"))), noise);
+
+    restore.OnError = backup.OnError;
+    EXPECT_FALSE(
+        restore.RestoreArchive(path(QStringLiteral("nothing.bck")), path(QStringLiteral("dest"))));
+    EXPECT_TRUE(errors.empty());
+}
+
+// A backup that cannot create its archive reports "Cannot write to archive" and gives false.
+TEST_F(BackupFileTest, UnwritableArchiveIsReported)
+{
+    writeFile(path(QStringLiteral("src/a.bin")), "data", kDate);
+    EXPECT_FALSE(backup.BackupFiles({path(QStringLiteral("src/a.bin"))},
+                                    path(QStringLiteral("no/such/folder/a.bck"))));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              std::make_pair(int(beCannotWriteArchive), QStringLiteral("Cannot write to archive")));
+}

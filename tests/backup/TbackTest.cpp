@@ -1,0 +1,300 @@
+#include "ArchiveTestKit.h"
+
+#include "Tback.h"
+
+#include "forms/Controls.h"
+#include "forms/OperatorActions.h"
+#include "forms/ScriptedDialogHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+
+#include <memory>
+
+using namespace archivekit;
+
+namespace
+{
+
+const QDateTime kDate(QDate(2023, 5, 17), QTime(10, 20, 30));
+
+class TbackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        folder = m_temp.filePath(QStringLiteral("app"));
+        QDir().mkpath(folder);
+        database = folder + QStringLiteral("/qoru_data.mdb");
+        writeFile(database, rowBytes(50000), kDate);
+        setApplicationTitle(QStringLiteral("Talvex数据库备份-恢复工具"));
+        window = std::make_unique<Tback>(folder);
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        EXPECT_TRUE(host.unmet().isEmpty()) << host.unmet().join(u'\n').toStdString();
+        setApplicationTitle(QString());
+    }
+
+    QString path(const QString& relative) const { return m_temp.filePath(relative); }
+    QStringList texts() const { return host.messageTexts(); }
+
+    // The backup tab: the save dialog answers `archive`, then 备份.
+    void backUpTo(const QString& archive)
+    {
+        host.answerSaveFile(archive);
+        ASSERT_TRUE(Operator::click(window->SpeedButton2));
+        ASSERT_TRUE(Operator::click(window->BitBtn1));
+    }
+    void restoreFrom(const QString& archive)
+    {
+        window->PageControl1->setCurrentIndex(1);
+        host.answerOpenFile(archive);
+        ASSERT_TRUE(Operator::click(window->SpeedButton1));
+        ASSERT_TRUE(Operator::click(window->BitBtn4));
+    }
+    // An archive of the present database, written by the component itself.
+    QString archiveOfDatabase()
+    {
+        const QString archive = path(QStringLiteral("made.bck"));
+        TBackupFile maker;
+        EXPECT_TRUE(maker.BackupFiles({database}, archive));
+        return archive;
+    }
+
+    QTemporaryDir m_temp;
+    ScriptedDialogHost host;
+    QString folder;
+    QString database;
+    std::unique_ptr<Tback> window;
+};
+
+} // namespace
+
+// The window's caption, tabs, texts and dialogs (titles, filter, default extension) are as
+// described.
+TEST_F(TbackTest, ShowsItsTabsAndDialogs)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Talvex数据备份/恢复工具"));
+    ASSERT_EQ(window->PageControl1->count(), 3);
+    EXPECT_EQ(window->PageControl1->tabText(0), QStringLiteral("数据备份"));
+    EXPECT_EQ(window->PageControl1->tabText(1), QStringLiteral("数据恢复"));
+    EXPECT_EQ(window->PageControl1->tabText(2), QStringLiteral("关于本工具"));
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("强烈提醒："));
+    EXPECT_EQ(window->Label4->text(),
+              QStringLiteral("使用本工具之前，必须关闭《Talvex手机销售管理系统》主程序！"));
+    EXPECT_EQ(window->BitBtn1->text(), QStringLiteral("备份"));
+    EXPECT_EQ(window->BitBtn4->text(), QStringLiteral("恢复"));
+    EXPECT_EQ(window->BitBtn2->text(), QStringLiteral("退出"));
+    EXPECT_EQ(window->FileListBox2, QStringList{database});
+
+    host.answerSaveFile(path(QStringLiteral("named")));
+    ASSERT_TRUE(Operator::click(window->SpeedButton2));
+    EXPECT_EQ(window->Edit1->text(), path(QStringLiteral("named.bck")));
+    window->PageControl1->setCurrentIndex(1);
+    host.answerOpenFile(path(QStringLiteral("some.bck")));
+    ASSERT_TRUE(Operator::click(window->SpeedButton1));
+    EXPECT_EQ(window->Edit2->text(), path(QStringLiteral("some.bck")));
+
+    ASSERT_EQ(host.fileRequests().size(), 2u);
+    const FileRequest& save = host.fileRequests()[0];
+    EXPECT_EQ(save.title, QStringLiteral("备份数据库文件"));
+    EXPECT_EQ(save.filter, QStringLiteral("Talvex手机销售管理系统备份文件（*.bck） (*.bck)"));
+    EXPECT_EQ(save.defaultSuffix, QStringLiteral("bck"));
+    EXPECT_EQ(host.fileRequests()[1].title, QStringLiteral("恢复数据库文件"));
+    EXPECT_EQ(host.fileRequests()[1].filter, save.filter);
+
+    // Showing a tab again empties its path.
+    window->PageControl1->setCurrentIndex(0);
+    EXPECT_TRUE(window->Edit1->text().isEmpty());
+}
+
+// Entering a path field asks for the dialog and opens it; typed keys change nothing.
+TEST_F(TbackTest, PathFieldsTakeOnlyWhatTheDialogsGive)
+{
+    host.answerSaveFile(path(QStringLiteral("x.bck")));
+    ASSERT_TRUE(Operator::focus(window->Edit1));
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, QStringLiteral("请“创建”数据备份路径！"));
+    EXPECT_EQ(host.messages()[0].caption, QStringLiteral("备份提示"));
+    EXPECT_EQ(host.messages()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(window->Edit1->text(), path(QStringLiteral("x.bck")));
+    Operator::pressKey(window->Edit1, Qt::Key_Backspace);
+    Operator::pressKey(window->Edit1, Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_EQ(window->Edit1->text(), path(QStringLiteral("x.bck")));
+
+    // The page change itself moves the focus into Edit2 from code: that asks for nothing.
+    window->PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(host.messages().size(), 1u);
+    ASSERT_TRUE(Operator::focus(window->PageControl1->tabBar()));
+    host.answerOpenFile(path(QStringLiteral("y.bck")));
+    ASSERT_TRUE(Operator::focus(window->Edit2));
+    EXPECT_EQ(host.lastMessage().text, QStringLiteral("请“打开”数据备份文件！"));
+    EXPECT_EQ(host.lastMessage().caption, QStringLiteral("恢复提示"));
+    EXPECT_EQ(window->Edit2->text(), path(QStringLiteral("y.bck")));
+}
+
+// 备份 asks for a path when empty, writes the database, reports the compression rate and closes.
+TEST_F(TbackTest, BackupWritesTheDatabaseAndCloses)
+{
+    host.answerSaveFile(QString());
+    ASSERT_TRUE(Operator::click(window->BitBtn1));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("请“创建”数据备份路径！")});
+    EXPECT_EQ(host.messages()[0].caption, QStringLiteral("备份提示"));
+    EXPECT_EQ(host.fileRequests().size(), 1u);
+    host.clearMessages();
+
+    const QString archive = path(QStringLiteral("out/shop.bck"));
+    QDir().mkpath(path(QStringLiteral("out")));
+    backUpTo(archive);
+    const Layout layout = parse({readFile(archive)});
+    ASSERT_TRUE(layout.ok) << layout.problem.toStdString();
+    ASSERT_EQ(layout.volumes[0].entries.size(), 1u);
+    EXPECT_EQ(layout.volumes[0].entries[0].name,
+              QFileInfo(database).absoluteFilePath().toLower().toUtf8());
+    EXPECT_EQ(layout.title,
+              QByteArray::fromHex("54616c766578cad6bbfacffacadbb9dcc0edcfb5cdb3cafdbeddb1b8b7dd"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("数据库备份成功！压缩率为：%1 %")
+                                       .arg(window->BackupFile1.CompressionPercent())});
+    EXPECT_EQ(host.lastMessage().caption, QStringLiteral("Talvex数据库备份-恢复工具"));
+    EXPECT_GT(window->BackupFile1.CompressionPercent(), 50);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A backup without database file or archive reports "数据库备份失败！" and the window stays.
+TEST_F(TbackTest, FailedBackupsSayFailed)
+{
+    QFile::remove(database);
+    backUpTo(path(QStringLiteral("none.bck")));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("数据库备份失败！")});
+    EXPECT_EQ(host.lastMessage().caption, QStringLiteral("备份错误"));
+    EXPECT_EQ(host.lastMessage().icon, MsgIcon::Error);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("none.bck"))));
+    EXPECT_TRUE(window->isVisible());
+
+    host.clearMessages();
+    writeFile(database, "DB", kDate);
+    backUpTo(path(QStringLiteral("no/such/folder/a.bck")));
+    ASSERT_EQ(host.messages().size(), 2u);
+    EXPECT_EQ(host.messages()[0].text, QStringLiteral("Cannot write to archive"));
+    EXPECT_EQ(host.messages()[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(host.messages()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(host.messages()[1].text, QStringLiteral("数据库备份失败！"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->BitBtn1->isEnabled());
+}
+
+// 恢复 writes the database back, drops its stale journal, reports the counts and closes.
+TEST_F(TbackTest, RestoreReplacesTheDatabaseAndCloses)
+{
+    const QString archive = archiveOfDatabase();
+    writeFile(database, "CHANGED SINCE", kDate.addDays(1));
+    writeFile(database + QStringLiteral("-journal"), "STALE", kDate);
+
+    window->PageControl1->setCurrentIndex(1);
+    host.answerOpenFile(QString());
+    ASSERT_TRUE(Operator::click(window->BitBtn4)); // no archive chosen yet
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("请“打开”数据备份文件！")});
+    EXPECT_EQ(host.lastMessage().caption, QStringLiteral("恢复提示"));
+    host.clearMessages();
+    restoreFrom(archive);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("数据库恢复成功！共1个文件1个被释放！")});
+    EXPECT_EQ(readFile(database), rowBytes(50000));
+    EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-journal")));
+    EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A damaged archive fails with a clear message, keeps the live database and the window open.
+TEST_F(TbackTest, DamagedArchiveLeavesTheDatabase)
+{
+    const QByteArray good = readFile(archiveOfDatabase());
+    writeFile(database, "LIVE", kDate);
+
+    writeFile(path(QStringLiteral("cut.bck")), good.left(good.size() / 2), kDate);
+    restoreFrom(path(QStringLiteral("cut.bck")));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Cannot read archive"),
+                                    QStringLiteral("数据库恢复失败！")}));
+    EXPECT_EQ(host.lastMessage().caption, QStringLiteral("恢复错误"));
+    EXPECT_EQ(readFile(database), QByteArray("LIVE"));
+
+    host.clearMessages();
+    writeFile(path(QStringLiteral("head.bck")), good.left(5), kDate);
+    restoreFrom(path(QStringLiteral("head.bck")));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Cannot read archive")});
+    EXPECT_EQ(host.lastMessage().caption, QStringLiteral("Talvex数据库备份-恢复工具"));
+    EXPECT_EQ(host.lastMessage().icon, MsgIcon::Error);
+    EXPECT_EQ(readFile(database), QByteArray("LIVE"));
+    EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->BitBtn4->isEnabled());
+}
+
+// While a backup runs the controls are disabled and the window refuses to close.
+TEST_F(TbackTest, RunningBackupLocksTheWindow)
+{
+    int looked = 0;
+    window->BackupFile1.OnProgress = [&](TBackupFile&, const QString& name, int, bool&) {
+        if (name.isEmpty()) {
+            return;
+        }
+        ++looked;
+        EXPECT_TRUE(window->busy());
+        EXPECT_FALSE(window->PageControl1->isEnabled());
+        EXPECT_FALSE(window->BitBtn1->isEnabled());
+        EXPECT_FALSE(window->BitBtn2->isEnabled());
+        EXPECT_FALSE(Operator::closeBox(*window));
+        EXPECT_TRUE(window->isVisible());
+    };
+    backUpTo(path(QStringLiteral("run.bck")));
+    EXPECT_GT(looked, 0);
+    EXPECT_FALSE(window->busy());
+    EXPECT_FALSE(window->isVisible()); // the successful backup closed it
+}
+
+// A path on drive A writes floppy volumes with a prompt per disk; the restore prompts again.
+TEST_F(TbackTest, DriveAPathSpansDisks)
+{
+    const QByteArray big = randomBytes(3000000, 9);
+    writeFile(database, big, kDate);
+    struct Cwd {
+        QString before = QDir::currentPath();
+        ~Cwd() { QDir::setCurrent(before); }
+    } keep;
+    QDir::setCurrent(m_temp.path());
+    QDir().mkpath(QStringLiteral("a_drive"));
+    const QString prompt2 = QStringLiteral("Please insert disk 2 and click OK to continue.");
+    const QString prompt3 = QStringLiteral("Please insert disk 3 and click OK to continue.");
+    host.answer(MsgResult::Ok, prompt2, QStringLiteral("Information"));
+    host.answer(MsgResult::Ok, prompt3, QStringLiteral("Information"));
+    backUpTo(QStringLiteral("a_drive/disk.bck"));
+    EXPECT_EQ(texts().first(), QStringLiteral("驱动器 A 是软盘驱动器 - 请插入一张空的软盘！"));
+    EXPECT_EQ(host.messages()[0].caption, QStringLiteral("信息提示"));
+    EXPECT_EQ(host.messages()[1].icon, MsgIcon::Information);
+    EXPECT_EQ(host.messages()[1].buttons, MsgButtons::OkCancel);
+    EXPECT_TRUE(texts().last().startsWith(QStringLiteral("数据库备份成功！")));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("a_drive/disk.002")));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("a_drive/disk.003")));
+    EXPECT_LE(QFileInfo(QStringLiteral("a_drive/disk.bck")).size(), 1400000);
+
+    writeFile(database, "LIVE", kDate);
+    window = std::make_unique<Tback>(folder);
+    window->show();
+    host.clearMessages();
+    host.answer(MsgResult::Ok, prompt2);
+    host.answer(MsgResult::Ok, prompt3);
+    restoreFrom(QStringLiteral("a_drive/disk.bck"));
+    EXPECT_EQ(texts().last(), QStringLiteral("数据库恢复成功！共1个文件1个被释放！"));
+    EXPECT_EQ(readFile(database), big);
+}
