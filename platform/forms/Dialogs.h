@@ -24,14 +24,20 @@ struct MessageRequest {
     MsgButtons buttons = MsgButtons::Ok;
 };
 
+// The answer that changes nothing: No for Yes/No, Cancel where there is one, else Ok.
+MsgResult SafestAnswer(MsgButtons buttons);
+// Whether an answer is one of the buttons offered.
+bool AnswerFits(MsgButtons buttons, MsgResult answer);
+
 struct FileRequest {
     QString title;
-    QString filter;        // "备份文件 (*.bck)"
+    QString filter; // "备份文件 (*.bck)"
     QString directory;
     QString defaultSuffix; // "bck", without the dot
 };
 
-class DialogHost {
+class DialogHost
+{
 public:
     virtual ~DialogHost() = default;
     virtual MsgResult message(const MessageRequest& request) = 0;
@@ -41,6 +47,18 @@ public:
     // The chosen path, or an empty text when the operator cancelled.
     virtual QString openFileName(const FileRequest& request) = 0;
     virtual QString saveFileName(const FileRequest& request) = 0;
+};
+
+// The real host: QMessageBox with Chinese button texts, the form's own modal loop,
+// QFileDialog. On the offscreen platform (tests) it refuses to block: it warns and
+// gives the safest answer instead, so a test that forgot its host fails at once.
+class QtDialogHost final : public DialogHost
+{
+public:
+    MsgResult message(const MessageRequest& request) override;
+    int showModal(Form& form) override;
+    QString openFileName(const FileRequest& request) override;
+    QString saveFileName(const FileRequest& request) override;
 };
 
 // The host in force: the real one unless a test installed its own.

@@ -2,39 +2,73 @@
 
 #include "forms/Dialogs.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
+
+class QAbstractButton;
+class QKeyEvent;
 
 // The base of every form of the system: a dialog built in code, shown modally
 // through the dialog host (ShowModal) or, for a program's main window, plainly.
 // FormShow runs on every showing; FormClose on every way of closing (a modal
 // result, close(), Esc, the window's close box); FormCloseQuery may refuse a close.
-class Form : public QDialog {
+//
+// Keys: Esc does nothing unless the form names a cancel button (Esc clicks it) or
+// says that Esc closes it; Enter that no control takes does nothing. A form that
+// sees keys before its controls turns on key preview and overrides FormKeyDown.
+class Form : public QDialog
+{
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
     ~Form() override;
 
     int modalResult() const { return m_modalResult; }
-    // A non-zero result closes a form that is shown modally, as the platform did.
+    // A non-zero result closes a form that is showing, at once: FormCloseQuery,
+    // FormClose, then the form hides and ShowModal returns the result. On a hidden
+    // form the result is only kept. A refused close leaves the result at mrNone.
     void setModalResult(int result);
     // Sets the client area, as the form's description gives it.
     void setClientSize(int width, int height);
 
     // Hooks run by the dialog hosts (and by the form's own show and close events).
+    // runShowHook runs FormShow once per showing (a second call while the form
+    // shows does nothing).
     void runShowHook();
     // Asks FormCloseQuery, then runs FormClose; returns false when the close was refused.
     bool runCloseHook();
+    // Whether FormShow ran for the present showing and the form has not closed since.
+    bool showing() const { return m_showing; }
+
+    // Esc clicks this button (as the platform's cancel button did); nullptr: none.
+    void setCancelButton(QAbstractButton* button);
+    QAbstractButton* cancelButton() const;
+    // Esc closes the form (as the window's close box does) when no cancel button is named.
+    void setEscCloses(bool on) { m_escCloses = on; }
+    bool escCloses() const { return m_escCloses; }
+    // Key preview: FormKeyDown sees every key pressed in the form before its controls.
+    void setKeyPreview(bool on);
+    bool keyPreview() const { return m_keyPreview; }
 
 protected:
     virtual void FormShow() {}
     virtual void FormClose() {}
     virtual bool FormCloseQuery() { return true; }
+    // Key preview: return true when the key is used up.
+    virtual bool FormKeyDown(QKeyEvent* event);
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
     int m_modalResult = mrNone;
     bool m_closing = false;
+    bool m_showing = false;
+    bool m_escCloses = false;
+    bool m_keyPreview = false;
+    QPointer<QAbstractButton> m_cancelButton;
 };

@@ -1,0 +1,442 @@
+#include "forms/Controls.h"
+
+#include "data/FieldDef.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QValidator>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace
+{
+
+// Refuses every edit whose whole text breaks the edit's key rule, so typing, pasting
+// and dropping follow the same rule.
+class KeyRuleValidator final : public QValidator
+{
+public:
+    KeyRuleValidator(bool numeric, MinusSign minus, QString refused, QObject* parent)
+        : QValidator(parent), m_numeric(numeric), m_minus(minus), m_refused(std::move(refused))
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        for (const QChar c : m_refused) {
+            if (input.contains(c)) {
+                return Invalid;
+            }
+        }
+        if (m_numeric && !NumericTextAllowed(input, m_minus)) {
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool m_numeric;
+    MinusSign m_minus;
+    QString m_refused;
+};
+
+// Whether a focus change is the operator (or code) moving between controls of one
+// form, as opposed to the window losing the focus or a popup opening.
+bool movesWithinForm(const QWidget* left, Qt::FocusReason reason)
+{
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason) {
+        return false;
+    }
+    const QWidget* now = QApplication::focusWidget();
+    return now && now->window() == left->window();
+}
+
+// A press on a control whose focus an exit handler just refused is dropped.
+bool pressRefused(QWidget* control)
+{
+    return TakeFocusRefusal(control) && !control->hasFocus();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Edit
+
+Edit::Edit(QWidget* parent) : QLineEdit(parent)
+{
+    setMaxLength(MaxTextLength);
+    connect(this, &QLineEdit::textChanged, this, &Edit::onTextChanged);
+}
+
+Edit::Edit(const QString& text, QWidget* parent) : Edit(parent)
+{
+    setText(text);
+}
+
+void Edit::setNumeric(const QString& refill, MinusSign minus)
+{
+    m_numeric = true;
+    m_minus = minus;
+    m_refill = refill;
+    updateValidator();
+}
+
+void Edit::setRefill(const QString& refill)
+{
+    m_refill = refill;
+}
+
+void Edit::setRefusedChars(const QString& chars)
+{
+    m_refused = chars;
+    updateValidator();
+}
+
+void Edit::updateValidator()
+{
+    setValidator(nullptr);
+    delete m_validator;
+    m_validator = new KeyRuleValidator(m_numeric, m_minus, m_refused, this);
+    setValidator(m_validator);
+}
+
+void Edit::setEnterAction(std::function<void()> action)
+{
+    m_enter = EnterRule{EnterKey::RunAction, std::move(action)};
+}
+
+void Edit::setColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+QColor Edit::color() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void Edit::setGreyReadOnly(bool on)
+{
+    setReadOnly(on);
+    setColor(on ? EditColor::Light3D : EditColor::Window);
+}
+
+void Edit::onTextChanged(const QString& text)
+{
+    const QString refill = RefillFor(text, m_refill, m_minus);
+    if (refill.isEmpty()) {
+        Q_EMIT changed();
+        return;
+    }
+    // The emptied text is never seen: the refill's own change runs the handler.
+    setText(refill);
+    if (hasFocus()) {
+        // The next key replaces the refill (after a kept minus sign).
+        const int from = refill.startsWith(QLatin1Char('-')) && refill != m_refill ? 1 : 0;
+        setSelection(from, int(refill.size()) - from);
+    }
+}
+
+void Edit::keyPressEvent(QKeyEvent* event)
+{
+    if (ApplyEnterRule(this, event, m_enter)) {
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void Edit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT clicked();
+    }
+}
+
+void Edit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    m_hasFocus = true;
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        Q_EMIT entered();
+    }
+}
+
+void Edit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // An edit that lost the focus back at once (a refused exit elsewhere) never had it.
+    const bool had = m_hasFocus;
+    m_hasFocus = false;
+    if (!had || !movesWithinForm(this, event->reason())) {
+        return;
+    }
+    QWidget* target = QApplication::focusWidget();
+    Q_EMIT exited();
+    if (QApplication::focusWidget() != target && event->reason() == Qt::MouseFocusReason) {
+        NoteFocusRefused(target);
+    }
+}
+
+// ---------------------------------------------------------------- buttons
+
+BitBtn::BitBtn(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+{
+    // Enter is the button's own (or its rule's), never a dialog's default button.
+    setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void BitBtn::mousePressEvent(QMouseEvent* event)
+{
+    if (pressRefused(this)) {
+        event->accept();
+        return;
+    }
+    QPushButton::mousePressEvent(event);
+}
+
+void BitBtn::keyPressEvent(QKeyEvent* event)
+{
+    if (ApplyEnterRule(this, event, m_enter)) {
+        return;
+    }
+    if (IsEnterKey(event)) {
+        if (isEnabled()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+SpeedButton::SpeedButton(const QString& caption, QWidget* parent) : QToolButton(parent)
+{
+    setText(caption);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+// ---------------------------------------------------------------- CheckBox
+
+CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
+{
+    connect(this, &QAbstractButton::toggled, this, [this] { Q_EMIT changed(); });
+}
+
+void CheckBox::mousePressEvent(QMouseEvent* event)
+{
+    if (pressRefused(this)) {
+        event->accept();
+        return;
+    }
+    QCheckBox::mousePressEvent(event);
+}
+
+void CheckBox::keyPressEvent(QKeyEvent* event)
+{
+    if (ApplyEnterRule(this, event, m_enter)) {
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- ComboBox
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::activated, this, [this] { Q_EMIT changed(); });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        // Typing into an editable combo; setEditText from code goes through setText.
+        if (isEditable() && lineEdit() && lineEdit()->isModified()) {
+            lineEdit()->setModified(false);
+            Q_EMIT changed();
+        }
+    });
+}
+
+void ComboBox::setText(const QString& text)
+{
+    const QSignalBlocker block(this);
+    const int index = findText(text);
+    if (isEditable()) {
+        setCurrentIndex(index);
+        setEditText(text);
+    } else {
+        setCurrentIndex(index);
+    }
+}
+
+void ComboBox::chooseAsOperator(int index)
+{
+    if (index < 0 || index >= count()) {
+        return;
+    }
+    setCurrentIndex(index);
+    Q_EMIT activated(index);
+    Q_EMIT textActivated(itemText(index));
+}
+
+void ComboBox::mousePressEvent(QMouseEvent* event)
+{
+    if (pressRefused(this)) {
+        event->accept();
+        return;
+    }
+    QComboBox::mousePressEvent(event);
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (ApplyEnterRule(this, event, m_enter)) {
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- dates
+
+QString DateText(QDate date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate DateFromText(const QString& text)
+{
+    return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+}
+
+DateTimePicker::DateTimePicker(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
+{
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setCalendarPopup(true);
+    calendarWidget()->window()->installEventFilter(this);
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!m_fromCode) {
+            Q_EMIT changed();
+        }
+    });
+}
+
+void DateTimePicker::setDate(QDate date)
+{
+    m_fromCode = true;
+    QDateEdit::setDate(date);
+    m_fromCode = false;
+}
+
+void DateTimePicker::setDateText(const QString& text)
+{
+    const QDate date = DateFromText(text);
+    if (date.isValid()) {
+        setDate(date);
+    }
+}
+
+void DateTimePicker::pickAsOperator(QDate date)
+{
+    QDateEdit::setDate(date);
+    Q_EMIT closedUp();
+}
+
+void DateTimePicker::typeAsOperator(QDate date)
+{
+    QDateEdit::setDate(date);
+}
+
+void DateTimePicker::keyPressEvent(QKeyEvent* event)
+{
+    if (ApplyEnterRule(this, event, m_enter)) {
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void DateTimePicker::mousePressEvent(QMouseEvent* event)
+{
+    if (pressRefused(this)) {
+        event->accept();
+        return;
+    }
+    QDateEdit::mousePressEvent(event);
+}
+
+bool DateTimePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // The drop-down calendar hides once the operator picked a date (or gave up).
+    if (event->type() == QEvent::Hide && watched == calendarWidget()->window()) {
+        Q_EMIT closedUp();
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void LinkDatePair(DateTimePicker* from, DateTimePicker* to)
+{
+    QObject::connect(from, &DateTimePicker::closedUp, to, [from, to] {
+        if (from->date() > to->date()) {
+            to->setDate(from->date());
+        }
+    });
+    QObject::connect(to, &DateTimePicker::closedUp, from, [from, to] {
+        if (to->date() < from->date()) {
+            from->setDate(to->date());
+        }
+    });
+}
+
+// ---------------------------------------------------------------- RadioGroup
+
+RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
+{
+    new QVBoxLayout(this);
+    connect(m_group, &QButtonGroup::idClicked, this, [this] { Q_EMIT changed(); });
+}
+
+void RadioGroup::setItems(const QStringList& items)
+{
+    for (QAbstractButton* old : m_group->buttons()) {
+        m_group->removeButton(old);
+        delete old;
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], this);
+        m_group->addButton(radio, i);
+        layout()->addWidget(radio);
+        radio->show(); // at once, not when the layout gets round to it
+    }
+}
+
+int RadioGroup::count() const
+{
+    return int(m_group->buttons().size());
+}
+
+QRadioButton* RadioGroup::button(int index) const
+{
+    return static_cast<QRadioButton*>(m_group->button(index));
+}
+
+int RadioGroup::itemIndex() const
+{
+    return m_group->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton* radio = m_group->button(index)) {
+        radio->setChecked(true);
+        return;
+    }
+    // No item chosen: an exclusive group needs a moment off to clear itself.
+    if (QAbstractButton* checked = m_group->checkedButton()) {
+        m_group->setExclusive(false);
+        checked->setChecked(false);
+        m_group->setExclusive(true);
+    }
+}

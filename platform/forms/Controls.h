@@ -1,0 +1,245 @@
+#pragma once
+
+#include "forms/EditRules.h"
+
+#include <QtCore/QDate>
+#include <QtGui/QColor>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <functional>
+
+class QButtonGroup;
+class QValidator;
+class QRadioButton;
+
+// The controls whose events the forms depend on. Forms keep them as members under
+// their given names (Edit1, BitBtn4, CheckBox7) and connect their handlers to the
+// signals below, which follow the old platform's event rules.
+//
+// Plain Qt widgets serve where no event rule is involved: QLabel for labels and
+// static texts, QGroupBox, QTabWidget with one QWidget per tab sheet, QLabel with a
+// scaled pixmap for images, QProgressBar, QRadioButton.
+
+// The two edit colours of the forms: white for editable, grey for read-only.
+namespace EditColor
+{
+inline const QColor Window{255, 255, 255};
+inline const QColor Light3D{227, 227, 227};
+} // namespace EditColor
+
+// A one-line edit. Takes at most 50 characters unless told otherwise.
+//   changed(): the text changed, typed or set from code (not when set to the same text).
+//   exited():  the focus went to another control of the same form (not when the window
+//              lost the focus). The handler may refuse: it shows its message and calls
+//              setFocus() on the edit; a button that a click was giving the focus to
+//              then does not run its click handler.
+//   entered(): the edit got the focus.
+//   clicked(): the operator clicked the edit.
+class Edit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit Edit(QWidget* parent = nullptr);
+    explicit Edit(const QString& text, QWidget* parent = nullptr);
+
+    // Numeric edit: digits, backspace and one decimal point; with MinusSign::Leading
+    // also one minus sign as the first character. Any other key is ignored. When
+    // emptied the refill text is written back ("0.00", "100", "5", "0"), and a lone
+    // minus becomes "-" + refill ("-0.00"). An empty refill writes nothing back.
+    void setNumeric(const QString& refill, MinusSign minus = MinusSign::Refused);
+    // Only the refill, for an edit that accepts any key (a line form's discount).
+    void setRefill(const QString& refill);
+    const QString& refill() const { return m_refill; }
+    bool isNumeric() const { return m_numeric; }
+    MinusSign minusSign() const { return m_minus; }
+    // Characters the edit never takes (a document number ignores the space key).
+    void setRefusedChars(const QString& chars);
+
+    // Enter moves to the next control, unless this action runs instead.
+    void setEnterAction(std::function<void()> action);
+    void setEnterRule(EnterRule rule) { m_enter = std::move(rule); }
+
+    // Background colour: EditColor::Window or EditColor::Light3D.
+    void setColor(const QColor& color);
+    QColor color() const;
+    // Read-only and grey, or editable and white, as the money edits switch.
+    void setGreyReadOnly(bool on);
+
+    // What the operator's click does, once the edit has the focus.
+    void clickAsOperator() { Q_EMIT clicked(); }
+
+Q_SIGNALS:
+    void changed();
+    void entered();
+    void exited();
+    void clicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void onTextChanged(const QString& text);
+    void updateValidator();
+
+    QValidator* m_validator = nullptr;
+    QString m_refill;
+    QString m_refused;
+    bool m_numeric = false;
+    MinusSign m_minus = MinusSign::Refused;
+    bool m_hasFocus = false;
+    EnterRule m_enter;
+};
+
+// A push button that takes the focus when clicked, so the exit handler of the control
+// left runs first and may cancel the click. Enter or Space on it clicks it (unless its
+// Enter rule says otherwise). Connect the handler to QAbstractButton::clicked.
+class BitBtn : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit BitBtn(const QString& caption = {}, QWidget* parent = nullptr);
+    void setEnterRule(EnterRule rule) { m_enter = std::move(rule); }
+    void setEnterMovesNext() { m_enter = EnterRule{EnterKey::MoveNext, {}}; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    EnterRule m_enter{EnterKey::Own, {}};
+};
+
+// A flat button that never takes the focus: clicking it leaves the focus (and so
+// runs no exit handler). Connect the handler to QAbstractButton::clicked.
+class SpeedButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit SpeedButton(const QString& caption = {}, QWidget* parent = nullptr);
+};
+
+// A check box whose changed() runs whenever its state changes, by the operator or
+// from code, and only when it changes: the form's CheckBoxNClick handler.
+class CheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit CheckBox(const QString& caption = {}, QWidget* parent = nullptr);
+    void setEnterRule(EnterRule rule) { m_enter = std::move(rule); }
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    EnterRule m_enter;
+};
+
+// A combo box whose changed() runs only on the operator's choice (or typing, when
+// editable), never when code sets it.
+class ComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+
+    // The shown text; setText chooses the item with that text (or, editable, sets the
+    // text), without changed().
+    QString text() const { return currentText(); }
+    void setText(const QString& text);
+    int itemIndex() const { return currentIndex(); }
+    void setItemIndex(int index) { setCurrentIndex(index); }
+
+    // What the operator's choice of an item does; changed() follows.
+    void chooseAsOperator(int index);
+    void setEnterRule(EnterRule rule) { m_enter = std::move(rule); }
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    EnterRule m_enter;
+};
+
+// Dates as the database keeps them: "yyyy-mm-dd".
+QString DateText(QDate date);
+// The date of a "yyyy-mm-dd" text; an invalid date when it is none.
+QDate DateFromText(const QString& text);
+
+// A date picker with a drop-down calendar.
+//   changed(): the operator changed the date (typed or in the drop-down); never
+//              when code sets it through setDate or setDateText.
+//   closedUp(): the operator closed the drop-down calendar (after picking a date).
+class DateTimePicker : public QDateEdit
+{
+    Q_OBJECT
+public:
+    explicit DateTimePicker(QWidget* parent = nullptr);
+
+    // From code: no changed().
+    void setDate(QDate date);
+    QString dateText() const { return DateText(date()); }
+    void setDateText(const QString& text);
+
+    // What the operator does: picking a date in the drop-down (changed() when the
+    // date differs, then closedUp()) or typing one (changed() only).
+    void pickAsOperator(QDate date);
+    void typeAsOperator(QDate date);
+    void setEnterRule(EnterRule rule) { m_enter = std::move(rule); }
+
+Q_SIGNALS:
+    void changed();
+    void closedUp();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_fromCode = false;
+    EnterRule m_enter;
+};
+
+// The date pair of the query and analysis forms: closing the drop-down of the from
+// picker on a date after the to date moves the to date up to it; closing the drop-down
+// of the to picker on a date before the from date moves the from date down to it.
+// Typed dates are left as they are. The moved picker runs no changed().
+void LinkDatePair(DateTimePicker* from, DateTimePicker* to);
+
+// A group box of radio buttons with an item index, as the old radio group.
+// changed() runs when the operator picks an item.
+class RadioGroup : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit RadioGroup(const QString& caption = {}, QWidget* parent = nullptr);
+    void setItems(const QStringList& items);
+    int count() const;
+    QRadioButton* button(int index) const;
+    // -1 when none is chosen. Setting from code runs no changed().
+    int itemIndex() const;
+    void setItemIndex(int index);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QButtonGroup* m_group;
+};

@@ -1,0 +1,217 @@
+#include "forms/Dialogs.h"
+
+#include "forms/Form.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace
+{
+
+DialogHost* g_host = nullptr;
+QString g_title;
+
+QtDialogHost& realHost()
+{
+    static QtDialogHost host;
+    return host;
+}
+
+// A real modal loop on the offscreen platform would wait for ever: no one is there
+// to answer it. Tests install their own host; one that forgot must fail, not hang.
+bool cannotBlock(const char* what, const QString& detail)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        return false;
+    }
+    qWarning("%s without a test dialog host: %s", what, qPrintable(detail));
+    return true;
+}
+
+QMessageBox::Icon boxIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec {
+    MsgResult result;
+    const char16_t* text;
+    QMessageBox::ButtonRole role;
+};
+
+std::vector<ButtonSpec> buttonSpecs(MsgButtons buttons)
+{
+    const ButtonSpec ok{MsgResult::Ok, u"确定", QMessageBox::AcceptRole};
+    const ButtonSpec cancel{MsgResult::Cancel, u"取消", QMessageBox::RejectRole};
+    const ButtonSpec yes{MsgResult::Yes, u"是", QMessageBox::YesRole};
+    const ButtonSpec no{MsgResult::No, u"否", QMessageBox::NoRole};
+    const ButtonSpec retry{MsgResult::Retry, u"重试", QMessageBox::AcceptRole};
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {ok};
+    case MsgButtons::OkCancel:
+        return {ok, cancel};
+    case MsgButtons::YesNo:
+        return {yes, no};
+    case MsgButtons::YesNoCancel:
+        return {yes, no, cancel};
+    case MsgButtons::RetryCancel:
+        return {retry, cancel};
+    }
+    return {ok};
+}
+
+QString runFileDialog(const FileRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.directory,
+                       request.filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    if (!request.defaultSuffix.isEmpty()) {
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+MsgResult SafestAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return MsgResult::Ok;
+    case MsgButtons::YesNo:
+        return MsgResult::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel:
+        return MsgResult::Cancel;
+    }
+    return MsgResult::Cancel;
+}
+
+bool AnswerFits(MsgButtons buttons, MsgResult answer)
+{
+    for (const ButtonSpec& spec : buttonSpecs(buttons)) {
+        if (spec.result == answer) {
+            return true;
+        }
+    }
+    return false;
+}
+
+MsgResult QtDialogHost::message(const MessageRequest& request)
+{
+    if (cannotBlock("A message box", request.text)) {
+        return SafestAnswer(request.buttons);
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(request.caption);
+    box.setText(request.text);
+    box.setIcon(boxIcon(request.icon));
+    std::vector<std::pair<QAbstractButton*, MsgResult>> made;
+    for (const ButtonSpec& spec : buttonSpecs(request.buttons)) {
+        QPushButton* button = box.addButton(QString::fromUtf16(spec.text), spec.role);
+        made.emplace_back(button, spec.result);
+        if (spec.result == SafestAnswer(request.buttons)) {
+            box.setEscapeButton(button);
+        }
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
+    box.exec();
+    for (const auto& [button, result] : made) {
+        if (box.clickedButton() == button) {
+            return result;
+        }
+    }
+    return SafestAnswer(request.buttons);
+}
+
+int QtDialogHost::showModal(Form& form)
+{
+    if (cannotBlock("A modal form", form.windowTitle())) {
+        return mrCancel;
+    }
+    return form.exec();
+}
+
+QString QtDialogHost::openFileName(const FileRequest& request)
+{
+    if (cannotBlock("A file chooser", request.title)) {
+        return {};
+    }
+    return runFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+QString QtDialogHost::saveFileName(const FileRequest& request)
+{
+    if (cannotBlock("A file chooser", request.title)) {
+        return {};
+    }
+    return runFileDialog(request, QFileDialog::AcceptSave);
+}
+
+DialogHost& dialogHost()
+{
+    return g_host ? *g_host : realHost();
+}
+
+void setDialogHost(DialogHost* host)
+{
+    g_host = host;
+}
+
+QString applicationTitle()
+{
+    return g_title.isEmpty() ? QCoreApplication::applicationName() : g_title;
+}
+
+void setApplicationTitle(const QString& title)
+{
+    g_title = title;
+}
+
+MsgResult MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
+{
+    return dialogHost().message(MessageRequest{text, caption, icon, buttons});
+}
+
+void ShowMessage(const QString& text)
+{
+    dialogHost().message(MessageRequest{text, applicationTitle(), MsgIcon::None, MsgButtons::Ok});
+}
+
+int ShowModal(Form& form)
+{
+    return dialogHost().showModal(form);
+}
+
+QString ChooseOpenFile(const FileRequest& request)
+{
+    return dialogHost().openFileName(request);
+}
+
+QString ChooseSaveFile(const FileRequest& request)
+{
+    return dialogHost().saveFileName(request);
+}
