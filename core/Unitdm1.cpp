@@ -138,9 +138,29 @@ bool TDM1::DataModuleCreate()
         const QString folder = ProgramFolder();
         const Settings settings = LoadSettings(folder);
         ADOC1.open(DatabasePath(settings, folder), settings.DatabasePassword.toUtf8());
-        RepairLeftOverLines(ADOC1);
         for (Dataset* dataset : m_datasets) {
             dataset->open();
+        }
+        // The line datasets now hold every line row: mend only when one needs it.
+        std::vector<Dataset*> lineSets;
+        for (Dataset* dataset : m_datasets) {
+            if (!LineTables().contains(dataset->tableName())) {
+                continue;
+            }
+            const int bj = dataset->fieldIndex(QStringLiteral("bj"));
+            for (int row = 0; row < dataset->recordCount(); ++row) {
+                const QString mark = dataset->text(row, bj);
+                if (mark == QLatin1String("dz") || mark == QLatin1String("ds")) {
+                    lineSets.push_back(dataset);
+                    break;
+                }
+            }
+        }
+        if (!lineSets.empty()) {
+            RepairLeftOverLines(ADOC1);
+            for (Dataset* dataset : lineSets) {
+                dataset->reopen();
+            }
         }
         return true;
     } catch (const DataError&) {

@@ -107,7 +107,8 @@ void Connection::open(const QString& path, const QByteArray& key)
     }
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // One thread uses the connection: the engine's own locking is not needed.
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString message = SqliteError(db, path);
         sqlite3_close(db);
         throw DataError(message);

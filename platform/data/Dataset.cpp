@@ -3,7 +3,9 @@
 #include "data/Connection.h"
 #include "data/SqlStatement.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -308,25 +310,20 @@ void Dataset::fetch()
         }
     }
 
+    clearStorage();
     const std::size_t width = m_fields.size();
-    std::vector<Slot> slots;
-    std::string pool;
-    std::size_t rows = 0;
     while (statement.step()) {
-        slots.resize(slots.size() + width);
-        Slot* slot = slots.data() + rows * width;
+        Slot* slot = newRow();
         for (std::size_t f = 0; f < width; ++f, ++slot) {
             const int c = source[f];
-            const int sqlType = sqlite3_column_type(stmt, c);
             switch (m_fields[f].type) {
             case FieldType::Text:
-                if (sqlType == SQLITE_NULL) {
-                    slot->text = {0, NullText};
+                // A NULL has no text at all; the engine answers a null pointer.
+                if (const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))) {
+                    const std::size_t length = std::size_t(sqlite3_column_bytes(stmt, c));
+                    slot->text = {storeText(bytes, length), std::uint32_t(std::min<std::size_t>(length, TextChunkSize))};
                 } else {
-                    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                    const int length = sqlite3_column_bytes(stmt, c);
-                    slot->text = {std::uint32_t(pool.size()), std::uint32_t(length)};
-                    pool.append(bytes, std::size_t(length));
+                    slot->text = {0, NullText};
                 }
                 break;
             case FieldType::Real:
@@ -335,31 +332,61 @@ void Dataset::fetch()
             case FieldType::Money:
             case FieldType::Integer:
             case FieldType::AutoNumber:
-                slot->integer = sqlType == SQLITE_FLOAT ? roundToInt(sqlite3_column_double(stmt, c))
-                                                        : std::int64_t(sqlite3_column_int64(stmt, c));
+                slot->integer = sqlite3_column_type(stmt, c) == SQLITE_FLOAT
+                                    ? roundToInt(sqlite3_column_double(stmt, c))
+                                    : std::int64_t(sqlite3_column_int64(stmt, c));
                 break;
             }
         }
-        ++rows;
     }
-    m_slots = std::move(slots);
-    m_pool = std::move(pool);
-    m_storageRows = rows;
-    m_order.resize(rows);
-    for (std::size_t r = 0; r < rows; ++r) {
+    m_order.resize(m_storageRows);
+    for (std::size_t r = 0; r < m_storageRows; ++r) {
         m_order[r] = std::uint32_t(r);
     }
 }
 
+void Dataset::clearStorage()
+{
+    m_rowChunks.clear();
+    m_textChunks.clear();
+    m_textUsed = TextChunkSize;
+    m_order.clear();
+    m_order.shrink_to_fit();
+    m_storageRows = 0;
+}
+
+Dataset::Slot* Dataset::newRow()
+{
+    const std::size_t perChunk = std::size_t(1) << RowChunkBits;
+    if ((m_storageRows & (perChunk - 1)) == 0) {
+        m_rowChunks.push_back(std::make_unique_for_overwrite<Slot[]>(perChunk * std::max<std::size_t>(1, m_fields.size())));
+    }
+    return storageSlots(m_storageRows++);
+}
+
+std::uint32_t Dataset::storeText(const char* bytes, std::size_t length)
+{
+    // A text column holds 50 characters; nothing near a chunk ever comes from the file.
+    length = std::min<std::size_t>(length, TextChunkSize);
+    if (m_textUsed + length > TextChunkSize) {
+        m_textChunks.push_back(std::make_unique_for_overwrite<char[]>(TextChunkSize));
+        m_textUsed = 0;
+    }
+    const std::uint32_t offset = (std::uint32_t(m_textChunks.size() - 1) << TextChunkBits) | m_textUsed;
+    std::memcpy(m_textChunks.back().get() + m_textUsed, bytes, length);
+    m_textUsed += std::uint32_t(length);
+    return offset;
+}
+
 Cell Dataset::storedCell(int row, int column) const
 {
-    const Slot& slot = m_slots[slotIndex(row, column)];
+    const Slot& slot = slotAt(row, column);
     switch (m_fields[std::size_t(column)].type) {
     case FieldType::Text:
         if (slot.text.length == NullText) {
             return std::monostate{};
         }
-        return std::string(m_pool.data() + slot.text.offset, slot.text.length);
+        return std::string(textBytes(slot.text.offset), slot.text.length);
     case FieldType::Real:
         return slot.real;
     default:
@@ -369,24 +396,23 @@ Cell Dataset::storedCell(int row, int column) const
 
 bool Dataset::textEquals(int row, int column, const std::string& wanted) const
 {
-    const Slot& slot = m_slots[slotIndex(row, column)];
+    const Slot& slot = slotAt(row, column);
     if (slot.text.length == NullText) {
         return wanted.empty();
     }
     return slot.text.length == wanted.size()
-           && std::char_traits<char>::compare(m_pool.data() + slot.text.offset, wanted.data(), wanted.size()) == 0;
+           && std::char_traits<char>::compare(textBytes(slot.text.offset), wanted.data(), wanted.size()) == 0;
 }
 
 void Dataset::storeRow(std::size_t storageRow, const std::vector<Cell>& cells)
 {
-    Slot* slot = m_slots.data() + storageRow * m_fields.size();
+    Slot* slot = storageSlots(storageRow);
     for (std::size_t f = 0; f < m_fields.size(); ++f, ++slot) {
         const Cell& cell = cells[f];
         switch (m_fields[f].type) {
         case FieldType::Text:
             if (const auto* text = std::get_if<std::string>(&cell)) {
-                slot->text = {std::uint32_t(m_pool.size()), std::uint32_t(text->size())};
-                m_pool.append(*text);
+                slot->text = {storeText(text->data(), text->size()), std::uint32_t(text->size())};
             } else {
                 slot->text = {0, 0};
             }
@@ -423,13 +449,7 @@ void Dataset::close()
         return;
     }
     m_active = false;
-    m_slots.clear();
-    m_slots.shrink_to_fit();
-    m_pool.clear();
-    m_pool.shrink_to_fit();
-    m_order.clear();
-    m_order.shrink_to_fit();
-    m_storageRows = 0;
+    clearStorage();
     m_buffer.clear();
     m_editRow = -1;
     m_current = 0;
@@ -657,11 +677,11 @@ Field Dataset::field(const QString& name)
 QString Dataset::text(int row, int column) const
 {
     if (m_fields[std::size_t(column)].type == FieldType::Text) {
-        const Slot& slot = m_slots[slotIndex(row, column)];
+        const Slot& slot = slotAt(row, column);
         if (slot.text.length == NullText) {
             return QString();
         }
-        return QString::fromUtf8(m_pool.data() + slot.text.offset, qsizetype(slot.text.length));
+        return QString::fromUtf8(textBytes(slot.text.offset), qsizetype(slot.text.length));
     }
     return cellText(storedCell(row, column), m_fields[std::size_t(column)].type);
 }
@@ -669,7 +689,7 @@ QString Dataset::text(int row, int column) const
 double Dataset::number(int row, int column) const
 {
     const FieldType type = m_fields[std::size_t(column)].type;
-    const Slot& slot = m_slots[slotIndex(row, column)];
+    const Slot& slot = slotAt(row, column);
     switch (type) {
     case FieldType::Real:
         return slot.real;
@@ -690,13 +710,13 @@ std::int64_t Dataset::integer(int row, int column) const
     if (type == FieldType::Text || type == FieldType::Real) {
         return roundToInt(number(row, column));
     }
-    return m_slots[slotIndex(row, column)].integer;
+    return slotAt(row, column).integer;
 }
 
 bool Dataset::isNull(int row, int column) const
 {
     return m_fields[std::size_t(column)].type == FieldType::Text
-           && m_slots[slotIndex(row, column)].text.length == NullText;
+           && slotAt(row, column).text.length == NullText;
 }
 
 std::int64_t Dataset::rowId(int row) const
@@ -705,7 +725,7 @@ std::int64_t Dataset::rowId(int row) const
     if (idColumn < 0) {
         return 0;
     }
-    return m_slots[slotIndex(row, idColumn)].integer;
+    return slotAt(row, idColumn).integer;
 }
 
 Cell Dataset::currentCell(int index) const
@@ -799,10 +819,9 @@ void Dataset::post()
             m_buffer[std::size_t(idColumn)] = std::int64_t(sqlite3_last_insert_rowid(m_connection.handle()));
         }
         m_connection.noteWrite(this);
-        m_slots.resize(m_slots.size() + m_fields.size());
-        storeRow(m_storageRows, m_buffer);
-        m_order.push_back(std::uint32_t(m_storageRows));
-        ++m_storageRows;
+        newRow();
+        storeRow(m_storageRows - 1, m_buffer);
+        m_order.push_back(std::uint32_t(m_storageRows - 1));
         m_buffer.clear();
         m_current = recordCount() - 1;
         m_bof = false;

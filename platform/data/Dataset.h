@@ -12,6 +12,7 @@
 #include <QtCore/QVariantList>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -149,10 +150,6 @@ private:
     Cell currentCell(int index) const;
     Cell storedCell(int row, int column) const;
     bool textEquals(int row, int column, const std::string& wanted) const;
-    std::size_t slotIndex(int row, int column) const
-    {
-        return std::size_t(m_order[std::size_t(row)]) * m_fields.size() + std::size_t(column);
-    }
     void storeRow(std::size_t storageRow, const std::vector<Cell>& cells);
     void requireActive() const;
     void requireEditing() const;
@@ -186,8 +183,29 @@ private:
         } text;
     };
     static constexpr std::uint32_t NullText = 0xFFFFFFFFu;
-    std::vector<Slot> m_slots;
-    std::string m_pool;
+    // Rows and texts live in fixed chunks, so a large result never moves once read.
+    static constexpr int RowChunkBits = 12;
+    static constexpr std::uint32_t TextChunkBits = 20;
+    static constexpr std::uint32_t TextChunkSize = 1u << TextChunkBits;
+    Slot* newRow();
+    Slot* storageSlots(std::size_t storageRow) const
+    {
+        return m_rowChunks[storageRow >> RowChunkBits].get()
+               + (storageRow & ((std::size_t(1) << RowChunkBits) - 1)) * m_fields.size();
+    }
+    const Slot& slotAt(int row, int column) const
+    {
+        return storageSlots(m_order[std::size_t(row)])[column];
+    }
+    std::uint32_t storeText(const char* bytes, std::size_t length);
+    const char* textBytes(std::uint32_t offset) const
+    {
+        return m_textChunks[offset >> TextChunkBits].get() + (offset & (TextChunkSize - 1));
+    }
+    void clearStorage();
+    std::vector<std::unique_ptr<Slot[]>> m_rowChunks;
+    std::vector<std::unique_ptr<char[]>> m_textChunks;
+    std::uint32_t m_textUsed = TextChunkSize; // bytes used in the last text chunk
     std::vector<std::uint32_t> m_order;
     std::size_t m_storageRows = 0;
     int m_current = 0;
