@@ -60,6 +60,7 @@ class ModulePanel final : public QWidget {
 public:
     ModulePanel(const QString& title, QWidget* parent) : QWidget(parent), m_title(title) {}
     void addLabel(const QRect& area, const QString& label) { m_labels.push_back({area, label}); }
+    void addArrow(const QRect& from, const QRect& to) { m_arrows.push_back({from, to}); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -79,6 +80,14 @@ protected:
         font.setPixelSize(14);
         font.setBold(false);
         p.setFont(font);
+        p.setPen(QPen(QColor(70, 120, 190), 2));
+        for (const auto& [from, to] : m_arrows) {
+            const QPointF a(from.right() + 2, from.center().y());
+            const QPointF b(to.left() - 2, to.center().y());
+            p.drawLine(a, b);
+            p.drawLine(b, b + QPointF(-6, -4));
+            p.drawLine(b, b + QPointF(-6, 4));
+        }
         for (const auto& [area, label] : m_labels) {
             p.setPen(QPen(QColor(70, 120, 190), 1.5));
             p.setBrush(QColor(255, 255, 255, 210));
@@ -91,6 +100,7 @@ protected:
 private:
     QString m_title;
     std::vector<std::pair<QRect, QString>> m_labels;
+    std::vector<std::pair<QRect, QRect>> m_arrows;
 };
 
 // Where each panel's buttons lie, in the order of the panel's list.
@@ -313,6 +323,11 @@ void TFmain::buildPanels(QWidget* content)
             const QString control = route.control;
             connect(button, &QAbstractButton::clicked, this, [this, control] { runCommand(control); });
             m_controls[route.control] = button;
+        }
+        if (panelRoute.name == QLatin1String("cggl") || panelRoute.name == QLatin1String("xsgl")) {
+            for (int i = 0; i + 1 < 4; ++i) {
+                panelWidget->addArrow(areas[std::size_t(i)], areas[std::size_t(i + 1)]);
+            }
         }
         panelWidget->hide();
         m_panels[panelRoute.name] = panelWidget;
