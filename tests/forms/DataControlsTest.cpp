@@ -42,9 +42,9 @@ const FieldDefs ProductFields = {
 struct DataControlsTest : ::testing::Test {
     ScriptedDialogHost host;
     TestDatabase db{Schema};
-    Dataset brands{db.connection, QStringLiteral("ATppsz1"), DatasetKind::Table,
+    Dataset brands{db.connection(), QStringLiteral("ATppsz1"), DatasetKind::Table,
                    QStringLiteral("ppsz"), BrandFields};
-    Dataset products{db.connection, QStringLiteral("AQspsz1"), DatasetKind::Query,
+    Dataset products{db.connection(), QStringLiteral("AQspsz1"), DatasetKind::Query,
                      QStringLiteral("spsz"), ProductFields};
     DataSource DSppsz1{&brands, QStringLiteral("DSppsz1")};
     DataSource DSspsz1{&products, QStringLiteral("DSspsz1")};
@@ -275,7 +275,7 @@ TEST_F(DataControlsTest, BoundEditAndLabelFollowTheCurrentRow)
 // A grid over a large result shows it and follows its current row to the end.
 TEST_F(DataControlsTest, GridOverManyRows)
 {
-    db.connection.execute(QStringLiteral(
+    db.connection().execute(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
         " INSERT INTO spsz (xh, pp, jj, sl) SELECT 'M' || i, '品牌', i * 10000, i FROM n"));
     products.reopenWith(QStringLiteral("SELECT * FROM spsz ORDER BY id"));

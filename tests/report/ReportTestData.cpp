@@ -1,52 +1,25 @@
 #include "ReportTestData.h"
 
-#include <sqlcipher/sqlite3.h>
-
-#include <stdexcept>
-
 namespace
 {
 
-const char* const Key = "report-test";
-
-void makeDatabase(const QString& path)
-{
-    sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot create the test database");
-    }
-    sqlite3_key(db, Key, int(qstrlen(Key)));
-    const char* const schema = "CREATE TABLE spsz (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                               " lb TEXT NOT NULL DEFAULT '', pp TEXT NOT NULL DEFAULT '',"
-                               " xh TEXT NOT NULL DEFAULT '', dw TEXT NOT NULL DEFAULT '',"
-                               " jj INTEGER NOT NULL DEFAULT 0, sl REAL NOT NULL DEFAULT 0)";
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, schema, nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) {
-        throw std::runtime_error(message);
-    }
-}
+const QStringList Schema = {QStringLiteral(
+    "CREATE TABLE spsz (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " lb TEXT NOT NULL DEFAULT '', pp TEXT NOT NULL DEFAULT '',"
+    " xh TEXT NOT NULL DEFAULT '', dw TEXT NOT NULL DEFAULT '',"
+    " jj INTEGER NOT NULL DEFAULT 0, sl REAL NOT NULL DEFAULT 0)")};
 
 } // namespace
 
-ProductData::ProductData()
+ProductData::ProductData() : m_database(Schema)
 {
-    const QString path = m_dir.filePath(QStringLiteral("report.db"));
-    makeDatabase(path);
-    m_connection.open(path, QByteArray(Key));
     const FieldDefs fields = {
         {QStringLiteral("id"), FieldType::AutoNumber}, {QStringLiteral("lb"), FieldType::Text},
         {QStringLiteral("pp"), FieldType::Text},       {QStringLiteral("xh"), FieldType::Text},
         {QStringLiteral("dw"), FieldType::Text},       {QStringLiteral("jj"), FieldType::Money},
         {QStringLiteral("sl"), FieldType::Real},
     };
-    m_dataset = std::make_unique<Dataset>(m_connection, QStringLiteral("AQspsz1"),
+    m_dataset = std::make_unique<Dataset>(connection(), QStringLiteral("AQspsz1"),
                                           DatasetKind::Query, QStringLiteral("spsz"), fields);
     m_source = std::make_unique<DataSource>(m_dataset.get(), QStringLiteral("DSspsz1"));
     m_dataset->setSql(QStringLiteral("SELECT * FROM spsz ORDER BY id"));
@@ -56,12 +29,12 @@ ProductData::~ProductData()
 {
     m_source.reset();
     m_dataset.reset();
-    m_connection.close();
+    connection().close();
 }
 
 void ProductData::add(const QString& lb, const QString& pp, const QString& xh, std::int64_t jj)
 {
-    m_connection.execute(
+    connection().execute(
         QStringLiteral("INSERT INTO spsz (lb, pp, xh, dw, jj) VALUES (?1, ?2, ?3, '台', ?4)"),
         {lb, pp, xh, qint64(jj)});
 }
@@ -73,7 +46,7 @@ QString numberedModel(int n)
 
 void ProductData::addNumbered(int count)
 {
-    Transaction transaction(m_connection);
+    Transaction transaction(connection());
     for (int n = 1; n <= count; ++n) {
         add(QStringLiteral("手机"), QStringLiteral("品牌甲"), numberedModel(n),
             std::int64_t(n) * 12500);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestDatabase.h"
+
 #include "data/Connection.h"
 #include "data/DataSource.h"
 #include "data/Dataset.h"
@@ -25,13 +27,12 @@ public:
     // Runs the query again: every row in id order.
     void open();
 
-    Connection& connection() { return m_connection; }
+    Connection& connection() { return m_database.connection(); }
     Dataset& dataset() { return *m_dataset; }
     DataSource& source() { return *m_source; }
 
 private:
-    QTemporaryDir m_dir;
-    Connection m_connection;
+    TestDatabase m_database;
     std::unique_ptr<Dataset> m_dataset;
     std::unique_ptr<DataSource> m_source;
 };

@@ -25,3 +25,12 @@ TestDatabase::TestDatabase(const QStringList& statements)
     }
     sqlite3_close(db);
 }
+
+Connection& TestDatabase::connection()
+{
+    if (!m_connection) {
+        m_connection = std::make_unique<Connection>();
+        m_connection->open(path, Key);
+    }
+    return *m_connection;
+}
