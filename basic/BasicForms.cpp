@@ -1,8 +1,57 @@
 #include "BasicForms.h"
 
 #include "FormRegistry.h"
+#include "Unitcksz.h"
+#include "Unitcxghs.h"
+#include "Unitcxkh.h"
+#include "Unitdyghs1.h"
+#include "Unitdyghs2.h"
+#include "Unitdykc1.h"
+#include "Unitdykc2.h"
+#include "Unitdykc3.h"
+#include "Unitdykh1.h"
+#include "Unitdykh2.h"
+#include "Unitghsxx1.h"
+#include "Unitkcdy1.h"
+#include "Unitkhxx1.h"
+#include "Unitllghs1.h"
+#include "Unitllkh1.h"
+#include "Unitppsz1.h"
+#include "Unitscghs.h"
+#include "Unitsckh.h"
+#include "Unitsjpzsz1.h"
+#include "Unitspsz1.h"
+#include "Unittjghs1.h"
+#include "Unittjkh1.h"
+#include "Unitxzpp1.h"
+#include "Unitygsz1.h"
+#include "Unityssz1.h"
 
 void RegisterBasicForms(FormFactories& factories)
 {
-    (void)factories;
+    factories.add(QStringLiteral("TFyssz1"), Fyssz1);
+    factories.add(QStringLiteral("TFppsz1"), Fppsz1);
+    factories.add(QStringLiteral("TFsjpzsz1"), Fsjpzsz1);
+    factories.add(QStringLiteral("TFcksz"), Fcksz);
+    factories.add(QStringLiteral("TFxzpp1"), Fxzpp1);
+    factories.add(QStringLiteral("TFygsz1"), Fygsz1);
+    factories.add(QStringLiteral("TFspsz1"), Fspsz1);
+    factories.add(QStringLiteral("TFkcdy1"), Fkcdy1);
+    factories.add(QStringLiteral("TFdykc1"), Fdykc1);
+    factories.add(QStringLiteral("TFdykc2"), Fdykc2);
+    factories.add(QStringLiteral("TFdykc3"), Fdykc3);
+    factories.add(QStringLiteral("TFghsxx1"), Fghsxx1);
+    factories.add(QStringLiteral("TFtjghs1"), Ftjghs1);
+    factories.add(QStringLiteral("TFllghs1"), Fllghs1);
+    factories.add(QStringLiteral("TFcxghs"), Fcxghs);
+    factories.add(QStringLiteral("TFscghs"), Fscghs);
+    factories.add(QStringLiteral("TFdyghs1"), Fdyghs1);
+    factories.add(QStringLiteral("TFdyghs2"), Fdyghs2);
+    factories.add(QStringLiteral("TFkhxx1"), Fkhxx1);
+    factories.add(QStringLiteral("TFtjkh1"), Ftjkh1);
+    factories.add(QStringLiteral("TFllkh1"), Fllkh1);
+    factories.add(QStringLiteral("TFcxkh"), Fcxkh);
+    factories.add(QStringLiteral("TFsckh"), Fsckh);
+    factories.add(QStringLiteral("TFdykh1"), Fdykh1);
+    factories.add(QStringLiteral("TFdykh2"), Fdykh2);
 }

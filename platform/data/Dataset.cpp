@@ -368,7 +368,7 @@ std::uint32_t Dataset::storeText(const char* bytes, std::size_t length)
 {
     // A text column holds 50 characters; nothing near a chunk ever comes from the file.
     length = std::min<std::size_t>(length, TextChunkSize);
-    if (m_textUsed + length > TextChunkSize) {
+    if (m_textChunks.empty() || m_textUsed + length > TextChunkSize) {
         m_textChunks.push_back(std::make_unique_for_overwrite<char[]>(TextChunkSize));
         m_textUsed = 0;
     }

@@ -219,3 +219,26 @@ TEST_F(DatasetTest, DataSourcesAreTold)
 }
 
 } // namespace
+
+namespace {
+
+// Empty texts, first or anywhere, are kept as empty texts.
+TEST(DatasetStorage, EmptyTextsFirst)
+{
+    TestDatabase db({QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, mc TEXT, sm TEXT)"),
+                     QStringLiteral("INSERT INTO t (mc, sm) VALUES ('', ''), ('', 'x')")});
+    Dataset ds(db.connection(), QStringLiteral("ATt"), DatasetKind::Table, QStringLiteral("t"),
+               {{QStringLiteral("id"), FieldType::AutoNumber}, {QStringLiteral("mc"), FieldType::Text},
+                {QStringLiteral("sm"), FieldType::Text}});
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.text(0, 1), QString());
+    EXPECT_EQ(ds.text(1, 2), QStringLiteral("x"));
+    ds.first();
+    ds.edit();
+    ds.field(QStringLiteral("mc")).setAsString(QString());
+    ds.post();
+    EXPECT_EQ(ds.field(QStringLiteral("sm")).asString(), QString());
+}
+
+} // namespace

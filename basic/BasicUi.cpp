@@ -1,0 +1,103 @@
+#include "BasicUi.h"
+
+#include "Unitqoru.h"
+
+#include "data/DataError.h"
+#include "data/Dataset.h"
+#include "data/Money.h"
+#include "forms/DataControls.h"
+
+#include <QtGui/QFont>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QWidget>
+
+const QStringList& GoodsCategories()
+{
+    static const QStringList categories{QStringLiteral("手机"),   QStringLiteral("CDMA机"),
+                                        QStringLiteral("小灵通"), QStringLiteral("电话机"),
+                                        QStringLiteral("SIM卡"),  QStringLiteral("配件")};
+    return categories;
+}
+
+QString ConfirmCaption()
+{
+    return QStringLiteral("确认");
+}
+
+void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon icon)
+{
+    MessageBox(text, caption, icon, MsgButtons::Ok);
+    if (focus && focus->isVisible() && focus->isEnabled()) {
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Inform(const QString& text, const QString& caption)
+{
+    MessageBox(text, caption, MsgIcon::Information, MsgButtons::Ok);
+}
+
+bool Confirm(const QString& text, const QString& caption)
+{
+    return MessageBox(text, caption, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+void ShowDataError(const DataError& error)
+{
+    MessageBox(error.message(), applicationTitle(), MsgIcon::Error, MsgButtons::Ok);
+}
+
+void ClearFilterAndOpen(Dataset& dataset)
+{
+    dataset.setFilter(QString(), QVariant());
+    dataset.setFiltered(true);
+    if (dataset.active()) {
+        dataset.reopen();
+    } else {
+        dataset.open();
+    }
+}
+
+void CentreOnMainWindow(QWidget& form)
+{
+    QRect area;
+    if (Fmain && Fmain->isVisible()) {
+        area = Fmain->frameGeometry();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    if (area.isValid()) {
+        QRect frame = form.frameGeometry();
+        frame.moveCenter(area.center());
+        form.move(frame.topLeft());
+    }
+}
+
+void ShowMovingButtons(DBNavigator& navigator)
+{
+    navigator.setVisibleButtons(
+        {NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last});
+}
+
+QLabel* TitleLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+bool NumberTextOk(QWidget* edit, const QString& text, const QString& label, const QString& caption)
+{
+    if (ParseNumber(text)) {
+        return true;
+    }
+    Refuse(edit, QStringLiteral("“%1”不是有效的数值，请重新输入！").arg(label), caption,
+           MsgIcon::Information);
+    return false;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ReferenceList.h"
+
+// The warehouse list.
+class TFcksz final : public TReferenceList
+{
+    Q_OBJECT
+public:
+    explicit TFcksz(QWidget* parent = nullptr);
+};
+
+extern TFcksz* Fcksz;

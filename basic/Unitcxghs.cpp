@@ -1,0 +1,7 @@
+#include "Unitcxghs.h"
+
+TFcxghs* Fcxghs = nullptr;
+
+TFcxghs::TFcxghs(QWidget* parent) : TPartnerQuery(SupplierTexts(), QStringLiteral("Fcxghs"), parent)
+{
+}

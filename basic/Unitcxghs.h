@@ -1,0 +1,13 @@
+#pragma once
+
+#include "PartnerForms.h"
+
+// The supplier query form.
+class TFcxghs final : public TPartnerQuery
+{
+    Q_OBJECT
+public:
+    explicit TFcxghs(QWidget* parent = nullptr);
+};
+
+extern TFcxghs* Fcxghs;

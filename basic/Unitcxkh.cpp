@@ -1,0 +1,5 @@
+#include "Unitcxkh.h"
+
+TFcxkh* Fcxkh = nullptr;
+
+TFcxkh::TFcxkh(QWidget* parent) : TPartnerQuery(CustomerTexts(), QStringLiteral("Fcxkh"), parent) {}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "PartnerForms.h"
+
+// The customer query form.
+class TFcxkh final : public TPartnerQuery
+{
+    Q_OBJECT
+public:
+    explicit TFcxkh(QWidget* parent = nullptr);
+};
+
+extern TFcxkh* Fcxkh;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "PartnerForms.h"
+
+// The supplier address book report.
+class TFdyghs1 final : public TPartnerBook
+{
+    Q_OBJECT
+public:
+    explicit TFdyghs1(QObject* parent = nullptr);
+};
+
+extern TFdyghs1* Fdyghs1;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "PartnerForms.h"
+
+// The supplier record card report.
+class TFdyghs2 final : public TPartnerCard
+{
+    Q_OBJECT
+public:
+    explicit TFdyghs2(QObject* parent = nullptr);
+};
+
+extern TFdyghs2* Fdyghs2;

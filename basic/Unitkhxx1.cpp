@@ -1,0 +1,7 @@
+#include "Unitkhxx1.h"
+
+TFkhxx1* Fkhxx1 = nullptr;
+
+TFkhxx1::TFkhxx1(QWidget* parent) : TPartnerList(CustomerTexts(), QStringLiteral("Fkhxx1"), parent)
+{
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "PartnerForms.h"
+
+// The customer list.
+class TFkhxx1 final : public TPartnerList
+{
+    Q_OBJECT
+public:
+    explicit TFkhxx1(QWidget* parent = nullptr);
+};
+
+extern TFkhxx1* Fkhxx1;

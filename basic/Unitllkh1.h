@@ -1,0 +1,13 @@
+#pragma once
+
+#include "PartnerForms.h"
+
+// The customer browse form.
+class TFllkh1 final : public TPartnerBrowse
+{
+    Q_OBJECT
+public:
+    explicit TFllkh1(QWidget* parent = nullptr);
+};
+
+extern TFllkh1* Fllkh1;

@@ -1,0 +1,8 @@
+#include "Unitscghs.h"
+
+TFscghs* Fscghs = nullptr;
+
+TFscghs::TFscghs(QWidget* parent)
+    : TPartnerDelete(SupplierTexts(), QStringLiteral("Fscghs"), parent)
+{
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "PartnerForms.h"
+
+// The supplier delete form.
+class TFscghs final : public TPartnerDelete
+{
+    Q_OBJECT
+public:
+    explicit TFscghs(QWidget* parent = nullptr);
+};
+
+extern TFscghs* Fscghs;

@@ -1,0 +1,7 @@
+#include "Unitsckh.h"
+
+TFsckh* Fsckh = nullptr;
+
+TFsckh::TFsckh(QWidget* parent) : TPartnerDelete(CustomerTexts(), QStringLiteral("Fsckh"), parent)
+{
+}

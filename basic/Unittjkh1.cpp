@@ -1,0 +1,8 @@
+#include "Unittjkh1.h"
+
+TFtjkh1* Ftjkh1 = nullptr;
+
+TFtjkh1::TFtjkh1(QWidget* parent)
+    : TPartnerEditor(CustomerTexts(), QStringLiteral("Ftjkh1"), parent)
+{
+}
