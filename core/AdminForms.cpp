@@ -1,8 +1,25 @@
 #include "AdminForms.h"
 
 #include "FormRegistry.h"
+#include "Unitdwsz1.h"
+#include "Unitqxsz1.h"
+#include "Unitsjdc1.h"
+#include "Unitsjqk1.h"
+#include "Unityhsz.h"
+
+#include "forms/Dialogs.h"
 
 void RegisterAdminForms(FormFactories& factories)
 {
-    (void)factories;
+    factories.add(QStringLiteral("TFsjdc1"), Fsjdc1);
+    factories.add(QStringLiteral("TFsjqk1"), Fsjqk1);
+    factories.add(QStringLiteral("TFdwsz1"), Fdwsz1);
+    factories.add(QStringLiteral("TFyhsz"), Fyhsz);
+    factories.add(QStringLiteral("TFqxsz1"), Fqxsz1);
+}
+
+void ShowAdminWriteFailure(const QString& reason)
+{
+    MessageBox(QStringLiteral("数据写入失败，本次操作的修改已全部撤销！\n") + reason,
+               QStringLiteral("数据库错误"), MsgIcon::Error);
 }

@@ -4,7 +4,7 @@ FormRegistry::~FormRegistry()
 {
     clear();
     if (s_current == this) {
-        s_current = nullptr;
+        s_current = m_previous;
     }
 }
 

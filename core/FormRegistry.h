@@ -14,7 +14,8 @@
 // reverse order of creation and clears the global instances again.
 class FormRegistry final {
 public:
-    FormRegistry() { s_current = this; }
+    // The newest registry is the current one; destroying it makes the one before current again.
+    FormRegistry() : m_previous(s_current) { s_current = this; }
     ~FormRegistry();
     FormRegistry(const FormRegistry&) = delete;
     FormRegistry& operator=(const FormRegistry&) = delete;
@@ -40,6 +41,7 @@ private:
         std::function<void()> reset;
     };
     std::vector<Owned> m_owned;
+    FormRegistry* m_previous = nullptr;
     static inline FormRegistry* s_current = nullptr;
 };
 

@@ -1,0 +1,176 @@
+#include "AdminTestSupport.h"
+
+#include "Unitdm1.h"
+#include "Unitsjdc1.h"
+
+#include "data/Dataset.h"
+#include "forms/DataControls.h"
+#include "sheet/WorkbookReader.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+namespace
+{
+
+const QString AskExport = QStringLiteral(
+    "请确定您的电脑上装有 Excel 软件，否则导出会出错！确实要导出该数据到 Excel 文件吗？");
+const QString AskOpen = QStringLiteral(
+    "当前数据正在导出到 Excel 文件！打开导出文件，请选择[是]；保存导出文件，请选择[否]");
+
+class ExportTest : public AdminTest
+{
+protected:
+    void SetUp() override
+    {
+        AdminTest::SetUp();
+        Dataset& stock = *DM1->AQkcfx1;
+        stock.reopenWith(QStringLiteral("SELECT * FROM kcfx"));
+        addStock(stock, QStringLiteral("0012345"), QStringLiteral("A100"), 2,
+                 QStringLiteral("1250.5"), QStringLiteral("2026-12-15"));
+        addStock(stock, QStringLiteral("860001"), QString(), 0.5, QStringLiteral("-3"),
+                 QStringLiteral("2026-01-02"));
+        grid = std::make_unique<DBGrid>();
+        grid->setDataSource(DM1->DSkcfx1);
+        grid->setColumns({{QStringLiteral("ch"), QStringLiteral("串号"), 90, true},
+                          {QStringLiteral("gg"), QStringLiteral("型号"), 90, true},
+                          {QStringLiteral("je"), QStringLiteral("利润"), 60, false},
+                          {QStringLiteral("sl"), QStringLiteral("数量"), 60, true},
+                          {QStringLiteral("dj"), QStringLiteral("单价"), 60, true},
+                          {QStringLiteral("kdrq"), QStringLiteral("日期"), 80, true}});
+    }
+
+    void TearDown() override
+    {
+        grid.reset();
+        for (const ShellRequest& request : shell().requests) {
+            QFile::remove(request.target);
+        }
+        AdminTest::TearDown();
+    }
+
+    static void addStock(Dataset& stock, const QString& code, const QString& model, double quantity,
+                         const QString& price, const QString& date)
+    {
+        stock.append();
+        stock.field(QStringLiteral("dh")).setAsString(QStringLiteral("CGRK20260101-1"));
+        stock.field(QStringLiteral("ch")).setAsString(code);
+        stock.field(QStringLiteral("gg")).setAsString(model);
+        stock.field(QStringLiteral("sl")).setAsFloat(quantity);
+        stock.field(QStringLiteral("dj")).setAsString(price);
+        stock.field(QStringLiteral("je")).setAsString(QStringLiteral("999"));
+        stock.field(QStringLiteral("kdrq")).setAsString(date);
+        stock.post();
+    }
+
+    // What a reader finds in the workbook: titles in row 2, values from row 3.
+    void expectStockSheet(const QString& path)
+    {
+        const WorkbookSheet sheet = ReadWorkbook(path);
+        ASSERT_EQ(sheet.rowCount(), 4);
+        EXPECT_TRUE(sheet.rowTexts(1).join(QString()).isEmpty());
+        EXPECT_EQ(sheet.rowTexts(2), (QStringList{QStringLiteral("串号"), QStringLiteral("型号"),
+                                                  QStringLiteral("数量"), QStringLiteral("单价"),
+                                                  QStringLiteral("日期")}));
+        EXPECT_EQ(sheet.cell(3, 1), SheetCell::ofText(QStringLiteral("0012345")));
+        EXPECT_EQ(sheet.cell(3, 2), SheetCell::ofText(QStringLiteral("A100")));
+        EXPECT_EQ(sheet.cell(3, 3), SheetCell::ofNumber(2));
+        EXPECT_EQ(sheet.cell(3, 4), SheetCell::ofNumber(1250.5));
+        EXPECT_EQ(sheet.cell(3, 5), SheetCell::ofText(QStringLiteral("2026-12-15")));
+        EXPECT_EQ(sheet.rowTexts(4),
+                  (QStringList{QStringLiteral("860001"), QString(), QStringLiteral("0.5"),
+                               QStringLiteral("-3"), QStringLiteral("2026-01-02")}));
+        // The hidden profit column is nowhere in the workbook.
+        for (int row = 1; row <= sheet.rowCount(); ++row) {
+            EXPECT_FALSE(sheet.rowTexts(row).contains(QStringLiteral("利润")));
+            EXPECT_FALSE(sheet.rowTexts(row).contains(QStringLiteral("999")));
+        }
+    }
+
+    std::unique_ptr<DBGrid> grid;
+};
+
+} // namespace
+
+// Save: the workbook is written where the operator chose, ".xlsx" added, and reads back.
+TEST_F(ExportTest, SaveWritesTheVisibleColumns)
+{
+    DM1->AQkcfx1->first();
+    dialogs().answer(MsgResult::Yes, AskExport, QStringLiteral("导出提示"));
+    dialogs().answer(MsgResult::No, AskOpen, QStringLiteral("导出提示"));
+    const QString chosen = QDir(programFolder()).filePath(QStringLiteral("库存"));
+    dialogs().answerSaveFile(chosen);
+    ExportGridToExcel(*grid);
+
+    ASSERT_EQ(dialogs().fileRequests().size(), 1u);
+    EXPECT_EQ(dialogs().fileRequests()[0].title, QStringLiteral("保存导出数据为EXCEL文件"));
+    EXPECT_EQ(dialogs().lastMessage().text, QStringLiteral("保存导出数据成功！"));
+    EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("导出提示"));
+    EXPECT_EQ(dialogs().messages().size(), 3u);
+    EXPECT_TRUE(shell().requests.empty());
+    expectStockSheet(chosen + QStringLiteral(".xlsx"));
+    EXPECT_EQ(DM1->AQkcfx1->recNo(), 0);
+}
+
+// Show: a temporary workbook opened through the desktop; nothing to open it gives the message.
+TEST_F(ExportTest, ShowOpensTheWorkbook)
+{
+    dialogs().answer(MsgResult::Yes, AskExport);
+    dialogs().answer(MsgResult::Yes, AskOpen);
+    ExportGridToExcel(*grid);
+    ASSERT_EQ(shell().requests.size(), 1u);
+    EXPECT_EQ(shell().requests[0].action, ShellAction::OpenDocument);
+    EXPECT_TRUE(shell().requests[0].target.endsWith(QStringLiteral(".xlsx")));
+    expectStockSheet(shell().requests[0].target);
+    EXPECT_EQ(dialogs().messages().size(), 2u);
+
+    shell().setResult(ShellAction::OpenDocument, false);
+    dialogs().answer(MsgResult::Yes, AskExport);
+    dialogs().answer(MsgResult::Yes, AskOpen);
+    ExportGridToExcel(*grid);
+    EXPECT_EQ(dialogs().lastMessage().text, QStringLiteral("你的电脑里可能未安装 Excel 软件!"));
+    EXPECT_EQ(dialogs().lastMessage().icon, MsgIcon::Error);
+}
+
+// No to the first question, a closed dataset or a cancelled chooser do nothing more.
+TEST_F(ExportTest, RefusedOrCancelled)
+{
+    dialogs().answer(MsgResult::No, AskExport);
+    ExportGridToExcel(*grid);
+    EXPECT_EQ(dialogs().messages().size(), 1u);
+
+    dialogs().answer(MsgResult::Yes, AskExport);
+    dialogs().answer(MsgResult::No, AskOpen);
+    dialogs().answerSaveFile(QString());
+    ExportGridToExcel(*grid);
+    EXPECT_EQ(dialogs().messages().size(), 3u);
+
+    DM1->AQkcfx1->close();
+    ExportGridToExcel(*grid);
+    EXPECT_EQ(dialogs().messages().size(), 3u);
+    EXPECT_TRUE(shell().requests.empty());
+}
+
+// A save that cannot be written says so and opens the workbook to be saved by hand.
+TEST_F(ExportTest, FailedSaveOpensForManualSave)
+{
+    dialogs().answer(MsgResult::Yes, AskExport);
+    dialogs().answer(MsgResult::No, AskOpen);
+    dialogs().answerSaveFile(
+        QDir(programFolder()).filePath(QStringLiteral("没有的文件夹/库存.xlsx")));
+    ExportGridToExcel(*grid);
+    EXPECT_EQ(dialogs().lastMessage().text, QStringLiteral("保存失败，请人工保存文件。"));
+    EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据导出"));
+    ASSERT_EQ(shell().requests.size(), 1u);
+    expectStockSheet(shell().requests[0].target);
+}
+
+// An empty dataset gives the titles alone.
+TEST_F(ExportTest, EmptyDatasetGivesTitles)
+{
+    DM1->AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ch = ?"),
+                             {QStringLiteral("无")});
+    const SheetModel model = GridSheetModel(*grid);
+    EXPECT_EQ(model.titles.size(), 5);
+    EXPECT_TRUE(model.rows.empty());
+}
