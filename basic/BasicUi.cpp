@@ -101,3 +101,21 @@ bool NumberTextOk(QWidget* edit, const QString& text, const QString& label, cons
            MsgIcon::Information);
     return false;
 }
+
+void DeleteCurrentRow(Dataset& dataset, const QString& emptyText, const QString& question)
+{
+    if (dataset.isEmpty()) {
+        Refuse(nullptr, emptyText, QStringLiteral("删除警告"), MsgIcon::Warning);
+        return;
+    }
+    if (!Confirm(question, ConfirmCaption())) {
+        return;
+    }
+    try {
+        dataset.deleteRecord();
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return;
+    }
+    ShowMessage(QStringLiteral("删除成功！"));
+}

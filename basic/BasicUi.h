@@ -33,6 +33,10 @@ bool Confirm(const QString& text, const QString& caption);
 // A database error that stopped a write, as the platform's error dialog shows it.
 void ShowDataError(const DataError& error);
 
+// The delete button of a list: refuses an empty list, asks the question, deletes the
+// current row and says "删除成功！". A failed delete keeps the row and shows the error.
+void DeleteCurrentRow(Dataset& dataset, const QString& emptyText, const QString& question);
+
 // Removes a table dataset's filter text while filtering stays switched on, and opens it:
 // with an empty filter every row shows.
 void ClearFilterAndOpen(Dataset& dataset);

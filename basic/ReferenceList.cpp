@@ -192,20 +192,7 @@ void TReferenceList::BitBtn3Click()
 
 void TReferenceList::BitBtn4Click()
 {
-    Dataset& table = list();
-    if (table.isEmpty()) {
-        Refuse(nullptr, m_text.emptyDeleteMessage, QStringLiteral("删除警告"), MsgIcon::Warning);
-        return;
-    }
-    if (!Confirm(m_text.deleteQuestion, ConfirmCaption())) {
-        return;
-    }
-    try {
-        table.deleteRecord();
-    } catch (const DataError&) {
-        return; // the row stays; nothing to tell
-    }
-    ShowMessage(QStringLiteral("删除成功！"));
+    DeleteCurrentRow(list(), m_text.emptyDeleteMessage, m_text.deleteQuestion);
 }
 
 void TReferenceList::BitBtn5Click()

@@ -383,21 +383,7 @@ void TFspsz1::BitBtn3Click()
 
 void TFspsz1::BitBtn4Click()
 {
-    Dataset& products = *DM1->AQspsz1;
-    if (products.isEmpty()) {
-        Refuse(nullptr, QStringLiteral("没有商品可删除！"), QStringLiteral("删除警告"),
-               MsgIcon::Warning);
-        return;
-    }
-    if (!Confirm(QStringLiteral("确实要删除该商品吗？"), ConfirmCaption())) {
-        return;
-    }
-    try {
-        products.deleteRecord();
-    } catch (const DataError&) {
-        return;
-    }
-    ShowMessage(QStringLiteral("删除成功！"));
+    DeleteCurrentRow(*DM1->AQspsz1, QStringLiteral("没有商品可删除！"), QStringLiteral("确实要删除该商品吗？"));
 }
 
 void TFspsz1::BitBtn5Click()

@@ -276,21 +276,7 @@ void TFygsz1::BitBtn3Click()
 
 void TFygsz1::BitBtn4Click()
 {
-    Dataset& staff = *DM1->ATygsz1;
-    if (staff.isEmpty()) {
-        Refuse(nullptr, QStringLiteral("没有职员可删除！"), QStringLiteral("删除警告"),
-               MsgIcon::Warning);
-        return;
-    }
-    if (!Confirm(QStringLiteral("确实要删除该职员吗？"), ConfirmCaption())) {
-        return;
-    }
-    try {
-        staff.deleteRecord();
-    } catch (const DataError&) {
-        return;
-    }
-    ShowMessage(QStringLiteral("删除成功！"));
+    DeleteCurrentRow(*DM1->ATygsz1, QStringLiteral("没有职员可删除！"), QStringLiteral("确实要删除该职员吗？"));
 }
 
 void TFygsz1::BitBtn5Click()

@@ -112,8 +112,8 @@ MsgResult SafestAnswer(MsgButtons buttons)
 
 bool AnswerFits(MsgButtons buttons, MsgResult answer)
 {
-    for (const ButtonSpec& spec : buttonSpecs(buttons)) {
-        if (spec.result == answer) {
+    for (const ButtonSpec& choice : buttonSpecs(buttons)) {
+        if (choice.result == answer) {
             return true;
         }
     }
@@ -130,10 +130,10 @@ MsgResult QtDialogHost::message(const MessageRequest& request)
     box.setText(request.text);
     box.setIcon(boxIcon(request.icon));
     std::vector<std::pair<QAbstractButton*, MsgResult>> made;
-    for (const ButtonSpec& spec : buttonSpecs(request.buttons)) {
-        QPushButton* button = box.addButton(QString::fromUtf16(spec.text), spec.role);
-        made.emplace_back(button, spec.result);
-        if (spec.result == SafestAnswer(request.buttons)) {
+    for (const ButtonSpec& choice : buttonSpecs(request.buttons)) {
+        QPushButton* button = box.addButton(QString::fromUtf16(choice.text), choice.role);
+        made.emplace_back(button, choice.result);
+        if (choice.result == SafestAnswer(request.buttons)) {
             box.setEscapeButton(button);
         }
     }
