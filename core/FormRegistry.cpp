@@ -24,16 +24,6 @@ QObject* FindForm(const QString& className)
     return registry ? registry->find(className) : nullptr;
 }
 
-bool FormRegistry::contains(const QString& className) const
-{
-    for (const Owned& owned : m_owned) {
-        if (QString::fromLatin1(owned.object->metaObject()->className()) == className) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void FormRegistry::clear()
 {
     while (!m_owned.empty()) {

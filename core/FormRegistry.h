@@ -28,7 +28,6 @@ public:
         m_owned.push_back({std::unique_ptr<QObject>(object), [slot] { *slot = nullptr; }});
         return object;
     }
-    bool contains(const QString& className) const;
     // The object created for a class; nullptr when there is none.
     QObject* find(const QString& className) const;
     // The registry of the running program (the last one made).

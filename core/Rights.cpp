@@ -1,6 +1,7 @@
 #include "Rights.h"
 
 #include "RightsCatalogue.h"
+#include "Schema.h"
 #include "Unitdm1.h"
 #include "Unitqoru.h"
 
@@ -30,9 +31,9 @@ bool FindOperatorRow(Dataset& rightsTable, const QString& operatorName)
 
 Dataset& RightsDataset(const QString& table)
 {
-    static const char* const names[] = {"ATtjyh1", "ATtjyh2", "ATtjyh3", "ATtjyh4", "ATtjyh5", "ATtjyh6"};
-    const qsizetype index = RightsTables().indexOf(table);
-    Dataset* dataset = index >= 0 && DM1 ? DM1->datasetByName(QString::fromLatin1(names[index])) : nullptr;
+    // The schema catalogue names the data module's dataset over each table.
+    const TableDef* def = RightsTables().contains(table) ? FindTable(table) : nullptr;
+    Dataset* dataset = def && DM1 ? DM1->datasetByName(def->dataset) : nullptr;
     if (!dataset) {
         throw DataError(QStringLiteral("不是权限表：") + table);
     }
