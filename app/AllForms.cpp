@@ -1,8 +1,8 @@
-#include "AllForms.h"
+#include "app/AllForms.h"
 
-#include "BasicForms.h"
-#include "FormRegistry.h"
-#include "Startup.h"
+#include "basic/BasicForms.h"
+#include "core/FormRegistry.h"
+#include "core/Startup.h"
 
 void RegisterAllForms(FormFactories& factories)
 {

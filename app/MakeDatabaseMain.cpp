@@ -1,7 +1,7 @@
 // Makes a fresh database in the program folder (or the folder given), asking the
 // person installing for the administrator's password. Does nothing when the file
 // is already there: an existing database is never overwritten.
-#include "FreshDatabase.h"
+#include "core/FreshDatabase.h"
 
 #include "data/DataError.h"
 #include "shell/ProgramFolder.h"
@@ -17,7 +17,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 std::string readHidden(const char* prompt)
 {

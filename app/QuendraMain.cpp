@@ -1,5 +1,5 @@
-#include "AllForms.h"
-#include "Startup.h"
+#include "app/AllForms.h"
+#include "core/Startup.h"
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,5 @@
 // The backup tool Savrel.
-#include "SavrelApp.h"
+#include "backup/SavrelApp.h"
 
 #include <QtWidgets/QApplication>
 

@@ -1,4 +1,4 @@
-#include "ArchiveText.h"
+#include "backup/ArchiveText.h"
 
 #include <QtCore/QStringConverter>
 

@@ -1,8 +1,8 @@
-#include "BackupFile.h"
+#include "backup/BackupFile.h"
 
-#include "ArchiveText.h"
-#include "BlockCodec.h"
-#include "DosDate.h"
+#include "backup/ArchiveText.h"
+#include "backup/BlockCodec.h"
+#include "backup/DosDate.h"
 
 #include "forms/Dialogs.h"
 

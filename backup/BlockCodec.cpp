@@ -1,4 +1,4 @@
-#include "BlockCodec.h"
+#include "backup/BlockCodec.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "DosDate.h"
+#include "backup/DosDate.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>

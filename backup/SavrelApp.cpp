@@ -1,6 +1,6 @@
-#include "SavrelApp.h"
+#include "backup/SavrelApp.h"
 
-#include "Tback.h"
+#include "backup/Tback.h"
 
 #include "forms/Dialogs.h"
 #include "shell/ProgramFolder.h"

@@ -1,4 +1,4 @@
-#include "Tback.h"
+#include "backup/Tback.h"
 
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"

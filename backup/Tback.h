@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackupFile.h"
+#include "backup/BackupFile.h"
 
 #include "forms/Form.h"
 

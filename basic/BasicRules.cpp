@@ -1,6 +1,6 @@
-#include "BasicRules.h"
+#include "basic/BasicRules.h"
 
-#include "Unitdm1.h"
+#include "core/Unitdm1.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"

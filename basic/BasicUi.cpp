@@ -1,6 +1,6 @@
-#include "BasicUi.h"
+#include "basic/BasicUi.h"
 
-#include "Unitqoru.h"
+#include "core/Unitqoru.h"
 
 #include "data/DataError.h"
 #include "data/Dataset.h"

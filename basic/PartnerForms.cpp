@@ -1,10 +1,10 @@
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
-#include "BasicUi.h"
-#include "Rights.h"
-#include "ShopReportHeader.h"
-#include "Unitsjdc1.h"
-#include "Unitdm1.h"
+#include "basic/BasicUi.h"
+#include "core/Rights.h"
+#include "core/ShopReportHeader.h"
+#include "core/Unitsjdc1.h"
+#include "core/Unitdm1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"

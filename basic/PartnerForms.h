@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BasicRules.h"
+#include "basic/BasicRules.h"
 
 #include "forms/Form.h"
 #include "report/ReportForm.h"

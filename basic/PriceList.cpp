@@ -1,6 +1,6 @@
-#include "PriceList.h"
+#include "basic/PriceList.h"
 
-#include "Unitdm1.h"
+#include "core/Unitdm1.h"
 
 #include "report/Report.h"
 

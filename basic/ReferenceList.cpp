@@ -1,9 +1,9 @@
-#include "ReferenceList.h"
+#include "basic/ReferenceList.h"
 
-#include "BasicRules.h"
-#include "BasicUi.h"
-#include "Rights.h"
-#include "Unitsjdc1.h"
+#include "basic/BasicRules.h"
+#include "basic/BasicUi.h"
+#include "core/Rights.h"
+#include "core/Unitsjdc1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Unitdm1.h"
+#include "core/Unitdm1.h"
 
 #include "forms/Form.h"
 

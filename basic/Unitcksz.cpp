@@ -1,4 +1,4 @@
-#include "Unitcksz.h"
+#include "basic/Unitcksz.h"
 
 TFcksz* Fcksz = nullptr;
 

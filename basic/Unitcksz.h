@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReferenceList.h"
+#include "basic/ReferenceList.h"
 
 // The warehouse list.
 class TFcksz final : public TReferenceList

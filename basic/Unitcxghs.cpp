@@ -1,4 +1,4 @@
-#include "Unitcxghs.h"
+#include "basic/Unitcxghs.h"
 
 TFcxghs* Fcxghs = nullptr;
 

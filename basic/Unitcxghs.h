@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
 // The supplier query form.
 class TFcxghs final : public TPartnerQuery

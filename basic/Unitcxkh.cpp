@@ -1,4 +1,4 @@
-#include "Unitcxkh.h"
+#include "basic/Unitcxkh.h"
 
 TFcxkh* Fcxkh = nullptr;
 

@@ -1,4 +1,4 @@
-#include "Unitdyghs1.h"
+#include "basic/Unitdyghs1.h"
 
 TFdyghs1* Fdyghs1 = nullptr;
 

@@ -1,4 +1,4 @@
-#include "Unitdyghs2.h"
+#include "basic/Unitdyghs2.h"
 
 TFdyghs2* Fdyghs2 = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
 // The supplier record card report.
 class TFdyghs2 final : public TPartnerCard

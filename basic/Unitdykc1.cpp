@@ -1,4 +1,4 @@
-#include "Unitdykc1.h"
+#include "basic/Unitdykc1.h"
 
 TFdykc1* Fdykc1 = nullptr;
 

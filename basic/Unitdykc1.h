@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PriceList.h"
+#include "basic/PriceList.h"
 
 // The purchase-price list.
 class TFdykc1 final : public TPriceListReport

@@ -1,4 +1,4 @@
-#include "Unitdykc2.h"
+#include "basic/Unitdykc2.h"
 
 TFdykc2* Fdykc2 = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PriceList.h"
+#include "basic/PriceList.h"
 
 // The sales-price list.
 class TFdykc2 final : public TPriceListReport

@@ -1,4 +1,4 @@
-#include "Unitdykc3.h"
+#include "basic/Unitdykc3.h"
 
 TFdykc3* Fdykc3 = nullptr;
 

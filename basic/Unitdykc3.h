@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PriceList.h"
+#include "basic/PriceList.h"
 
 // The price list with purchase and sales prices.
 class TFdykc3 final : public TPriceListReport

@@ -1,4 +1,4 @@
-#include "Unitdykh1.h"
+#include "basic/Unitdykh1.h"
 
 TFdykh1* Fdykh1 = nullptr;
 

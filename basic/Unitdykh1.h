@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
 // The customer address book report.
 class TFdykh1 final : public TPartnerBook

@@ -1,4 +1,4 @@
-#include "Unitdykh2.h"
+#include "basic/Unitdykh2.h"
 
 TFdykh2* Fdykh2 = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
 // The customer record card report.
 class TFdykh2 final : public TPartnerCard

@@ -1,4 +1,4 @@
-#include "Unitghsxx1.h"
+#include "basic/Unitghsxx1.h"
 
 TFghsxx1* Fghsxx1 = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
 // The supplier list.
 class TFghsxx1 final : public TPartnerList

@@ -1,10 +1,10 @@
-#include "Unitkcdy1.h"
+#include "basic/Unitkcdy1.h"
 
-#include "BasicUi.h"
-#include "ShopReportHeader.h"
-#include "Unitdykc1.h"
-#include "Unitdykc2.h"
-#include "Unitdykc3.h"
+#include "basic/BasicUi.h"
+#include "core/ShopReportHeader.h"
+#include "basic/Unitdykc1.h"
+#include "basic/Unitdykc2.h"
+#include "basic/Unitdykc3.h"
 
 #include "forms/Controls.h"
 

@@ -1,4 +1,4 @@
-#include "Unitkhxx1.h"
+#include "basic/Unitkhxx1.h"
 
 TFkhxx1* Fkhxx1 = nullptr;
 

@@ -1,4 +1,4 @@
-#include "Unitllghs1.h"
+#include "basic/Unitllghs1.h"
 
 TFllghs1* Fllghs1 = nullptr;
 

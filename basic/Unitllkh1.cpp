@@ -1,4 +1,4 @@
-#include "Unitllkh1.h"
+#include "basic/Unitllkh1.h"
 
 TFllkh1* Fllkh1 = nullptr;
 

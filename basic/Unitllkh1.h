@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
 // The customer browse form.
 class TFllkh1 final : public TPartnerBrowse

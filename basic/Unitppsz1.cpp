@@ -1,4 +1,4 @@
-#include "Unitppsz1.h"
+#include "basic/Unitppsz1.h"
 
 TFppsz1* Fppsz1 = nullptr;
 

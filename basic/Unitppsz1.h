@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReferenceList.h"
+#include "basic/ReferenceList.h"
 
 // The brand list, per goods category.
 class TFppsz1 final : public TReferenceList

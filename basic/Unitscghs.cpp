@@ -1,4 +1,4 @@
-#include "Unitscghs.h"
+#include "basic/Unitscghs.h"
 
 TFscghs* Fscghs = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
 // The supplier delete form.
 class TFscghs final : public TPartnerDelete

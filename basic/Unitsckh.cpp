@@ -1,4 +1,4 @@
-#include "Unitsckh.h"
+#include "basic/Unitsckh.h"
 
 TFsckh* Fsckh = nullptr;
 

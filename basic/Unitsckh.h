@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
 // The customer delete form.
 class TFsckh final : public TPartnerDelete

@@ -1,4 +1,4 @@
-#include "Unitsjpzsz1.h"
+#include "basic/Unitsjpzsz1.h"
 
 TFsjpzsz1* Fsjpzsz1 = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReferenceList.h"
+#include "basic/ReferenceList.h"
 
 // The configuration list; no rights guard its buttons.
 class TFsjpzsz1 final : public TReferenceList

@@ -1,12 +1,12 @@
-#include "Unitspsz1.h"
+#include "basic/Unitspsz1.h"
 
-#include "BasicUi.h"
-#include "Rights.h"
-#include "Unitsjdc1.h"
-#include "Unitdm1.h"
-#include "Unitkcdy1.h"
-#include "Unitppsz1.h"
-#include "Unitxzpp1.h"
+#include "basic/BasicUi.h"
+#include "core/Rights.h"
+#include "core/Unitsjdc1.h"
+#include "core/Unitdm1.h"
+#include "basic/Unitkcdy1.h"
+#include "basic/Unitppsz1.h"
+#include "basic/Unitxzpp1.h"
 
 #include "data/Money.h"
 #include "forms/Controls.h"
@@ -383,7 +383,8 @@ void TFspsz1::BitBtn3Click()
 
 void TFspsz1::BitBtn4Click()
 {
-    DeleteCurrentRow(*DM1->AQspsz1, QStringLiteral("没有商品可删除！"), QStringLiteral("确实要删除该商品吗？"));
+    DeleteCurrentRow(*DM1->AQspsz1, QStringLiteral("没有商品可删除！"),
+                     QStringLiteral("确实要删除该商品吗？"));
 }
 
 void TFspsz1::BitBtn5Click()

@@ -1,4 +1,4 @@
-#include "Unittjghs1.h"
+#include "basic/Unittjghs1.h"
 
 TFtjghs1* Ftjghs1 = nullptr;
 

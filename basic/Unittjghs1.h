@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
 // The supplier editor, for new and changed suppliers.
 class TFtjghs1 final : public TPartnerEditor

@@ -1,4 +1,4 @@
-#include "Unittjkh1.h"
+#include "basic/Unittjkh1.h"
 
 TFtjkh1* Ftjkh1 = nullptr;
 

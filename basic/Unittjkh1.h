@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartnerForms.h"
+#include "basic/PartnerForms.h"
 
 // The customer editor, for new and changed customers.
 class TFtjkh1 final : public TPartnerEditor

@@ -1,8 +1,8 @@
-#include "Unitxzpp1.h"
+#include "basic/Unitxzpp1.h"
 
-#include "BasicUi.h"
-#include "Unitdm1.h"
-#include "Unitspsz1.h"
+#include "basic/BasicUi.h"
+#include "core/Unitdm1.h"
+#include "basic/Unitspsz1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"

@@ -1,10 +1,10 @@
-#include "Unitygsz1.h"
+#include "basic/Unitygsz1.h"
 
-#include "BasicRules.h"
-#include "BasicUi.h"
-#include "Rights.h"
-#include "Unitsjdc1.h"
-#include "Unitdm1.h"
+#include "basic/BasicRules.h"
+#include "basic/BasicUi.h"
+#include "core/Rights.h"
+#include "core/Unitsjdc1.h"
+#include "core/Unitdm1.h"
 
 #include "data/Money.h"
 #include "forms/Controls.h"
@@ -276,7 +276,8 @@ void TFygsz1::BitBtn3Click()
 
 void TFygsz1::BitBtn4Click()
 {
-    DeleteCurrentRow(*DM1->ATygsz1, QStringLiteral("没有职员可删除！"), QStringLiteral("确实要删除该职员吗？"));
+    DeleteCurrentRow(*DM1->ATygsz1, QStringLiteral("没有职员可删除！"),
+                     QStringLiteral("确实要删除该职员吗？"));
 }
 
 void TFygsz1::BitBtn5Click()

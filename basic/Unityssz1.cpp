@@ -1,4 +1,4 @@
-#include "Unityssz1.h"
+#include "basic/Unityssz1.h"
 
 TFyssz1* Fyssz1 = nullptr;
 

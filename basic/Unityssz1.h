@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReferenceList.h"
+#include "basic/ReferenceList.h"
 
 // The colour list.
 class TFyssz1 final : public TReferenceList

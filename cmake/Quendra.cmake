@@ -24,15 +24,17 @@ function(quendra_settings target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER SQLITE_HAS_CODEC)
 endfunction()
 
-# quendra_library(name SOURCES ... LINKS ... [NO_PCH])
-# A static library whose public include folder is its own source folder.
+# quendra_library(name SOURCES ... LINKS ... [NO_PCH] [INCLUDE_DIR dir])
+# A static library. Its headers are included with their folder ("core/Unitdm1.h"), so
+# the public include folder is the project's top folder unless INCLUDE_DIR says
+# otherwise (the platform parts use platform/, as "data/Dataset.h").
 function(quendra_library name)
   cmake_parse_arguments(ARG "NO_PCH" "INCLUDE_DIR" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   if(ARG_INCLUDE_DIR)
     target_include_directories(${name} PUBLIC ${ARG_INCLUDE_DIR})
   else()
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   quendra_settings(${name})

@@ -1,11 +1,11 @@
-#include "AdminForms.h"
+#include "core/AdminForms.h"
 
-#include "FormRegistry.h"
-#include "Unitdwsz1.h"
-#include "Unitqxsz1.h"
-#include "Unitsjdc1.h"
-#include "Unitsjqk1.h"
-#include "Unityhsz.h"
+#include "core/FormRegistry.h"
+#include "core/Unitdwsz1.h"
+#include "core/Unitqxsz1.h"
+#include "core/Unitsjdc1.h"
+#include "core/Unitsjqk1.h"
+#include "core/Unityhsz.h"
 
 #include "forms/Dialogs.h"
 

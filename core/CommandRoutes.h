@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Rights.h"
+#include "core/Rights.h"
 
 #include <QtCore/QString>
 
@@ -10,41 +10,41 @@
 // which right it tests, and what it does.
 
 enum class CommandKind {
-    OpenForm,     // show the target form modally
-    BackupTool,   // the backup question, then start the backup tool and end
-    Help,         // the operator's manual
-    About,        // the about box
-    SupportPage,  // the support web page
-    Calculator,   // the calculator
-    Exit,         // close the main window (with its exit questions)
-    Separator,    // a menu separator line
+    OpenForm,    // show the target form modally
+    BackupTool,  // the backup question, then start the backup tool and end
+    Help,        // the operator's manual
+    About,       // the about box
+    SupportPage, // the support web page
+    Calculator,  // the calculator
+    Exit,        // close the main window (with its exit questions)
+    Separator,   // a menu separator line
 };
 
 struct CommandRoute {
-    QString control;     // N11, SpeedButton2 ...
-    QString caption;     // menu item caption, or the panel label
-    QString table;       // rights table; empty: no rights test
+    QString control; // N11, SpeedButton2 ...
+    QString caption; // menu item caption, or the panel label
+    QString table;   // rights table; empty: no rights test
     QString flag;
     RightTest test = RightTest::RefuseOnDenied;
     CommandKind kind = CommandKind::OpenForm;
-    QString target;      // the class of the form opened (OpenForm)
+    QString target; // the class of the form opened (OpenForm)
 };
 
 struct CommandMenu {
-    QString toolButton;  // ToolButton1 ...
-    QString caption;     // 基本管理 ...
-    QString popup;       // PopupMenu1 ...
-    int toolBar = 1;     // ToolBar1 or ToolBar2
+    QString toolButton; // ToolButton1 ...
+    QString caption;    // 基本管理 ...
+    QString popup;      // PopupMenu1 ...
+    int toolBar = 1;    // ToolBar1 or ToolBar2
     std::vector<CommandRoute> items;
 };
 
 struct CommandPanel {
-    QString name;        // jbgl ...
-    QString title;       // 基本管理操作选项 ...
+    QString name;             // jbgl ...
+    QString title;            // 基本管理操作选项 ...
     QString navigationButton; // SpeedButton49 ...
     QString navigationLabel;
     QString navigationHint;
-    QString table;       // the module's rights table
+    QString table; // the module's rights table
     QString moduleFlag;
     std::vector<CommandRoute> buttons;
 };

@@ -1,4 +1,4 @@
-#include "FormRegistry.h"
+#include "core/FormRegistry.h"
 
 FormRegistry::~FormRegistry()
 {

@@ -12,7 +12,8 @@
 // Owns every form and the data module from start-up to the end of the run, and
 // points their global instances (Fmain, DM1, ...) at them. Destroys them in the
 // reverse order of creation and clears the global instances again.
-class FormRegistry final {
+class FormRegistry final
+{
 public:
     // The newest registry is the current one; destroying it makes the one before current again.
     FormRegistry() : m_previous(s_current) { s_current = this; }
@@ -20,8 +21,7 @@ public:
     FormRegistry(const FormRegistry&) = delete;
     FormRegistry& operator=(const FormRegistry&) = delete;
 
-    template <class T>
-    T* adopt(T* object, T*& global)
+    template <class T> T* adopt(T* object, T*& global)
     {
         global = object;
         T** slot = &global;
@@ -49,14 +49,17 @@ QObject* FindForm(const QString& className);
 
 // How each form class of the creation table is made. A library registers its own
 // forms; a class without a factory (its form is not built yet) is passed over.
-class FormFactories final {
+class FormFactories final
+{
 public:
     // Returns false when creation failed and start-up must stop (the data module).
     using Factory = std::function<bool(FormRegistry&)>;
 
-    void add(const QString& className, Factory factory) { m_factories[className] = std::move(factory); }
-    template <class T>
-    void add(const QString& className, T*& global)
+    void add(const QString& className, Factory factory)
+    {
+        m_factories[className] = std::move(factory);
+    }
+    template <class T> void add(const QString& className, T*& global)
     {
         add(className, [&global](FormRegistry& registry) {
             registry.adopt(new T(), global);

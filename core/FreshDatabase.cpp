@@ -1,8 +1,8 @@
-#include "FreshDatabase.h"
+#include "core/FreshDatabase.h"
 
-#include "Passwords.h"
-#include "RightsCatalogue.h"
-#include "Schema.h"
+#include "core/Passwords.h"
+#include "core/RightsCatalogue.h"
+#include "core/Schema.h"
 
 #include "data/DataError.h"
 

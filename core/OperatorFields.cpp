@@ -1,10 +1,11 @@
-#include "OperatorFields.h"
+#include "core/OperatorFields.h"
 
 #include <QtWidgets/QLineEdit>
 
 #include <map>
 
-namespace {
+namespace
+{
 
 std::map<QString, std::function<QLineEdit*()>>& registered()
 {
@@ -17,8 +18,9 @@ std::map<QString, std::function<QLineEdit*()>>& registered()
 const QStringList& OperatorFieldNames()
 {
     static const QStringList names = {
-        QStringLiteral("Ftjcgz.Edit13"), QStringLiteral("Ftjcgtk1.Edit13"), QStringLiteral("Ftjxsz.Edit16"),
-        QStringLiteral("Ftjxst.Edit16"), QStringLiteral("Ftjygz.Edit3"),    QStringLiteral("Ftjwxz.Edit4"),
+        QStringLiteral("Ftjcgz.Edit13"), QStringLiteral("Ftjcgtk1.Edit13"),
+        QStringLiteral("Ftjxsz.Edit16"), QStringLiteral("Ftjxst.Edit16"),
+        QStringLiteral("Ftjygz.Edit3"),  QStringLiteral("Ftjwxz.Edit4"),
         QStringLiteral("Ftjjtz.Edit5"),
     };
     return names;

@@ -1,8 +1,9 @@
-#include "ProgramEnd.h"
+#include "core/ProgramEnd.h"
 
 #include <QtCore/QCoreApplication>
 
-namespace {
+namespace
+{
 bool ending = false;
 }
 

@@ -1,9 +1,9 @@
-#include "Rights.h"
+#include "core/Rights.h"
 
-#include "RightsCatalogue.h"
-#include "Schema.h"
-#include "Unitdm1.h"
-#include "Unitqoru.h"
+#include "core/RightsCatalogue.h"
+#include "core/Schema.h"
+#include "core/Unitdm1.h"
+#include "core/Unitqoru.h"
 
 #include "data/Dataset.h"
 #include "forms/Dialogs.h"
@@ -50,8 +50,8 @@ bool RequireRight(const QString& table, const QString& flag, RightTest test)
                                                     : value == QLatin1String(RightGranted);
     }
     if (!allowed) {
-        MessageBox(QString::fromUtf16(NoRightText), QString::fromUtf16(NoRightCaption), MsgIcon::Warning,
-                   MsgButtons::Ok);
+        MessageBox(QString::fromUtf16(NoRightText), QString::fromUtf16(NoRightCaption),
+                   MsgIcon::Warning, MsgButtons::Ok);
     }
     return allowed;
 }
@@ -66,7 +66,8 @@ void ApplyOperationRights(QWidget& form, const QString& formClass)
     const bool found = FindOperatorRow(rights, OperatorName());
     for (const RightFlag* flag : flags) {
         if (QWidget* button = form.findChild<QWidget*>(flag->control)) {
-            button->setEnabled(found && rights.field(flag->column).asString() == QLatin1String(RightGranted));
+            button->setEnabled(found && rights.field(flag->column).asString() ==
+                                            QLatin1String(RightGranted));
         }
     }
 }

@@ -21,7 +21,8 @@ enum class RightTest { RefuseOnDenied, RefuseUnlessGranted };
 
 // The test in front of every gated command: finds the operator's row (the main
 // window's operator), reads the flag, and refuses with the rights warning.
-bool RequireRight(const QString& table, const QString& flag, RightTest test = RightTest::RefuseOnDenied);
+bool RequireRight(const QString& table, const QString& flag,
+                  RightTest test = RightTest::RefuseOnDenied);
 
 // Enables each button the form's operation flags guard when the flag is exactly "1";
 // with no row for the operator every guarded button is disabled. The buttons are

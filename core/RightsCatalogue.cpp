@@ -1,4 +1,4 @@
-#include "RightsCatalogue.h"
+#include "core/RightsCatalogue.h"
 
 namespace
 {

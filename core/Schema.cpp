@@ -1,6 +1,6 @@
-#include "Schema.h"
+#include "core/Schema.h"
 
-#include "RightsCatalogue.h"
+#include "core/RightsCatalogue.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"

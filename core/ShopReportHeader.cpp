@@ -1,6 +1,6 @@
-#include "ShopReportHeader.h"
+#include "core/ShopReportHeader.h"
 
-#include "Unitdm1.h"
+#include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
 #include "forms/Dialogs.h"

@@ -1,13 +1,13 @@
-#include "Startup.h"
+#include "core/Startup.h"
 
-#include "AdminForms.h"
-#include "FormRegistry.h"
-#include "Unitdm1.h"
-#include "Unitdl1.h"
-#include "Unitgy.h"
-#include "Unitlxxz1.h"
-#include "Unitqoru.h"
-#include "Unitqt.h"
+#include "core/AdminForms.h"
+#include "core/FormRegistry.h"
+#include "core/Unitdm1.h"
+#include "core/Unitdl1.h"
+#include "core/Unitgy.h"
+#include "core/Unitlxxz1.h"
+#include "core/Unitqoru.h"
+#include "core/Unitqt.h"
 
 #include "forms/Dialogs.h"
 
@@ -43,7 +43,8 @@ int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     FormRegistry registry;
-    const bool created = CreateForms(factories, registry, [&](int position) { splash->setProgress(position); });
+    const bool created =
+        CreateForms(factories, registry, [&](int position) { splash->setProgress(position); });
     splash->hide();
     splash->repaint();
     splash.reset();

@@ -1,8 +1,8 @@
-#include "Unitdl1.h"
+#include "core/Unitdl1.h"
 
-#include "Passwords.h"
-#include "ProgramEnd.h"
-#include "Unitdm1.h"
+#include "core/Passwords.h"
+#include "core/ProgramEnd.h"
+#include "core/Unitdm1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
@@ -16,7 +16,8 @@
 
 TFdl1* Fdl1 = nullptr;
 
-namespace {
+namespace
+{
 
 constexpr int FieldLeft = 250;
 constexpr int UserTop = 170;
@@ -43,8 +44,10 @@ QPixmap loginPicture()
     label.setPixelSize(16);
     label.setBold(false);
     p.setFont(label);
-    p.drawText(QRect(FieldLeft - 100, UserTop, 90, 26), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("用户名称"));
-    p.drawText(QRect(FieldLeft - 100, PasswordTop, 90, 26), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("用户密码"));
+    p.drawText(QRect(FieldLeft - 100, UserTop, 90, 26), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("用户名称"));
+    p.drawText(QRect(FieldLeft - 100, PasswordTop, 90, 26), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("用户密码"));
     p.setBrush(QColor(255, 255, 255, 40));
     p.setPen(QPen(QColor(255, 255, 255, 120)));
     p.drawRoundedRect(QRect(FieldLeft, ButtonTop, 80, 30), 6, 6);
@@ -75,7 +78,8 @@ TFdl1::TFdl1(QWidget* parent) : Form(parent)
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setGeometry(FieldLeft, UserTop, 200, 26);
     if (DM1) {
-        DBLookupComboBox1->setListSource(DM1->DStjyh1, QStringLiteral("yhm"), QStringLiteral("yhm"));
+        DBLookupComboBox1->setListSource(DM1->DStjyh1, QStringLiteral("yhm"),
+                                         QStringLiteral("yhm"));
     }
 
     Edit1 = new Edit(this);
@@ -149,7 +153,8 @@ void TFdl1::SpeedButton1Click()
 {
     ++LoginAttemptCount;
     if (DBLookupComboBox1->text().isEmpty()) {
-        MessageBox(QStringLiteral("请选择用户名称!"), QStringLiteral("登录提示"), MsgIcon::Information);
+        MessageBox(QStringLiteral("请选择用户名称!"), QStringLiteral("登录提示"),
+                   MsgIcon::Information);
         DBLookupComboBox1->setFocus();
         return;
     }
@@ -173,12 +178,13 @@ void TFdl1::SpeedButton1Click()
         return;
     }
     if (LoginAttemptCount > 3) {
-        MessageBox(QStringLiteral("口令错误达三次，您是非法用户，无权登录本系统！"), QStringLiteral("登录错误"),
-                   MsgIcon::Error);
+        MessageBox(QStringLiteral("口令错误达三次，您是非法用户，无权登录本系统！"),
+                   QStringLiteral("登录错误"), MsgIcon::Error);
         SpeedButton2Click();
         return;
     }
-    MessageBox(QStringLiteral("登录口令有误，请输入正确的口令!"), QStringLiteral("口令验证"), MsgIcon::Warning);
+    MessageBox(QStringLiteral("登录口令有误，请输入正确的口令!"), QStringLiteral("口令验证"),
+               MsgIcon::Warning);
     Edit1->setFocus();
 }
 

@@ -10,7 +10,8 @@ class SpeedButton;
 // The login: a user chosen from the list of users and that user's password. It ends
 // with the modal result OK and the user's row current in DM1.ATtjyh1, or by ending
 // the program.
-class TFdl1 final : public Form {
+class TFdl1 final : public Form
+{
     Q_OBJECT
 public:
     explicit TFdl1(QWidget* parent = nullptr);

@@ -1,6 +1,6 @@
-#include "Unitdm1.h"
+#include "core/Unitdm1.h"
 
-#include "Schema.h"
+#include "core/Schema.h"
 
 #include "forms/Dialogs.h"
 #include "shell/ProgramFolder.h"
@@ -11,8 +11,9 @@ TDM1* DM1 = nullptr;
 const QStringList& LineTables()
 {
     static const QStringList tables = {
-        QStringLiteral("cgzwc"), QStringLiteral("cgtkc"), QStringLiteral("xszwc"), QStringLiteral("xstkc"),
-        QStringLiteral("wxzwc"), QStringLiteral("jtzwc"), QStringLiteral("ygzwc"),
+        QStringLiteral("cgzwc"), QStringLiteral("cgtkc"), QStringLiteral("xszwc"),
+        QStringLiteral("xstkc"), QStringLiteral("wxzwc"), QStringLiteral("jtzwc"),
+        QStringLiteral("ygzwc"),
     };
     return tables;
 }
@@ -22,18 +23,20 @@ void RepairLeftOverLines(Connection& connection)
     // Most starts find nothing to mend; they then write nothing to the file.
     bool any = false;
     for (const QString& table : LineTables()) {
-        any = any
-              || connection.scalar(QStringLiteral("SELECT 1 FROM ") + table
-                                   + QStringLiteral(" WHERE bj IN ('dz', 'ds') LIMIT 1"))
-                     .isValid();
+        any = any || connection
+                         .scalar(QStringLiteral("SELECT 1 FROM ") + table +
+                                 QStringLiteral(" WHERE bj IN ('dz', 'ds') LIMIT 1"))
+                         .isValid();
     }
     if (!any) {
         return;
     }
     Transaction transaction(connection);
     for (const QString& table : LineTables()) {
-        connection.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE bj = 'dz'"));
-        connection.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET bj = 'yz' WHERE bj = 'ds'"));
+        connection.execute(QStringLiteral("DELETE FROM ") + table +
+                           QStringLiteral(" WHERE bj = 'dz'"));
+        connection.execute(QStringLiteral("UPDATE ") + table +
+                           QStringLiteral(" SET bj = 'yz' WHERE bj = 'ds'"));
     }
     transaction.commit();
 }
@@ -42,7 +45,8 @@ TDM1::TDM1(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DM1"));
     for (const TableDef& table : SchemaTables()) {
-        auto* dataset = new Dataset(ADOC1, table.dataset, table.kind, table.table, table.fields, this);
+        auto* dataset =
+            new Dataset(ADOC1, table.dataset, table.kind, table.table, table.fields, this);
         m_datasets.push_back(dataset);
         m_dataSources.push_back(new DataSource(dataset, table.dataSource, this));
     }
@@ -97,7 +101,8 @@ TDM1::TDM1(QObject* parent) : QObject(parent)
     bind(AQskmx1, DSskmx1, "AQskmx1");
     bind(AQtxmx1, DStxmx1, "AQtxmx1");
     bind(AQygzz, DSygzz, "AQygzz");
-    bind(AQygzc, DSygzc, "AQygzc");}
+    bind(AQygzc, DSygzc, "AQygzc");
+}
 
 TDM1::~TDM1()
 {
@@ -169,8 +174,8 @@ bool TDM1::DataModuleCreate()
             dataset->close();
         }
         ADOC1.close();
-        MessageBox(QString::fromUtf16(DatabaseMissingText), QString::fromUtf16(DatabaseMissingCaption),
-                   MsgIcon::Error, MsgButtons::Ok);
+        MessageBox(QString::fromUtf16(DatabaseMissingText),
+                   QString::fromUtf16(DatabaseMissingCaption), MsgIcon::Error, MsgButtons::Ok);
         return false;
     }
 }

@@ -1,7 +1,7 @@
-#include "Unitdwsz1.h"
+#include "core/Unitdwsz1.h"
 
-#include "AdminForms.h"
-#include "Unitdm1.h"
+#include "core/AdminForms.h"
+#include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
 #include "forms/Controls.h"

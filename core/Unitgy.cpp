@@ -1,6 +1,6 @@
-#include "Unitgy.h"
+#include "core/Unitgy.h"
 
-#include "Unitqoru.h"
+#include "core/Unitqoru.h"
 
 #include "forms/Controls.h"
 
@@ -13,7 +13,8 @@
 
 TFgy* Fgy = nullptr;
 
-namespace {
+namespace
+{
 
 QPixmap aboutPicture()
 {
@@ -76,7 +77,8 @@ TFgy::TFgy(QWidget* parent) : Form(parent)
 bool TFgy::FormKeyDown(QKeyEvent* event)
 {
     // Enter and Esc press "确定" before any control sees them.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Escape) {
         SpeedButton1->click();
         return true;
     }

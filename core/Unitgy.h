@@ -5,7 +5,8 @@
 class SpeedButton;
 
 // The about box.
-class TFgy final : public Form {
+class TFgy final : public Form
+{
     Q_OBJECT
 public:
     explicit TFgy(QWidget* parent = nullptr);

@@ -1,4 +1,4 @@
-#include "Unitlxxz1.h"
+#include "core/Unitlxxz1.h"
 
 TFlxxz1* Flxxz1 = nullptr;
 

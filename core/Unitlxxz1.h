@@ -3,7 +3,8 @@
 #include "forms/Form.h"
 
 // The empty form created right after the main window; it is never shown.
-class TFlxxz1 final : public Form {
+class TFlxxz1 final : public Form
+{
     Q_OBJECT
 public:
     explicit TFlxxz1(QWidget* parent = nullptr);

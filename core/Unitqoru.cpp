@@ -1,13 +1,13 @@
-#include "Unitqoru.h"
+#include "core/Unitqoru.h"
 
-#include "CommandRoutes.h"
-#include "FormRegistry.h"
-#include "OperatorFields.h"
-#include "ProgramEnd.h"
-#include "Rights.h"
-#include "RightsCatalogue.h"
-#include "Unitdl1.h"
-#include "Unitdm1.h"
+#include "core/CommandRoutes.h"
+#include "core/FormRegistry.h"
+#include "core/OperatorFields.h"
+#include "core/ProgramEnd.h"
+#include "core/Rights.h"
+#include "core/RightsCatalogue.h"
+#include "core/Unitdl1.h"
+#include "core/Unitdm1.h"
 
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
@@ -32,7 +32,8 @@
 TFmain* Fmain = nullptr;
 QString CurrentOperatorName;
 
-namespace {
+namespace
+{
 
 const QColor Cream(255, 251, 240);
 
@@ -56,7 +57,8 @@ QPixmap bannerPicture(int width, int height)
 
 // A module panel: its title and the labels of its commands drawn as tiles, with a
 // flat button without caption lying over each label.
-class ModulePanel final : public QWidget {
+class ModulePanel final : public QWidget
+{
 public:
     ModulePanel(const QString& title, QWidget* parent) : QWidget(parent), m_title(title) {}
     void addLabel(const QRect& area, const QString& label) { m_labels.push_back({area, label}); }
@@ -172,8 +174,8 @@ TFmain::TFmain(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("Fmain"));
     setWindowTitle(ProductName());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(608, 503);
 
     auto* layout = new QVBoxLayout(this);
@@ -309,7 +311,8 @@ void TFmain::buildPanels(QWidget* content)
         auto* panelWidget = new ModulePanel(panelRoute.title, content);
         panelWidget->setObjectName(panelRoute.name);
         panelWidget->setGeometry(0, 0, 502, 379);
-        const std::vector<QRect> areas = panelLayout(panelRoute.name, int(panelRoute.buttons.size()));
+        const std::vector<QRect> areas =
+            panelLayout(panelRoute.name, int(panelRoute.buttons.size()));
         for (std::size_t i = 0; i < panelRoute.buttons.size(); ++i) {
             const CommandRoute& route = panelRoute.buttons[i];
             panelWidget->addLabel(areas[i], route.caption);
@@ -321,7 +324,8 @@ void TFmain::buildPanels(QWidget* content)
             button->setAutoRaise(true);
             button->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
             const QString control = route.control;
-            connect(button, &QAbstractButton::clicked, this, [this, control] { runCommand(control); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, control] { runCommand(control); });
             m_controls[route.control] = button;
         }
         if (panelRoute.name == QLatin1String("cggl") || panelRoute.name == QLatin1String("xsgl")) {
@@ -423,16 +427,18 @@ void TFmain::runCommand(const CommandRoute& route)
         if (!RequireRight(route.table, route.flag, route.test)) {
             return;
         }
-        if (MessageBox(QStringLiteral("“数据备份-恢复”之前必须关闭正在运行的主程序！确实要“数据备份-恢复”吗？"),
-                       ProductName(), MsgIcon::Question, MsgButtons::YesNo)
-            == MsgResult::Yes) {
+        if (MessageBox(
+                QStringLiteral(
+                    "“数据备份-恢复”之前必须关闭正在运行的主程序！确实要“数据备份-恢复”吗？"),
+                ProductName(), MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes) {
             StartBackupTool();
         }
         return;
     case CommandKind::Help:
-        if (!OpenDocument(QDir(ProgramFolder()).filePath(QStringLiteral("Talvex手机销售管理系统用户手册.doc")))) {
-            MessageBox(QStringLiteral("本帮助文档必须运行于Offices系列WINDOWS平台！"), QStringLiteral("运行警告"),
-                       MsgIcon::Warning);
+        if (!OpenDocument(QDir(ProgramFolder())
+                              .filePath(QStringLiteral("Talvex手机销售管理系统用户手册.doc")))) {
+            MessageBox(QStringLiteral("本帮助文档必须运行于Offices系列WINDOWS平台！"),
+                       QStringLiteral("运行警告"), MsgIcon::Warning);
         }
         return;
     case CommandKind::Calculator:
@@ -440,8 +446,8 @@ void TFmain::runCommand(const CommandRoute& route)
         return;
     case CommandKind::SupportPage:
         if (!OpenAddress(LoadSettings(ProgramFolder()).SupportPageAddress)) {
-            MessageBox(QStringLiteral("您的网络出现故障，不能连入Internet，请检查！"), QStringLiteral("Talvex友情提醒"),
-                       MsgIcon::Warning);
+            MessageBox(QStringLiteral("您的网络出现故障，不能连入Internet，请检查！"),
+                       QStringLiteral("Talvex友情提醒"), MsgIcon::Warning);
         }
         return;
     case CommandKind::About:
@@ -459,8 +465,8 @@ void TFmain::Timer1Timer()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale chinese(QLocale::Chinese, QLocale::China);
-    const QString text = QStringLiteral("现在时刻：")
-                         + chinese.toString(now, QStringLiteral("yyyy年MM月dd日 dddd HH时mm分ss秒"));
+    const QString text = QStringLiteral("现在时刻：") +
+                         chinese.toString(now, QStringLiteral("yyyy年MM月dd日 dddd HH时mm分ss秒"));
     if (StatusPanels[1]->text() != text) {
         StatusPanels[1]->setText(text);
     }
@@ -482,12 +488,13 @@ void TFmain::FirstShowing()
     // No operator yet: the sales panel follows the first row of yhsz3.
     Dataset& sales = *DM1->ATtjyh3;
     const int flag = sales.fieldIndex(QStringLiteral("xsgl"));
-    const bool granted = sales.active() && sales.recordCount() > 0 && flag >= 0
-                         && sales.text(0, flag) != QLatin1String(RightDenied);
+    const bool granted = sales.active() && sales.recordCount() > 0 && flag >= 0 &&
+                         sales.text(0, flag) != QLatin1String(RightDenied);
     if (granted) {
         showPanel(QStringLiteral("xsgl"));
     } else {
-        MessageBox(QString::fromUtf16(NoRightText), QString::fromUtf16(NoRightCaption), MsgIcon::Warning);
+        MessageBox(QString::fromUtf16(NoRightText), QString::fromUtf16(NoRightCaption),
+                   MsgIcon::Warning);
     }
 
     if (Fdl1) {
@@ -507,13 +514,12 @@ bool TFmain::FormCloseQuery()
     if (ProgramEnding()) {
         return true;
     }
-    if (MessageBox(QStringLiteral("确实要退出本系统吗？"), ProductName(), MsgIcon::Question, MsgButtons::OkCancel)
-        != MsgResult::Ok) {
+    if (MessageBox(QStringLiteral("确实要退出本系统吗？"), ProductName(), MsgIcon::Question,
+                   MsgButtons::OkCancel) != MsgResult::Ok) {
         return false;
     }
-    if (MessageBox(QStringLiteral("友情提醒：退出时需要备份数据吗？？？"), ProductName(), MsgIcon::Question,
-                   MsgButtons::YesNo)
-        == MsgResult::Yes) {
+    if (MessageBox(QStringLiteral("友情提醒：退出时需要备份数据吗？？？"), ProductName(),
+                   MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes) {
         StartProgram(QStringLiteral("Savrel"));
     }
     EndProgram();

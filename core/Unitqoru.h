@@ -18,7 +18,8 @@ struct CommandRoute;
 
 // The main window: the application's main form, created first at start-up. On its
 // first showing it runs the login; every rights test reads the operator from Edit1.
-class TFmain final : public Form {
+class TFmain final : public Form
+{
     Q_OBJECT
 public:
     explicit TFmain(QWidget* parent = nullptr);

@@ -1,4 +1,4 @@
-#include "Unitqt.h"
+#include "core/Unitqt.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QLinearGradient>
@@ -9,7 +9,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 
-namespace {
+namespace
+{
 
 // The shop's own artwork: a handset outline on a deep blue field.
 QPixmap splashPicture(int width, int height)

@@ -7,7 +7,8 @@ class QProgressBar;
 
 // The splash window of start-up: a picture, the waiting text and a progress bar.
 // Not one of the application's forms: start-up frees it before the message loop.
-class TFqt final : public QWidget {
+class TFqt final : public QWidget
+{
     Q_OBJECT
 public:
     explicit TFqt(QWidget* parent = nullptr);

@@ -1,10 +1,10 @@
-#include "Unitqxsz1.h"
+#include "core/Unitqxsz1.h"
 
-#include "AdminForms.h"
-#include "FreshDatabase.h"
-#include "RightsCatalogue.h"
-#include "Unitdm1.h"
-#include "Unityhsz.h"
+#include "core/AdminForms.h"
+#include "core/FreshDatabase.h"
+#include "core/RightsCatalogue.h"
+#include "core/Unitdm1.h"
+#include "core/Unityhsz.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"

@@ -1,4 +1,4 @@
-#include "Unitsjdc1.h"
+#include "core/Unitsjdc1.h"
 
 #include "data/Dataset.h"
 #include "forms/DataControls.h"

@@ -1,10 +1,10 @@
-#include "Unitsjqk1.h"
+#include "core/Unitsjqk1.h"
 
-#include "AdminForms.h"
-#include "FreshDatabase.h"
-#include "RightsCatalogue.h"
-#include "Schema.h"
-#include "Unitdm1.h"
+#include "core/AdminForms.h"
+#include "core/FreshDatabase.h"
+#include "core/RightsCatalogue.h"
+#include "core/Schema.h"
+#include "core/Unitdm1.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"

@@ -1,11 +1,11 @@
-#include "Unityhsz.h"
+#include "core/Unityhsz.h"
 
-#include "AdminForms.h"
-#include "FreshDatabase.h"
-#include "Passwords.h"
-#include "Rights.h"
-#include "RightsCatalogue.h"
-#include "Unitdm1.h"
+#include "core/AdminForms.h"
+#include "core/FreshDatabase.h"
+#include "core/Passwords.h"
+#include "core/Rights.h"
+#include "core/RightsCatalogue.h"
+#include "core/Unitdm1.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"

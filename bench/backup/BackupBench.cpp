@@ -4,7 +4,7 @@
 // of rows with free space. Each step runs three times; the best time counts.
 //
 //   bench_backup [folder] [megabytes]      default: a temporary folder, 200
-#include "BackupFile.h"
+#include "backup/BackupFile.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -4,9 +4,9 @@
 // own, so its peak memory is its own.
 //
 //   bench_datamodule [folder]      generate (once) into folder, then run both sides
-#include "FreshDatabase.h"
-#include "Schema.h"
-#include "Unitdm1.h"
+#include "core/FreshDatabase.h"
+#include "core/Schema.h"
+#include "core/Unitdm1.h"
 
 #include "data/Connection.h"
 #include "shell/ProgramFolder.h"
@@ -24,7 +24,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 long peakKilobytes()
 {
@@ -55,9 +56,12 @@ void fill(Connection& c, const TableDef& table, int count)
             case FieldType::AutoNumber:
                 continue;
             case FieldType::Text:
-                values << (f.name == QLatin1String("kdrq")
-                               ? QStringLiteral("2026-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                               : QStringLiteral("%1诺基亚%2").arg(f.name).arg(random.bounded(5000)));
+                values
+                    << (f.name == QLatin1String("kdrq")
+                            ? QStringLiteral("2026-%1-%2")
+                                  .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                  .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                            : QStringLiteral("%1诺基亚%2").arg(f.name).arg(random.bounded(5000)));
                 break;
             case FieldType::Money:
                 values << qlonglong(random.bounded(50000000));
@@ -80,13 +84,16 @@ void generate(const QString& path, const QByteArray& key)
     CreateFreshDatabase(path, key, QStringLiteral("bench"));
     Connection c;
     c.open(path, key);
-    struct Share { const char* table; int rows; };
+    struct Share {
+        const char* table;
+        int rows;
+    };
     // About 300,000 history rows, 50,000 stock rows and 100,000 journal rows.
     const Share shares[] = {
-        {"cgfx", 90000}, {"xsfx", 120000}, {"ctfx", 20000}, {"xtfx", 20000}, {"dbfx", 30000}, {"djfx", 20000},
-        {"kcfx", 50000}, {"chgz", 50000},
-        {"fkmxz", 30000}, {"skmxz", 40000}, {"tkmxz", 10000}, {"flmxz", 10000}, {"txmxz", 10000},
-        {"cgzwz", 10000}, {"cgzwc", 30000}, {"xszwz", 15000}, {"xszwc", 40000},
+        {"cgfx", 90000},  {"xsfx", 120000}, {"ctfx", 20000},  {"xtfx", 20000},  {"dbfx", 30000},
+        {"djfx", 20000},  {"kcfx", 50000},  {"chgz", 50000},  {"fkmxz", 30000}, {"skmxz", 40000},
+        {"tkmxz", 10000}, {"flmxz", 10000}, {"txmxz", 10000}, {"cgzwz", 10000}, {"cgzwc", 30000},
+        {"xszwz", 15000}, {"xszwc", 40000},
     };
     for (const Share& s : shares) {
         fill(c, *FindTable(QString::fromLatin1(s.table)), s.rows);
@@ -161,7 +168,8 @@ Figures runChild(const QString& mode, const QString& folder)
     child.waitForFinished(-1);
     const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).split(u' ');
     if (child.exitCode() != 0 || parts.size() < 3) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), child.readAllStandardError().constData());
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode),
+                     child.readAllStandardError().constData());
         return {};
     }
     return {parts[0].toDouble() / 1000.0, parts[1].toLong(), parts[2].toLongLong()};
@@ -173,15 +181,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && (args[1] == QLatin1String("--plain") || args[1] == QLatin1String("--dm"))) {
+    if (args.size() == 3 &&
+        (args[1] == QLatin1String("--plain") || args[1] == QLatin1String("--dm"))) {
         const Settings settings = LoadSettings(args[2]);
         if (args[1] == QLatin1String("--plain")) {
             return runPlain(DatabasePath(settings, args[2]), settings.DatabasePassword.toUtf8());
         }
         return runDataModule(args[2]);
     }
-    const QString folder = args.size() > 1 ? QDir(args[1]).absolutePath()
-                                           : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
+    const QString folder = args.size() > 1
+                               ? QDir(args[1]).absolutePath()
+                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
     QDir().mkpath(folder);
     const Settings settings = LoadSettings(folder);
     const QString path = DatabasePath(settings, folder);

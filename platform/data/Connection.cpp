@@ -49,7 +49,8 @@ SqlStatement::SqlStatement(sqlite3* db, const QString& sql, const QVariantList& 
                 rc = sqlite3_bind_int64(m_stmt, slot, v.value<Money>().units());
             } else {
                 const QByteArray utf8 = v.toString().toUtf8();
-                rc = sqlite3_bind_text(m_stmt, slot, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(m_stmt, slot, utf8.constData(), int(utf8.size()),
+                                       SQLITE_TRANSIENT);
             }
             break;
         }
@@ -108,7 +109,8 @@ void Connection::open(const QString& path, const QByteArray& key)
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
     // One thread uses the connection: the engine's own locking is not needed.
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         const QString message = SqliteError(db, path);
         sqlite3_close(db);
         throw DataError(message);
@@ -181,7 +183,8 @@ QStringList Connection::tableColumns(const QString& table)
     QString quoted = table;
     quoted.replace(u'"', QStringLiteral("\"\""));
     QStringList columns;
-    for (const QVariantList& row : rows(QStringLiteral("PRAGMA table_info(\"") + quoted + QStringLiteral("\")"))) {
+    for (const QVariantList& row :
+         rows(QStringLiteral("PRAGMA table_info(\"") + quoted + QStringLiteral("\")"))) {
         columns.append(row.value(1).toString());
     }
     return columns;

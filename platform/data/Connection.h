@@ -14,7 +14,8 @@ class Dataset;
 
 // The one connection to the database file. Opened read-write without create: a
 // missing file, a wrong key or a file that is not a database fails in open().
-class Connection final {
+class Connection final
+{
 public:
     Connection();
     ~Connection();
@@ -57,7 +58,8 @@ private:
 // One operation that writes several rows. Rolls back in its destructor unless
 // commit() ran; the datasets that wrote inside it are then reopened, so their
 // rows show what the file holds again.
-class Transaction final {
+class Transaction final
+{
 public:
     explicit Transaction(Connection& connection);
     ~Transaction();

@@ -5,10 +5,13 @@
 #include <stdexcept>
 
 // A failure of the database layer. what() is UTF-8; message() is the operator's text.
-class DataError : public std::runtime_error {
+class DataError : public std::runtime_error
+{
 public:
     explicit DataError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     const QString& message() const { return m_message; }
 
 private:

@@ -7,7 +7,8 @@ class Dataset;
 
 // The data source of a dataset, which grids, lookups and report fields bind to.
 // It repeats the dataset's notifications.
-class DataSource final : public QObject {
+class DataSource final : public QObject
+{
     Q_OBJECT
 public:
     DataSource(Dataset* dataset, QString name, QObject* parent = nullptr);

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 std::int64_t roundToInt(double value)
 {
@@ -282,8 +283,8 @@ QString Dataset::selectText() const
     if (fieldIndex(m_filterColumn) < 0) {
         throw DataError(QStringLiteral("过滤字段不存在：") + m_filterColumn);
     }
-    return QStringLiteral("SELECT * FROM (") + base + QStringLiteral(") WHERE \"")
-           + m_fields[std::size_t(fieldIndex(m_filterColumn))].name + QStringLiteral("\" = ?");
+    return QStringLiteral("SELECT * FROM (") + base + QStringLiteral(") WHERE \"") +
+           m_fields[std::size_t(fieldIndex(m_filterColumn))].name + QStringLiteral("\" = ?");
 }
 
 void Dataset::fetch()
@@ -306,7 +307,8 @@ void Dataset::fetch()
     }
     for (std::size_t f = 0; f < m_fields.size(); ++f) {
         if (source[f] < 0) {
-            throw DataError(QStringLiteral("表“%1”缺少字段“%2”").arg(m_tableName, m_fields[f].name));
+            throw DataError(
+                QStringLiteral("表“%1”缺少字段“%2”").arg(m_tableName, m_fields[f].name));
         }
     }
 
@@ -319,9 +321,11 @@ void Dataset::fetch()
             switch (m_fields[f].type) {
             case FieldType::Text:
                 // A NULL has no text at all; the engine answers a null pointer.
-                if (const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))) {
+                if (const auto* bytes =
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))) {
                     const std::size_t length = std::size_t(sqlite3_column_bytes(stmt, c));
-                    slot->text = {storeText(bytes, length), std::uint32_t(std::min<std::size_t>(length, TextChunkSize))};
+                    slot->text = {storeText(bytes, length),
+                                  std::uint32_t(std::min<std::size_t>(length, TextChunkSize))};
                 } else {
                     slot->text = {0, NullText};
                 }
@@ -359,7 +363,8 @@ Dataset::Slot* Dataset::newRow()
 {
     const std::size_t perChunk = std::size_t(1) << RowChunkBits;
     if ((m_storageRows & (perChunk - 1)) == 0) {
-        m_rowChunks.push_back(std::make_unique_for_overwrite<Slot[]>(perChunk * std::max<std::size_t>(1, m_fields.size())));
+        m_rowChunks.push_back(std::make_unique_for_overwrite<Slot[]>(
+            perChunk * std::max<std::size_t>(1, m_fields.size())));
     }
     return storageSlots(m_storageRows++);
 }
@@ -372,7 +377,8 @@ std::uint32_t Dataset::storeText(const char* bytes, std::size_t length)
         m_textChunks.push_back(std::make_unique_for_overwrite<char[]>(TextChunkSize));
         m_textUsed = 0;
     }
-    const std::uint32_t offset = (std::uint32_t(m_textChunks.size() - 1) << TextChunkBits) | m_textUsed;
+    const std::uint32_t offset =
+        (std::uint32_t(m_textChunks.size() - 1) << TextChunkBits) | m_textUsed;
     std::memcpy(m_textChunks.back().get() + m_textUsed, bytes, length);
     m_textUsed += std::uint32_t(length);
     return offset;
@@ -400,8 +406,9 @@ bool Dataset::textEquals(int row, int column, const std::string& wanted) const
     if (slot.text.length == NullText) {
         return wanted.empty();
     }
-    return slot.text.length == wanted.size()
-           && std::char_traits<char>::compare(textBytes(slot.text.offset), wanted.data(), wanted.size()) == 0;
+    return slot.text.length == wanted.size() &&
+           std::char_traits<char>::compare(textBytes(slot.text.offset), wanted.data(),
+                                           wanted.size()) == 0;
 }
 
 void Dataset::storeRow(std::size_t storageRow, const std::vector<Cell>& cells)
@@ -649,7 +656,8 @@ bool Dataset::locate(const QStringList& names, const QVariantList& values)
             const int c = columns[k];
             all = m_fields[std::size_t(c)].type == FieldType::Text
                       ? textEquals(r, c, wanted[k])
-                      : cellEquals(storedCell(r, c), m_fields[std::size_t(c)].type, values.value(qsizetype(k)));
+                      : cellEquals(storedCell(r, c), m_fields[std::size_t(c)].type,
+                                   values.value(qsizetype(k)));
         }
         if (all) {
             m_bof = m_eof = false;
@@ -715,8 +723,8 @@ std::int64_t Dataset::integer(int row, int column) const
 
 bool Dataset::isNull(int row, int column) const
 {
-    return m_fields[std::size_t(column)].type == FieldType::Text
-           && slotAt(row, column).text.length == NullText;
+    return m_fields[std::size_t(column)].type == FieldType::Text &&
+           slotAt(row, column).text.length == NullText;
 }
 
 std::int64_t Dataset::rowId(int row) const
@@ -789,7 +797,8 @@ void Dataset::post()
     for (std::size_t f = 0; f < m_fields.size(); ++f) {
         if (const auto* s = std::get_if<std::string>(&m_buffer[f])) {
             if (QString::fromUtf8(s->data(), qsizetype(s->size())).size() > MaxTextLength) {
-                throw DataError(QStringLiteral("输入的内容超过%1个字符，请缩短后再保存！").arg(MaxTextLength));
+                throw DataError(
+                    QStringLiteral("输入的内容超过%1个字符，请缩短后再保存！").arg(MaxTextLength));
             }
         }
     }
@@ -811,12 +820,13 @@ void Dataset::post()
         for (qsizetype i = 0; i < columns.size(); ++i) {
             marks.append(QStringLiteral("?"));
         }
-        m_connection.execute(QStringLiteral("INSERT INTO ") + m_tableName + QStringLiteral(" (")
-                                 + columns.join(u',') + QStringLiteral(") VALUES (")
-                                 + marks.join(u',') + u')',
+        m_connection.execute(QStringLiteral("INSERT INTO ") + m_tableName + QStringLiteral(" (") +
+                                 columns.join(u',') + QStringLiteral(") VALUES (") +
+                                 marks.join(u',') + u')',
                              values);
         if (idColumn >= 0) {
-            m_buffer[std::size_t(idColumn)] = std::int64_t(sqlite3_last_insert_rowid(m_connection.handle()));
+            m_buffer[std::size_t(idColumn)] =
+                std::int64_t(sqlite3_last_insert_rowid(m_connection.handle()));
         }
         m_connection.noteWrite(this);
         newRow();
@@ -835,8 +845,8 @@ void Dataset::post()
             sets.append(c + QStringLiteral("=?"));
         }
         values.append(storedValue(m_buffer[std::size_t(idColumn)], FieldType::Integer));
-        m_connection.execute(QStringLiteral("UPDATE ") + m_tableName + QStringLiteral(" SET ")
-                                 + sets.join(u',') + QStringLiteral(" WHERE id=?"),
+        m_connection.execute(QStringLiteral("UPDATE ") + m_tableName + QStringLiteral(" SET ") +
+                                 sets.join(u',') + QStringLiteral(" WHERE id=?"),
                              values);
         m_connection.noteWrite(this);
         storeRow(m_order[std::size_t(m_editRow)], m_buffer);
@@ -860,7 +870,8 @@ void Dataset::deleteRecord()
     if (m_order.empty()) {
         throw DataError(QStringLiteral("数据集“%1”没有可删除的记录").arg(m_name));
     }
-    m_connection.execute(QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral(" WHERE id=?"),
+    m_connection.execute(QStringLiteral("DELETE FROM ") + m_tableName +
+                             QStringLiteral(" WHERE id=?"),
                          {QVariant(qlonglong(rowId(m_current)))});
     m_connection.noteWrite(this);
     m_order.erase(m_order.begin() + m_current);

@@ -27,7 +27,8 @@ enum class DatasetState { Inactive, Browse, Edit, Insert };
 using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
 
 // A field of the current row, read and set by the column's type. NULL reads as '' or 0.
-class Field final {
+class Field final
+{
 public:
     Field(Dataset* dataset, int index) : m_dataset(dataset), m_index(index) {}
 
@@ -36,14 +37,14 @@ public:
     int index() const { return m_index; }
 
     bool isNull() const;
-    QString asString() const;     // numbers as their shortest text (1250, 12.5, 0)
-    double asFloat() const;       // money as its decimal value; text parsed leniently
+    QString asString() const; // numbers as their shortest text (1250, 12.5, 0)
+    double asFloat() const;   // money as its decimal value; text parsed leniently
     std::int64_t asInteger() const;
     Money asMoney() const;
-    QVariant value() const;       // text: QString, money: Money as double, numbers as such
+    QVariant value() const; // text: QString, money: Money as double, numbers as such
 
     // Only in the edit or insert state; throws DataError otherwise.
-    void setAsString(const QString& text);   // numeric columns parse the text leniently
+    void setAsString(const QString& text); // numeric columns parse the text leniently
     void setAsFloat(double value);
     void setAsInteger(std::int64_t value);
     void setAsMoney(Money value);
@@ -59,7 +60,8 @@ private:
 // (a client-side static cursor), with exact record count, current row and
 // first/prior/next/last/move-by; append, edit, post and delete write one row
 // at once by its id. Tells its data sources when rows or the current row change.
-class Dataset : public QObject {
+class Dataset : public QObject
+{
     Q_OBJECT
 public:
     Dataset(Connection& connection, QString name, DatasetKind kind, QString tableName,
@@ -82,7 +84,7 @@ public:
     // --- open and close. open() throws DataError (missing table, missing column, bad SQL).
     void open();
     void close();
-    void reopen();   // runs the same SQL again; the current row goes to the first
+    void reopen(); // runs the same SQL again; the current row goes to the first
     bool active() const { return m_active; }
     DatasetState state() const { return m_state; }
 
@@ -104,24 +106,27 @@ public:
     // compare as texts, numbers as numbers. Makes it current and returns true, or
     // returns false and leaves the cursor where it was.
     bool locate(const QStringList& fields, const QVariantList& values);
-    bool locate(const QString& field, const QVariant& value) { return locate(QStringList{field}, QVariantList{value}); }
+    bool locate(const QString& field, const QVariant& value)
+    {
+        return locate(QStringList{field}, QVariantList{value});
+    }
 
     // --- fields
     const FieldDefs& fields() const { return m_fields; }
-    int fieldIndex(const QString& name) const;   // -1 when unknown
-    Field field(const QString& name);             // throws DataError when unknown
+    int fieldIndex(const QString& name) const; // -1 when unknown
+    Field field(const QString& name);          // throws DataError when unknown
     Field field(int index) { return Field(this, index); }
     // Read access to any fetched row, for grids and reports.
     QString text(int row, int column) const;
-    double number(int row, int column) const;       // money as its decimal value
+    double number(int row, int column) const;        // money as its decimal value
     std::int64_t integer(int row, int column) const; // money as its count of ten-thousandths
     bool isNull(int row, int column) const;
     std::int64_t rowId(int row) const;
 
     // --- editing: one row at once by its id.
-    void append();      // a new row, current, at the end of the result; post() inserts it
+    void append(); // a new row, current, at the end of the result; post() inserts it
     void edit();
-    void post();        // throws DataError (text over 50 characters, a failed write)
+    void post(); // throws DataError (text over 50 characters, a failed write)
     void cancel();
     void deleteRecord(); // the cursor goes to the next row (or the new last one)
 
@@ -139,9 +144,9 @@ public:
     const QVariant& filterValue() const { return m_filterValue; }
 
 Q_SIGNALS:
-    void rowsChanged();     // opened, closed, appended, posted, deleted, refiltered
-    void currentChanged();  // the current row moved
-    void stateChanged();    // browse / edit / insert
+    void rowsChanged();    // opened, closed, appended, posted, deleted, refiltered
+    void currentChanged(); // the current row moved
+    void stateChanged();   // browse / edit / insert
 
 private:
     friend class Field;
@@ -190,8 +195,8 @@ private:
     Slot* newRow();
     Slot* storageSlots(std::size_t storageRow) const
     {
-        return m_rowChunks[storageRow >> RowChunkBits].get()
-               + (storageRow & ((std::size_t(1) << RowChunkBits) - 1)) * m_fields.size();
+        return m_rowChunks[storageRow >> RowChunkBits].get() +
+               (storageRow & ((std::size_t(1) << RowChunkBits) - 1)) * m_fields.size();
     }
     const Slot& slotAt(int row, int column) const
     {
@@ -212,7 +217,7 @@ private:
     bool m_bof = true;
     bool m_eof = true;
 
-    std::vector<Cell> m_buffer;     // the row being edited or inserted
+    std::vector<Cell> m_buffer; // the row being edited or inserted
     int m_editRow = -1;
 
     int m_disabled = 0;

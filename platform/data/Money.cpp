@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <limits>
 
-namespace {
+namespace
+{
 
 std::int64_t roundHalfAway(double value)
 {
@@ -103,7 +104,8 @@ Money Money::fromText(QStringView text)
 QString Money::toText() const
 {
     const bool negative = m_units < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t(-(m_units + 1)) + 1 : std::uint64_t(m_units);
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t(-(m_units + 1)) + 1 : std::uint64_t(m_units);
     const std::uint64_t whole = magnitude / Scale;
     std::uint64_t fraction = magnitude % Scale;
     QString text = negative ? QStringLiteral("-") : QString();
@@ -122,21 +124,24 @@ QString Money::toFixed2() const
 {
     const Money cents = roundedToCents();
     const bool negative = cents.m_units < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t(-cents.m_units) : std::uint64_t(cents.m_units);
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / Scale) + u'.'
-           + QString::number((magnitude % Scale) / 100).rightJustified(2, u'0');
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t(-cents.m_units) : std::uint64_t(cents.m_units);
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / Scale) +
+           u'.' + QString::number((magnitude % Scale) / 100).rightJustified(2, u'0');
 }
 
 Money Money::times(double factor) const
 {
     // Long double keeps the product exact enough for 19-digit amounts times a quantity.
-    const long double product = static_cast<long double>(m_units) * static_cast<long double>(factor);
+    const long double product =
+        static_cast<long double>(m_units) * static_cast<long double>(factor);
     if (!std::isfinite(static_cast<double>(product))) {
         return Money();
     }
     // Snap products like 3 * 0.1 back to the intended value before rounding.
     const long double snapped = std::round(product * 1e6L) / 1e6L;
-    return Money(std::int64_t(snapped < 0 ? std::ceil(snapped - 0.5L) : std::floor(snapped + 0.5L)));
+    return Money(
+        std::int64_t(snapped < 0 ? std::ceil(snapped - 0.5L) : std::floor(snapped + 0.5L)));
 }
 
 Money Money::dividedBy(double divisor) const

@@ -9,7 +9,8 @@
 
 // The fixed-point currency of the ledger: a 64-bit count of ten-thousandths
 // (19 digits, 4 decimals). Sums are exact, so an owed amount reaches exactly 0.
-class Money final {
+class Money final
+{
 public:
     static constexpr std::int64_t Scale = 10000;
 
@@ -35,8 +36,16 @@ public:
     constexpr Money operator-() const { return Money(-m_units); }
     constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
     constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
-    constexpr Money& operator+=(Money o) { m_units += o.m_units; return *this; }
-    constexpr Money& operator-=(Money o) { m_units -= o.m_units; return *this; }
+    constexpr Money& operator+=(Money o)
+    {
+        m_units += o.m_units;
+        return *this;
+    }
+    constexpr Money& operator-=(Money o)
+    {
+        m_units -= o.m_units;
+        return *this;
+    }
     constexpr auto operator<=>(const Money&) const = default;
 
     // Multiplies by a real factor (a quantity, a discount / 100), rounded to 4 decimals.

@@ -9,7 +9,8 @@
 #include <sqlcipher/sqlite3.h>
 
 // A prepared statement with its parameters bound; finalized when it goes out of scope.
-class SqlStatement final {
+class SqlStatement final
+{
 public:
     SqlStatement(sqlite3* db, const QString& sql, const QVariantList& params = {});
     ~SqlStatement();

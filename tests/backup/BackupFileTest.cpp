@@ -1,6 +1,6 @@
 #include "ArchiveTestKit.h"
 
-#include "BackupFile.h"
+#include "backup/BackupFile.h"
 
 #include <gtest/gtest.h>
 

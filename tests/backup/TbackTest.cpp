@@ -1,6 +1,6 @@
 #include "ArchiveTestKit.h"
 
-#include "Tback.h"
+#include "backup/Tback.h"
 
 #include "forms/Controls.h"
 #include "forms/OperatorActions.h"

@@ -1,8 +1,8 @@
 #include "BasicTestKit.h"
 
-#include "BasicRules.h"
-#include "Schema.h"
-#include "Unitdm1.h"
+#include "basic/BasicRules.h"
+#include "core/Schema.h"
+#include "core/Unitdm1.h"
 
 #include <QtCore/QSet>
 

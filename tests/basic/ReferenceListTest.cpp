@@ -1,9 +1,9 @@
 #include "BasicTestKit.h"
 
-#include "Unitcksz.h"
-#include "Unitppsz1.h"
-#include "Unitsjpzsz1.h"
-#include "Unityssz1.h"
+#include "basic/Unitcksz.h"
+#include "basic/Unitppsz1.h"
+#include "basic/Unitsjpzsz1.h"
+#include "basic/Unityssz1.h"
 
 #include "forms/Controls.h"
 #include "forms/OperatorActions.h"

@@ -1,11 +1,11 @@
 #include "BasicTestKit.h"
 
-#include "Unitdm1.h"
-#include "Unitkcdy1.h"
-#include "Unitppsz1.h"
-#include "Unitspsz1.h"
-#include "Unitxzpp1.h"
-#include "Unitygsz1.h"
+#include "core/Unitdm1.h"
+#include "basic/Unitkcdy1.h"
+#include "basic/Unitppsz1.h"
+#include "basic/Unitspsz1.h"
+#include "basic/Unitxzpp1.h"
+#include "basic/Unitygsz1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fixture.h"
-#include "Unitdm1.h"
+#include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
 

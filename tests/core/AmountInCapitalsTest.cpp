@@ -1,4 +1,4 @@
-#include "AmountInCapitals.h"
+#include "core/AmountInCapitals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "AdminTestSupport.h"
 
-#include "RightsCatalogue.h"
-#include "Unitdm1.h"
-#include "Unitsjqk1.h"
+#include "core/RightsCatalogue.h"
+#include "core/Unitdm1.h"
+#include "core/Unitsjqk1.h"
 
 #include "forms/Controls.h"
 #include "forms/OperatorActions.h"

@@ -1,7 +1,7 @@
 #include "AdminTestSupport.h"
 
-#include "Unitdm1.h"
-#include "Unitsjdc1.h"
+#include "core/Unitdm1.h"
+#include "core/Unitsjdc1.h"
 
 #include "data/Dataset.h"
 #include "forms/DataControls.h"

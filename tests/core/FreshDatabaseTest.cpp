@@ -1,7 +1,7 @@
-#include "FreshDatabase.h"
-#include "Passwords.h"
-#include "RightsCatalogue.h"
-#include "Schema.h"
+#include "core/FreshDatabase.h"
+#include "core/Passwords.h"
+#include "core/RightsCatalogue.h"
+#include "core/Schema.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"

@@ -2,17 +2,19 @@
 
 #include <QtWidgets/QAbstractButton>
 
-#include "Passwords.h"
-#include "ProgramEnd.h"
-#include "Unitdl1.h"
-#include "Unitdm1.h"
+#include "core/Passwords.h"
+#include "core/ProgramEnd.h"
+#include "core/Unitdl1.h"
+#include "core/Unitdm1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
-namespace {
+namespace
+{
 
-class LoginTest : public QuendraTest {
+class LoginTest : public QuendraTest
+{
 protected:
     void SetUp() override
     {
@@ -105,7 +107,9 @@ TEST_F(LoginTest, PlainPasswordIsMigratedToAHash)
     EXPECT_EQ(dialogs().messages().size(), 1u);
     attempt(QStringLiteral("李四"), QStringLiteral("ls1"));
     EXPECT_EQ(Fdl1->modalResult(), mrOk);
-    const QString stored = scalar(QStringLiteral("SELECT mm FROM yhsz WHERE yhm = ?"), {QStringLiteral("李四")}).toString();
+    const QString stored =
+        scalar(QStringLiteral("SELECT mm FROM yhsz WHERE yhm = ?"), {QStringLiteral("李四")})
+            .toString();
     EXPECT_TRUE(PasswordIsHashed(stored));
     EXPECT_TRUE(PasswordCheck(QStringLiteral("ls1"), stored));
     EXPECT_FALSE(PasswordCheck(stored, stored)); // the stored hash itself is no password

@@ -2,12 +2,12 @@
 
 #include <QtWidgets/QAbstractButton>
 
-#include "CommandRoutes.h"
-#include "ProgramEnd.h"
-#include "Rights.h"
-#include "Unitdl1.h"
-#include "Unitdm1.h"
-#include "Unitqoru.h"
+#include "core/CommandRoutes.h"
+#include "core/ProgramEnd.h"
+#include "core/Rights.h"
+#include "core/Unitdl1.h"
+#include "core/Unitdm1.h"
+#include "core/Unitqoru.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
@@ -18,11 +18,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
-namespace {
+namespace
+{
 
 const QString Warning = QString::fromUtf16(NoRightText);
 
-class MainWindowTest : public QuendraTest {
+class MainWindowTest : public QuendraTest
+{
 protected:
     void SetUp() override
     {
@@ -50,7 +52,8 @@ protected:
     bool startedSavrel() const
     {
         for (const ShellRequest& r : const_cast<MainWindowTest*>(this)->shell().requests) {
-            if (r.action == ShellAction::StartProgram && r.target.endsWith(QLatin1String("/Savrel"))) {
+            if (r.action == ShellAction::StartProgram &&
+                r.target.endsWith(QLatin1String("/Savrel"))) {
                 return true;
             }
         }
@@ -67,7 +70,8 @@ TEST_F(MainWindowTest, RightsTestUsesTheLastRowOfTheName)
     EXPECT_TRUE(RequireRight(QStringLiteral("yhsz2"), QStringLiteral("cgrk")));
     EXPECT_TRUE(dialogs().messages().empty());
 
-    setFlag(QStringLiteral("yhsz2"), QStringLiteral("王五"), QStringLiteral("cgrk"), QStringLiteral("2"));
+    setFlag(QStringLiteral("yhsz2"), QStringLiteral("王五"), QStringLiteral("cgrk"),
+            QStringLiteral("2"));
     EXPECT_FALSE(RequireRight(QStringLiteral("yhsz2"), QStringLiteral("cgrk")));
 
     setOperator(QStringLiteral("王五 ")); // a trailing blank matches no row
@@ -83,7 +87,8 @@ TEST_F(MainWindowTest, OperationRightsEnableOnlyOnGranted)
 {
     QWidget form;
     std::vector<QPushButton*> buttons;
-    for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn7", "BitBtn8"}) {
+    for (const char* name :
+         {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn7", "BitBtn8"}) {
         auto* b = new QPushButton(&form);
         b->setObjectName(QString::fromLatin1(name));
         buttons.push_back(b);
@@ -95,7 +100,8 @@ TEST_F(MainWindowTest, OperationRightsEnableOnlyOnGranted)
     for (QPushButton* b : buttons) {
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     }
-    setFlag(QStringLiteral("yhsz2"), administrator(), QStringLiteral("cgrkz"), QStringLiteral("1 "));
+    setFlag(QStringLiteral("yhsz2"), administrator(), QStringLiteral("cgrkz"),
+            QStringLiteral("1 "));
     setFlag(QStringLiteral("yhsz2"), administrator(), QStringLiteral("cgrks"), QStringLiteral("2"));
     ApplyOperationRights(form, QStringLiteral("TFcgzw"));
     EXPECT_FALSE(buttons[0]->isEnabled()); // BitBtn1 新增: "1 " is not "1"
@@ -119,7 +125,9 @@ TEST_F(MainWindowTest, StrictPanelButtonsRefuseUnlessGranted)
     ASSERT_EQ(dialogs().messages().size(), 1u);
     EXPECT_EQ(dialogs().lastMessage().text, Warning);
 
-    dialogs().answer(MsgResult::No, QStringLiteral("“数据备份-恢复”之前必须关闭正在运行的主程序！确实要“数据备份-恢复”吗？"));
+    dialogs().answer(
+        MsgResult::No,
+        QStringLiteral("“数据备份-恢复”之前必须关闭正在运行的主程序！确实要“数据备份-恢复”吗？"));
     click(QStringLiteral("SpeedButton40"));
     dialogs().answer(MsgResult::No);
     Fmain->runCommand(QStringLiteral("N10"));
@@ -230,7 +238,8 @@ TEST_F(MainWindowTest, SmallCommands)
 {
     setOperator(QStringLiteral("无名"));
     Fmain->runCommand(QStringLiteral("N48"));
-    EXPECT_EQ(dialogs().lastMessage().text, QStringLiteral("本帮助文档必须运行于Offices系列WINDOWS平台！"));
+    EXPECT_EQ(dialogs().lastMessage().text,
+              QStringLiteral("本帮助文档必须运行于Offices系列WINDOWS平台！"));
     EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("运行警告"));
     dialogs().clearMessages();
     Fmain->runCommand(QStringLiteral("N52"));

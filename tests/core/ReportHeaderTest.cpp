@@ -1,8 +1,8 @@
 #include "AdminTestSupport.h"
 
-#include "ShopReportHeader.h"
-#include "Unitdm1.h"
-#include "Unitdwsz1.h"
+#include "core/ShopReportHeader.h"
+#include "core/Unitdm1.h"
+#include "core/Unitdwsz1.h"
 
 #include "forms/Controls.h"
 #include "forms/OperatorActions.h"

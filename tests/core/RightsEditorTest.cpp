@@ -1,9 +1,9 @@
 #include "AdminTestSupport.h"
 
-#include "RightsCatalogue.h"
-#include "Unitdm1.h"
-#include "Unitqxsz1.h"
-#include "Unityhsz.h"
+#include "core/RightsCatalogue.h"
+#include "core/Unitdm1.h"
+#include "core/Unitqxsz1.h"
+#include "core/Unityhsz.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"

@@ -1,5 +1,5 @@
-#include "RightsCatalogue.h"
-#include "Schema.h"
+#include "core/RightsCatalogue.h"
+#include "core/Schema.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <QtWidgets/QAbstractButton>
 
-#include "FormRegistry.h"
-#include "FreshDatabase.h"
-#include "Unitdm1.h"
+#include "core/FormRegistry.h"
+#include "core/FreshDatabase.h"
+#include "core/Unitdm1.h"
 
 #include "forms/ScriptedDialogHost.h"
 #include "shell/ProgramFolder.h"
@@ -17,7 +17,8 @@
 
 #include <set>
 
-namespace {
+namespace
+{
 
 // The creation table lists every form once, and the bar passes 1..100 but 59.
 TEST(CreationTable, EveryFormOnceAndTheBarPositions)
@@ -41,7 +42,8 @@ TEST(CreationTable, EveryFormOnceAndTheBarPositions)
         }
     }
     EXPECT_EQ(positions, expected);
-    EXPECT_EQ(CreationTable()[0].classes, (QStringList{QStringLiteral("TFmain"), QStringLiteral("TFlxxz1")}));
+    EXPECT_EQ(CreationTable()[0].classes,
+              (QStringList{QStringLiteral("TFmain"), QStringLiteral("TFlxxz1")}));
     EXPECT_EQ(CreationTable()[1].classes.first(), QStringLiteral("TDM1"));
 }
 
@@ -63,17 +65,22 @@ TEST(CreationTable, FailureStopsTheStart)
     FormRegistry registry;
     std::vector<int> bar;
     EXPECT_FALSE(CreateForms(factories, registry, [&](int p) { bar.push_back(p); }));
-    EXPECT_EQ(made, (QStringList{QStringLiteral("TFmain"), QStringLiteral("TFlxxz1"), QStringLiteral("TDM1")}));
+    EXPECT_EQ(made, (QStringList{QStringLiteral("TFmain"), QStringLiteral("TFlxxz1"),
+                                 QStringLiteral("TDM1")}));
     EXPECT_EQ(bar, std::vector<int>{1});
 }
 
 // Every cause of a failed connection gets the one message, and no file is made.
-class DataModuleFailure : public ::testing::Test {
+class DataModuleFailure : public ::testing::Test
+{
 protected:
     QTemporaryDir folder;
     ScopedProgramFolder scope{folder.path()};
     ScriptedDialogHost dialogs;
-    QString databasePath() const { return DatabasePath(LoadSettings(folder.path()), folder.path()); }
+    QString databasePath() const
+    {
+        return DatabasePath(LoadSettings(folder.path()), folder.path());
+    }
 
     void expectFailure()
     {

@@ -1,10 +1,10 @@
 #include "AdminTestSupport.h"
 
-#include "FreshDatabase.h"
-#include "Passwords.h"
-#include "RightsCatalogue.h"
-#include "Unitdm1.h"
-#include "Unityhsz.h"
+#include "core/FreshDatabase.h"
+#include "core/Passwords.h"
+#include "core/RightsCatalogue.h"
+#include "core/Unitdm1.h"
+#include "core/Unityhsz.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"

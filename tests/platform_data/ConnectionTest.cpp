@@ -8,15 +8,17 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const FieldDefs Fields = {{QStringLiteral("id"), FieldType::AutoNumber},
                           {QStringLiteral("mc"), FieldType::Text}};
 
 TestDatabase makeDatabase()
 {
-    return TestDatabase({QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, mc TEXT)"),
-                         QStringLiteral("INSERT INTO t (mc) VALUES ('one')")});
+    return TestDatabase(
+        {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, mc TEXT)"),
+         QStringLiteral("INSERT INTO t (mc) VALUES ('one')")});
 }
 
 // A missing file, a wrong key and a file that is not a database all fail at open,
@@ -50,8 +52,9 @@ TEST(Connection, MissingColumnFailsTheOpen)
     TestDatabase db = makeDatabase();
     Connection c;
     c.open(db.path, TestDatabase::Key);
-    Dataset ds(c, QStringLiteral("ATt"), DatasetKind::Table, QStringLiteral("t"),
-               {{QStringLiteral("id"), FieldType::AutoNumber}, {QStringLiteral("sm"), FieldType::Text}});
+    Dataset ds(
+        c, QStringLiteral("ATt"), DatasetKind::Table, QStringLiteral("t"),
+        {{QStringLiteral("id"), FieldType::AutoNumber}, {QStringLiteral("sm"), FieldType::Text}});
     EXPECT_THROW(ds.open(), DataError);
     EXPECT_FALSE(ds.active());
     Dataset missing(c, QStringLiteral("ATx"), DatasetKind::Table, QStringLiteral("x"), Fields);
@@ -102,7 +105,8 @@ TEST(Connection, TransactionRollsBackAndReopensTouchedDatasets)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The columns of a table come in stored order; a missing table has none.
 TEST(Connection, TableColumns)
@@ -110,7 +114,8 @@ TEST(Connection, TableColumns)
     TestDatabase db = makeDatabase();
     Connection c;
     c.open(db.path, TestDatabase::Key);
-    EXPECT_EQ(c.tableColumns(QStringLiteral("t")), (QStringList{QStringLiteral("id"), QStringLiteral("mc")}));
+    EXPECT_EQ(c.tableColumns(QStringLiteral("t")),
+              (QStringList{QStringLiteral("id"), QStringLiteral("mc")}));
     EXPECT_TRUE(c.tableColumns(QStringLiteral("x\" ; DROP TABLE t; --")).isEmpty());
     EXPECT_EQ(c.tableColumns(QStringLiteral("t")).size(), 2);
 }

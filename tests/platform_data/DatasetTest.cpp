@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const FieldDefs DocFields = {
     {QStringLiteral("id"), FieldType::AutoNumber}, {QStringLiteral("dh"), FieldType::Text},
@@ -14,11 +15,14 @@ const FieldDefs DocFields = {
     {QStringLiteral("bm"), FieldType::Integer},
 };
 
-class DatasetTest : public ::testing::Test {
+class DatasetTest : public ::testing::Test
+{
 protected:
     TestDatabase db{{
-        QStringLiteral("CREATE TABLE doc (id INTEGER PRIMARY KEY AUTOINCREMENT, dh TEXT, sl REAL, je INTEGER, bm INTEGER)"),
-        QStringLiteral("INSERT INTO doc (dh, sl, je, bm) VALUES ('A', 1, 12500000, 1), ('B', 2.5, 125000, 2), ('C', 0, 0, 3)"),
+        QStringLiteral("CREATE TABLE doc (id INTEGER PRIMARY KEY AUTOINCREMENT, dh TEXT, sl REAL, "
+                       "je INTEGER, bm INTEGER)"),
+        QStringLiteral("INSERT INTO doc (dh, sl, je, bm) VALUES ('A', 1, 12500000, 1), ('B', 2.5, "
+                       "125000, 2), ('C', 0, 0, 3)"),
         QStringLiteral("INSERT INTO doc (dh, sl, je, bm) VALUES (NULL, NULL, NULL, NULL)"),
     }};
     Connection connection;
@@ -111,9 +115,11 @@ TEST_F(DatasetTest, CursorFlags)
 // Operator text reaches the engine only as a bound parameter.
 TEST_F(DatasetTest, ParametersAreBoundNotSpliced)
 {
-    query->reopenWith(QStringLiteral("SELECT * FROM doc WHERE dh = ?"), {QStringLiteral("A' OR '1'='1")});
+    query->reopenWith(QStringLiteral("SELECT * FROM doc WHERE dh = ?"),
+                      {QStringLiteral("A' OR '1'='1")});
     EXPECT_TRUE(query->isEmpty());
-    query->reopenWith(QStringLiteral("SELECT * FROM doc WHERE dh = ?1 OR bm = ?2"), {QStringLiteral("B"), 3});
+    query->reopenWith(QStringLiteral("SELECT * FROM doc WHERE dh = ?1 OR bm = ?2"),
+                      {QStringLiteral("B"), 3});
     EXPECT_EQ(numbers(*query), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
 }
 
@@ -128,9 +134,14 @@ TEST_F(DatasetTest, AppendEditDeleteKeepTheResult)
     query->post();
     EXPECT_EQ(numbers(*query), (QStringList{QStringLiteral("B"), QStringLiteral("Z")}));
     EXPECT_EQ(query->recNo(), 1);
-    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT je FROM doc WHERE dh='Z'")).toLongLong(), 995000);
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT je FROM doc WHERE dh='Z'")).toLongLong(),
+              995000);
     // Unset columns are stored as '' and 0, never NULL.
-    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM doc WHERE dh='Z' AND sl = 0 AND bm = 0")).toInt(), 1);
+    EXPECT_EQ(
+        connection
+            .scalar(QStringLiteral("SELECT count(*) FROM doc WHERE dh='Z' AND sl = 0 AND bm = 0"))
+            .toInt(),
+        1);
 
     query->first();
     query->edit();
@@ -220,15 +231,18 @@ TEST_F(DatasetTest, DataSourcesAreTold)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Empty texts, first or anywhere, are kept as empty texts.
 TEST(DatasetStorage, EmptyTextsFirst)
 {
-    TestDatabase db({QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, mc TEXT, sm TEXT)"),
-                     QStringLiteral("INSERT INTO t (mc, sm) VALUES ('', ''), ('', 'x')")});
+    TestDatabase db(
+        {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, mc TEXT, sm TEXT)"),
+         QStringLiteral("INSERT INTO t (mc, sm) VALUES ('', ''), ('', 'x')")});
     Dataset ds(db.connection(), QStringLiteral("ATt"), DatasetKind::Table, QStringLiteral("t"),
-               {{QStringLiteral("id"), FieldType::AutoNumber}, {QStringLiteral("mc"), FieldType::Text},
+               {{QStringLiteral("id"), FieldType::AutoNumber},
+                {QStringLiteral("mc"), FieldType::Text},
                 {QStringLiteral("sm"), FieldType::Text}});
     ds.open();
     ASSERT_EQ(ds.recordCount(), 2);

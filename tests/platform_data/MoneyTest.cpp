@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct TextCase {
     const char* input;
@@ -20,7 +21,7 @@ TEST(Money, ParsesAndPrintsDecimalTexts)
         {"0", true, 0, "0"},
         {"0.00", true, 0, "0"},
         {"-0.75", true, -7500, "-0.75"},
-        {"3.14159", true, 31416, "3.1416"},   // the fifth decimal rounds
+        {"3.14159", true, 31416, "3.1416"}, // the fifth decimal rounds
         {" 7 ", true, 70000, "7"},
         {"", false, 0, "0"},
         {"-", false, 0, "0"},
@@ -70,8 +71,8 @@ TEST(Money, MultiplyAndDivide)
 TEST(NumberText, ShortestGeneralFormat)
 {
     const std::pair<double, const char*> cases[] = {
-        {1250, "1250"}, {12.5, "12.5"}, {0, "0"}, {-0.0, "0"}, {-3.25, "-3.25"},
-        {0.1 + 0.2, "0.3"}, {100, "100"}, {1.0 / 3, "0.333333333333333"},
+        {1250, "1250"},   {12.5, "12.5"},     {0, "0"},     {-0.0, "0"},
+        {-3.25, "-3.25"}, {0.1 + 0.2, "0.3"}, {100, "100"}, {1.0 / 3, "0.333333333333333"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(NumberText(value), QString::fromLatin1(text)) << value;

@@ -3,11 +3,11 @@
 namespace
 {
 
-const QStringList Schema = {QStringLiteral(
-    "CREATE TABLE spsz (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " lb TEXT NOT NULL DEFAULT '', pp TEXT NOT NULL DEFAULT '',"
-    " xh TEXT NOT NULL DEFAULT '', dw TEXT NOT NULL DEFAULT '',"
-    " jj INTEGER NOT NULL DEFAULT 0, sl REAL NOT NULL DEFAULT 0)")};
+const QStringList Schema = {
+    QStringLiteral("CREATE TABLE spsz (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                   " lb TEXT NOT NULL DEFAULT '', pp TEXT NOT NULL DEFAULT '',"
+                   " xh TEXT NOT NULL DEFAULT '', dw TEXT NOT NULL DEFAULT '',"
+                   " jj INTEGER NOT NULL DEFAULT 0, sl REAL NOT NULL DEFAULT 0)")};
 
 } // namespace
 

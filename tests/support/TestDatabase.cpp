@@ -9,8 +9,8 @@ TestDatabase::TestDatabase(const QStringList& statements)
 {
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         throw std::runtime_error("cannot create test database");
     }
     sqlite3_key(db, Key, int(qstrlen(Key)));

@@ -11,7 +11,8 @@
 // A small encrypted database file made with the engine's own calls (the connection
 // never creates a file), for the platform layer's tests; the program's own maker
 // lives above that layer.
-class TestDatabase final {
+class TestDatabase final
+{
 public:
     static constexpr const char* Key = "test-key";
     explicit TestDatabase(const QStringList& statements);

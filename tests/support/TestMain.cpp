@@ -7,7 +7,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 void failOnQtWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -16,8 +17,8 @@ void failOnQtWarning(QtMsgType type, const QMessageLogContext&, const QString& m
     }
     // Fontconfig on a bare machine and the offscreen platform's missing clipboard
     // are facts of the test machine, not faults of the program.
-    if (message.contains(QLatin1String("propagateSizeHints"))
-        || message.contains(QLatin1String("This plugin does not support"))) {
+    if (message.contains(QLatin1String("propagateSizeHints")) ||
+        message.contains(QLatin1String("This plugin does not support"))) {
         return;
     }
     std::fprintf(stderr, "Qt message: %s\n", qPrintable(message));
