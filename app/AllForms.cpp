@@ -2,10 +2,12 @@
 
 #include "basic/BasicForms.h"
 #include "core/FormRegistry.h"
+#include "purchase/PurchaseForms.h"
 #include "core/Startup.h"
 
 void RegisterAllForms(FormFactories& factories)
 {
     RegisterCoreForms(factories);
     RegisterBasicForms(factories);
+    RegisterPurchaseForms(factories);
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+class FormFactories;
+
+// The purchasing forms, for the creation table.
+void RegisterPurchaseForms(FormFactories& factories);
