@@ -64,13 +64,24 @@ QLabel* TitleLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-bool NumberTextOk(QWidget* edit, const QString& text, const QString& label, const QString& caption)
+bool NumberTextOk(QWidget* edit, const QString& text, const QString& label, const QString& caption,
+                  FieldType column)
 {
-    if (ParseNumber(text)) {
+    Q_ASSERT(column == FieldType::Money || column == FieldType::Integer);
+    const NumberTextKind kind =
+        column == FieldType::Money ? Money::classify(text) : ClassifyIntegerText(text);
+    switch (kind) {
+    case NumberTextKind::Number:
         return true;
+    case NumberTextKind::NotNumber:
+        Refuse(edit, QStringLiteral("“%1”不是有效的数值，请重新输入！").arg(label), caption,
+               MsgIcon::Information);
+        return false;
+    case NumberTextKind::OutOfRange:
+        Refuse(edit, QStringLiteral("“%1”的数值超出可保存的范围，请重新输入！").arg(label), caption,
+               MsgIcon::Information);
+        return false;
     }
-    Refuse(edit, QStringLiteral("“%1”不是有效的数值，请重新输入！").arg(label), caption,
-           MsgIcon::Information);
     return false;
 }
 

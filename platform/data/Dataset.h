@@ -40,10 +40,11 @@ public:
     QString asString() const; // numbers as their shortest text (1250, 12.5, 0)
     double asFloat() const;   // money as its decimal value; text parsed leniently
     std::int64_t asInteger() const;
-    Money asMoney() const;
+    Money asMoney() const;  // a text holding a number beyond the money range: NumberRangeError
     QVariant value() const; // text: QString, money: Money as double, numbers as such
 
-    // Only in the edit or insert state; throws DataError otherwise.
+    // Only in the edit or insert state; throws DataError otherwise. A number that a money
+    // or integer column cannot hold throws NumberRangeError and leaves the field as it was.
     void setAsString(const QString& text); // numeric columns parse the text leniently
     void setAsFloat(double value);
     void setAsInteger(std::int64_t value);
