@@ -1,6 +1,7 @@
 #include "purchase/DocumentEditor.h"
 
 #include "basic/BasicUi.h"
+#include "core/AdminForms.h"
 #include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
 
@@ -10,6 +11,16 @@
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QLabel>
+
+namespace
+{
+
+void ShowWriteFailure(const QString& reason)
+{
+    ShowAdminWriteFailure(reason);
+}
+
+} // namespace
 
 TDocumentEditor::TDocumentEditor(const DocumentKind& kind, QWidget* parent)
     : Form(parent), m_kind(kind)

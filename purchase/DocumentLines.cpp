@@ -124,7 +124,7 @@ void TDocumentLines::SearchProducts()
     pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
         .replace(QLatin1Char('%'), QLatin1String("\\%"))
         .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    QVariantList params{QLatin1Char('%') + pattern + QLatin1Char('%')};
+    QVariantList params{QVariant(QStringLiteral("%") + pattern + QStringLiteral("%"))};
     if (r.byCategory->isChecked()) {
         sql += QStringLiteral(" AND lb = ?");
         params << r.searchCategory->text();

@@ -3,6 +3,7 @@
 #include "purchase/DocumentEditor.h"
 
 #include <functional>
+#include <optional>
 
 class BitBtn;
 class ComboBox;
