@@ -360,12 +360,13 @@ void TFtjcgz::BitBtn2Click()
 
 void TFtjcgz::resetAfterCommit()
 {
-    money().reset();
     const QDate today = QDate::currentDate();
     DateTimePicker1->setDate(today);
     DateTimePicker2->setDate(today);
     Edit1->setText(DocumentNumber::Prefill(QString::fromUtf16(kind().prefix), today));
     selectLinesInForce();
+    // After the number, so that the fixed start texts show.
+    money().reset();
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -164,7 +164,7 @@ TEST_F(ReceiptEditorTest, HandsetInStockAnywhereIsRefused)
     stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("乙"),
              QStringLiteral("二号库"), 4, 80);
     inNewReceipt([&] {
-        fillHeader(QStringLiteral("7"));
+        fillHeader(number(QStringLiteral("7")));
         next([&] {
             // The first product is the handset (products ordered by category, brand).
             EXPECT_EQ(Fcgmx1->Edit7->text(), QStringLiteral("手机"));
@@ -196,7 +196,7 @@ TEST_F(ReceiptEditorTest, DuplicateNumberAtExitAndAtCommit)
     const QString dh = number(QStringLiteral("9"));
     db().execute(QStringLiteral("INSERT INTO cgzwz (dh) VALUES (?)"), {dh});
     inNewReceipt([&] {
-        fillHeader(QStringLiteral("9"));
+        fillHeader(dh);
         ASSERT_FALSE(Operator::click(Ftjcgz->BitBtn5));
         EXPECT_EQ(lastText(), QStringLiteral("该单据已存在,请重新输入！"));
         EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("警告"));
@@ -205,7 +205,7 @@ TEST_F(ReceiptEditorTest, DuplicateNumberAtExitAndAtCommit)
     const QString other = number(QStringLiteral("10"));
     line(other, QStringLiteral("P1"), QStringLiteral("配件"), 1, 5);
     inNewReceipt([&] {
-        fillHeader(QStringLiteral("10"));
+        fillHeader(other);
         ASSERT_TRUE(Operator::focus(Ftjcgz->Edit12)); // the exit test passes
         db().execute(QStringLiteral("INSERT INTO cgzwz (dh) VALUES (?)"), {other});
         const QStringList before = snapshot();
@@ -292,7 +292,7 @@ TEST_F(ReceiptEditorTest, LaterSettlementsAreCarriedThroughAModification)
 
     inStoredReceipt(dh, [&] {
         EXPECT_EQ(Ftjcgz->Edit3->text(), QStringLiteral("900"));
-        EXPECT_EQ(Ftjcgz->Edit2->text(), QStringLiteral("0"));
+        EXPECT_EQ(Ftjcgz->Edit2->text(), QStringLiteral("0.00"));
         Ftjcgz->RecomputeMoney();
         EXPECT_EQ(Ftjcgz->Edit6->text(), QStringLiteral("300"));
         ASSERT_TRUE(Operator::click(Ftjcgz->BitBtn4));
@@ -335,7 +335,7 @@ TEST_F(ReceiptEditorTest, FailureHalfWayLeavesNothing)
         "CREATE TRIGGER refuse BEFORE INSERT ON chgz BEGIN SELECT RAISE(ABORT, 'refused'); END");
     db().execute(trigger);
     inNewReceipt([&] {
-        fillHeader(QStringLiteral("8"));
+        fillHeader(dh);
         Ftjcgz->RecomputeMoney();
         const QStringList before = snapshot();
         ASSERT_TRUE(Operator::click(Ftjcgz->BitBtn2));
