@@ -1,26 +1,15 @@
 #include "purchase/DocumentEditor.h"
 
-#include "basic/BasicUi.h"
-#include "core/AdminForms.h"
 #include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
+#include "forms/FormHelpers.h"
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QLabel>
-
-namespace
-{
-
-void ShowWriteFailure(const QString& reason)
-{
-    ShowAdminWriteFailure(reason);
-}
-
-} // namespace
 
 TDocumentEditor::TDocumentEditor(const DocumentKind& kind, QWidget* parent)
     : Form(parent), m_kind(kind)
@@ -86,8 +75,7 @@ void TDocumentEditor::selectLinesInForce()
         noteNumber(m_roles.number->text());
         SelectLines(lineDataset(), m_kind, m_roles.number->text(), LineStatus::Entered);
     } else {
-        SelectLinesExcept(lineDataset(), m_kind, m_roles.storedNumber->text(),
-                          LineStatus::Removed);
+        SelectLinesExcept(lineDataset(), m_kind, m_roles.storedNumber->text(), LineStatus::Removed);
     }
 }
 

@@ -25,8 +25,8 @@ struct DocumentKind;
 struct EditorLookup {
     DBLookupComboBox* lookup = nullptr;
     Edit* stored = nullptr;
-    QString column;     // the header column it feeds (ghs, ck, sh)
-    QString emptyText;  // refusal when the lookup is shown and empty
+    QString column;    // the header column it feeds (ghs, ck, sh)
+    QString emptyText; // refusal when the lookup is shown and empty
 };
 
 // The controls that carry the protocol in every editor, by role.

@@ -1,11 +1,11 @@
 #include "purchase/DocumentLines.h"
 
-#include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
 #include "data/Money.h"
 #include "forms/Controls.h"
+#include "forms/FormHelpers.h"
 #include "forms/DataControls.h"
 
 #include <QtWidgets/QLabel>

@@ -1,9 +1,8 @@
 #include "purchase/DocumentMoney.h"
 
-#include "basic/BasicUi.h"
-
 #include "data/Dataset.h"
 #include "forms/Controls.h"
+#include "forms/FormHelpers.h"
 
 #include <QtCore/QRegularExpression>
 

@@ -20,10 +20,10 @@ std::vector<DocumentRow> readRows(Connection& connection, const QString& table,
 {
     const QStringList columns = connection.tableColumns(table);
     std::vector<DocumentRow> result;
-    const auto rows = connection.rows(QStringLiteral("SELECT * FROM ") + quoted(table) +
-                                          QStringLiteral(" WHERE ") + where +
-                                          QStringLiteral(" ORDER BY id"),
-                                      params);
+    const auto rows =
+        connection.rows(QStringLiteral("SELECT * FROM ") + quoted(table) +
+                            QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY id"),
+                        params);
     result.reserve(rows.size());
     for (const QVariantList& row : rows) {
         DocumentRow r;
@@ -142,8 +142,7 @@ QString DocumentNumber::RefusalText(Completeness completeness)
     return {};
 }
 
-bool DocumentNumber::Exists(Connection& connection, const DocumentKind& kind,
-                            const QString& number)
+bool DocumentNumber::Exists(Connection& connection, const DocumentKind& kind, const QString& number)
 {
     return connection
         .scalar(QStringLiteral("SELECT 1 FROM ") + quoted(headerTable(kind)) +
@@ -223,8 +222,7 @@ std::vector<DocumentLine> ReadLinesExcept(Connection& connection, const Document
                     {number, LineStatusText(status)});
 }
 
-void SelectLines(Dataset& lines, const DocumentKind& kind, const QString& number,
-                 LineStatus status)
+void SelectLines(Dataset& lines, const DocumentKind& kind, const QString& number, LineStatus status)
 {
     lines.reopenWith(QStringLiteral("SELECT * FROM ") + quoted(lineTable(kind)) +
                          QStringLiteral(" WHERE dh = ? AND bj = ?"),
@@ -256,10 +254,9 @@ void DeleteCurrentLine(Dataset& lines)
 void CommitLineStatus(Connection& connection, const DocumentKind& kind, const QString& number)
 {
     const QString table = quoted(lineTable(kind));
-    connection.execute(QStringLiteral("UPDATE ") + table +
-                           QStringLiteral(" SET bj = ? WHERE dh = ? AND bj = ?"),
-                       {LineStatusText(LineStatus::Committed), number,
-                        LineStatusText(LineStatus::Entered)});
+    connection.execute(
+        QStringLiteral("UPDATE ") + table + QStringLiteral(" SET bj = ? WHERE dh = ? AND bj = ?"),
+        {LineStatusText(LineStatus::Committed), number, LineStatusText(LineStatus::Entered)});
     connection.execute(QStringLiteral("DELETE FROM ") + table +
                            QStringLiteral(" WHERE dh = ? AND bj = ?"),
                        {number, LineStatusText(LineStatus::Removed)});
@@ -293,8 +290,7 @@ void CancelEditing(Connection& connection, const DocumentKind& kind, EditorMode 
     transaction.commit();
 }
 
-void DocumentSteps::checkLines(Connection&, const DocumentHeader&,
-                               const std::vector<DocumentLine>&)
+void DocumentSteps::checkLines(Connection&, const DocumentHeader&, const std::vector<DocumentLine>&)
 {
 }
 
@@ -310,8 +306,7 @@ qint64 CommitDocument(Connection& connection, const DocumentKind& kind, Document
         ReadLines(connection, kind, number, LineStatus::Entered);
     steps.checkLines(connection, header, lines);
     insertRow(connection, headerTable(kind), header);
-    const qint64 id =
-        connection.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    const qint64 id = connection.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     for (const DocumentLine& line : lines) {
         steps.applyLine(connection, header, line);
     }
@@ -352,8 +347,7 @@ void ModifySaveDocument(Connection& connection, const DocumentKind& kind, Docume
                            QStringLiteral(" WHERE dh = ? AND bj = ?"),
                        {number, LineStatusText(LineStatus::Removed)});
 
-    for (const DocumentLine& line :
-         ReadLines(connection, kind, number, LineStatus::Committed)) {
+    for (const DocumentLine& line : ReadLines(connection, kind, number, LineStatus::Committed)) {
         steps.keepLine(connection, stored, now, line);
     }
 

@@ -126,8 +126,7 @@ public:
     virtual void keepLine(Connection& connection, const DocumentHeader& stored,
                           const DocumentHeader& edited, const DocumentLine& line) = 0;
     // The partner's running totals: +1 adds the header's amounts, -1 takes them off.
-    virtual void partnerTotals(Connection& connection, const DocumentHeader& header,
-                               int sign) = 0;
+    virtual void partnerTotals(Connection& connection, const DocumentHeader& header, int sign) = 0;
     // The journal row of the amount settled with the document (only called when it is not 0).
     virtual void appendJournal(Connection& connection, const DocumentHeader& header) = 0;
     // Takes off the stored document's own journal row (exactly one, when there is one).

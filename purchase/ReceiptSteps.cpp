@@ -25,10 +25,14 @@ QString serialState(const QString& warehouse)
 // The key of a line's stock row: its goods under a supplier and a warehouse.
 QVariantList stockKey(const DocumentLine& line, const QString& supplier, const QString& warehouse)
 {
-    return {line.text(QStringLiteral("ch")), line.text(QStringLiteral("ys")),
-            line.text(QStringLiteral("lb")), line.text(QStringLiteral("pp")),
-            line.text(QStringLiteral("gg")), line.text(QStringLiteral("pz")),
-            supplier,                        warehouse};
+    return {line.text(QStringLiteral("ch")),
+            line.text(QStringLiteral("ys")),
+            line.text(QStringLiteral("lb")),
+            line.text(QStringLiteral("pp")),
+            line.text(QStringLiteral("gg")),
+            line.text(QStringLiteral("pz")),
+            supplier,
+            warehouse};
 }
 
 const QString StockKeyWhere = QStringLiteral(
@@ -43,10 +47,9 @@ struct StockRow {
 
 StockRow findStock(Connection& connection, const QVariantList& key)
 {
-    const auto rows = connection.rows(
-        QStringLiteral("SELECT id, sl, je, dh FROM kcfx WHERE ") + StockKeyWhere +
-            QStringLiteral(" ORDER BY id LIMIT 1"),
-        key);
+    const auto rows = connection.rows(QStringLiteral("SELECT id, sl, je, dh FROM kcfx WHERE ") +
+                                          StockKeyWhere + QStringLiteral(" ORDER BY id LIMIT 1"),
+                                      key);
     if (rows.empty()) {
         return {};
     }
@@ -66,12 +69,11 @@ void postToStock(Connection& connection, const DocumentLine& line, const QString
             QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, "
                            "ck, kdrq, jsr, ghs) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             {line.text(QStringLiteral("dh")), line.text(QStringLiteral("gg")), quantity,
-             line.value(QStringLiteral("dj")), MoneyValue(amount),
-             line.text(QStringLiteral("bz")), line.text(QStringLiteral("dw")),
-             line.text(QStringLiteral("lb")), line.text(QStringLiteral("pp")),
-             line.text(QStringLiteral("ys")), line.text(QStringLiteral("pz")),
-             line.number(QStringLiteral("zk")), line.text(QStringLiteral("ch")), warehouse, date,
-             handler, supplier});
+             line.value(QStringLiteral("dj")), MoneyValue(amount), line.text(QStringLiteral("bz")),
+             line.text(QStringLiteral("dw")), line.text(QStringLiteral("lb")),
+             line.text(QStringLiteral("pp")), line.text(QStringLiteral("ys")),
+             line.text(QStringLiteral("pz")), line.number(QStringLiteral("zk")),
+             line.text(QStringLiteral("ch")), warehouse, date, handler, supplier});
         return;
     }
     const double newQuantity = row.quantity + quantity;
@@ -106,9 +108,9 @@ void takeFromStock(Connection& connection, const DocumentLine& line, const QStri
     }
     const double newQuantity = row.quantity - quantity;
     const Money newValue = row.value - line.money(QStringLiteral("je"));
-    connection.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
-                       {newQuantity, MoneyValue(newValue),
-                        MoneyValue(newValue.dividedBy(newQuantity)), row.id});
+    connection.execute(
+        QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
+        {newQuantity, MoneyValue(newValue), MoneyValue(newValue.dividedBy(newQuantity)), row.id});
 }
 
 // The serial row this receipt wrote for the code (a handset bought back has others).
@@ -134,8 +136,7 @@ bool CodeInStock(Connection& connection, const QString& code, const QString& num
                  const QString& ownCode)
 {
     if (number.isEmpty()) {
-        return connection
-            .scalar(QStringLiteral("SELECT 1 FROM kcfx WHERE ch = ? LIMIT 1"), {code})
+        return connection.scalar(QStringLiteral("SELECT 1 FROM kcfx WHERE ch = ? LIMIT 1"), {code})
             .isValid();
     }
     return connection
@@ -237,11 +238,10 @@ void ReceiptSteps::partnerTotals(Connection& connection, const DocumentHeader& h
 {
     const qlonglong due = sign * header.money(QStringLiteral("ygfk")).units();
     const qlonglong paid = sign * header.money(QStringLiteral("yjfk")).units();
-    connection.execute(
-        QStringLiteral("UPDATE ghs SET yfk = yfk + ?1, jfk = jfk + ?2, "
-                       "hje1 = (yfk + ?1 - (jfk + ?2)) - (ytk - jtk) - (yfl - jfl) "
-                       "WHERE id = (SELECT MIN(id) FROM ghs WHERE jc = ?3)"),
-        {due, paid, header.text(QStringLiteral("ghs"))});
+    connection.execute(QStringLiteral("UPDATE ghs SET yfk = yfk + ?1, jfk = jfk + ?2, "
+                                      "hje1 = (yfk + ?1 - (jfk + ?2)) - (ytk - jtk) - (yfl - jfl) "
+                                      "WHERE id = (SELECT MIN(id) FROM ghs WHERE jc = ?3)"),
+                       {due, paid, header.text(QStringLiteral("ghs"))});
 }
 
 void ReceiptSteps::appendJournal(Connection& connection, const DocumentHeader& header)

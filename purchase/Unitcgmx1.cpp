@@ -260,8 +260,8 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
         // An edited committed line keeps the stock row it brought in.
         QString number;
         QString ownCode;
-        if (editing && lines.field(QStringLiteral("bj")).asString() ==
-                           LineStatusText(LineStatus::Committed)) {
+        if (editing &&
+            lines.field(QStringLiteral("bj")).asString() == LineStatusText(LineStatus::Committed)) {
             number = lines.field(QStringLiteral("dh")).asString();
             ownCode = lines.field(QStringLiteral("ch")).asString();
         }
@@ -277,8 +277,7 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
         return false;
     }
     if (NumberFromText(Edit3->text()) == 0) {
-        Refuse(Edit3, QStringLiteral("采购数量不可为0，请重填写！"), caption,
-               MsgIcon::Information);
+        Refuse(Edit3, QStringLiteral("采购数量不可为0，请重填写！"), caption, MsgIcon::Information);
         return false;
     }
     return attributesChosen(caption);

@@ -48,10 +48,10 @@ public:
     DBGrid* DBGrid1 = nullptr;                     // products
     ComboBox* ComboBox2 = nullptr;                 // 按类别搜索
     CheckBox* CheckBox3 = nullptr;
-    CheckBox* CheckBox4 = nullptr;                 // 按品牌搜索
+    CheckBox* CheckBox4 = nullptr; // 按品牌搜索
     DBLookupComboBox* DBLookupComboBox2 = nullptr;
-    Edit* Edit11 = nullptr;                        // 按型号搜索
-    BitBtn* BitBtn4 = nullptr;                     // 搜索
+    Edit* Edit11 = nullptr;    // 按型号搜索
+    BitBtn* BitBtn4 = nullptr; // 搜索
     DBNavigator* DBN1 = nullptr;
     QLabel* ST7 = nullptr;
     BitBtn* BitBtn1 = nullptr; // 提交

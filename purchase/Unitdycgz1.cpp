@@ -63,8 +63,8 @@ TFdycgz1::TFdycgz1(QObject* parent) : QObject(parent)
     };
     const Column columns[] = {
         {u"串号/条码/编码", "ch", 34}, {u"型号", "gg", 30}, {u"数量", "sl", 14},
-        {u"单价", "dj", 18},          {u"金额", "je", 20}, {u"颜色", "ys", 16},
-        {u"配置", "pz", 16},          {u"品牌", "pp", 20}, {u"类别", "lb", 16},
+        {u"单价", "dj", 18},           {u"金额", "je", 20}, {u"颜色", "ys", 16},
+        {u"配置", "pz", 16},           {u"品牌", "pp", 20}, {u"类别", "lb", 16},
     };
     double x = 0;
     for (const Column& c : columns) {

@@ -138,7 +138,9 @@ TFtjcgz::TFtjcgz(QWidget* parent) : TDocumentEditor(Kind(DocKind::PurchaseReceip
 
     // Layout: title, header fields, money, lines, operator and buttons.
     auto* header = new QGridLayout;
-    auto label = [this](const char16_t* text) { return new QLabel(QString::fromUtf16(text), this); };
+    auto label = [this](const char16_t* text) {
+        return new QLabel(QString::fromUtf16(text), this);
+    };
     auto pair = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
         auto* box = new QHBoxLayout;
         box->setContentsMargins(0, 0, 0, 0);
@@ -259,8 +261,7 @@ int TFtjcgz::OpenForNew(std::function<void()> writtenHook)
 
 int TFtjcgz::OpenForModify(std::function<void()> writtenHook)
 {
-    if (!PrepareModify(std::move(writtenHook),
-                       QStringLiteral("没有单据可修改,请进行查询操作!"))) {
+    if (!PrepareModify(std::move(writtenHook), QStringLiteral("没有单据可修改,请进行查询操作!"))) {
         return mrNone;
     }
     return ShowModal(*this);
@@ -294,8 +295,7 @@ void TFtjcgz::RecomputeMoney()
 
 std::optional<DocumentHeader> TFtjcgz::HeaderFromEdits(const QString& caption)
 {
-    const std::optional<Money> paidNow =
-        AmountOrRefuse(Edit6, QStringLiteral("本次付款"), caption);
+    const std::optional<Money> paidNow = AmountOrRefuse(Edit6, QStringLiteral("本次付款"), caption);
     if (!paidNow) {
         return std::nullopt;
     }

@@ -30,10 +30,10 @@ public:
     int OpenForModify(std::function<void()> written = {});
 
     QLabel* StaticText1 = nullptr;
-    DateTimePicker* DateTimePicker1 = nullptr; // 开单日期
-    Edit* Edit1 = nullptr;                     // 单号 (new mode)
-    Edit* Edit11 = nullptr;                    // 单号 stored (modify mode)
-    DateTimePicker* DateTimePicker2 = nullptr; // 付款日期
+    DateTimePicker* DateTimePicker1 = nullptr;     // 开单日期
+    Edit* Edit1 = nullptr;                         // 单号 (new mode)
+    Edit* Edit11 = nullptr;                        // 单号 stored (modify mode)
+    DateTimePicker* DateTimePicker2 = nullptr;     // 付款日期
     DBLookupComboBox* DBLookupComboBox1 = nullptr; // 供应商
     Edit* Edit10 = nullptr;                        // stored supplier
     BitBtn* BitBtn7 = nullptr;                     // "..." 新增供应商资料

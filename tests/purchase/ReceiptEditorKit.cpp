@@ -58,8 +58,8 @@ qlonglong ReceiptEditorTest::line(const QString& dh, const QString& code, const 
 }
 
 void ReceiptEditorTest::stockRow(const QString& code, const QString& category,
-                                 const QString& supplier, const QString& warehouse,
-                                 double quantity, double value, const QString& dh)
+                                 const QString& supplier, const QString& warehouse, double quantity,
+                                 double value, const QString& dh)
 {
     db().execute(QStringLiteral("INSERT INTO kcfx (dh, ch, lb, gg, pp, ys, pz, ghs, ck, sl, je, "
                                 "dj) VALUES (?,?,?,'X','Y','无','无',?,?,?,?,?)"),
@@ -124,9 +124,9 @@ QStringList ReceiptEditorTest::snapshot()
         const QString name = QLatin1String(table);
         QStringList columns = db().tableColumns(name);
         columns.removeAll(QStringLiteral("id"));
-        for (const QVariantList& row : db().rows(QStringLiteral("SELECT ") + columns.join(u',') +
-                                                 QStringLiteral(" FROM ") + name +
-                                                 QStringLiteral(" ORDER BY id"))) {
+        for (const QVariantList& row :
+             db().rows(QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM ") +
+                       name + QStringLiteral(" ORDER BY id"))) {
             QStringList cells;
             for (const QVariant& cell : row) {
                 cells << cell.toString();

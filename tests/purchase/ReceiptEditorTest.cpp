@@ -44,8 +44,9 @@ TEST_P(ProtocolTest, NumbersModesAndLineMarkers)
 
     const QString a = prefill + QStringLiteral("A");
     const QString b = prefill + QStringLiteral("B");
-    db().execute(QStringLiteral("INSERT INTO %1 (dh) VALUES (?)").arg(QString::fromUtf16(kind.headerTable)),
-                 {a});
+    db().execute(
+        QStringLiteral("INSERT INTO %1 (dh) VALUES (?)").arg(QString::fromUtf16(kind.headerTable)),
+        {a});
     EXPECT_TRUE(DocumentNumber::Exists(db(), kind, a));
     EXPECT_FALSE(DocumentNumber::Exists(db(), kind, a + QStringLiteral("1")));
 
@@ -55,8 +56,8 @@ TEST_P(ProtocolTest, NumbersModesAndLineMarkers)
     };
     auto markers = [&](const QString& dh) {
         QStringList result;
-        for (const QVariantList& row :
-             db().rows(QStringLiteral("SELECT bj FROM %1 WHERE dh = ? ORDER BY id").arg(lines), {dh})) {
+        for (const QVariantList& row : db().rows(
+                 QStringLiteral("SELECT bj FROM %1 WHERE dh = ? ORDER BY id").arg(lines), {dh})) {
             result << row[0].toString();
         }
         return result;
@@ -76,8 +77,7 @@ TEST_P(ProtocolTest, NumbersModesAndLineMarkers)
     EXPECT_TRUE(markers(b).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, ProtocolTest,
-                         ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(EveryKind, ProtocolTest, ::testing::ValuesIn([] {
                              std::vector<DocKind> kinds;
                              for (const DocumentKind& k : AllDocumentKinds()) {
                                  kinds.push_back(k.kind);
@@ -90,9 +90,18 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ProtocolTest,
 TEST(AmountText, StrictParse)
 {
     const std::pair<const char*, std::optional<qint64>> cases[] = {
-        {"", 0},          {"-", 0},        {".", 0},           {"12.5", 125000},
-        {"-3", -30000},   {"0.00005", 1},  {"-0.00005", -1},   {"1-2", std::nullopt},
-        {"1e3", std::nullopt}, {"1.2.3", std::nullopt}, {" 5", std::nullopt}, {"--1", std::nullopt},
+        {"", 0},
+        {"-", 0},
+        {".", 0},
+        {"12.5", 125000},
+        {"-3", -30000},
+        {"0.00005", 1},
+        {"-0.00005", -1},
+        {"1-2", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {" 5", std::nullopt},
+        {"--1", std::nullopt},
     };
     for (const auto& [text, units] : cases) {
         const std::optional<Money> parsed = ParseAmount(QString::fromLatin1(text));
@@ -132,8 +141,7 @@ TEST_F(ReceiptEditorTest, CommitBooksEveryEffect)
                     QStringLiteral("jc = '甲' AND yfk = 18900000 AND jfk = 3000000 AND hje1 = "
                                    "15900000")),
               1);
-    EXPECT_EQ(count(QStringLiteral("fkmxz"), QStringLiteral("dh = ? AND fkje = 3000000"), {dh}),
-              1);
+    EXPECT_EQ(count(QStringLiteral("fkmxz"), QStringLiteral("dh = ? AND fkje = 3000000"), {dh}), 1);
     EXPECT_EQ(Ftjcgz->Edit1->text(), number(QString()));
     EXPECT_EQ(Ftjcgz->Edit7->text(), QStringLiteral("0.00"));
     EXPECT_EQ(Ftjcgz->ComboBox1->text(), QStringLiteral("付讫"));
@@ -147,7 +155,8 @@ TEST_F(ReceiptEditorTest, AccessoryMergesIntoItsStockRow)
     const QString first = number(QStringLiteral("1"));
     const QString second = number(QStringLiteral("2"));
     commitReceipt(first, [&] { line(first, QStringLiteral("P1"), QStringLiteral("配件"), 5, 20); });
-    commitReceipt(second, [&] { line(second, QStringLiteral("P1"), QStringLiteral("配件"), 3, 30); });
+    commitReceipt(second,
+                  [&] { line(second, QStringLiteral("P1"), QStringLiteral("配件"), 3, 30); });
     EXPECT_EQ(count(QStringLiteral("kcfx")), 1);
     EXPECT_EQ(count(QStringLiteral("kcfx"),
                     QStringLiteral("sl = 8 AND je = 1900000 AND dj = 237500 AND dh = ?"), {second}),
@@ -280,8 +289,9 @@ TEST_F(ReceiptEditorTest, LaterSettlementsAreCarriedThroughAModification)
 {
     masters();
     const QString dh = number(QStringLiteral("3"));
-    commitReceipt(dh, [&] { line(dh, QStringLiteral("P1"), QStringLiteral("配件"), 10, 100); },
-                  QStringLiteral("欠款"), QStringLiteral("300"), QStringLiteral("90"));
+    commitReceipt(
+        dh, [&] { line(dh, QStringLiteral("P1"), QStringLiteral("配件"), 10, 100); },
+        QStringLiteral("欠款"), QStringLiteral("300"), QStringLiteral("90"));
     // The later payment of 600 settles it (what the payment form writes).
     db().execute(QStringLiteral("UPDATE cgzwz SET yjfk = 9000000, qk = 0, fkfs = '付讫'"));
     db().execute(QStringLiteral("UPDATE ghs SET jfk = jfk + 6000000, hje1 = hje1 - 6000000 "
@@ -298,9 +308,10 @@ TEST_F(ReceiptEditorTest, LaterSettlementsAreCarriedThroughAModification)
         ASSERT_TRUE(Operator::click(Ftjcgz->BitBtn4));
         EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
     });
-    EXPECT_EQ(count(QStringLiteral("cgzwz"),
-                    QStringLiteral("ybfk = 3000000 AND yjfk = 9000000 AND qk = 0 AND fkfs = '付讫'")),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("cgzwz"),
+              QStringLiteral("ybfk = 3000000 AND yjfk = 9000000 AND qk = 0 AND fkfs = '付讫'")),
+        1);
     EXPECT_EQ(count(QStringLiteral("ghs"),
                     QStringLiteral("yfk = 9000000 AND jfk = 9000000 AND hje1 = 0")),
               1);
@@ -313,13 +324,15 @@ TEST_F(ReceiptEditorTest, LaterSettlementsAreCarriedThroughAModification)
         EXPECT_EQ(Ftjcgz->Edit2->text(), QStringLiteral("300"));
         ASSERT_TRUE(Operator::click(Ftjcgz->BitBtn4));
     });
-    EXPECT_EQ(count(QStringLiteral("cgzwz"),
-                    QStringLiteral("ybfk = 0 AND yjfk = 6000000 AND qk = 3000000 AND fkfs = '欠款'")),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("cgzwz"),
+              QStringLiteral("ybfk = 0 AND yjfk = 6000000 AND qk = 3000000 AND fkfs = '欠款'")),
+        1);
     EXPECT_EQ(count(QStringLiteral("ghs"),
                     QStringLiteral("yfk = 9000000 AND jfk = 6000000 AND hje1 = 3000000")),
               1);
-    EXPECT_EQ(count(QStringLiteral("fkmxz")), 1) << "the advance's row is gone, the later one stays";
+    EXPECT_EQ(count(QStringLiteral("fkmxz")), 1)
+        << "the advance's row is gone, the later one stays";
     EXPECT_EQ(count(QStringLiteral("fkmxz"), QStringLiteral("jsr = '李四'")), 1);
 }
 
