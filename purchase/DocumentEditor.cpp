@@ -21,7 +21,7 @@ void TDocumentEditor::bindRoles(DocumentEditorRoles roles, DocumentEditorTexts t
     m_roles = std::move(roles);
     m_texts = std::move(texts);
     m_money = std::make_unique<HeaderMoneyRecompute>(m_roles.money,
-                                                     QString::fromUtf16(m_kind.settledWord));
+                                                     m_kind.settledWord.toString());
     m_roles.number->setRefusedChars(QStringLiteral(" "));
     connect(m_roles.number, &Edit::changed, this, &TDocumentEditor::NumberChange);
     connect(m_roles.number, &Edit::exited, this, &TDocumentEditor::NumberExit);
@@ -84,7 +84,7 @@ void TDocumentEditor::PrepareNew(std::function<void()> writtenHook)
     m_written = std::move(writtenHook);
     m_storedId = 0;
     m_numbersShown.clear();
-    const QString title = QString::fromUtf16(m_kind.titleNew);
+    const QString title = m_kind.titleNew.toString();
     m_roles.title->setText(title);
     setWindowTitle(title);
     m_roles.number->show();
@@ -99,7 +99,7 @@ void TDocumentEditor::PrepareNew(std::function<void()> writtenHook)
         m_roles.settleDate->setDate(today);
     }
     m_roles.date->setEnabled(true);
-    m_roles.number->setText(DocumentNumber::Prefill(QString::fromUtf16(m_kind.prefix), today));
+    m_roles.number->setText(DocumentNumber::Prefill(m_kind.prefix.toString(), today));
     m_money->reset();
     m_roles.operatorEdit->setText(m_roles.hiddenOperator->text());
     prepareNewValues();
@@ -118,7 +118,7 @@ bool TDocumentEditor::PrepareModify(std::function<void()> writtenHook, const QSt
     m_written = std::move(writtenHook);
     m_numbersShown.clear();
     m_storedId = header.rowId(header.recNo());
-    const QString title = QString::fromUtf16(m_kind.titleModify);
+    const QString title = m_kind.titleModify.toString();
     m_roles.title->setText(title);
     setWindowTitle(title);
     m_roles.storedNumber->show();
@@ -129,10 +129,10 @@ bool TDocumentEditor::PrepareModify(std::function<void()> writtenHook, const QSt
     }
     // Later settlements (through the account forms) are carried through the edit.
     m_money->setLaterSettlements(Money());
-    if (m_kind.settledColumn && m_kind.paidNowColumn) {
+    if (m_kind.hasMoney()) {
         m_money->setLaterSettlements(
-            header.field(QString::fromUtf16(m_kind.settledColumn)).asMoney() -
-            header.field(QString::fromUtf16(m_kind.paidNowColumn)).asMoney());
+            header.field(m_kind.settledColumn.toString()).asMoney() -
+            header.field(m_kind.paidNowColumn.toString()).asMoney());
     }
     loadStored(header);
     m_roles.money.paidNow->setGreyReadOnly(false);
@@ -158,23 +158,23 @@ void TDocumentEditor::NumberExit()
         return;
     }
     Dataset& header = headerDataset();
-    header.reopenWith(QStringLiteral("SELECT * FROM ") + QString::fromUtf16(m_kind.headerTable) +
+    header.reopenWith(QStringLiteral("SELECT * FROM ") + m_kind.headerTable.toString() +
                           QStringLiteral(" WHERE dh = ?"),
                       {m_roles.number->text()});
     if (header.isEmpty()) {
         return;
     }
-    MessageBox(QString::fromUtf16(m_kind.duplicateNumberText), m_texts.duplicateCaption,
+    MessageBox(m_kind.duplicateNumberText.toString(), m_kind.duplicateNumberCaption.toString(),
                MsgIcon::Warning);
     m_roles.number->setText(
-        DocumentNumber::Prefill(QString::fromUtf16(m_kind.prefix), m_roles.date->date()));
+        DocumentNumber::Prefill(m_kind.prefix.toString(), m_roles.date->date()));
     m_roles.number->setFocus(Qt::OtherFocusReason);
 }
 
 void TDocumentEditor::DateChange()
 {
     m_roles.number->setText(
-        DocumentNumber::Prefill(QString::fromUtf16(m_kind.prefix), m_roles.date->date()));
+        DocumentNumber::Prefill(m_kind.prefix.toString(), m_roles.date->date()));
 }
 
 void TDocumentEditor::swapInLookup(const EditorLookup& lookup)
@@ -201,7 +201,7 @@ bool TDocumentEditor::numberComplete(const QString& caption)
         return true;
     }
     const DocumentNumber::Completeness c = DocumentNumber::Check(
-        m_roles.number->text(), QString::fromUtf16(m_kind.prefix), m_roles.date->date());
+        m_roles.number->text(), m_kind.prefix.toString(), m_roles.date->date());
     if (c == DocumentNumber::Completeness::Complete) {
         return true;
     }
@@ -224,7 +224,7 @@ void TDocumentEditor::DeleteLine(const QString& caption)
         MessageBox(m_texts.deleteEmpty, QStringLiteral("删除警告"), MsgIcon::Warning);
         return;
     }
-    if (MessageBox(m_texts.deleteQuestion, ConfirmCaption(), MsgIcon::Question,
+    if (MessageBox(m_kind.deleteLineQuestion.toString(), ConfirmCaption(), MsgIcon::Question,
                    MsgButtons::YesNo) != MsgResult::Yes) {
         return;
     }

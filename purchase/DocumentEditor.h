@@ -50,8 +50,6 @@ struct DocumentEditorRoles {
 struct DocumentEditorTexts {
     QString amountColumn = QStringLiteral("je"); // the line amount summed into the total
     QString deleteEmpty;                         // "没有采购明细可删除！"
-    QString deleteQuestion;                      // "确实要删除该采购明细吗？"
-    QString duplicateCaption = QStringLiteral("警告");
 };
 
 // The base of the document editors: the protocol's handlers over the roles (number,

@@ -1,5 +1,7 @@
 #include "purchase/DocumentLines.h"
 
+#include "purchase/StockRows.h"
+
 #include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
@@ -18,16 +20,6 @@ const QString None = QStringLiteral("无");
 } // namespace
 
 TDocumentLines::TDocumentLines(QWidget* parent) : Form(parent) {}
-
-bool TDocumentLines::IsSerialCategory(const QString& category)
-{
-    return category == QLatin1String("SIM卡") || IsTrackedCategory(category);
-}
-
-bool TDocumentLines::IsTrackedCategory(const QString& category)
-{
-    return category == QStringLiteral("手机") || category == QLatin1String("CDMA机");
-}
 
 QString TDocumentLines::ValueInForce(const LineAttribute& attribute)
 {

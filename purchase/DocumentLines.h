@@ -65,9 +65,6 @@ public:
     // The attribute's value in force: the lookup's text while it is shown, the stored
     // value while the stored edit stands in its place, "无" when it is not wanted.
     static QString ValueInForce(const LineAttribute& attribute);
-    // Serial categories: one unit per code (quantity 1).
-    static bool IsSerialCategory(const QString& category);
-    static bool IsTrackedCategory(const QString& category);
 
 protected:
     void bindRoles(DocumentLinesRoles roles);

@@ -1,5 +1,7 @@
 #include "purchase/DocumentProtocol.h"
 
+#include "purchase/PartnerAccounts.h"
+
 #include "core/DocumentKinds.h"
 
 #include "data/Connection.h"
@@ -74,28 +76,32 @@ void updateRow(Connection& connection, const QString& table, qint64 id, const Do
 
 QString lineTable(const DocumentKind& kind)
 {
-    return QString::fromUtf16(kind.lineTable);
+    return kind.lineTable.toString();
 }
 
 QString headerTable(const DocumentKind& kind)
 {
-    return QString::fromUtf16(kind.headerTable);
+    return kind.headerTable.toString();
 }
 
-// The amount settled with the document decides whether a journal row is written.
-Money settledNow(const DocumentKind& kind, const DocumentHeader& header)
+DocumentMoney moneyOf(const DocumentKind& kind, const DocumentHeader& header)
 {
-    if (!kind.paidNowColumn) {
-        return Money();
-    }
-    return header.money(QString::fromUtf16(kind.paidNowColumn));
+    DocumentMoney m;
+    m.number = header.text(QStringLiteral("dh"));
+    m.party = header.text(kind.partnerColumn.toString());
+    m.handler = header.text(kind.handlerColumn.toString());
+    m.paymentDate = header.text(kind.paymentDateColumn.toString());
+    m.due = header.money(kind.dueColumn.toString());
+    m.settled = header.money(kind.settledColumn.toString());
+    m.paidNow = header.money(kind.paidNowColumn.toString());
+    return m;
 }
 
 } // namespace
 
 EditorMode EditorModeOf(const DocumentKind& kind, const QString& title)
 {
-    return title == QString::fromUtf16(kind.titleModify) ? EditorMode::Modify : EditorMode::New;
+    return title == kind.titleModify.toString() ? EditorMode::Modify : EditorMode::New;
 }
 
 QString LineStatusText(LineStatus status)
@@ -294,13 +300,29 @@ void DocumentSteps::checkLines(Connection&, const DocumentHeader&, const std::ve
 {
 }
 
+void DocumentSteps::applyMoney(Connection& connection, const DocumentKind& kind,
+                               const DocumentHeader& header)
+{
+    if (kind.hasMoney()) {
+        DocumentAccountEffect(kind).apply(connection, moneyOf(kind, header));
+    }
+}
+
+void DocumentSteps::reverseMoney(Connection& connection, const DocumentKind& kind,
+                                 const DocumentHeader& stored)
+{
+    if (kind.hasMoney()) {
+        DocumentAccountEffect(kind).reverseForModify(connection, moneyOf(kind, stored));
+    }
+}
+
 qint64 CommitDocument(Connection& connection, const DocumentKind& kind, DocumentSteps& steps,
                       const DocumentHeader& header)
 {
     Transaction transaction(connection);
     const QString number = header.text(QStringLiteral("dh"));
     if (DocumentNumber::Exists(connection, kind, number)) {
-        throw DocumentRefusal(QString::fromUtf16(kind.duplicateNumberText));
+        throw DocumentRefusal(kind.duplicateNumberText.toString(), kind.duplicateNumberCaption.toString());
     }
     const std::vector<DocumentLine> lines =
         ReadLines(connection, kind, number, LineStatus::Entered);
@@ -310,10 +332,7 @@ qint64 CommitDocument(Connection& connection, const DocumentKind& kind, Document
     for (const DocumentLine& line : lines) {
         steps.applyLine(connection, header, line);
     }
-    steps.partnerTotals(connection, header, +1);
-    if (!settledNow(kind, header).isZero()) {
-        steps.appendJournal(connection, header);
-    }
+    steps.applyMoney(connection, kind, header);
     CommitLineStatus(connection, kind, number);
     transaction.commit();
     return id;
@@ -337,8 +356,7 @@ void ModifySaveDocument(Connection& connection, const DocumentKind& kind, Docume
         }
     }
 
-    steps.partnerTotals(connection, stored, -1);
-    steps.removeJournal(connection, stored);
+    steps.reverseMoney(connection, kind, stored);
 
     for (const DocumentLine& line : ReadLines(connection, kind, number, LineStatus::Removed)) {
         steps.undoLine(connection, stored, line);
@@ -367,9 +385,6 @@ void ModifySaveDocument(Connection& connection, const DocumentKind& kind, Docume
     }
     CommitLineStatus(connection, kind, number);
 
-    steps.partnerTotals(connection, now, +1);
-    if (!settledNow(kind, now).isZero()) {
-        steps.appendJournal(connection, now);
-    }
+    steps.applyMoney(connection, kind, now);
     transaction.commit();
 }

@@ -125,18 +125,20 @@ public:
     // A kept line follows the edited header (partner, warehouse, handler, date).
     virtual void keepLine(Connection& connection, const DocumentHeader& stored,
                           const DocumentHeader& edited, const DocumentLine& line) = 0;
-    // The partner's running totals: +1 adds the header's amounts, -1 takes them off.
-    virtual void partnerTotals(Connection& connection, const DocumentHeader& header, int sign) = 0;
-    // The journal row of the amount settled with the document (only called when it is not 0).
-    virtual void appendJournal(Connection& connection, const DocumentHeader& header) = 0;
-    // Takes off the stored document's own journal row (exactly one, when there is one).
-    virtual void removeJournal(Connection& connection, const DocumentHeader& stored) = 0;
+    // The partner's running totals and the journal row of the amount settled with the
+    // document (when it is not 0). By default the kind's DocumentAccountEffect; a kind
+    // without money does nothing.
+    virtual void applyMoney(Connection& connection, const DocumentKind& kind,
+                            const DocumentHeader& header);
+    // Takes the stored document's amounts off its partner and exactly one journal row of
+    // its own (the lowest id that matches); rows of later settlements stay.
+    virtual void reverseMoney(Connection& connection, const DocumentKind& kind,
+                              const DocumentHeader& stored);
 };
 
 // The commit of a new document, in the fixed order, inside one transaction: the
 // number tested again, the lines' checks, the header row appended, each "dz" line
-// applied, the partner's totals, the journal row when settled-now is not 0,
-// CommitLineStatus. Returns the new header's id. Throws DocumentRefusal or DataError;
+// applied, the partner's totals and journal row, CommitLineStatus. Returns the new header's id. Throws DocumentRefusal or DataError;
 // then nothing is written.
 qint64 CommitDocument(Connection& connection, const DocumentKind& kind, DocumentSteps& steps,
                       const DocumentHeader& header);

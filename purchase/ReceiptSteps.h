@@ -22,13 +22,4 @@ public:
                   const DocumentLine& line) override;
     void keepLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentHeader& edited, const DocumentLine& line) override;
-    void partnerTotals(Connection& connection, const DocumentHeader& header, int sign) override;
-    void appendJournal(Connection& connection, const DocumentHeader& header) override;
-    void removeJournal(Connection& connection, const DocumentHeader& stored) override;
 };
-
-// Whether a stock row holds the code, in any warehouse and from any supplier. The
-// row that a committed line of `number` with `ownCode` brought in does not count
-// (an in-place edit of that line); empty texts: every row counts.
-bool CodeInStock(Connection& connection, const QString& code, const QString& number = {},
-                 const QString& ownCode = {});

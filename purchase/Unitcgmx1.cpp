@@ -1,6 +1,7 @@
 #include "purchase/Unitcgmx1.h"
 
-#include "purchase/ReceiptSteps.h"
+#include "purchase/DocumentProtocol.h"
+#include "purchase/StockRows.h"
 #include "purchase/Unittjcgz1.h"
 
 #include "basic/BasicUi.h"
@@ -258,14 +259,18 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
     }
     if (IsSerialCategory(Edit7->text().trimmed())) {
         // An edited committed line keeps the stock row it brought in.
-        QString number;
-        QString ownCode;
-        if (editing &&
-            lines.field(QStringLiteral("bj")).asString() == LineStatusText(LineStatus::Committed)) {
-            number = lines.field(QStringLiteral("dh")).asString();
-            ownCode = lines.field(QStringLiteral("ch")).asString();
+        std::optional<qlonglong> ownRow;
+        if (editing && lines.field(QStringLiteral("bj")).asString() ==
+                           LineStatusText(LineStatus::Committed)) {
+            const QVariant id = DM1->ADOC1.scalar(
+                QStringLiteral("SELECT MIN(id) FROM kcfx WHERE dh = ? AND ch = ?"),
+                {lines.field(QStringLiteral("dh")).asString(),
+                 lines.field(QStringLiteral("ch")).asString()});
+            if (!id.isNull()) {
+                ownRow = id.toLongLong();
+            }
         }
-        if (CodeInStock(DM1->ADOC1, code, number, ownCode)) {
+        if (CodeInStock(DM1->ADOC1, code, ownRow)) {
             Refuse(Edit1, QStringLiteral("库存里已存在该串号/条码/编码，请重输入！"), caption,
                    MsgIcon::Information);
             return false;

@@ -237,7 +237,6 @@ TFtjcgz::TFtjcgz(QWidget* parent) : TDocumentEditor(Kind(DocKind::PurchaseReceip
     r.save = BitBtn4;
     DocumentEditorTexts t;
     t.deleteEmpty = QStringLiteral("没有采购明细可删除！");
-    t.deleteQuestion = QStringLiteral("确实要删除该采购明细吗？");
     bindRoles(std::move(r), std::move(t));
 
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFtjcgz::BitBtn1Click);
@@ -363,7 +362,7 @@ void TFtjcgz::resetAfterCommit()
     const QDate today = QDate::currentDate();
     DateTimePicker1->setDate(today);
     DateTimePicker2->setDate(today);
-    Edit1->setText(DocumentNumber::Prefill(QString::fromUtf16(kind().prefix), today));
+    Edit1->setText(DocumentNumber::Prefill(kind().prefix.toString(), today));
     selectLinesInForce();
     // After the number, so that the fixed start texts show.
     money().reset();

@@ -28,8 +28,8 @@ class ProtocolTest : public QuendraTest, public ::testing::WithParamInterface<Do
 TEST_P(ProtocolTest, NumbersModesAndLineMarkers)
 {
     const DocumentKind& kind = Kind(GetParam());
-    const QString prefix = QString::fromUtf16(kind.prefix);
-    const QString lines = QString::fromUtf16(kind.lineTable);
+    const QString prefix = kind.prefix.toString();
+    const QString lines = kind.lineTable.toString();
     const QDate date(2011, 3, 5);
     const QString prefill = DocumentNumber::Prefill(prefix, date);
     EXPECT_EQ(prefill, prefix + QStringLiteral("20110305-"));
@@ -39,13 +39,13 @@ TEST_P(ProtocolTest, NumbersModesAndLineMarkers)
               DocumentNumber::Completeness::Empty);
     EXPECT_EQ(DocumentNumber::Check(prefill + QStringLiteral("001"), prefix, date),
               DocumentNumber::Completeness::Complete);
-    EXPECT_EQ(EditorModeOf(kind, QString::fromUtf16(kind.titleNew)), EditorMode::New);
-    EXPECT_EQ(EditorModeOf(kind, QString::fromUtf16(kind.titleModify)), EditorMode::Modify);
+    EXPECT_EQ(EditorModeOf(kind, kind.titleNew.toString()), EditorMode::New);
+    EXPECT_EQ(EditorModeOf(kind, kind.titleModify.toString()), EditorMode::Modify);
 
     const QString a = prefill + QStringLiteral("A");
     const QString b = prefill + QStringLiteral("B");
     db().execute(
-        QStringLiteral("INSERT INTO %1 (dh) VALUES (?)").arg(QString::fromUtf16(kind.headerTable)),
+        QStringLiteral("INSERT INTO %1 (dh) VALUES (?)").arg(kind.headerTable.toString()),
         {a});
     EXPECT_TRUE(DocumentNumber::Exists(db(), kind, a));
     EXPECT_FALSE(DocumentNumber::Exists(db(), kind, a + QStringLiteral("1")));
