@@ -20,8 +20,7 @@ void TDocumentEditor::bindRoles(DocumentEditorRoles roles, DocumentEditorTexts t
 {
     m_roles = std::move(roles);
     m_texts = std::move(texts);
-    m_money = std::make_unique<HeaderMoneyRecompute>(m_roles.money,
-                                                     m_kind.settledWord.toString());
+    m_money = std::make_unique<HeaderMoneyRecompute>(m_roles.money, m_kind.settledWord.toString());
     m_roles.number->setRefusedChars(QStringLiteral(" "));
     connect(m_roles.number, &Edit::changed, this, &TDocumentEditor::NumberChange);
     connect(m_roles.number, &Edit::exited, this, &TDocumentEditor::NumberExit);
@@ -130,9 +129,8 @@ bool TDocumentEditor::PrepareModify(std::function<void()> writtenHook, const QSt
     // Later settlements (through the account forms) are carried through the edit.
     m_money->setLaterSettlements(Money());
     if (m_kind.hasMoney()) {
-        m_money->setLaterSettlements(
-            header.field(m_kind.settledColumn.toString()).asMoney() -
-            header.field(m_kind.paidNowColumn.toString()).asMoney());
+        m_money->setLaterSettlements(header.field(m_kind.settledColumn.toString()).asMoney() -
+                                     header.field(m_kind.paidNowColumn.toString()).asMoney());
     }
     loadStored(header);
     m_roles.money.paidNow->setGreyReadOnly(false);

@@ -322,7 +322,8 @@ qint64 CommitDocument(Connection& connection, const DocumentKind& kind, Document
     Transaction transaction(connection);
     const QString number = header.text(QStringLiteral("dh"));
     if (DocumentNumber::Exists(connection, kind, number)) {
-        throw DocumentRefusal(kind.duplicateNumberText.toString(), kind.duplicateNumberCaption.toString());
+        throw DocumentRefusal(kind.duplicateNumberText.toString(),
+                              kind.duplicateNumberCaption.toString());
     }
     const std::vector<DocumentLine> lines =
         ReadLines(connection, kind, number, LineStatus::Entered);

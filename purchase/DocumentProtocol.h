@@ -138,8 +138,8 @@ public:
 
 // The commit of a new document, in the fixed order, inside one transaction: the
 // number tested again, the lines' checks, the header row appended, each "dz" line
-// applied, the partner's totals and journal row, CommitLineStatus. Returns the new header's id. Throws DocumentRefusal or DataError;
-// then nothing is written.
+// applied, the partner's totals and journal row, CommitLineStatus. Returns the new header's id.
+// Throws DocumentRefusal or DataError; then nothing is written.
 qint64 CommitDocument(Connection& connection, const DocumentKind& kind, DocumentSteps& steps,
                       const DocumentHeader& header);
 

@@ -260,8 +260,8 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
     if (IsSerialCategory(Edit7->text().trimmed())) {
         // An edited committed line keeps the stock row it brought in.
         std::optional<qlonglong> ownRow;
-        if (editing && lines.field(QStringLiteral("bj")).asString() ==
-                           LineStatusText(LineStatus::Committed)) {
+        if (editing &&
+            lines.field(QStringLiteral("bj")).asString() == LineStatusText(LineStatus::Committed)) {
             const QVariant id = DM1->ADOC1.scalar(
                 QStringLiteral("SELECT MIN(id) FROM kcfx WHERE dh = ? AND ch = ?"),
                 {lines.field(QStringLiteral("dh")).asString(),

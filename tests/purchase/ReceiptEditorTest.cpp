@@ -44,9 +44,8 @@ TEST_P(ProtocolTest, NumbersModesAndLineMarkers)
 
     const QString a = prefill + QStringLiteral("A");
     const QString b = prefill + QStringLiteral("B");
-    db().execute(
-        QStringLiteral("INSERT INTO %1 (dh) VALUES (?)").arg(kind.headerTable.toString()),
-        {a});
+    db().execute(QStringLiteral("INSERT INTO %1 (dh) VALUES (?)").arg(kind.headerTable.toString()),
+                 {a});
     EXPECT_TRUE(DocumentNumber::Exists(db(), kind, a));
     EXPECT_FALSE(DocumentNumber::Exists(db(), kind, a + QStringLiteral("1")));
 
