@@ -82,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ProtocolTest, ::testing::ValuesIn([] {
                                  kinds.push_back(k.kind);
                              }
                              return kinds;
-                         }()));
+                         }()),
+                         [](const ::testing::TestParamInfo<DocKind>& info) {
+                             return Kind(info.param).prefixText().toStdString();
+                         });
 
 // Amount edits that take any text: "", "-" and "." count as 0; anything but a
 // plain decimal is refused; values round half away from zero to four decimals once.
