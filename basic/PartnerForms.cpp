@@ -6,6 +6,7 @@
 #include "core/Unitsjdc1.h"
 #include "core/Unitdm1.h"
 
+#include "forms/BrowseButtons.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 #include "report/Report.h"
@@ -458,50 +459,22 @@ Dataset& TPartnerBrowse::partners() const
 
 void TPartnerBrowse::BitBtn1Click()
 {
-    Dataset& list = partners();
-    list.first();
-    BitBtn3->setEnabled(true);
-    BitBtn4->setEnabled(true);
-    if (list.bof()) {
-        BitBtn2->setEnabled(false);
-        BitBtn1->setEnabled(false);
-    }
+    BrowseStep(partners(), {BitBtn1, BitBtn2, BitBtn3, BitBtn4}, BrowseMove::First);
 }
 
 void TPartnerBrowse::BitBtn2Click()
 {
-    Dataset& list = partners();
-    BitBtn3->setEnabled(true);
-    BitBtn4->setEnabled(true);
-    list.prior();
-    if (list.bof()) {
-        BitBtn1->setEnabled(false);
-        BitBtn2->setEnabled(false);
-    }
+    BrowseStep(partners(), {BitBtn1, BitBtn2, BitBtn3, BitBtn4}, BrowseMove::Prior);
 }
 
 void TPartnerBrowse::BitBtn3Click()
 {
-    Dataset& list = partners();
-    BitBtn1->setEnabled(true);
-    BitBtn2->setEnabled(true);
-    list.next();
-    if (list.eof()) {
-        BitBtn3->setEnabled(false);
-        BitBtn4->setEnabled(false);
-    }
+    BrowseStep(partners(), {BitBtn1, BitBtn2, BitBtn3, BitBtn4}, BrowseMove::Next);
 }
 
 void TPartnerBrowse::BitBtn4Click()
 {
-    Dataset& list = partners();
-    list.last();
-    BitBtn1->setEnabled(true);
-    BitBtn2->setEnabled(true);
-    if (list.eof()) {
-        BitBtn3->setEnabled(false);
-        BitBtn4->setEnabled(false);
-    }
+    BrowseStep(partners(), {BitBtn1, BitBtn2, BitBtn3, BitBtn4}, BrowseMove::Last);
 }
 
 void TPartnerBrowse::BitBtn5Click()

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "basic/BasicRules.h"
+
+#include "data/Money.h"
+#include "forms/Form.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <vector>
+
+class BitBtn;
+class Dataset;
+class DataSource;
+class DateTimePicker;
+class DBEdit;
+class DBLookupComboBox;
+class DBNavigator;
+class Edit;
+class QGroupBox;
+class QLabel;
+class TDM1;
+
+// When an emptied amount edit shows "0.00" again.
+enum class AmountRefill {
+    WhenTrimmedEmpty, // payment and supplier refund
+    WhenEmpty,        // rebate: only a text that is exactly empty
+    Never,            // the customer forms leave it empty
+};
+
+// One of the five account operations: a payment, refund, rebate or receipt booked
+// against one document of its kind's header dataset.
+struct AccountOperationKind {
+    QString className;  // TFcgfk1
+    QString objectName; // Fcgfk1
+    QString caption;    // 采购付款操作
+    QString verb; // 付款: 现在付款, 本次付款, 付款日期, 本次付款成功!, 付款提示
+
+    QString headerTable; // cgzwz
+    Dataset* TDM1::*header = nullptr;
+    DataSource* TDM1::*headerSource = nullptr;
+
+    PartnerKind partner = PartnerKind::Supplier;
+    QString partnerColumn; // ghs
+    QString partnerLabel;  // 供应商
+    QString totalLabel;    // 商品合计款 (合计差价额)
+    bool hasDiscount = true;
+    QString dueColumn;     // ygfk
+    QString dueLabel;      // 应付款
+    QString settledColumn; // yjfk
+    QString settledLabel;  // 已付款
+    QString wordColumn;    // fkfs
+    QString wordLabel;     // 付款标志
+    QString settledWord;   // 付讫
+
+    QString partnerSettledColumn; // jfk
+    QString journalTable;         // fkmxz
+    QString journalDateColumn;    // fkrq
+    QString journalAmountColumn;  // fkje
+
+    QString listClass;     // TFcgzw: its totals are rewritten
+    QString overviewClass; // TFyfgl1
+
+    AmountRefill refill = AmountRefill::WhenTrimmedEmpty;
+    bool navigatorHints = true;           // the supplier forms: 第一单 .. 最后一单
+    bool focusNavigatorOnSettled = false; // the rebate form
+    QStringList oweLegend;                // 欠款=0 .., 欠款>0 .., 欠款<0 ..
+};
+
+const AccountOperationKind& PurchasePaymentKind(); // TFcgfk1
+// Every kind, for the tests that hold the table against the schema.
+const std::vector<const AccountOperationKind*>& AccountOperationKinds();
+
+// The texts that follow from a kind's verb and settled word.
+QString
+SettledRefusalText(const AccountOperationKind& kind); // 本帐单已付讫，不可再付款！请重新选择帐单！
+QString ZeroAmountText(const AccountOperationKind& kind); // "本次付款"不可为"0"，请重新输入！
+QString OperationDoneText(const AccountOperationKind& kind); // 本次付款成功!
+QString OperationCaption(const AccountOperationKind& kind);  // 付款提示
+
+// The writes of one operation on the document with this header id, in one
+// transaction: the document's settled so far and owed amount (the settled word when
+// it owes exactly 0), the partner's settled total and balance (the lowest-id partner
+// row of the document's short name; none: no partner change), one journal row.
+// Throws DataError; then nothing is written.
+void BookAccountOperation(Connection& connection, const AccountOperationKind& kind, qint64 headerId,
+                          Money amount, const QString& handler, QDate date);
+
+// The form of an account operation. It shows the header dataset's current document
+// and books against it; the opener chose the documents offered.
+class TAccountOperation : public Form
+{
+    Q_OBJECT
+public:
+    explicit TAccountOperation(const AccountOperationKind& kind, QWidget* parent = nullptr);
+
+    const AccountOperationKind& kind() const { return m_kind; }
+
+    // dh, party, word, hjje, zk (absent without discount), due, settled, qk.
+    DBEdit* DBEdit1 = nullptr;
+    DBEdit* DBEdit2 = nullptr;
+    DBEdit* DBEdit3 = nullptr;
+    DBEdit* DBEdit4 = nullptr;
+    DBEdit* DBEdit5 = nullptr;
+    DBEdit* DBEdit6 = nullptr;
+    DBEdit* DBEdit7 = nullptr;
+    DBEdit* DBEdit8 = nullptr;
+    DBNavigator* DBNavigator1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    Edit* Edit1 = nullptr; // the amount
+    DateTimePicker* DateTimePicker1 = nullptr;
+    DBLookupComboBox* DBLookupComboBox1 = nullptr; // handler
+    BitBtn* BitBtn1 = nullptr;                     // 确定
+    BitBtn* BitBtn2 = nullptr;                     // 取消
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Edit1Change();
+
+protected:
+    void FormShow() override;
+
+private:
+    Dataset& headers() const;
+    const AccountOperationKind& m_kind;
+};
