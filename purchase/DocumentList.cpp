@@ -118,7 +118,7 @@ void TDocumentList::RefreshListTotals()
 void TDocumentList::ListToday()
 {
     headers().reopenWith(QStringLiteral("SELECT * FROM ") + m_setup.headerTable +
-                             QStringLiteral(" WHERE kdrq = ? ORDER BY dh"),
+                             QStringLiteral(" WHERE kdrq = ? ORDER BY dh, id"),
                          {DateText(QDate::currentDate())});
 }
 

@@ -67,14 +67,14 @@ void TDocumentQuery::SelectWithCriteria()
         sql += QStringLiteral(" AND ") + m_setup.flagColumn + QStringLiteral(" = ?");
         params << m_roles.flag->text();
     }
-    sql += QStringLiteral(" ORDER BY dh");
+    sql += QStringLiteral(" ORDER BY dh, id");
     headers().reopenWith(sql, params);
 }
 
 void TDocumentQuery::SelectAll()
 {
     headers().reopenWith(QStringLiteral("SELECT * FROM ") + m_setup.headerTable +
-                         QStringLiteral(" ORDER BY dh"));
+                         QStringLiteral(" ORDER BY dh, id"));
 }
 
 void TDocumentQuery::finish()
