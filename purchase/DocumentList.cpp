@@ -143,7 +143,11 @@ void TDocumentList::FormShow()
     needs(m_roles.queryButton, m_setup.queryClass);
     needs(m_roles.browseButton, m_setup.browseClass);
     needs(m_roles.payButton, m_setup.payClass);
-    ListToday();
+    try {
+        ListToday();
+    } catch (const DataError& error) {
+        ShowDataError(error);
+    }
     RefreshListTotals();
 }
 
