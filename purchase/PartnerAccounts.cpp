@@ -1,0 +1,234 @@
+#include "purchase/PartnerAccounts.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+
+namespace
+{
+
+QVariant money(Money value)
+{
+    return QVariant::fromValue(value);
+}
+
+QString text(QStringView view)
+{
+    return view.toString();
+}
+
+} // namespace
+
+QStringView PartnerTableOf(PartnerSide side)
+{
+    switch (side) {
+    case PartnerSide::Supplier:
+        return u"ghs";
+    case PartnerSide::Customer:
+        return u"kh";
+    case PartnerSide::None:
+        break;
+    }
+    return {};
+}
+
+std::optional<qlonglong> FindPartnerRow(Connection& db, PartnerSide side, const QString& shortName)
+{
+    if (side == PartnerSide::None) {
+        return std::nullopt;
+    }
+    const QVariant id = db.scalar(QStringLiteral("SELECT id FROM ") + text(PartnerTableOf(side)) +
+                                      QStringLiteral(" WHERE jc = ? ORDER BY id LIMIT 1"),
+                                  {shortName});
+    if (!id.isValid()) {
+        return std::nullopt;
+    }
+    return id.toLongLong();
+}
+
+void recomputeSupplierBalance(Connection& db, qlonglong supplierId)
+{
+    db.execute(QStringLiteral("UPDATE ghs SET hje1 = (yfk - jfk) - (ytk - jtk) - (yfl - jfl) "
+                              "WHERE id = ?"),
+               {supplierId});
+}
+
+void recomputeCustomerBalance(Connection& db, qlonglong customerId)
+{
+    db.execute(QStringLiteral("UPDATE kh SET hje1 = (ysk - jsk) - (ytk - jtk) WHERE id = ?"),
+               {customerId});
+}
+
+qlonglong AppendAccountDetailRow(Connection& db, const DocumentKind& kind,
+                                 const AccountDetailRow& row)
+{
+    if (!kind.hasJournal()) {
+        throw DataError(QStringLiteral("该单据没有资金明细"));
+    }
+    db.execute(QStringLiteral("INSERT INTO %1 (%2, dh, jsr, %3, %4) VALUES (?, ?, ?, ?, ?)")
+                   .arg(text(kind.journalTable), text(kind.journalPartyColumn),
+                        text(kind.journalDateColumn), text(kind.journalAmountColumn)),
+               {row.party, row.dh, row.jsr, row.date, money(row.amount)});
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+std::optional<DocumentMoney> ReadDocumentMoney(Connection& db, const DocumentKind& kind,
+                                               qlonglong headerId)
+{
+    if (!kind.hasMoney()) {
+        return std::nullopt;
+    }
+    const auto rows = db.rows(
+        QStringLiteral("SELECT dh, %1, %2, %3, %4, %5, %6 FROM %7 WHERE id = ?")
+            .arg(text(kind.partnerColumn), text(kind.handlerColumn), text(kind.paymentDateColumn),
+                 text(kind.dueColumn), text(kind.settledColumn), text(kind.paidNowColumn),
+                 text(kind.headerTable)),
+        {headerId});
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    const QVariantList& r = rows.front();
+    return DocumentMoney{r.at(0).toString(),
+                         r.at(1).toString(),
+                         r.at(2).toString(),
+                         r.at(3).toString(),
+                         Money::fromUnits(r.at(4).toLongLong()),
+                         Money::fromUnits(r.at(5).toLongLong()),
+                         Money::fromUnits(r.at(6).toLongLong())};
+}
+
+void DocumentAccountEffect::movePartner(Connection& db, const QString& party, Money due,
+                                        Money settled) const
+{
+    const auto id = FindPartnerRow(db, m_kind.partner, party);
+    if (!id) {
+        return;
+    }
+    db.execute(QStringLiteral("UPDATE %1 SET %2 = %2 + ?, %3 = %3 + ? WHERE id = ?")
+                   .arg(text(PartnerTableOf(m_kind.partner)), text(m_kind.partnerDueColumn),
+                        text(m_kind.partnerSettledColumn)),
+               {money(due), money(settled), *id});
+    if (m_kind.partner == PartnerSide::Supplier) {
+        recomputeSupplierBalance(db, *id);
+    } else {
+        recomputeCustomerBalance(db, *id);
+    }
+}
+
+void DocumentAccountEffect::apply(Connection& db, const DocumentMoney& header) const
+{
+    movePartner(db, header.party, header.due, header.settled);
+    if (m_kind.hasJournal() && !header.paidNow.isZero()) {
+        AppendAccountDetailRow(
+            db, m_kind,
+            {header.party, header.number, header.handler, header.paymentDate, header.paidNow});
+    }
+}
+
+void DocumentAccountEffect::reverseForModify(Connection& db, const DocumentMoney& stored) const
+{
+    movePartner(db, stored.party, -stored.due, -stored.settled);
+    if (!m_kind.hasJournal()) {
+        return;
+    }
+    const auto headerValue = [&](QStringView column) -> QVariant {
+        if (column == u"dh") {
+            return stored.number;
+        }
+        if (column == m_kind.partnerColumn) {
+            return stored.party;
+        }
+        if (column == m_kind.handlerColumn) {
+            return stored.handler;
+        }
+        if (column == m_kind.paymentDateColumn) {
+            return stored.paymentDate;
+        }
+        if (column == m_kind.paidNowColumn) {
+            return money(stored.paidNow);
+        }
+        throw DataError(QStringLiteral("资金明细的匹配字段未知：") + column.toString());
+    };
+    QStringList conditions;
+    QVariantList params;
+    for (const JournalMatch& match : m_kind.journalMatch) {
+        conditions << text(match.journal) + QStringLiteral(" = ?");
+        params << headerValue(match.header);
+    }
+    // Exactly one row: the stored document's own. Later settlements keep theirs.
+    const QString table = text(m_kind.journalTable);
+    const QVariant id = db.scalar(
+        QStringLiteral("SELECT id FROM ") + table + QStringLiteral(" WHERE ") +
+            conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY id LIMIT 1"),
+        params);
+    if (id.isValid()) {
+        db.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id = ?"), {id});
+    }
+}
+
+void DocumentAccountEffect::reverseForDelete(Connection& db, const DocumentMoney& stored) const
+{
+    movePartner(db, stored.party, -stored.due, -stored.settled);
+    if (m_kind.hasJournal()) {
+        db.execute(QStringLiteral("DELETE FROM ") + text(m_kind.journalTable) +
+                       QStringLiteral(" WHERE dh = ?"),
+                   {stored.number});
+    }
+}
+
+Money LaterSettlements(Money storedSettled, Money storedPaidNow)
+{
+    return storedSettled - storedPaidNow;
+}
+
+CarriedMoney CarryOver(Money due, Money later, Money typedPaidNow, bool settledWord)
+{
+    CarriedMoney m;
+    m.paidNow = settledWord ? due - later : typedPaidNow;
+    m.settled = m.paidNow + later;
+    m.owed = due - m.settled;
+    return m;
+}
+
+AccountOperationResult ApplyAccountOperation(Connection& db, const DocumentKind& kind,
+                                             qlonglong headerId, Money amount,
+                                             const QString& handler, const QString& date)
+{
+    if (!kind.hasMoney() || !kind.hasJournal()) {
+        throw DataError(QStringLiteral("该单据不能结算"));
+    }
+    Transaction transaction(db);
+    const auto rows =
+        db.rows(QStringLiteral("SELECT dh, %1, %2, %3, %4 FROM %5 WHERE id = ?")
+                    .arg(text(kind.partnerColumn), text(kind.dueColumn), text(kind.settledColumn),
+                         text(kind.settlementColumn), text(kind.headerTable)),
+                {headerId});
+    if (rows.empty()) {
+        throw DataError(QStringLiteral("该单据已不存在，请重新查询！"));
+    }
+    const QVariantList& r = rows.front();
+    const QString number = r.at(0).toString();
+    const QString party = r.at(1).toString();
+    const Money due = Money::fromUnits(r.at(2).toLongLong());
+    AccountOperationResult result;
+    result.settled = Money::fromUnits(r.at(3).toLongLong()) + amount;
+    result.owed = due - result.settled;
+    result.word = SettlementFlag::afterOperation(kind, result.owed, r.at(4).toString());
+    db.execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE id = ?")
+                   .arg(text(kind.headerTable), text(kind.settledColumn), text(kind.owedColumn),
+                        text(kind.settlementColumn)),
+               {money(result.settled), money(result.owed), result.word, headerId});
+
+    if (const auto partnerId = FindPartnerRow(db, kind.partner, party)) {
+        db.execute(QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE id = ?")
+                       .arg(text(PartnerTableOf(kind.partner)), text(kind.partnerSettledColumn)),
+                   {money(amount), *partnerId});
+        if (kind.partner == PartnerSide::Supplier) {
+            recomputeSupplierBalance(db, *partnerId);
+        } else {
+            recomputeCustomerBalance(db, *partnerId);
+        }
+    }
+    AppendAccountDetailRow(db, kind, {party, number, handler, date, amount});
+    transaction.commit();
+    return result;
+}

@@ -1,0 +1,348 @@
+#include "purchase/StockRows.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+
+#include <QtCore/QStringList>
+
+#include <map>
+#include <tuple>
+
+namespace
+{
+
+// The key's eight conditions, in the order the stock rules state them.
+const QString KeyWhere = QStringLiteral(
+    "ch = ? AND ys = ? AND lb = ? AND pp = ? AND gg = ? AND pz = ? AND ghs = ? AND ck = ?");
+
+QVariantList keyParams(const StockKey& key)
+{
+    return {key.ch, key.ys, key.lb, key.pp, key.gg, key.pz, key.ghs, key.ck};
+}
+
+QVariant money(Money value)
+{
+    return QVariant::fromValue(value);
+}
+
+Money moneyOf(const QVariant& value)
+{
+    return Money::fromUnits(value.toLongLong());
+}
+
+QString tableName(QStringView table)
+{
+    // Table names come from the catalogue or from this unit, never from the operator.
+    return table.toString();
+}
+
+using KeyTuple = std::tuple<QString, QString, QString, QString, QString, QString, QString, QString>;
+
+KeyTuple tupleOf(const StockKey& key)
+{
+    return {key.ch, key.ys, key.lb, key.pp, key.gg, key.pz, key.ghs, key.ck};
+}
+
+} // namespace
+
+bool IsSerialCategory(const QString& category)
+{
+    return category == u"手机" || category == u"CDMA机" || category == u"SIM卡";
+}
+
+bool IsTrackedCategory(const QString& category)
+{
+    return category == u"手机" || category == u"CDMA机";
+}
+
+StockKey KeyOf(const StockLine& line, const QString& supplier, const QString& warehouse)
+{
+    return {line.ch, line.ys, line.lb, line.pp, line.gg, line.pz, supplier, warehouse};
+}
+
+std::optional<StockRow> FindStockRow(Connection& db, const StockKey& key)
+{
+    const auto rows = db.rows(
+        QStringLiteral("SELECT id, sl, dj, je, zk, dw, bz, dh, kdrq, jsr FROM kcfx WHERE ") +
+            KeyWhere + QStringLiteral(" ORDER BY id LIMIT 1"),
+        keyParams(key));
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    const QVariantList& r = rows.front();
+    StockRow row;
+    row.id = r.at(0).toLongLong();
+    row.key = key;
+    row.sl = r.at(1).toDouble();
+    row.dj = moneyOf(r.at(2));
+    row.je = moneyOf(r.at(3));
+    row.zk = r.at(4).toDouble();
+    row.dw = r.at(5).toString();
+    row.bz = r.at(6).toString();
+    row.origin = StockOrigin{r.at(7).toString(),
+                             r.at(8).toString(),
+                             r.at(9).toString(),
+                             row.dj,
+                             row.zk,
+                             row.bz,
+                             key.ghs};
+    return row;
+}
+
+qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHeader& header)
+{
+    const StockKey key = KeyOf(line, header.ghs, header.ck);
+    if (const auto row = FindStockRow(db, key)) {
+        const double sl = row->sl + line.sl;
+        const Money je = row->je + line.je;
+        db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, dh = ?, "
+                                  "kdrq = ?, jsr = ? WHERE id = ?"),
+                   {sl, money(je), money(je.dividedBy(sl)), line.zk, line.dh, header.kdrq,
+                    header.jsr, row->id});
+        return row->id;
+    }
+    db.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, "
+                              "ch, ck, kdrq, jsr, ghs) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {line.dh, line.gg, line.sl, money(line.dj), money(line.je), line.bz, line.dw,
+                line.lb, line.pp, line.ys, line.pz, line.zk, line.ch, header.ck, header.kdrq,
+                header.jsr, header.ghs});
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+StockTaken removeLineFromStock(Connection& db, const StockKey& key, double quantity,
+                               std::optional<Money> ownAmount)
+{
+    StockTaken taken;
+    const auto row = FindStockRow(db, key);
+    if (!row) {
+        return taken;
+    }
+    taken.found = true;
+    taken.origin = row->origin;
+    if (quantity == row->sl) {
+        taken.value = row->je;
+        db.execute(QStringLiteral("DELETE FROM kcfx WHERE id = ?"), {row->id});
+        return taken;
+    }
+    // The share of the row's value at this moment; a merged row's dj is already je / sl,
+    // so no discount is applied a second time.
+    taken.value = ownAmount ? *ownAmount : row->je.times(quantity).dividedBy(row->sl);
+    const double sl = row->sl - quantity;
+    const Money je = row->je - taken.value;
+    db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
+               {sl, money(je), money(je.dividedBy(sl)), row->id});
+    return taken;
+}
+
+bool StockHolds(Connection& db, const StockKey& key, double quantity)
+{
+    const auto row = FindStockRow(db, key);
+    return row && row->sl >= quantity;
+}
+
+std::optional<StockKey> FirstShortStock(Connection& db, const std::vector<StockDemand>& demands,
+                                        const std::vector<StockDemand>& credits)
+{
+    std::map<KeyTuple, double> wanted;
+    for (const StockDemand& d : demands) {
+        wanted[tupleOf(d.key)] += d.quantity;
+    }
+    for (const StockDemand& c : credits) {
+        const auto it = wanted.find(tupleOf(c.key));
+        if (it != wanted.end()) {
+            it->second -= c.quantity;
+        }
+    }
+    for (const StockDemand& d : demands) {
+        const double need = wanted[tupleOf(d.key)];
+        if (need <= 0) {
+            continue;
+        }
+        const auto row = FindStockRow(db, d.key);
+        if (!row || row->sl < need) {
+            return d.key;
+        }
+    }
+    return std::nullopt;
+}
+
+bool CodeInStock(Connection& db, const QString& code, std::optional<qlonglong> excludedRowId)
+{
+    const QString trimmed = code.trimmed();
+    if (excludedRowId) {
+        return db
+            .scalar(QStringLiteral("SELECT 1 FROM kcfx WHERE ch = ? AND id <> ? LIMIT 1"),
+                    {trimmed, *excludedRowId})
+            .isValid();
+    }
+    return db.scalar(QStringLiteral("SELECT 1 FROM kcfx WHERE ch = ? LIMIT 1"), {trimmed})
+        .isValid();
+}
+
+bool CodeHeld(Connection& db, const QString& code)
+{
+    const QString trimmed = code.trimmed();
+    return CodeInStock(db, trimmed) ||
+           db.scalar(QStringLiteral("SELECT 1 FROM chgz WHERE ch = ? LIMIT 1"), {trimmed})
+               .isValid();
+}
+
+QString SerialState(QStringView eventWord, const QString& warehouse)
+{
+    return eventWord.toString() + QLatin1Char('(') + warehouse + QLatin1Char(')');
+}
+
+qlonglong SerialArrival(Connection& db, const StockLine& line, const StockHeader& header,
+                        QStringView eventWord)
+{
+    db.execute(QStringLiteral("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, pz) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {line.gg, line.lb, line.pp, line.ys, header.ghs, line.ch, header.kdrq, header.jsr,
+                SerialState(eventWord, header.ck), line.dh, line.pz});
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+bool SerialEvent(Connection& db, const QString& code, const SerialEventData& event)
+{
+    // The newest row is the code's present life: a handset bought back has an older one.
+    const QVariant id = db.scalar(
+        QStringLiteral("SELECT id FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1"), {code});
+    if (!id.isValid()) {
+        return false;
+    }
+    QString sql = QStringLiteral("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ?");
+    QVariantList params{SerialState(event.word, event.warehouse), event.kdrq, event.jsr, event.dh};
+    if (event.ghs) {
+        sql += QStringLiteral(", ghs = ?");
+        params << *event.ghs;
+    }
+    params << id;
+    db.execute(sql + QStringLiteral(" WHERE id = ?"), params);
+    return true;
+}
+
+namespace
+{
+
+QVariant serialRowOf(Connection& db, const QString& code, const QString& documentNumber)
+{
+    return db.scalar(
+        QStringLiteral("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1"),
+        {code, documentNumber});
+}
+
+} // namespace
+
+bool RemoveSerialArrival(Connection& db, const QString& code, const QString& documentNumber)
+{
+    const QVariant id = serialRowOf(db, code, documentNumber);
+    if (!id.isValid()) {
+        return false;
+    }
+    db.execute(QStringLiteral("DELETE FROM chgz WHERE id = ?"), {id});
+    return true;
+}
+
+bool MoveSerialArrival(Connection& db, const QString& code, const QString& documentNumber,
+                       QStringView word, const QString& warehouse, const QString& supplier,
+                       const QString& handler)
+{
+    const QVariant id = serialRowOf(db, code, documentNumber);
+    if (!id.isValid()) {
+        return false;
+    }
+    db.execute(QStringLiteral("UPDATE chgz SET xzzt = ?, ghs = ?, jsr = ? WHERE id = ?"),
+               {SerialState(word, warehouse), supplier, handler, id});
+    return true;
+}
+
+HistoryValues PurchaseHistoryRow(const StockLine& line, const StockHeader& header)
+{
+    return {
+        {QStringLiteral("dh"), line.dh},        {QStringLiteral("gg"), line.gg},
+        {QStringLiteral("sl"), line.sl},        {QStringLiteral("dj"), money(line.dj)},
+        {QStringLiteral("je"), money(line.je)}, {QStringLiteral("bz"), line.bz},
+        {QStringLiteral("dw"), line.dw},        {QStringLiteral("lb"), line.lb},
+        {QStringLiteral("pp"), line.pp},        {QStringLiteral("ys"), line.ys},
+        {QStringLiteral("pz"), line.pz},        {QStringLiteral("zk"), line.zk},
+        {QStringLiteral("ch"), line.ch},        {QStringLiteral("ck"), header.ck},
+        {QStringLiteral("kdrq"), header.kdrq},  {QStringLiteral("jsr"), header.jsr},
+        {QStringLiteral("ghs"), header.ghs},
+    };
+}
+
+qlonglong AppendHistoryRow(Connection& db, QStringView table, const HistoryValues& values)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        columns << column;
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    db.execute(QStringLiteral("INSERT INTO ") + tableName(table) + QStringLiteral(" (") +
+                   columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                   marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+               params);
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+bool ReduceHistoryRow(Connection& db, QStringView table, const StockKey& key, double quantity,
+                      Money amount)
+{
+    const QString name = tableName(table);
+    const auto rows =
+        db.rows(QStringLiteral("SELECT id, sl, je FROM ") + name + QStringLiteral(" WHERE ") +
+                    KeyWhere + QStringLiteral(" ORDER BY id LIMIT 1"),
+                keyParams(key));
+    if (rows.empty()) {
+        return false;
+    }
+    const qlonglong id = rows.front().at(0).toLongLong();
+    const double sl = rows.front().at(1).toDouble();
+    if (sl == quantity) {
+        db.execute(QStringLiteral("DELETE FROM ") + name + QStringLiteral(" WHERE id = ?"), {id});
+        return true;
+    }
+    const double left = sl - quantity;
+    const Money je = moneyOf(rows.front().at(2)) - amount;
+    db.execute(QStringLiteral("UPDATE ") + name +
+                   QStringLiteral(" SET sl = ?, je = ?, dj = ? WHERE id = ?"),
+               {left, money(je), money(je.dividedBy(left)), id});
+    return true;
+}
+
+void UpdateHistoryRows(Connection& db, QStringView table, const QString& documentNumber,
+                       const HistoryValues& headerValues)
+{
+    if (headerValues.empty()) {
+        return;
+    }
+    QStringList sets;
+    QVariantList params;
+    for (const auto& [column, value] : headerValues) {
+        sets << column + QStringLiteral(" = ?");
+        params << value;
+    }
+    params << documentNumber;
+    db.execute(QStringLiteral("UPDATE ") + tableName(table) + QStringLiteral(" SET ") +
+                   sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE dh = ?"),
+               params);
+}
+
+bool DeleteHistoryRowOfLine(Connection& db, QStringView table, const QString& documentNumber,
+                            const QString& code)
+{
+    const QString name = tableName(table);
+    const QVariant id =
+        db.scalar(QStringLiteral("SELECT id FROM ") + name +
+                      QStringLiteral(" WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1"),
+                  {documentNumber, code});
+    if (!id.isValid()) {
+        return false;
+    }
+    db.execute(QStringLiteral("DELETE FROM ") + name + QStringLiteral(" WHERE id = ?"), {id});
+    return true;
+}

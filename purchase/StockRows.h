@@ -1,0 +1,194 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+#include <QtCore/QVariant>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class Connection;
+
+// Stock rows (kcfx), serial rows (chgz) and history rows (cgfx, ctfx, ...), as every
+// document kind changes them. Each function runs its own bound statements on the
+// connection it is given and throws DataError on a failed write; the caller holds the
+// Transaction that makes a commit or modify-save whole. No shared dataset is moved.
+
+// ---- goods categories
+
+// One stock row per code, quantity 1: "手机", "CDMA机", "SIM卡".
+bool IsSerialCategory(const QString& category);
+// Also a serial row per code: "手机", "CDMA机".
+bool IsTrackedCategory(const QString& category);
+
+// ---- stock rows
+
+// The eight columns that identify a stock row: the line's code, colour, category, brand,
+// model and configuration, and the supplier and warehouse in force.
+struct StockKey {
+    QString ch, ys, lb, pp, gg, pz, ghs, ck;
+};
+
+// The price adjustment's own way of finding a stock row: ch, ys, gg, ck, pp, lb and the
+// supplier, with zk, dj and sl equal to given numbers; pz is not compared.
+struct AdjustmentStockKey {
+    QString ch, ys, gg, ck, pp, lb, ghs;
+    double zk = 0;
+    Money dj;
+    double sl = 0;
+};
+
+// The goods of a line as they arrive, with the line's own number.
+struct StockLine {
+    QString ch, ys, lb, pp, gg, pz;
+    QString dw, bz;
+    double sl = 0;
+    Money dj;
+    double zk = 100;
+    Money je;
+    QString dh;
+};
+
+// The header values an arrival takes: supplier, warehouse, date ("yyyy-mm-dd"), handler.
+struct StockHeader {
+    QString ghs, ck, kdrq, jsr;
+};
+
+StockKey KeyOf(const StockLine& line, const QString& supplier, const QString& warehouse);
+
+// The stock-in data of a row goods are taken from, which a line that takes goods out
+// copies so that the row can be matched or made again later.
+struct StockOrigin {
+    QString dh, kdrq, jsr;
+    Money dj;
+    double zk = 100;
+    QString bz, ghs;
+};
+
+// One stock row as stored.
+struct StockRow {
+    qlonglong id = 0;
+    StockKey key;
+    double sl = 0;
+    Money dj;
+    Money je;
+    double zk = 100;
+    QString dw, bz;
+    StockOrigin origin;
+};
+
+// The first row (lowest id) of a key; nullopt when there is none.
+std::optional<StockRow> FindStockRow(Connection& db, const StockKey& key);
+
+// Brings a line's goods in: a new row with every column, or merged into the key's row
+// (sl and je added, dj := je / sl, zk, dh, kdrq, jsr from the arrival; dw, bz stay).
+// Returns the id of the row the goods went to.
+qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHeader& header);
+
+// What a removal did.
+struct StockTaken {
+    bool found = false; // the key had a row
+    Money value;        // the value taken out of the row
+    StockOrigin origin; // the row's stock-in data before the removal
+};
+
+// Takes quantity out of the key's row. The value taken is the row's je × quantity / sl,
+// and all of je when the whole row leaves (the row is then deleted); an undone arrival
+// passes ownAmount and takes exactly that off instead. dj := je / sl after a partial
+// removal. No row: nothing happens and found is false.
+StockTaken removeLineFromStock(Connection& db, const StockKey& key, double quantity,
+                               std::optional<Money> ownAmount = std::nullopt);
+
+// Whether the key's row still holds at least quantity (the goods a line brought in are
+// still in stock as they came).
+bool StockHolds(Connection& db, const StockKey& key, double quantity);
+
+// The stock test of a document: the lines' demands are summed per key, the credits
+// (removed lines of the same key, given back first) subtracted, and each key's row must
+// hold what is left. Returns the first key (in demand order) whose row is missing or
+// short; nullopt when every key is covered.
+struct StockDemand {
+    StockKey key;
+    double quantity = 0;
+};
+std::optional<StockKey> FirstShortStock(Connection& db, const std::vector<StockDemand>& demands,
+                                        const std::vector<StockDemand>& credits = {});
+
+// Whether a stock row holds the code (trimmed, exact), in any warehouse and from any
+// supplier; the row excludedRowId (the one a line being edited brought in) does not
+// count. The refusal of a serial code that is already in stock.
+bool CodeInStock(Connection& db, const QString& code, std::optional<qlonglong> excludedRowId = {});
+// Whether a stock row or a serial row holds the code (the refusal of a serial rename).
+bool CodeHeld(Connection& db, const QString& code);
+
+// ---- serial rows
+
+// The state text: the event word, "(", the warehouse, ")".
+QString SerialState(QStringView eventWord, const QString& warehouse);
+
+// Event words.
+inline constexpr QStringView SerialPurchaseIn = u"采购入库";
+inline constexpr QStringView SerialPurchaseOut = u"采购退出";
+inline constexpr QStringView SerialPurchaseExchangeIn = u"采购换回";
+inline constexpr QStringView SerialSalesOut = u"销售出库";
+inline constexpr QStringView SerialSalesBack = u"销售退回";
+inline constexpr QStringView SerialSalesExchangeOut = u"销售换出";
+inline constexpr QStringView SerialTransfer = u"存货调库";
+inline constexpr QStringView SerialDirectIn = u"直接入库";
+
+// A code's arrival: a new chgz row with the line's goods, the header's supplier, date
+// and handler, dh := the line's number and xzzt := SerialState(word, header warehouse).
+// Appended whether or not the code has rows already (a handset bought back gets a
+// second one). Returns the new row's id.
+qlonglong SerialArrival(Connection& db, const StockLine& line, const StockHeader& header,
+                        QStringView eventWord = SerialPurchaseIn);
+
+// An event on a code: its newest row (highest id) takes xzzt, kdrq, jsr, dh and, when
+// given, ghs. Returns false when the code has no row.
+struct SerialEventData {
+    QStringView word;
+    QString warehouse, kdrq, jsr, dh;
+    std::optional<QString> ghs;
+};
+bool SerialEvent(Connection& db, const QString& code, const SerialEventData& event);
+
+// Undoing an arrival: deletes the code's row written by this document (lowest id whose
+// dh is the number). A row an event has since rewritten is left alone. Returns whether
+// a row was deleted.
+bool RemoveSerialArrival(Connection& db, const QString& code, const QString& documentNumber);
+
+// Moving an arrival to the header in force: the code's row written by this document
+// takes xzzt := SerialState(word, warehouse), ghs and jsr. Returns false without a row.
+bool MoveSerialArrival(Connection& db, const QString& code, const QString& documentNumber,
+                       QStringView word, const QString& warehouse, const QString& supplier,
+                       const QString& handler);
+
+// ---- history rows
+
+// One history row: its columns and values, written in this order.
+using HistoryValues = std::vector<std::pair<QString, QVariant>>;
+
+// The purchase history row (cgfx) of an arrival: the line's goods, price and number,
+// the header's warehouse, date, handler (jsr) and supplier.
+HistoryValues PurchaseHistoryRow(const StockLine& line, const StockHeader& header);
+
+// Appends a row to a history table (cgfx, ctfx, ...). Returns its id.
+qlonglong AppendHistoryRow(Connection& db, QStringView table, const HistoryValues& values);
+
+// Reduces the first history row (lowest id) of a stock key's eight values: deleted when
+// its quantity equals quantity, else sl and je reduced and dj := je / sl. The same step
+// as a removal from stock, on a history table. Returns false without a row.
+bool ReduceHistoryRow(Connection& db, QStringView table, const StockKey& key, double quantity,
+                      Money amount);
+
+// Rewrites the header's columns in force (warehouse, date, handler, partner) on every
+// history row of a document number, in place; quantity and amount stay.
+void UpdateHistoryRows(Connection& db, QStringView table, const QString& documentNumber,
+                       const HistoryValues& headerValues);
+
+// Deletes the history row a line wrote: the lowest id whose dh and ch are the line's.
+bool DeleteHistoryRowOfLine(Connection& db, QStringView table, const QString& documentNumber,
+                            const QString& code);
