@@ -21,34 +21,6 @@ const QStringList& GoodsCategories()
     return categories;
 }
 
-QString ConfirmCaption()
-{
-    return QStringLiteral("确认");
-}
-
-void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon icon)
-{
-    MessageBox(text, caption, icon, MsgButtons::Ok);
-    if (focus && focus->isVisible() && focus->isEnabled()) {
-        focus->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void Inform(const QString& text, const QString& caption)
-{
-    MessageBox(text, caption, MsgIcon::Information, MsgButtons::Ok);
-}
-
-bool Confirm(const QString& text, const QString& caption)
-{
-    return MessageBox(text, caption, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
-}
-
-void ShowDataError(const DataError& error)
-{
-    MessageBox(error.message(), applicationTitle(), MsgIcon::Error, MsgButtons::Ok);
-}
-
 void ClearFilterAndOpen(Dataset& dataset)
 {
     dataset.setFilter(QString(), QVariant());

@@ -250,7 +250,19 @@ Dataset::Dataset(Connection& connection, QString name, DatasetKind kind, QString
         m_index.insert(m_fields[i].name.toLower(), int(i));
     }
     if (m_kind == DatasetKind::Query) {
-        m_sql = QStringLiteral("select*from ") + m_tableName;
+        m_defaultSql = QStringLiteral("select*from ") + m_tableName;
+        m_sql = m_defaultSql;
+    }
+}
+
+void Dataset::restoreDefaults()
+{
+    close();
+    m_filtered = false;
+    m_filterColumn.clear();
+    m_filterValue = QVariant();
+    if (m_kind == DatasetKind::Query) {
+        setSql(m_defaultSql);
     }
 }
 

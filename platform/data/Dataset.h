@@ -80,6 +80,11 @@ public:
     const QVariantList& params() const { return m_params; }
     // Replaces the SQL text and the parameters, and opens.
     void reopenWith(const QString& sql, const QVariantList& params = {});
+    // The SQL a query dataset was made with (all rows of its table); empty for tables.
+    const QString& defaultSql() const { return m_defaultSql; }
+    // Back to how the dataset was made: the default SQL without parameters, no filter
+    // text, filtering off. Closes the dataset.
+    void restoreDefaults();
 
     // --- open and close. open() throws DataError (missing table, missing column, bad SQL).
     void open();
@@ -173,6 +178,7 @@ private:
     QString m_tableName;
     FieldDefs m_fields;
     QString m_sql;
+    QString m_defaultSql;
     QVariantList m_params;
 
     bool m_active = false;
