@@ -1,11 +1,10 @@
 #pragma once
 
-#include "basic/BasicRules.h"
+#include "core/DocumentKinds.h"
 
 #include "data/Money.h"
 #include "forms/Form.h"
 
-#include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -31,62 +30,42 @@ enum class AmountRefill {
 };
 
 // One of the five account operations: a payment, refund, rebate or receipt booked
-// against one document of its kind's header dataset.
+// against one document of its kind's header dataset. The columns, words and tables
+// are the document kind's (its catalogue row); this table holds what the form shows.
 struct AccountOperationKind {
+    DocKind document = DocKind::PurchaseReceipt;
     QString className;  // TFcgfk1
     QString objectName; // Fcgfk1
     QString caption;    // 采购付款操作
     QString verb; // 付款: 现在付款, 本次付款, 付款日期, 本次付款成功!, 付款提示
-
-    QString headerTable; // cgzwz
-    Dataset* TDM1::*header = nullptr;
     DataSource* TDM1::*headerSource = nullptr;
 
-    PartnerKind partner = PartnerKind::Supplier;
-    QString partnerColumn; // ghs
-    QString partnerLabel;  // 供应商
-    QString totalLabel;    // 商品合计款 (合计差价额)
-    bool hasDiscount = true;
-    QString dueColumn;     // ygfk
-    QString dueLabel;      // 应付款
-    QString settledColumn; // yjfk
-    QString settledLabel;  // 已付款
-    QString wordColumn;    // fkfs
-    QString wordLabel;     // 付款标志
-    QString settledWord;   // 付讫
+    QString partnerLabel; // 供应商
+    QString totalLabel;   // 商品合计款 (合计差价额)
+    QString dueLabel;     // 应付款
+    QString settledLabel; // 已付款
+    QString wordLabel;    // 付款标志
 
-    QString partnerSettledColumn; // jfk
-    QString journalTable;         // fkmxz
-    QString journalDateColumn;    // fkrq
-    QString journalAmountColumn;  // fkje
-
-    QString listClass;     // TFcgzw: its totals are rewritten
-    QString overviewClass; // TFyfgl1
+    QString overviewClass; // TFyfgl1: its totals are rewritten, as the list's are
 
     AmountRefill refill = AmountRefill::WhenTrimmedEmpty;
     bool navigatorHints = true;           // the supplier forms: 第一单 .. 最后一单
     bool focusNavigatorOnSettled = false; // the rebate form
     QStringList oweLegend;                // 欠款=0 .., 欠款>0 .., 欠款<0 ..
+
+    const DocumentKind& kind() const { return Kind(document); }
 };
 
 const AccountOperationKind& PurchasePaymentKind(); // TFcgfk1
-// Every kind, for the tests that hold the table against the schema.
+// All five, in the order of their document kinds.
 const std::vector<const AccountOperationKind*>& AccountOperationKinds();
 
-// The texts that follow from a kind's verb and settled word.
+// The texts that follow from an operation's verb and its kind's settled word.
 QString
-SettledRefusalText(const AccountOperationKind& kind); // 本帐单已付讫，不可再付款！请重新选择帐单！
-QString ZeroAmountText(const AccountOperationKind& kind); // "本次付款"不可为"0"，请重新输入！
-QString OperationDoneText(const AccountOperationKind& kind); // 本次付款成功!
-QString OperationCaption(const AccountOperationKind& kind);  // 付款提示
-
-// The writes of one operation on the document with this header id, in one
-// transaction: the document's settled so far and owed amount (the settled word when
-// it owes exactly 0), the partner's settled total and balance (the lowest-id partner
-// row of the document's short name; none: no partner change), one journal row.
-// Throws DataError; then nothing is written.
-void BookAccountOperation(Connection& connection, const AccountOperationKind& kind, qint64 headerId,
-                          Money amount, const QString& handler, QDate date);
+SettledRefusalText(const AccountOperationKind& op); // 本帐单已付讫，不可再付款！请重新选择帐单！
+QString ZeroAmountText(const AccountOperationKind& op); // "本次付款"不可为"0"，请重新输入！
+QString OperationDoneText(const AccountOperationKind& op); // 本次付款成功!
+QString OperationCaption(const AccountOperationKind& op);  // 付款提示
 
 // The form of an account operation. It shows the header dataset's current document
 // and books against it; the opener chose the documents offered.
@@ -94,9 +73,9 @@ class TAccountOperation : public Form
 {
     Q_OBJECT
 public:
-    explicit TAccountOperation(const AccountOperationKind& kind, QWidget* parent = nullptr);
+    explicit TAccountOperation(const AccountOperationKind& op, QWidget* parent = nullptr);
 
-    const AccountOperationKind& kind() const { return m_kind; }
+    const AccountOperationKind& operation() const { return m_op; }
 
     // dh, party, word, hjje, zk (absent without discount), due, settled, qk.
     DBEdit* DBEdit1 = nullptr;
@@ -124,5 +103,5 @@ protected:
 
 private:
     Dataset& headers() const;
-    const AccountOperationKind& m_kind;
+    const AccountOperationKind& m_op;
 };

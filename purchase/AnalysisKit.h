@@ -80,7 +80,7 @@ struct AnalysisTotals {
 };
 
 // The six goods categories in their fixed order, the items of every category combo.
-const QStringList& GoodsCategories();
+const QStringList& GoodsCategories(); // defined once, in basic/BasicUi.cpp
 
 // BrandByCategory on the shared brand dataset (ppsz): narrowed to the brands of one
 // category, or back to every brand. The filter stays until changed.

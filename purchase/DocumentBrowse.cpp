@@ -8,6 +8,13 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
+void SelectCommittedLinesOf(Dataset& lines, const DocumentKind& kind, const QString& number)
+{
+    lines.reopenWith(
+        QStringLiteral("SELECT * FROM %1 WHERE dh = ? AND bj = 'yz'").arg(kind.lineTable),
+        {number});
+}
+
 TDocumentBrowse::TDocumentBrowse(const DocumentBrowseSetup& setup, QWidget* parent)
     : Form(parent), m_setup(setup)
 {
@@ -15,12 +22,12 @@ TDocumentBrowse::TDocumentBrowse(const DocumentBrowseSetup& setup, QWidget* pare
 
 Dataset& TDocumentBrowse::headers() const
 {
-    return *(DM1->*m_setup.header);
+    return *(DM1->*m_setup.kind().headerDataset);
 }
 
 Dataset& TDocumentBrowse::lines() const
 {
-    return *(DM1->*m_setup.lines);
+    return *(DM1->*m_setup.kind().lineDataset);
 }
 
 void TDocumentBrowse::bindRoles(const DocumentBrowseRoles& roles)
@@ -47,10 +54,9 @@ void TDocumentBrowse::MoveClick(BrowseMove move)
     }
     BrowseStep(list, m_roles.moves, move);
     try {
-        lines().reopenWith(
-            QStringLiteral("SELECT * FROM ") + m_setup.lineTable +
-                QStringLiteral(" WHERE dh = ? AND bj = 'yz'"),
-            {list.isEmpty() ? QString() : list.field(QStringLiteral("dh")).asString()});
+        SelectCommittedLinesOf(lines(), m_setup.kind(),
+                               list.isEmpty() ? QString()
+                                              : list.field(QStringLiteral("dh")).asString());
     } catch (const DataError& error) {
         ShowDataError(error);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DocumentKinds.h"
+
 #include "forms/BrowseButtons.h"
 #include "forms/Form.h"
 
@@ -12,14 +14,18 @@ class DBGrid;
 class DBNavigator;
 class TDM1;
 
-// What a kind's browse form knows of its kind.
+// What a kind's browse form knows beyond its catalogue row.
 struct DocumentBrowseSetup {
-    Dataset* TDM1::*header = nullptr;
-    Dataset* TDM1::*lines = nullptr;
+    DocKind document = DocKind::PurchaseReceipt;
     DataSource* TDM1::*lineSource = nullptr;
-    QString lineTable;  // cgzwc
     QString emptyPrint; // 采购明细为空，不可打印！
+
+    const DocumentKind& kind() const { return Kind(document); }
 };
+
+// The line dataset on the committed ("yz") lines of one number: what the browse
+// form shows and what its opener sets before showing it.
+void SelectCommittedLinesOf(Dataset& lines, const DocumentKind& kind, const QString& number);
 
 struct DocumentBrowseRoles {
     BrowseButtons moves; // 第一单, 上一单, 下一单, 最后一单

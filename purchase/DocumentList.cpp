@@ -5,6 +5,7 @@
 #include "core/Rights.h"
 #include "core/Unitdm1.h"
 #include "core/Unitsjdc1.h"
+#include "purchase/DocumentBrowse.h"
 
 #include "data/DataError.h"
 #include "data/Dataset.h"
@@ -86,12 +87,12 @@ TDocumentList::TDocumentList(const DocumentListSetup& setup, QWidget* parent)
 
 Dataset& TDocumentList::headers() const
 {
-    return *(DM1->*m_setup.header);
+    return *(DM1->*m_setup.kind().headerDataset);
 }
 
 Dataset& TDocumentList::lines() const
 {
-    return *(DM1->*m_setup.lines);
+    return *(DM1->*m_setup.kind().lineDataset);
 }
 
 void TDocumentList::bindRoles(DocumentListRoles roles)
@@ -117,31 +118,32 @@ void TDocumentList::RefreshListTotals()
 
 void TDocumentList::ListToday()
 {
-    headers().reopenWith(QStringLiteral("SELECT * FROM ") + m_setup.headerTable +
-                             QStringLiteral(" WHERE kdrq = ? ORDER BY dh, id"),
+    const DocumentKind& kind = m_setup.kind();
+    headers().reopenWith(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY dh, id")
+                             .arg(kind.headerTable, kind.dateColumn),
                          {DateText(QDate::currentDate())});
 }
 
 void TDocumentList::SelectCommittedLines()
 {
-    lines().reopenWith(QStringLiteral("SELECT * FROM ") + m_setup.lineTable +
-                           QStringLiteral(" WHERE dh = ? AND bj = 'yz'"),
-                       {headers().field(QStringLiteral("dh")).asString()});
+    SelectCommittedLinesOf(lines(), m_setup.kind(),
+                           headers().field(QStringLiteral("dh")).asString());
 }
 
 void TDocumentList::FormShow()
 {
     CentreOnMainWindow(*this);
-    ApplyOperationRights(*this, m_setup.rightsClass);
+    const DocumentKind& kind = m_setup.kind();
+    ApplyOperationRights(*this, kind.listForm.toString());
     // The forms a button opens light up once they are built.
     const auto needs = [](BitBtn* button, const QString& formClass) {
         if (button && !FindForm(formClass)) {
             button->setEnabled(false);
         }
     };
-    needs(m_roles.deleteButton, m_setup.deleteClass);
-    needs(m_roles.queryButton, m_setup.queryClass);
-    needs(m_roles.browseButton, m_setup.browseClass);
+    needs(m_roles.deleteButton, kind.deleteForm.toString());
+    needs(m_roles.queryButton, kind.queryForm.toString());
+    needs(m_roles.browseButton, kind.browseForm.toString());
     needs(m_roles.payButton, m_setup.payClass);
     try {
         ListToday();
@@ -171,7 +173,7 @@ void TDocumentList::NewClick()
 
 void TDocumentList::ModifyClick()
 {
-    if (refuseEmpty(m_setup.emptyModify, QStringLiteral("修改警告"))) {
+    if (refuseEmpty(m_setup.kind().modifyEmptyListText.toString(), QStringLiteral("修改警告"))) {
         return;
     }
     try {
@@ -186,12 +188,12 @@ void TDocumentList::DeleteClick()
     if (refuseEmpty(m_setup.emptyDelete, QStringLiteral("删除警告"))) {
         return;
     }
-    ShowFormOf(m_setup.deleteClass);
+    ShowFormOf(m_setup.kind().deleteForm.toString());
 }
 
 void TDocumentList::QueryClick()
 {
-    ShowFormOf(m_setup.queryClass);
+    ShowFormOf(m_setup.kind().queryForm.toString());
 }
 
 void TDocumentList::PrintClick()
@@ -217,7 +219,7 @@ void TDocumentList::BrowseClick()
         ShowDataError(error);
         return;
     }
-    ShowFormOf(m_setup.browseClass);
+    ShowFormOf(m_setup.kind().browseForm.toString());
 }
 
 void TDocumentList::ExportClick()
@@ -233,7 +235,7 @@ void TDocumentList::PayClick()
         return;
     }
     // The test is on the owed amount, not on the settlement word.
-    if (headers().field(m_setup.oweColumn).asMoney().isZero()) {
+    if (headers().field(m_setup.kind().owedColumn.toString()).asMoney().isZero()) {
         Refuse(nullptr, m_setup.settledPay, m_setup.settledPayCaption, MsgIcon::Information);
         return;
     }

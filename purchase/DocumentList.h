@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DocumentKinds.h"
+
 #include "forms/Form.h"
 
 #include <QtCore/QString>
@@ -49,31 +51,23 @@ void RefreshTotalsOf(const QString& formClass);
 
 // ---- the document list
 
-// What a kind's list knows of its kind.
+// What a kind's list knows beyond its catalogue row: the data source of its header
+// dataset, its pay-now form and the texts of its refusals.
 struct DocumentListSetup {
-    QString rightsClass; // TFcgzw: the operation flags read on show
-    Dataset* TDM1::*header = nullptr;
+    DocKind document = DocKind::PurchaseReceipt;
     DataSource* TDM1::*headerSource = nullptr;
-    Dataset* TDM1::*lines = nullptr;
-    QString headerTable; // cgzwz
-    QString lineTable;   // cgzwc
-    QString oweColumn;   // qk
+    // The pay-now form (TFcgfk1); empty for kinds without money.
+    QString payClass;
 
-    // Forms the list opens, found by class when their button is pressed; a form
-    // not built yet leaves its button disabled.
-    QString deleteClass; // TFsccgz
-    QString queryClass;  // TFcxcgz
-    QString browseClass; // TFllcgz1
-    QString payClass;    // TFcgfk1
-
-    QString emptyModify; // 没有单据可修改,请进行查询操作!
-    QString emptyDelete;
+    QString emptyDelete; // 没有单据可删除！
     QString emptyPrint;
     QString emptyBrowse;
     QString emptyPay;          // 没有单据可付款！
     QString emptyPayCaption;   // 付款警告
     QString settledPay;        // 本单据已付讫！请重新选择单据！
     QString settledPayCaption; // 付款提示
+
+    const DocumentKind& kind() const { return Kind(document); }
 };
 
 // The controls that play each role in a list; the named form declares them under

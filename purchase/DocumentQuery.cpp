@@ -1,8 +1,8 @@
 #include "purchase/DocumentQuery.h"
 
-#include "basic/BasicRules.h"
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
+#include "purchase/AnalysisKit.h"
 #include "purchase/DocumentList.h"
 
 #include "data/DataError.h"
@@ -19,7 +19,7 @@ TDocumentQuery::TDocumentQuery(const DocumentQuerySetup& setup, QWidget* parent)
 
 Dataset& TDocumentQuery::headers() const
 {
-    return *(DM1->*m_setup.header);
+    return *(DM1->*m_setup.kind().headerDataset);
 }
 
 void TDocumentQuery::bindRoles(const DocumentQueryRoles& roles)
@@ -27,7 +27,10 @@ void TDocumentQuery::bindRoles(const DocumentQueryRoles& roles)
     m_roles = roles;
     m_roles.flag->clear();
     m_roles.flag->addItem(QString());
-    m_roles.flag->addItems(m_setup.flagWords);
+    if (m_setup.kind().hasMoney()) {
+        m_roles.flag->addItem(m_setup.kind().settledWord.toString());
+        m_roles.flag->addItem(OwingWord.toString());
+    }
     LinkDatePair(m_roles.from, m_roles.to);
     if (m_roles.cancelButton) {
         setCancelButton(m_roles.cancelButton);
@@ -52,34 +55,32 @@ void TDocumentQuery::FormShow()
 
 void TDocumentQuery::SelectWithCriteria()
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + m_setup.headerTable +
-                  QStringLiteral(" WHERE dh LIKE ? ESCAPE '\\'");
-    QVariantList params{ContainsPattern(m_roles.number->text())};
-    if (m_roles.partnerBox->isChecked()) {
-        sql += QStringLiteral(" AND ") + m_setup.partnerColumn + QStringLiteral(" = ?");
-        params << m_roles.partner->text();
+    const DocumentKind& kind = m_setup.kind();
+    AnalysisFilter filter(kind.headerTable.toString());
+    filter.contains(QStringLiteral("dh"), m_roles.number->text());
+    if (m_roles.partnerBox && m_roles.partnerBox->isChecked()) {
+        filter.equals(kind.partnerColumn.toString(), m_roles.partner->text());
+    }
+    if (m_roles.flag && !m_roles.flag->text().isEmpty()) {
+        filter.equals(kind.settlementColumn.toString(), m_roles.flag->text());
     }
     if (m_roles.dateBox->isChecked()) {
-        sql += QStringLiteral(" AND kdrq >= ? AND kdrq <= ?");
-        params << m_roles.from->dateText() << m_roles.to->dateText();
+        filter.dateRange(kind.dateColumn.toString(), m_roles.from->date(), m_roles.to->date());
     }
-    if (!m_roles.flag->text().isEmpty()) {
-        sql += QStringLiteral(" AND ") + m_setup.flagColumn + QStringLiteral(" = ?");
-        params << m_roles.flag->text();
-    }
-    sql += QStringLiteral(" ORDER BY dh, id");
-    headers().reopenWith(sql, params);
+    filter.orderBy(QStringLiteral("order by dh, id"));
+    filter.applyTo(headers());
 }
 
 void TDocumentQuery::SelectAll()
 {
-    headers().reopenWith(QStringLiteral("SELECT * FROM ") + m_setup.headerTable +
-                         QStringLiteral(" ORDER BY dh, id"));
+    AnalysisFilter(m_setup.kind().headerTable.toString())
+        .orderBy(QStringLiteral("order by dh, id"))
+        .applyTo(headers());
 }
 
 void TDocumentQuery::finish()
 {
-    RefreshTotalsOf(m_setup.listClass);
+    RefreshTotalsOf(m_setup.kind().listForm.toString());
     ShowMessage(QStringLiteral("查询完毕!"));
     close();
 }

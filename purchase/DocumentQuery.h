@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DocumentKinds.h"
+
 #include "forms/Form.h"
 
 #include <QtCore/QString>
@@ -14,15 +16,12 @@ class DBLookupComboBox;
 class Edit;
 class TDM1;
 
-// What a kind's query form knows of its kind.
+// What a kind's query form knows beyond its catalogue row.
 struct DocumentQuerySetup {
-    Dataset* TDM1::*header = nullptr;
-    QString headerTable;   // cgzwz
-    QString partnerColumn; // ghs
-    QString flagColumn;    // fkfs
-    QStringList flagWords; // "付讫", "欠款" (after the empty first item)
-    QString partnerEmpty;  // 供应商不可为空，请选择！
-    QString listClass;     // TFcgzw: whose totals follow the result
+    DocKind document = DocKind::PurchaseReceipt;
+    QString partnerEmpty; // 供应商不可为空，请选择！
+
+    const DocumentKind& kind() const { return Kind(document); }
 };
 
 struct DocumentQueryRoles {

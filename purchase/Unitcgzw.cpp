@@ -23,18 +23,9 @@ namespace
 DocumentListSetup ReceiptListSetup()
 {
     return DocumentListSetup{
-        .rightsClass = QStringLiteral("TFcgzw"),
-        .header = &TDM1::AQcgzz,
+        .document = DocKind::PurchaseReceipt,
         .headerSource = &TDM1::DScgzz,
-        .lines = &TDM1::AQcgzc,
-        .headerTable = QStringLiteral("cgzwz"),
-        .lineTable = QStringLiteral("cgzwc"),
-        .oweColumn = QStringLiteral("qk"),
-        .deleteClass = QStringLiteral("TFsccgz"),
-        .queryClass = QStringLiteral("TFcxcgz"),
-        .browseClass = QStringLiteral("TFllcgz1"),
         .payClass = QStringLiteral("TFcgfk1"),
-        .emptyModify = QStringLiteral("没有单据可修改,请进行查询操作!"),
         .emptyDelete = QStringLiteral("没有单据可删除！"),
         .emptyPrint = QStringLiteral("没有单据可打印！"),
         .emptyBrowse = QStringLiteral("没有单据可浏览！"),

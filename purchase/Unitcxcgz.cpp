@@ -20,13 +20,8 @@ namespace
 DocumentQuerySetup ReceiptQuerySetup()
 {
     return DocumentQuerySetup{
-        .header = &TDM1::AQcgzz,
-        .headerTable = QStringLiteral("cgzwz"),
-        .partnerColumn = QStringLiteral("ghs"),
-        .flagColumn = QStringLiteral("fkfs"),
-        .flagWords = {QStringLiteral("付讫"), QStringLiteral("欠款")},
+        .document = DocKind::PurchaseReceipt,
         .partnerEmpty = QStringLiteral("供应商不可为空，请选择！"),
-        .listClass = QStringLiteral("TFcgzw"),
     };
 }
 

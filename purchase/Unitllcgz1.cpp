@@ -20,10 +20,8 @@ namespace
 DocumentBrowseSetup ReceiptBrowseSetup()
 {
     return DocumentBrowseSetup{
-        .header = &TDM1::AQcgzz,
-        .lines = &TDM1::AQcgzc,
+        .document = DocKind::PurchaseReceipt,
         .lineSource = &TDM1::DScgzc,
-        .lineTable = QStringLiteral("cgzwc"),
         .emptyPrint = QStringLiteral("采购明细为空，不可打印！"),
     };
 }

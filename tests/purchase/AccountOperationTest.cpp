@@ -203,30 +203,29 @@ TEST_F(PaymentTest, FailureHalfWayLeavesNothing)
     EXPECT_EQ(count(QStringLiteral("fkmxz")), 1);
 }
 
-// The five operations' table names only tables and columns the schema has, and its
-// header dataset is the one over its header table.
-TEST(AccountOperationKinds, HoldAgainstTheSchema)
+// The five operations stand on the five money kinds of the catalogue, each on the
+// data source of its kind's header dataset, and the texts follow their words.
+TEST_F(PaymentTest, OperationsStandOnTheMoneyKinds)
 {
     ASSERT_EQ(AccountOperationKinds().size(), 5u);
-    for (const AccountOperationKind* kind : AccountOperationKinds()) {
-        const std::string name = kind->className.toStdString();
-        const TableDef* header = FindTable(kind->headerTable);
-        ASSERT_NE(header, nullptr) << name;
-        for (const QString& column :
-             {kind->partnerColumn, kind->dueColumn, kind->settledColumn, kind->wordColumn,
-              QStringLiteral("qk"), QStringLiteral("hjje"), QStringLiteral("dh")}) {
-            EXPECT_NE(header->field(column), nullptr) << name << " " << column.toStdString();
-        }
-        EXPECT_EQ(header->field(QStringLiteral("zk")) != nullptr, kind->hasDiscount) << name;
-        const TableDef* partners = FindTable(PartnerTable(kind->partner));
-        ASSERT_NE(partners, nullptr);
-        EXPECT_NE(partners->field(kind->partnerSettledColumn), nullptr) << name;
-        const TableDef* journal = FindTable(kind->journalTable);
-        ASSERT_NE(journal, nullptr) << name;
-        for (const QString& column :
-             {kind->partnerColumn, QStringLiteral("dh"), QStringLiteral("jsr"),
-              kind->journalDateColumn, kind->journalAmountColumn}) {
-            EXPECT_NE(journal->field(column), nullptr) << name << " " << column.toStdString();
-        }
+    TDM1& dm = *DM1;
+    std::vector<DocKind> seen;
+    for (const AccountOperationKind* op : AccountOperationKinds()) {
+        const DocumentKind& kind = op->kind();
+        const std::string name = op->className.toStdString();
+        seen.push_back(kind.kind);
+        EXPECT_TRUE(kind.hasMoney() && kind.hasJournal()) << name;
+        EXPECT_EQ((dm.*op->headerSource)->dataset(), dm.*kind.headerDataset) << name;
+        EXPECT_EQ(FindTable(kind.headerTable.toString())->field(kind.discountColumn.toString()) !=
+                      nullptr,
+                  !kind.discountColumn.isEmpty())
+            << name;
     }
+    EXPECT_EQ(seen, (std::vector<DocKind>{DocKind::PurchaseReceipt, DocKind::PurchaseReturn,
+                                          DocKind::PriceAdjustment, DocKind::Sales,
+                                          DocKind::SalesReturn}));
+    EXPECT_EQ(SettledRefusalText(*AccountOperationKinds()[2]),
+              QStringLiteral("本帐单已返讫，不可再返利！请重新选择帐单！"));
+    EXPECT_EQ(ZeroAmountText(*AccountOperationKinds()[3]),
+              QStringLiteral("\"本次收款\"不可为\"0\"，请重新输入！"));
 }
