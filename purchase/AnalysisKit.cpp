@@ -129,15 +129,6 @@ AnalysisTotals AnalysisTotals::of(const Dataset& dataset, const QString& quantit
     return totals;
 }
 
-const QStringList& GoodsCategories()
-{
-    static const QStringList categories = {
-        QStringLiteral("手机"),   QStringLiteral("CDMA机"), QStringLiteral("小灵通"),
-        QStringLiteral("电话机"), QStringLiteral("SIM卡"),  QStringLiteral("配件"),
-    };
-    return categories;
-}
-
 void BrandByCategory(Dataset& brands, const QString& category)
 {
     brands.setFilter(QStringLiteral("lb"), category);
