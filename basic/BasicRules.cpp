@@ -1,5 +1,7 @@
 #include "basic/BasicRules.h"
 
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
 #include "core/Unitdm1.h"
 
 #include "data/Connection.h"
@@ -9,11 +11,6 @@
 
 namespace
 {
-
-PartnerColumn pair(const char* table, const char* column, const char* dataset)
-{
-    return {QLatin1String(table), QLatin1String(column), QLatin1String(dataset)};
-}
 
 // Holds a dataset's notifications back while a rule walks it.
 class QuietDataset final
@@ -136,38 +133,49 @@ const QStringList& PartnerTotalColumns(PartnerKind kind)
     return kind == PartnerKind::Supplier ? supplier : customer;
 }
 
+namespace
+{
+
+PartnerSide sideOf(PartnerKind kind)
+{
+    return kind == PartnerKind::Supplier ? PartnerSide::Supplier : PartnerSide::Customer;
+}
+
+std::vector<PartnerColumn> withDatasets(const std::vector<TableColumn>& columns)
+{
+    std::vector<PartnerColumn> list;
+    for (const TableColumn& c : columns) {
+        const QString table = c.table.toString();
+        const TableDef* def = FindTable(table);
+        Q_ASSERT(def);
+        list.push_back({table, c.column.toString(), def ? def->dataset : QString()});
+    }
+    return list;
+}
+
+} // namespace
+
 const std::vector<PartnerColumn>& PartnerNameColumns(PartnerKind kind)
 {
-    static const std::vector<PartnerColumn> supplier{
-        pair("cgzwz", "ghs", "AQcgzz"),    pair("cgtkz", "ghs", "AQcgtz"),
-        pair("wxzwz", "ghs", "AQwxzz"),    pair("cgfx", "ghs", "AQcgfx1"),
-        pair("chgz", "ghs", "AQchgz1"),    pair("ctfx", "ghs", "AQctfx1"),
-        pair("dbfx", "ghs", "AQdbfx1"),    pair("djfx", "ghs", "AQdjfx1"),
-        pair("fkmxz", "ghs", "AQfkmx1"),   pair("flmxz", "ghs", "AQflmx1"),
-        pair("jtzwc", "ghs", "AQjtzc"),    pair("kcfx", "ghs", "AQkcfx1"),
-        pair("tkmxz", "ghs", "AQtkmx1"),   pair("xszwc", "ghs", "AQxszc"),
-        pair("xstkc", "ykcghs", "AQxstc"), pair("xstkc", "tcghs", "AQxstc"),
-        pair("xsfx", "yghs", "AQxsfx1"),
-    };
-    static const std::vector<PartnerColumn> customer{
-        pair("xszwz", "kh", "AQxszz"),  pair("xsfx", "ghs", "AQxsfx1"),
-        pair("xtfx", "kh", "AQxtfx1"),  pair("xstkz", "kh", "AQxstz"),
-        pair("skmxz", "kh", "AQskmx1"), pair("txmxz", "kh", "AQtxmx1"),
-    };
+    // The documents' columns from the catalogue; then the stock and serial rows, which
+    // keep the supplier of the goods they hold.
+    static const std::vector<PartnerColumn> supplier = [] {
+        std::vector<TableColumn> columns = DocumentPartnerNameColumns(PartnerSide::Supplier);
+        columns.push_back({u"kcfx", u"ghs"});
+        columns.push_back({u"chgz", u"ghs"});
+        return withDatasets(columns);
+    }();
+    static const std::vector<PartnerColumn> customer =
+        withDatasets(DocumentPartnerNameColumns(PartnerSide::Customer));
     return kind == PartnerKind::Supplier ? supplier : customer;
 }
 
 const std::vector<PartnerColumn>& PartnerDocumentHeaders(PartnerKind kind)
 {
-    static const std::vector<PartnerColumn> supplier{
-        pair("cgzwz", "ghs", "AQcgzz"),
-        pair("cgtkz", "ghs", "AQcgtz"),
-        pair("wxzwz", "ghs", "AQwxzz"),
-    };
-    static const std::vector<PartnerColumn> customer{
-        pair("xszwz", "kh", "AQxszz"),
-        pair("xstkz", "kh", "AQxstz"),
-    };
+    static const std::vector<PartnerColumn> supplier =
+        withDatasets(PartnerHeaderColumns(sideOf(PartnerKind::Supplier)));
+    static const std::vector<PartnerColumn> customer =
+        withDatasets(PartnerHeaderColumns(sideOf(PartnerKind::Customer)));
     return kind == PartnerKind::Supplier ? supplier : customer;
 }
 

@@ -153,6 +153,9 @@ void CreateFreshDatabase(const QString& path, const QByteArray& key, const QStri
     for (const QString& statement : CreateSchemaSql()) {
         exec(file.db(), statement);
     }
+    for (const QString& statement : CreateIndexSql()) {
+        exec(file.db(), statement);
+    }
     for (const QString& table : RightsTables()) {
         insertAdministratorRow(file.db(), *FindTable(table), passwordHash);
     }

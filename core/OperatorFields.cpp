@@ -1,5 +1,7 @@
 #include "core/OperatorFields.h"
 
+#include "core/DocumentKinds.h"
+
 #include <QtWidgets/QLineEdit>
 
 #include <map>
@@ -17,12 +19,7 @@ std::map<QString, std::function<QLineEdit*()>>& registered()
 
 const QStringList& OperatorFieldNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Ftjcgz.Edit13"), QStringLiteral("Ftjcgtk1.Edit13"),
-        QStringLiteral("Ftjxsz.Edit16"), QStringLiteral("Ftjxst.Edit16"),
-        QStringLiteral("Ftjygz.Edit3"),  QStringLiteral("Ftjwxz.Edit4"),
-        QStringLiteral("Ftjjtz.Edit5"),
-    };
+    static const QStringList names = DocumentOperatorEdits();
     return names;
 }
 

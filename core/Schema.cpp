@@ -1,5 +1,6 @@
 #include "core/Schema.h"
 
+#include "core/DocumentKinds.h"
 #include "core/RightsCatalogue.h"
 
 #include "data/Connection.h"
@@ -282,6 +283,79 @@ QStringList CreateSchemaSql()
         statements.append(CreateTableSql(table));
     }
     return statements;
+}
+
+const std::vector<IndexDef>& DocumentIndexes()
+{
+    static const std::vector<IndexDef> indexes = [] {
+        std::vector<IndexDef> list;
+        const auto add = [&list](const QString& table, const QString& column) {
+            for (const IndexDef& index : list) {
+                if (index.table == table && index.column == column) {
+                    return;
+                }
+            }
+            list.push_back(
+                {QStringLiteral("ix_") + table + QLatin1Char('_') + column, table, column});
+        };
+        const QString ch = QStringLiteral("ch");
+        const QString dh = QStringLiteral("dh");
+        add(QStringLiteral("kcfx"), ch);
+        add(QStringLiteral("chgz"), ch);
+        for (const DocumentKind& kind : AllDocumentKinds()) {
+            if (!kind.historyTable.isEmpty()) {
+                add(kind.historyTable.toString(), ch);
+            }
+        }
+        for (const DocumentKind& kind : AllDocumentKinds()) {
+            add(kind.lineTable.toString(), dh);
+            if (!kind.historyTable.isEmpty()) {
+                add(kind.historyTable.toString(), dh);
+            }
+            if (kind.hasJournal()) {
+                add(kind.journalTable.toString(), dh);
+            }
+        }
+        add(QStringLiteral("ghs"), QStringLiteral("jc"));
+        add(QStringLiteral("kh"), QStringLiteral("jc"));
+        return list;
+    }();
+    return indexes;
+}
+
+QStringList CreateIndexSql()
+{
+    QStringList statements;
+    for (const IndexDef& index : DocumentIndexes()) {
+        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + quoted(index.name) +
+                          QStringLiteral(" ON ") + quoted(index.table) + QLatin1Char('(') +
+                          quoted(index.column) + QLatin1Char(')'));
+    }
+    return statements;
+}
+
+void EnsureIndexes(Connection& connection)
+{
+    QSet<QString> present;
+    for (const QVariantList& row :
+         connection.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
+        present.insert(row.value(0).toString());
+    }
+    const QStringList statements = CreateIndexSql();
+    std::vector<qsizetype> missing;
+    for (std::size_t i = 0; i < DocumentIndexes().size(); ++i) {
+        if (!present.contains(DocumentIndexes()[i].name)) {
+            missing.push_back(qsizetype(i));
+        }
+    }
+    if (missing.empty()) {
+        return;
+    }
+    Transaction transaction(connection);
+    for (const qsizetype i : missing) {
+        connection.execute(statements.at(i));
+    }
+    transaction.commit();
 }
 
 QStringList MissingSchemaParts(sqlite3* db)

@@ -36,6 +36,21 @@ QString CreateTableSql(const TableDef& table);
 // The statements of all 46 tables, in catalogue order.
 QStringList CreateSchemaSql();
 
+// The indexes on the columns that document lines and effects look up: ch of the stock,
+// serial and history tables, dh of every line, history and journal table, and jc of the
+// two partner tables. Tables and columns stay as they are.
+struct IndexDef {
+    QString name; // ix_<table>_<column>
+    QString table;
+    QString column;
+};
+const std::vector<IndexDef>& DocumentIndexes();
+// "CREATE INDEX IF NOT EXISTS ..." of each, in catalogue order.
+QStringList CreateIndexSql();
+// Creates the indexes an existing database lacks, in one transaction; writes nothing
+// when every index is there. Throws DataError.
+void EnsureIndexes(Connection& connection);
+
 // Compares an open database with the catalogue. Returns what is missing, one entry
 // each: "表 kcfx" for a missing table, "字段 kcfx.pz" for a missing column; empty when
 // every table has every column. Throws DataError when the database cannot be read

@@ -1,5 +1,6 @@
 #include "core/Unitdm1.h"
 
+#include "core/DocumentKinds.h"
 #include "core/Schema.h"
 
 #include "forms/Dialogs.h"
@@ -10,11 +11,7 @@ TDM1* DM1 = nullptr;
 
 const QStringList& LineTables()
 {
-    static const QStringList tables = {
-        QStringLiteral("cgzwc"), QStringLiteral("cgtkc"), QStringLiteral("xszwc"),
-        QStringLiteral("xstkc"), QStringLiteral("wxzwc"), QStringLiteral("jtzwc"),
-        QStringLiteral("ygzwc"),
-    };
+    static const QStringList tables = DocumentLineTables();
     return tables;
 }
 
@@ -143,6 +140,8 @@ bool TDM1::DataModuleCreate()
         const QString folder = ProgramFolder();
         const Settings settings = LoadSettings(folder);
         ADOC1.open(DatabasePath(settings, folder), settings.DatabasePassword.toUtf8());
+        // Before anything reads: the lookups of lines and effects rely on them.
+        EnsureIndexes(ADOC1);
         for (Dataset* dataset : m_datasets) {
             dataset->open();
         }

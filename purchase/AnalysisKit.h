@@ -79,8 +79,7 @@ struct AnalysisTotals {
                              const QString& amountColumn = QStringLiteral("je"));
 };
 
-// The six goods categories in their fixed order, the items of every category combo.
-const QStringList& GoodsCategories(); // defined once, in basic/BasicUi.cpp
+// The six goods categories are GoodsCategories() of basic/BasicUi.h.
 
 // BrandByCategory on the shared brand dataset (ppsz): narrowed to the brands of one
 // category, or back to every brand. The filter stays until changed.

@@ -98,8 +98,10 @@ TEST_F(FreshDatabaseTest, HoldsEveryTableAndOnlyTheAdministrator)
     ASSERT_TRUE(db.opened());
     EXPECT_TRUE(MissingSchemaParts(db.handle()).isEmpty());
     EXPECT_EQ(db.value(QStringLiteral("PRAGMA journal_mode")), QLatin1String("delete"));
-    EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")),
-              QLatin1String("0"));
+    // Only the lookup indexes of the documents, no others.
+    EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                                      "AND name NOT LIKE 'sqlite_autoindex%'")),
+              QString::number(DocumentIndexes().size()));
 
     const QString admin = QString::fromUtf8(AdministratorName);
     for (const TableDef& table : SchemaTables()) {
