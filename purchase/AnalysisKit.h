@@ -1,5 +1,7 @@
 #pragma once
 
+#include "basic/BasicUi.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -79,7 +81,7 @@ struct AnalysisTotals {
                              const QString& amountColumn = QStringLiteral("je"));
 };
 
-// The six goods categories are GoodsCategories() of basic/BasicUi.h.
+// The six goods categories in their fixed order (GoodsCategories) come from basic data.
 
 // BrandByCategory on the shared brand dataset (ppsz): narrowed to the brands of one
 // category, or back to every brand. The filter stays until changed.

@@ -4,6 +4,7 @@
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
 #include "purchase/Unitdycgz2.h"
+#include "purchase/Unittjcgz1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"

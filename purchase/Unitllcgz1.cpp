@@ -1,7 +1,13 @@
 #include "purchase/Unitllcgz1.h"
 
 #include "basic/BasicUi.h"
+#include "core/AmountInCapitals.h"
+#include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
+#include "purchase/Unitdycgz1.h"
+
+#include "data/Dataset.h"
+#include "data/Money.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
@@ -11,6 +17,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 TFllcgz1* Fllcgz1 = nullptr;
 
@@ -148,5 +156,38 @@ TFllcgz1::TFllcgz1(QWidget* parent) : TDocumentBrowse(ReceiptBrowseSetup(), pare
 
 void TFllcgz1::PrintDocument()
 {
-    // The receipt document report is built with the editor issue's forms.
+    // The receipt report filled from what the browse edits show.
+    QString capitals;
+    try {
+        capitals = SignedAmountInCapitals(Money::fromText(DBEdit11->text()));
+    } catch (const AmountInCapitalsError& error) {
+        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+        return;
+    }
+    TFdycgz1& r = *Fdycgz1;
+    r.QRLabel29->setText(DBEdit1->text());
+    r.QRLabel30->setText(DBEdit2->text());
+    r.QRLabel25->setText(DBEdit4->text());
+    r.QRLabel21->setText(DBEdit3->text());
+    r.QRLabel22->setText(DBEdit6->text());
+    r.QRLabel26->setText(DBEdit7->text());
+    r.QRLabel39->setText(DBEdit14->text());
+    r.QRLabel23->setText(DBEdit8->text());
+    r.QRLabel24->setText(DBEdit9->text());
+    r.QRLabel27->setText(DBEdit5->text());
+    r.QRLabel28->setText(DBEdit10->text());
+    r.xje->setText(DBEdit11->text());
+    r.dje->setText(capitals);
+    // The quantity total is rounded to a whole number after each line.
+    Dataset& committed = lines();
+    const int sl = committed.fieldIndex(QStringLiteral("sl"));
+    double quantity = 0;
+    for (int row = 0; row < committed.recordCount(); ++row) {
+        quantity = std::nearbyint(quantity + committed.number(row, sl));
+    }
+    r.sl->setText(NumberText(quantity));
+    r.QRLabel35->setText(DBEdit12->text());
+    r.QRLabel36->setText(DBEdit13->text());
+    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
+                     QStringLiteral("采购入库单"), FooterKind::Standard);
 }
