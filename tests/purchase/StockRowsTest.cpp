@@ -1,0 +1,258 @@
+#include "PurchaseTestKit.h"
+
+#include "purchase/StockRows.h"
+
+namespace
+{
+
+class StockRowsTest : public PurchaseTest
+{
+protected:
+    int stockRows() { return count(QStringLiteral("kcfx")); }
+};
+
+// Two receipts of one accessory key merge into one row; unit and note stay the first
+// arrival's, discount, number, date and handler become the latest's.
+TEST_F(StockRowsTest, TwoReceiptsOfOneKeyMerge)
+{
+    StockLine first =
+        accessory(QStringLiteral("P01"), QStringLiteral("CGRK20240501-1"), 2, yuan(100), 90);
+    first.bz = QStringLiteral("首批");
+    const qlonglong row = receive(first, header(QStringLiteral("甲"), QStringLiteral("一号仓")));
+    StockLine second =
+        accessory(QStringLiteral("P01"), QStringLiteral("CGRK20240502-1"), 1, yuan(100));
+    second.dw = QStringLiteral("个");
+    second.bz = QStringLiteral("二批");
+    EXPECT_EQ(receive(second, header(QStringLiteral("甲"), QStringLiteral("一号仓"),
+                                     QStringLiteral("2024-05-02"), QStringLiteral("王五"))),
+              row);
+
+    ASSERT_EQ(stockRows(), 1);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sl FROM kcfx")).toDouble(), 3);
+    EXPECT_EQ(money(QStringLiteral("kcfx"), QStringLiteral("je"), row), yuan(280));
+    EXPECT_EQ(money(QStringLiteral("kcfx"), QStringLiteral("dj"), row), yuan(280).dividedBy(3));
+    EXPECT_EQ(text(QStringLiteral("kcfx"), QStringLiteral("bz"), row), QStringLiteral("首批"));
+    EXPECT_EQ(text(QStringLiteral("kcfx"), QStringLiteral("dw"), row), QStringLiteral("块"));
+    EXPECT_EQ(text(QStringLiteral("kcfx"), QStringLiteral("dh"), row),
+              QStringLiteral("CGRK20240502-1"));
+    EXPECT_EQ(text(QStringLiteral("kcfx"), QStringLiteral("kdrq"), row),
+              QStringLiteral("2024-05-02"));
+    EXPECT_EQ(text(QStringLiteral("kcfx"), QStringLiteral("jsr"), row), QStringLiteral("王五"));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT zk FROM kcfx")).toDouble(), 100);
+    EXPECT_EQ(count(QStringLiteral("cgfx")), 2);
+}
+
+// Any one of the eight key values differing gives a row of its own.
+TEST_F(StockRowsTest, EachKeyValueSeparatesRows)
+{
+    const StockLine base = accessory(QStringLiteral("P01"), QStringLiteral("D1"), 1, yuan(10));
+    const StockHeader h = header(QStringLiteral("甲"), QStringLiteral("一号仓"));
+    struct Case {
+        const char* what;
+        StockLine line;
+        StockHeader header;
+    };
+    std::vector<Case> cases;
+    const auto with = [&](const char* what, auto change) {
+        Case c{what, base, h};
+        change(c);
+        cases.push_back(c);
+    };
+    with("code", [](Case& c) { c.line.ch = QStringLiteral("P02"); });
+    with("colour", [](Case& c) { c.line.ys = QStringLiteral("白色"); });
+    with("configuration", [](Case& c) { c.line.pz = QStringLiteral("高配"); });
+    with("model", [](Case& c) { c.line.gg = QStringLiteral("BL-4C"); });
+    with("supplier", [](Case& c) { c.header.ghs = QStringLiteral("乙"); });
+    with("warehouse", [](Case& c) { c.header.ck = QStringLiteral("二号仓"); });
+    receive(base, h);
+    int expected = 1;
+    for (const Case& c : cases) {
+        receive(c.line, c.header);
+        EXPECT_EQ(stockRows(), ++expected) << c.what;
+    }
+}
+
+// A removal takes the row's share of value; the whole row leaving takes all of it; an
+// undone arrival takes its own amount; a missing row is no error.
+TEST_F(StockRowsTest, RemovalTakesItsShareOfValue)
+{
+    const StockHeader h = header(QStringLiteral("甲"), QStringLiteral("一号仓"));
+    // A merged row: 2 at 100 with 90 %, then 1 at 100: 3 units worth 280.
+    const StockLine first =
+        accessory(QStringLiteral("P01"), QStringLiteral("D1"), 2, yuan(100), 90);
+    const StockLine second = accessory(QStringLiteral("P01"), QStringLiteral("D2"), 1, yuan(100));
+    const StockKey key = KeyOf(first, h.ghs, h.ck);
+    struct Case {
+        const char* what;
+        double quantity;
+        std::optional<Money> own;
+        Money taken;
+        double left; // 0: row deleted
+    };
+    const Case cases[] = {
+        {"share of a merged row", 1, std::nullopt, yuan(280).times(1).dividedBy(3), 2},
+        {"undone arrival", 1, yuan(100), yuan(100), 2},
+        {"whole row", 3, std::nullopt, yuan(280), 0},
+        {"whole row, own amount given", 3, yuan(100), yuan(280), 0},
+    };
+    for (const Case& c : cases) {
+        db().execute(QStringLiteral("DELETE FROM kcfx"));
+        postLineToStock(db(), first, h);
+        postLineToStock(db(), second, h);
+        const StockTaken taken = removeLineFromStock(db(), key, c.quantity, c.own);
+        EXPECT_TRUE(taken.found) << c.what;
+        EXPECT_EQ(taken.value, c.taken) << c.what;
+        EXPECT_EQ(taken.origin.dh, QStringLiteral("D2")) << c.what;
+        if (c.left == 0) {
+            EXPECT_EQ(stockRows(), 0) << c.what;
+            continue;
+        }
+        const auto row = FindStockRow(db(), key);
+        ASSERT_TRUE(row) << c.what;
+        EXPECT_DOUBLE_EQ(row->sl, c.left) << c.what;
+        EXPECT_EQ(row->je, yuan(280) - c.taken) << c.what;
+        EXPECT_EQ(row->dj, (yuan(280) - c.taken).dividedBy(c.left)) << c.what;
+    }
+    StockKey other = key;
+    other.ck = QStringLiteral("二号仓");
+    EXPECT_FALSE(removeLineFromStock(db(), other, 1).found);
+}
+
+// The stock test sums a document's lines of one key and credits removed lines first.
+TEST_F(StockRowsTest, StockTestSumsLinesOfOneKey)
+{
+    const StockHeader h = header(QStringLiteral("甲"), QStringLiteral("一号仓"));
+    const StockLine goods = accessory(QStringLiteral("P01"), QStringLiteral("D1"), 5, yuan(10));
+    postLineToStock(db(), goods, h);
+    const StockKey key = KeyOf(goods, h.ghs, h.ck);
+    StockKey missing = key;
+    missing.ghs = QStringLiteral("乙");
+
+    EXPECT_FALSE(FirstShortStock(db(), {{key, 3}, {key, 2}}));
+    EXPECT_TRUE(FirstShortStock(db(), {{key, 3}, {key, 3}}));
+    EXPECT_FALSE(FirstShortStock(db(), {{key, 3}, {key, 3}}, {{key, 1}}));
+    const auto short_ = FirstShortStock(db(), {{key, 1}, {missing, 1}});
+    ASSERT_TRUE(short_);
+    EXPECT_EQ(short_->ghs, QStringLiteral("乙"));
+    EXPECT_TRUE(StockHolds(db(), key, 5));
+    EXPECT_FALSE(StockHolds(db(), key, 6));
+}
+
+// A handset code in stock anywhere is refused, except the row the edited line brought in.
+TEST_F(StockRowsTest, CodeInStockAnywhere)
+{
+    const qlonglong row = receive(handset(QStringLiteral("IMEI1"), QStringLiteral("D1")),
+                                  header(QStringLiteral("乙"), QStringLiteral("二号仓")));
+    EXPECT_TRUE(CodeInStock(db(), QStringLiteral(" IMEI1 ")));
+    EXPECT_FALSE(CodeInStock(db(), QStringLiteral("IMEI1"), row));
+    EXPECT_FALSE(CodeInStock(db(), QStringLiteral("IMEI2")));
+    // After the handset left, its serial row still holds the code for a rename.
+    removeLineFromStock(
+        db(),
+        FindStockRow(db(), {QStringLiteral("IMEI1"), QStringLiteral("黑色"), QStringLiteral("手机"),
+                            QStringLiteral("诺基亚"), QStringLiteral("N95"), QStringLiteral("标配"),
+                            QStringLiteral("乙"), QStringLiteral("二号仓")})
+            ->key,
+        1);
+    EXPECT_FALSE(CodeInStock(db(), QStringLiteral("IMEI1")));
+    EXPECT_TRUE(CodeHeld(db(), QStringLiteral("IMEI1")));
+}
+
+// A handset bought back gets a second serial row; undo and move touch the row this
+// receipt wrote, events the newest row.
+TEST_F(StockRowsTest, BoughtBackHandsetRows)
+{
+    const QString code = QStringLiteral("IMEI9");
+    const StockHeader h = header(QStringLiteral("甲"), QStringLiteral("一号仓"));
+    receive(handset(code, QStringLiteral("CGRK-A")), h);
+    ASSERT_TRUE(SerialEvent(db(), code,
+                            {SerialSalesOut, QStringLiteral("一号仓"), QStringLiteral("2024-05-03"),
+                             QStringLiteral("王五"), QStringLiteral("XSCK-1"), std::nullopt}));
+    removeLineFromStock(db(), KeyOf(handset(code, {}), h.ghs, h.ck), 1);
+    receive(handset(code, QStringLiteral("CGRK-B")),
+            header(QStringLiteral("乙"), QStringLiteral("二号仓")));
+
+    const auto states = [&] {
+        QStringList list;
+        for (const QVariantList& r : db().rows(
+                 QStringLiteral("SELECT xzzt || '/' || dh FROM chgz WHERE ch = ? ORDER BY id"),
+                 {code})) {
+            list << r.value(0).toString();
+        }
+        return list;
+    };
+    EXPECT_EQ(states(), (QStringList{"销售出库(一号仓)/XSCK-1", "采购入库(二号仓)/CGRK-B"}));
+
+    // Moving the second receipt to another warehouse leaves the sold handset's row alone.
+    EXPECT_TRUE(MoveSerialArrival(db(), code, QStringLiteral("CGRK-B"), SerialPurchaseIn,
+                                  QStringLiteral("三号仓"), QStringLiteral("丙"),
+                                  QStringLiteral("赵六")));
+    EXPECT_FALSE(MoveSerialArrival(db(), code, QStringLiteral("CGRK-A"), SerialPurchaseIn,
+                                   QStringLiteral("三号仓"), QStringLiteral("丙"),
+                                   QStringLiteral("赵六")));
+    EXPECT_EQ(states(), (QStringList{"销售出库(一号仓)/XSCK-1", "采购入库(三号仓)/CGRK-B"}));
+
+    // An event edits the newest row.
+    EXPECT_TRUE(
+        SerialEvent(db(), code,
+                    {SerialPurchaseOut, QStringLiteral("三号仓"), QStringLiteral("2024-05-04"),
+                     QStringLiteral("王五"), QStringLiteral("CGTK-1"), QStringLiteral("丙")}));
+    EXPECT_EQ(states(), (QStringList{"销售出库(一号仓)/XSCK-1", "采购退出(三号仓)/CGTK-1"}));
+
+    // Undoing the first receipt finds no row of its own any more: the sold row stays.
+    EXPECT_FALSE(RemoveSerialArrival(db(), code, QStringLiteral("CGRK-A")));
+    EXPECT_EQ(count(QStringLiteral("chgz")), 2);
+    EXPECT_FALSE(
+        SerialEvent(db(), QStringLiteral("NONE"), {SerialSalesOut, {}, {}, {}, {}, std::nullopt}));
+}
+
+// A SIM card is a serial category without a serial row; the two category sets.
+TEST_F(StockRowsTest, Categories)
+{
+    for (const char* lb : {"手机", "CDMA机", "SIM卡"}) {
+        EXPECT_TRUE(IsSerialCategory(QString::fromUtf8(lb))) << lb;
+    }
+    for (const char* lb : {"小灵通", "电话机", "配件", ""}) {
+        EXPECT_FALSE(IsSerialCategory(QString::fromUtf8(lb))) << lb;
+    }
+    EXPECT_TRUE(IsTrackedCategory(QStringLiteral("CDMA机")));
+    EXPECT_FALSE(IsTrackedCategory(QStringLiteral("SIM卡")));
+    StockLine sim = handset(QStringLiteral("SIM1"), QStringLiteral("D1"));
+    sim.lb = QStringLiteral("SIM卡");
+    receive(sim, header(QStringLiteral("甲"), QStringLiteral("一号仓")));
+    EXPECT_EQ(count(QStringLiteral("kcfx")), 1);
+    EXPECT_EQ(count(QStringLiteral("chgz")), 0);
+}
+
+// History rows: reduced like stock, rewritten in place to the header in force, and
+// a line's own row deleted.
+TEST_F(StockRowsTest, HistoryRows)
+{
+    const StockHeader h = header(QStringLiteral("甲"), QStringLiteral("一号仓"));
+    const StockLine goods = accessory(QStringLiteral("P01"), QStringLiteral("D1"), 4, yuan(25));
+    const StockLine phone = handset(QStringLiteral("IMEI1"), QStringLiteral("D1"));
+    receive(goods, h);
+    receive(phone, h);
+    const StockKey key = KeyOf(goods, h.ghs, h.ck);
+
+    EXPECT_TRUE(ReduceHistoryRow(db(), u"cgfx", key, 1, yuan(25)));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sl FROM cgfx WHERE ch = 'P01'")).toDouble(), 3);
+    EXPECT_EQ(Money::fromUnits(
+                  scalar(QStringLiteral("SELECT dj FROM cgfx WHERE ch = 'P01'")).toLongLong()),
+              yuan(25));
+    EXPECT_TRUE(ReduceHistoryRow(db(), u"cgfx", key, 3, yuan(75)));
+    EXPECT_EQ(count(QStringLiteral("cgfx"), QStringLiteral("ch = 'P01'")), 0);
+    EXPECT_FALSE(ReduceHistoryRow(db(), u"cgfx", key, 1, yuan(25)));
+
+    UpdateHistoryRows(db(), u"cgfx", QStringLiteral("D1"),
+                      {{QStringLiteral("ck"), QStringLiteral("二号仓")},
+                       {QStringLiteral("ghs"), QStringLiteral("乙")}});
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT ck || ghs || sl FROM cgfx WHERE ch = 'IMEI1'")).toString(),
+        QStringLiteral("二号仓乙1.0"));
+    EXPECT_TRUE(
+        DeleteHistoryRowOfLine(db(), u"cgfx", QStringLiteral("D1"), QStringLiteral("IMEI1")));
+    EXPECT_EQ(count(QStringLiteral("cgfx")), 0);
+}
+
+} // namespace
