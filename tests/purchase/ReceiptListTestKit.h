@@ -17,8 +17,6 @@
 class ReceiptListTest : public QuendraTest
 {
 protected:
-    using Values = std::vector<std::pair<QString, QVariant>>;
-
     // Money as the file keeps it (ten-thousandths).
     static qlonglong units(double amount)
     {
@@ -29,8 +27,6 @@ protected:
     {
         return QDate::currentDate().addDays(-days).toString(QStringLiteral("yyyy-MM-dd"));
     }
-
-    qlonglong insert(const QString& table, const Values& values);
 
     struct Receipt {
         QString number;
