@@ -155,10 +155,13 @@ TFcgzw::TFcgzw(QWidget* parent) : TDocumentList(ReceiptListSetup(), parent)
 
 void TFcgzw::OpenEditorForNew()
 {
-    // The receipt editor is built with the editor issue's forms.
+    Ftjcgz->OpenForNew([this] { RefreshListTotals(); });
 }
 
-void TFcgzw::OpenEditorForModify() {}
+void TFcgzw::OpenEditorForModify()
+{
+    Ftjcgz->OpenForModify([this] { RefreshListTotals(); });
+}
 
 void TFcgzw::PrintList()
 {

@@ -29,14 +29,15 @@ TFdycgz1::TFdycgz1(QObject* parent) : QObject(parent)
     t.setHeight(45);
     QRLabel1 = &t.addLabel(QRectF(0, 0, width, 10), QString(), title);
     t.addLabel(QRectF(width - 40, 11, 40, 6), QStringLiteral("金额单位:元"), right);
-    // Caption and value pairs, four to a row.
-    auto pairAt = [&t](int row, int column, const QString& caption) {
+    // Caption and value pairs, four to a row; a value may run over the free pairs after it.
+    auto pairAt = [&t](int row, int column, const QString& caption, int span = 1) {
         const double x = column * 47.5;
         const double y = 17 + row * 7;
         t.addLabel(QRectF(x, y, 18, 6), caption);
-        return &t.addLabel(QRectF(x + 18, y, 29, 6));
+        return &t.addLabel(QRectF(x + 18, y, 29 + (span - 1) * 47.5, 6));
     };
-    QRLabel29 = pairAt(0, 0, QStringLiteral("单号:"));
+    // A full number (CGRK + date + "-" + suffix) needs the second pair's room too.
+    QRLabel29 = pairAt(0, 0, QStringLiteral("单号:"), 2);
     QRLabel30 = pairAt(0, 2, QStringLiteral("开单日期:"));
     QRLabel25 = pairAt(1, 0, QStringLiteral("供应商:"));
     QRLabel21 = pairAt(1, 1, QStringLiteral("收货仓库:"));
