@@ -99,6 +99,14 @@ QByteArray readText(QIODevice& device)
     return text;
 }
 
+// Reads a segment's tag; false when the four bytes are something else.
+bool readSegmentTag(QIODevice& device)
+{
+    char tag[4];
+    readExactly(device, tag, 4);
+    return std::memcmp(tag, kSegmentTag, 4) == 0;
+}
+
 void skipBytes(QIODevice& device, qint64 count)
 {
     if (count > bytesLeft(device) || device.skip(count) != count) {
@@ -230,8 +238,9 @@ struct TBackupFile::RestoreRun {
     QString archiveName; // first volume; empty on a stream
     QIODevice* archive = nullptr;
     std::unique_ptr<QFile> volume;
-    // The file being written; it stays open until the record after its segment shows
-    // that no further volume continues it.
+    int volumeNumber = 1; // the volume being read
+    // The file being written; it stays open until the record after its segment has
+    // proved to be a sound entry or the end, so that no further volume continues it.
     std::unique_ptr<QSaveFile> target;
     QString targetName;
     qint32 targetDate = 0;
@@ -654,12 +663,18 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
                 nextVolume(run, name);
                 continue;
             }
-            // No volume record followed the previous file: it is complete.
-            finishFile(run);
-            if (!m_continue) {
-                break;
-            }
+            // A damaged volume record reads as a name too: only an entry whose date and
+            // segment tag follow shows that no further volume continues the previous file.
             const qint32 date = readInt32(*run.archive);
+            const bool tagged = readSegmentTag(*run.archive);
+            if (tagged) {
+                finishFile(run);
+                if (!m_continue) {
+                    break;
+                }
+            } else {
+                run.target.reset();
+            }
             bool doRestore = false;
             QString target;
             if (name != kFileListName && resolveTarget(fromArchiveText(name), folder, target)) {
@@ -694,8 +709,15 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
                 doRestore = QFileInfo(targetFolder).isDir();
             }
             if (!doRestore) {
-                ReadSegment(run, false);
+                if (!tagged) {
+                    throw EBackupError(beInvalidArchiveType);
+                }
+                ReadSegment(run, false, true);
                 continue;
+            }
+            if (!tagged) {
+                fail(beCannotReadFile);
+                break;
             }
             run.target = std::make_unique<QSaveFile>(target);
             run.targetName = target;
@@ -706,7 +728,11 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
                 break;
             }
             m_currentFile = target;
-            restorePart(run);
+            restorePart(run, true);
+        }
+        // The end record closes the last volume; bytes after it mean a damaged record.
+        if (ended && run.volume && run.volume->pos() != run.volume->size()) {
+            throw EBackupError(beCannotReadArchive);
         }
         if (ended && m_continue) {
             finishFile(run);
@@ -731,10 +757,10 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     return result;
 }
 
-void TBackupFile::restorePart(RestoreRun& run)
+void TBackupFile::restorePart(RestoreRun& run, bool tagRead)
 {
     try {
-        ReadSegment(run, true);
+        ReadSegment(run, true, tagRead);
     } catch (const EBackupError& error) {
         // Damage inside the archive keeps its own text; anything else failed the target.
         fail(error.code() == beCannotReadArchive ? beCannotReadArchive : beCannotReadFile);
@@ -756,7 +782,12 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
     for (const char c : digits) {
         numeric = numeric && c >= '0' && c <= '9';
     }
-    if (record.size() != kVolumeRecordLength || !numeric || run.archiveName.isEmpty()) {
+    // Only the next volume may follow; any other number would restore a volume twice,
+    // skip one, or ask for the same disk forever.
+    const bool following =
+        run.volumeNumber < kMaxVolumes && digits == volumeDigits(run.volumeNumber + 1);
+    if (record.size() != kVolumeRecordLength || !numeric || !following ||
+        run.archiveName.isEmpty()) {
         throw EBackupError(beCannotReadArchive);
     }
     run.volume->close();
@@ -776,10 +807,11 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
         throw EBackupError(beCannotReadArchive);
     }
     run.archive = run.volume.get();
+    ++run.volumeNumber;
     if (run.target) {
-        restorePart(run);
+        restorePart(run, false);
     } else {
-        ReadSegment(run, false);
+        ReadSegment(run, false, false);
     }
 }
 
@@ -810,12 +842,10 @@ void TBackupFile::finishFile(RestoreRun& run)
     ++m_processedCount;
 }
 
-void TBackupFile::ReadSegment(RestoreRun& run, bool write)
+void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)
 {
     QIODevice& archive = *run.archive;
-    char tag[4];
-    readExactly(archive, tag, 4);
-    if (std::memcmp(tag, kSegmentTag, 4) != 0) {
+    if (!tagRead && !readSegmentTag(archive)) {
         throw EBackupError(beInvalidArchiveType);
     }
     while (m_continue) {

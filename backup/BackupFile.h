@@ -146,8 +146,9 @@ private:
 
     void CollectFiles(const QString& pattern, CollectRun& run);
     void WriteSegment(BackupRun& run);
-    void ReadSegment(RestoreRun& run, bool write);
-    void restorePart(RestoreRun& run);
+    // `tagRead`: the segment's tag has been read and checked already.
+    void ReadSegment(RestoreRun& run, bool write, bool tagRead);
+    void restorePart(RestoreRun& run, bool tagRead);
     void nextVolume(RestoreRun& run, const QByteArray& record);
     void finishFile(RestoreRun& run);
     bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;

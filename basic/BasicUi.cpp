@@ -21,34 +21,6 @@ const QStringList& GoodsCategories()
     return categories;
 }
 
-QString ConfirmCaption()
-{
-    return QStringLiteral("确认");
-}
-
-void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon icon)
-{
-    MessageBox(text, caption, icon, MsgButtons::Ok);
-    if (focus && focus->isVisible() && focus->isEnabled()) {
-        focus->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void Inform(const QString& text, const QString& caption)
-{
-    MessageBox(text, caption, MsgIcon::Information, MsgButtons::Ok);
-}
-
-bool Confirm(const QString& text, const QString& caption)
-{
-    return MessageBox(text, caption, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
-}
-
-void ShowDataError(const DataError& error)
-{
-    MessageBox(error.message(), applicationTitle(), MsgIcon::Error, MsgButtons::Ok);
-}
-
 void ClearFilterAndOpen(Dataset& dataset)
 {
     dataset.setFilter(QString(), QVariant());
@@ -92,13 +64,24 @@ QLabel* TitleLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-bool NumberTextOk(QWidget* edit, const QString& text, const QString& label, const QString& caption)
+bool NumberTextOk(QWidget* edit, const QString& text, const QString& label, const QString& caption,
+                  FieldType column)
 {
-    if (ParseNumber(text)) {
+    Q_ASSERT(column == FieldType::Money || column == FieldType::Integer);
+    const NumberTextKind kind =
+        column == FieldType::Money ? Money::classify(text) : ClassifyIntegerText(text);
+    switch (kind) {
+    case NumberTextKind::Number:
         return true;
+    case NumberTextKind::NotNumber:
+        Refuse(edit, QStringLiteral("“%1”不是有效的数值，请重新输入！").arg(label), caption,
+               MsgIcon::Information);
+        return false;
+    case NumberTextKind::OutOfRange:
+        Refuse(edit, QStringLiteral("“%1”的数值超出可保存的范围，请重新输入！").arg(label), caption,
+               MsgIcon::Information);
+        return false;
     }
-    Refuse(edit, QStringLiteral("“%1”不是有效的数值，请重新输入！").arg(label), caption,
-           MsgIcon::Information);
     return false;
 }
 

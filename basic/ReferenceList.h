@@ -21,7 +21,7 @@ struct ReferenceListText {
     struct Entry {
         QString label;
         QString column;
-        QString emptyMessage; // empty: the entry is optional
+        QString emptyMessage{}; // empty: the entry is optional
     };
     struct GridColumnText {
         QString field;

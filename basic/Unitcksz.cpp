@@ -15,11 +15,13 @@ ReferenceListText listText()
     t.title = QString();
     t.dataset = &TDM1::ATcksz1;
     t.dataSource = &TDM1::DScksz1;
-    t.columns = {{QStringLiteral("mc"), QStringLiteral("仓库名称"), 120},
-                 {QStringLiteral("sm"), QStringLiteral("仓库说明"), 180}};
-    t.edits = {{QStringLiteral("仓库名称"), QStringLiteral("mc"),
-                QStringLiteral("仓库名称不可为空，请输入！")},
-               {QStringLiteral("仓库说明"), QStringLiteral("sm"), {}}};
+    t.columns = {
+        {.field = QStringLiteral("mc"), .title = QStringLiteral("仓库名称"), .width = 120},
+        {.field = QStringLiteral("sm"), .title = QStringLiteral("仓库说明"), .width = 180}};
+    t.edits = {{.label = QStringLiteral("仓库名称"),
+                .column = QStringLiteral("mc"),
+                .emptyMessage = QStringLiteral("仓库名称不可为空，请输入！")},
+               {.label = QStringLiteral("仓库说明"), .column = QStringLiteral("sm")}};
     t.brandEntry = false;
     t.categoryEmptyMessage = QString();
     t.duplicateMessage = QStringLiteral("该仓库已存在,请重新输入！");

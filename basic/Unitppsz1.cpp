@@ -15,10 +15,11 @@ ReferenceListText listText()
     t.title = QStringLiteral("品牌资料设置");
     t.dataset = &TDM1::ATppsz1;
     t.dataSource = &TDM1::DSppsz1;
-    t.columns = {{QStringLiteral("lb"), QStringLiteral("类别"), 100},
-                 {QStringLiteral("pp"), QStringLiteral("品牌"), 150}};
-    t.edits = {
-        {QStringLiteral("品牌"), QStringLiteral("pp"), QStringLiteral("品牌不可为空，请输入！")}};
+    t.columns = {{.field = QStringLiteral("lb"), .title = QStringLiteral("类别"), .width = 100},
+                 {.field = QStringLiteral("pp"), .title = QStringLiteral("品牌"), .width = 150}};
+    t.edits = {{.label = QStringLiteral("品牌"),
+                .column = QStringLiteral("pp"),
+                .emptyMessage = QStringLiteral("品牌不可为空，请输入！")}};
     t.brandEntry = true;
     t.categoryEmptyMessage = QStringLiteral("类别不可为空，请选择！");
     t.duplicateMessage = QStringLiteral("该品牌已存在,请重新输入！");

@@ -15,9 +15,10 @@ ReferenceListText listText()
     t.title = QStringLiteral("配置资料设置");
     t.dataset = &TDM1::ATpzsz1;
     t.dataSource = &TDM1::DSpzsz1;
-    t.columns = {{QStringLiteral("mc"), QStringLiteral("配置"), 200}};
-    t.edits = {{QStringLiteral("配置名称"), QStringLiteral("mc"),
-                QStringLiteral("配置不可为空，请输入！")}};
+    t.columns = {{.field = QStringLiteral("mc"), .title = QStringLiteral("配置"), .width = 200}};
+    t.edits = {{.label = QStringLiteral("配置名称"),
+                .column = QStringLiteral("mc"),
+                .emptyMessage = QStringLiteral("配置不可为空，请输入！")}};
     t.brandEntry = false;
     t.categoryEmptyMessage = QString();
     t.duplicateMessage = QStringLiteral("该配置已存在,请重新输入！");

@@ -18,8 +18,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-#include <cmath>
-
 TFspsz1* Fspsz1 = nullptr;
 
 namespace
@@ -309,11 +307,13 @@ bool TFspsz1::entryComplete(const QString& caption)
 
 bool TFspsz1::numbersOk(const QString& caption)
 {
-    return NumberTextOk(Edit5, Edit5->text(), QStringLiteral("进价"), caption) &&
-           NumberTextOk(Edit6, Edit6->text(), QStringLiteral("销价1"), caption) &&
-           NumberTextOk(Edit7, Edit7->text(), QStringLiteral("销价2"), caption) &&
-           NumberTextOk(Edit8, Edit8->text(), QStringLiteral("库存上限"), caption) &&
-           NumberTextOk(Edit9, Edit9->text(), QStringLiteral("库存下限"), caption);
+    return NumberTextOk(Edit5, Edit5->text(), QStringLiteral("进价"), caption, FieldType::Money) &&
+           NumberTextOk(Edit6, Edit6->text(), QStringLiteral("销价1"), caption, FieldType::Money) &&
+           NumberTextOk(Edit7, Edit7->text(), QStringLiteral("销价2"), caption, FieldType::Money) &&
+           NumberTextOk(Edit8, Edit8->text(), QStringLiteral("库存上限"), caption,
+                        FieldType::Integer) &&
+           NumberTextOk(Edit9, Edit9->text(), QStringLiteral("库存下限"), caption,
+                        FieldType::Integer);
 }
 
 void TFspsz1::writeEntry()
@@ -326,8 +326,9 @@ void TFspsz1::writeEntry()
     products.field(QStringLiteral("jj")).setAsMoney(Money::fromText(Edit5->text()));
     products.field(QStringLiteral("xj1")).setAsMoney(Money::fromText(Edit6->text()));
     products.field(QStringLiteral("xj2")).setAsMoney(Money::fromText(Edit7->text()));
-    products.field(QStringLiteral("sx")).setAsInteger(std::llround(NumberFromText(Edit8->text())));
-    products.field(QStringLiteral("xx")).setAsInteger(std::llround(NumberFromText(Edit9->text())));
+    // The integer columns round the text to a whole number.
+    products.field(QStringLiteral("sx")).setAsString(Edit8->text());
+    products.field(QStringLiteral("xx")).setAsString(Edit9->text());
 }
 
 void TFspsz1::BitBtn1Click()

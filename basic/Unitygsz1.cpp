@@ -204,9 +204,12 @@ void TFygsz1::DBGrid1DblClick()
 
 bool TFygsz1::wagesOk(const QString& caption)
 {
-    return NumberTextOk(Edit7, Edit7->text(), QStringLiteral("基本工资"), caption) &&
-           NumberTextOk(Edit8, Edit8->text(), QStringLiteral("附加工资"), caption) &&
-           NumberTextOk(Edit9, Edit9->text(), QStringLiteral("固定补贴"), caption);
+    return NumberTextOk(Edit7, Edit7->text(), QStringLiteral("基本工资"), caption,
+                        FieldType::Money) &&
+           NumberTextOk(Edit8, Edit8->text(), QStringLiteral("附加工资"), caption,
+                        FieldType::Money) &&
+           NumberTextOk(Edit9, Edit9->text(), QStringLiteral("固定补贴"), caption,
+                        FieldType::Money);
 }
 
 void TFygsz1::writeEntry()

@@ -15,9 +15,10 @@ ReferenceListText listText()
     t.title = QStringLiteral("颜色资料设置");
     t.dataset = &TDM1::ATyssz1;
     t.dataSource = &TDM1::DSyssz1;
-    t.columns = {{QStringLiteral("mc"), QStringLiteral("颜色"), 200}};
-    t.edits = {{QStringLiteral("颜色名称"), QStringLiteral("mc"),
-                QStringLiteral("颜色不可为空，请输入！")}};
+    t.columns = {{.field = QStringLiteral("mc"), .title = QStringLiteral("颜色"), .width = 200}};
+    t.edits = {{.label = QStringLiteral("颜色名称"),
+                .column = QStringLiteral("mc"),
+                .emptyMessage = QStringLiteral("颜色不可为空，请输入！")}};
     t.brandEntry = false;
     t.categoryEmptyMessage = QString();
     t.duplicateMessage = QStringLiteral("该颜色已存在,请重新输入！");

@@ -7,8 +7,6 @@
 #include "core/Unitsjqk1.h"
 #include "core/Unityhsz.h"
 
-#include "forms/Dialogs.h"
-
 void RegisterAdminForms(FormFactories& factories)
 {
     factories.add(QStringLiteral("TFsjdc1"), Fsjdc1);
@@ -16,10 +14,4 @@ void RegisterAdminForms(FormFactories& factories)
     factories.add(QStringLiteral("TFdwsz1"), Fdwsz1);
     factories.add(QStringLiteral("TFyhsz"), Fyhsz);
     factories.add(QStringLiteral("TFqxsz1"), Fqxsz1);
-}
-
-void ShowAdminWriteFailure(const QString& reason)
-{
-    MessageBox(QStringLiteral("数据写入失败，本次操作的修改已全部撤销！\n") + reason,
-               QStringLiteral("数据库错误"), MsgIcon::Error);
 }

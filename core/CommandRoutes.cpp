@@ -6,38 +6,38 @@ namespace
 CommandRoute form(const char* control, const char16_t* caption, const char* table, const char* flag,
                   const char* target)
 {
-    return {QString::fromLatin1(control), QString::fromUtf16(caption), QString::fromLatin1(table),
-            QString::fromLatin1(flag),    RightTest::RefuseOnDenied,   CommandKind::OpenForm,
-            QString::fromLatin1(target)};
+    return {.control = QString::fromLatin1(control),
+            .caption = QString::fromUtf16(caption),
+            .table = QString::fromLatin1(table),
+            .flag = QString::fromLatin1(flag),
+            .test = RightTest::RefuseOnDenied,
+            .kind = CommandKind::OpenForm,
+            .target = QString::fromLatin1(target)};
 }
 
 CommandRoute plain(const char* control, const char16_t* caption, CommandKind kind,
                    const char* target = "")
 {
-    return {QString::fromLatin1(control),
-            QString::fromUtf16(caption),
-            {},
-            {},
-            RightTest::RefuseOnDenied,
-            kind,
-            QString::fromLatin1(target)};
+    return {.control = QString::fromLatin1(control),
+            .caption = QString::fromUtf16(caption),
+            .kind = kind,
+            .target = QString::fromLatin1(target)};
 }
 
 CommandRoute backup(const char* control, const char16_t* caption,
                     RightTest test = RightTest::RefuseOnDenied)
 {
-    return {QString::fromLatin1(control),
-            QString::fromUtf16(caption),
-            QStringLiteral("yhsz6"),
-            QStringLiteral("sjbfhf"),
-            test,
-            CommandKind::BackupTool,
-            {}};
+    return {.control = QString::fromLatin1(control),
+            .caption = QString::fromUtf16(caption),
+            .table = QStringLiteral("yhsz6"),
+            .flag = QStringLiteral("sjbfhf"),
+            .test = test,
+            .kind = CommandKind::BackupTool};
 }
 
 CommandRoute separator()
 {
-    return {{}, {}, {}, {}, RightTest::RefuseOnDenied, CommandKind::Separator, {}};
+    return {.kind = CommandKind::Separator};
 }
 
 // A panel button does what its menu item does, under its own name and label.

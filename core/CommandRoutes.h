@@ -21,13 +21,13 @@ enum class CommandKind {
 };
 
 struct CommandRoute {
-    QString control; // N11, SpeedButton2 ...
-    QString caption; // menu item caption, or the panel label
-    QString table;   // rights table; empty: no rights test
-    QString flag;
+    QString control{}; // N11, SpeedButton2 ...
+    QString caption{}; // menu item caption, or the panel label
+    QString table{};   // rights table; empty: no rights test
+    QString flag{};
     RightTest test = RightTest::RefuseOnDenied;
     CommandKind kind = CommandKind::OpenForm;
-    QString target; // the class of the form opened (OpenForm)
+    QString target{}; // the class of the form opened (OpenForm)
 };
 
 struct CommandMenu {

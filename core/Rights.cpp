@@ -1,9 +1,9 @@
 #include "core/Rights.h"
 
+#include "core/CurrentOperator.h"
 #include "core/RightsCatalogue.h"
 #include "core/Schema.h"
 #include "core/Unitdm1.h"
-#include "core/Unitqoru.h"
 
 #include "data/Dataset.h"
 #include "forms/Dialogs.h"

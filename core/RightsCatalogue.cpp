@@ -62,8 +62,14 @@ private:
     void add(RightLevel level, const char* column, const char* caption, const QString& parent,
              const QString& form, const QString& control, const QString& guards)
     {
-        m_out.push_back(RightFlag{m_table, QLatin1String(column), level, QString::fromUtf8(caption),
-                                  parent, form, control, guards});
+        m_out.push_back(RightFlag{.table = m_table,
+                                  .column = QLatin1String(column),
+                                  .level = level,
+                                  .caption = QString::fromUtf8(caption),
+                                  .parent = parent,
+                                  .form = form,
+                                  .control = control,
+                                  .guards = guards});
     }
 
     std::vector<RightFlag>& m_out;

@@ -1,9 +1,9 @@
 #include "core/Unitdwsz1.h"
 
-#include "core/AdminForms.h"
 #include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
+#include "forms/FormHelpers.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 
@@ -162,7 +162,7 @@ void TFdwsz1::BitBtn1Click()
         SaveSystemInformation(*DM1->ATdwsz1, {Edit1->text(), Edit2->text(), Edit3->text(),
                                               Edit4->text(), Edit5->text(), Edit6->text()});
     } catch (const DataError& error) {
-        ShowAdminWriteFailure(error.message());
+        ShowWriteFailure(error.message());
         return;
     }
     ShowMessage(QStringLiteral("恭喜您，系统信息设置成功！"));

@@ -1,6 +1,7 @@
 #include "core/Unitqoru.h"
 
 #include "core/CommandRoutes.h"
+#include "core/CurrentOperator.h"
 #include "core/FormRegistry.h"
 #include "core/OperatorFields.h"
 #include "core/ProgramEnd.h"
@@ -30,8 +31,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 TFmain* Fmain = nullptr;
-QString CurrentOperatorName;
-
 namespace
 {
 
@@ -155,11 +154,6 @@ QString ProductName()
     return QStringLiteral("Talvex手机进销存软件");
 }
 
-QString OperatorName()
-{
-    return Fmain && Fmain->Edit1 ? Fmain->Edit1->text() : QString();
-}
-
 void StartBackupTool()
 {
     // The main program ends whatever the start reports, so the file is free.
@@ -230,6 +224,7 @@ TFmain::TFmain(QWidget* parent) : Form(parent)
     layout->addWidget(status);
 
     Edit1 = new QLineEdit(QStringLiteral("Edit1"), this);
+    SetOperatorEdit(Edit1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->hide();
 

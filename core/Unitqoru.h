@@ -69,12 +69,6 @@ private:
 
 extern TFmain* Fmain;
 
-// The logged-in operator: empty until the login, then fixed for the run.
-extern QString CurrentOperatorName;
-
-// The operator every rights test reads: the text of the hidden Fmain.Edit1.
-QString OperatorName();
-
 // The product name: the main window's caption and the application title.
 QString ProductName();
 

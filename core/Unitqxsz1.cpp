@@ -1,6 +1,5 @@
 #include "core/Unitqxsz1.h"
 
-#include "core/AdminForms.h"
 #include "core/FreshDatabase.h"
 #include "core/RightsCatalogue.h"
 #include "core/Unitdm1.h"
@@ -8,6 +7,7 @@
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "forms/FormHelpers.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 #include "forms/Dialogs.h"
@@ -633,7 +633,7 @@ void TFqxsz1::BitBtn2Click()
     try {
         result = SaveUserRights(*DM1, name, shownRights());
     } catch (const DataError& error) {
-        ShowAdminWriteFailure(error.message());
+        ShowWriteFailure(error.message());
         return;
     }
     switch (result) {

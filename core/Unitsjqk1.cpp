@@ -1,6 +1,5 @@
 #include "core/Unitsjqk1.h"
 
-#include "core/AdminForms.h"
 #include "core/FreshDatabase.h"
 #include "core/RightsCatalogue.h"
 #include "core/Schema.h"
@@ -8,6 +7,7 @@
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "forms/FormHelpers.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 
@@ -290,7 +290,7 @@ void TFsjqk1::BitBtn3Click()
     try {
         ClearData(*DM1, chosen);
     } catch (const DataError& error) {
-        ShowAdminWriteFailure(error.message());
+        ShowWriteFailure(error.message());
         return;
     }
     ShowMessage(QStringLiteral("数据清空成功！"));

@@ -1,6 +1,5 @@
 #include "core/Unityhsz.h"
 
-#include "core/AdminForms.h"
 #include "core/FreshDatabase.h"
 #include "core/Passwords.h"
 #include "core/Rights.h"
@@ -9,6 +8,7 @@
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "forms/FormHelpers.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 #include "forms/Dialogs.h"
@@ -370,10 +370,10 @@ void TFyhsz::BitBtn1Click()
     try {
         AddUser(*DM1, name, Edit2->text());
     } catch (const DataError& error) {
-        ShowAdminWriteFailure(error.message());
+        ShowWriteFailure(error.message());
         return;
     } catch (const std::runtime_error& error) {
-        ShowAdminWriteFailure(QString::fromUtf8(error.what()));
+        ShowWriteFailure(QString::fromUtf8(error.what()));
         return;
     }
     MessageBox(QStringLiteral("恭喜你,密码设置成功!"), QStringLiteral("提交认证"), MsgIcon::None);
@@ -402,7 +402,7 @@ void TFyhsz::BitBtn3Click()
             return;
         }
     } catch (const DataError& error) {
-        ShowAdminWriteFailure(error.message());
+        ShowWriteFailure(error.message());
         return;
     }
     ShowMessage(QStringLiteral("该用户删除成功!"));
@@ -436,11 +436,11 @@ void TFyhsz::BitBtn7Click()
         users.post();
     } catch (const DataError& error) {
         users.cancel();
-        ShowAdminWriteFailure(error.message());
+        ShowWriteFailure(error.message());
         return;
     } catch (const std::runtime_error& error) {
         users.cancel();
-        ShowAdminWriteFailure(QString::fromUtf8(error.what()));
+        ShowWriteFailure(QString::fromUtf8(error.what()));
         return;
     }
     MessageBox(QStringLiteral("恭喜你,口令修改成功!"), QStringLiteral("修改认证"), MsgIcon::None);

@@ -115,6 +115,12 @@ void Connection::open(const QString& path, const QByteArray& key)
         sqlite3_close(db);
         throw DataError(message);
     }
+    // A file the operator may read but not write is opened read-only by the engine
+    // without a word; every later write would fail, so it is refused here.
+    if (sqlite3_db_readonly(db, "main") != 0) {
+        sqlite3_close(db);
+        throw DataError(QStringLiteral("数据库文件不可写入：") + path);
+    }
     if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) {
         const QString message = SqliteError(db, path);
         sqlite3_close(db);

@@ -13,7 +13,8 @@ struct sqlite3;
 class Dataset;
 
 // The one connection to the database file. Opened read-write without create: a
-// missing file, a wrong key or a file that is not a database fails in open().
+// missing file, a file that may not be written, a wrong key or a file that is not a
+// database fails in open().
 class Connection final
 {
 public:

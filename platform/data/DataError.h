@@ -17,3 +17,11 @@ public:
 private:
     QString m_message;
 };
+
+// A number that its column cannot hold: money beyond the fixed-point range, or an integer
+// beyond the signed 32 bits of the integer columns. Thrown before anything is stored.
+class NumberRangeError final : public DataError
+{
+public:
+    using DataError::DataError;
+};

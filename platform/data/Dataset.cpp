@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -46,32 +47,60 @@ QString cellText(const Cell& cell, FieldType type)
     return type == FieldType::Text ? QString() : QStringLiteral("0");
 }
 
-Cell cellFromText(const QString& text, FieldType type)
+[[noreturn]] void throwOutOfRange(const QString& column, const QString& value)
+{
+    throw NumberRangeError(QStringLiteral("数值超出字段“%1”可保存的范围：%2").arg(column, value));
+}
+
+// An integer column holds 32 bits: a larger number is refused, never wrapped or clamped.
+std::int64_t integerCell(double value, const QString& column)
+{
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    if (!FitsIntegerColumn(value)) {
+        throwOutOfRange(column, NumberText(value));
+    }
+    return roundToInt(value);
+}
+
+Cell cellFromText(const QString& text, FieldType type, const QString& column)
 {
     switch (type) {
     case FieldType::Text:
         return text.toStdString();
     case FieldType::Money:
+        if (Money::classify(text) == NumberTextKind::OutOfRange) {
+            throwOutOfRange(column, text.trimmed());
+        }
         return Money::fromText(text).units();
     case FieldType::Real:
         return NumberFromText(text);
     case FieldType::Integer:
+        return integerCell(NumberFromText(text), column);
     case FieldType::AutoNumber:
         return roundToInt(NumberFromText(text));
     }
     return std::monostate{};
 }
 
-Cell cellFromNumber(double value, FieldType type)
+Cell cellFromNumber(double value, FieldType type, const QString& column)
 {
     switch (type) {
     case FieldType::Text:
         return NumberText(value).toStdString();
     case FieldType::Money:
+        // Beyond the range the conversion to ten-thousandths would wrap.
+        if (std::isfinite(value) &&
+            std::fabs(value) >=
+                double(std::numeric_limits<std::int64_t>::max()) / double(Money::Scale)) {
+            throwOutOfRange(column, NumberText(value));
+        }
         return Money::fromDouble(value).units();
     case FieldType::Real:
         return value;
     case FieldType::Integer:
+        return integerCell(value, column);
     case FieldType::AutoNumber:
         return roundToInt(value);
     }
@@ -188,22 +217,31 @@ QVariant Field::value() const
 
 void Field::setAsString(const QString& text)
 {
-    m_dataset->editCell(m_index) = cellFromText(text, type());
+    m_dataset->editCell(m_index) = cellFromText(text, type(), name());
 }
 
 void Field::setAsFloat(double value)
 {
-    m_dataset->editCell(m_index) = cellFromNumber(value, type());
+    m_dataset->editCell(m_index) = cellFromNumber(value, type(), name());
 }
 
 void Field::setAsInteger(std::int64_t value)
 {
     if (type() == FieldType::Money) {
+        if (value < Money::min().units() / Money::Scale ||
+            value > Money::max().units() / Money::Scale) {
+            throwOutOfRange(name(), QString::number(value));
+        }
         m_dataset->editCell(m_index) = Money::fromInt(value).units();
-    } else if (type() == FieldType::Integer || type() == FieldType::AutoNumber) {
+    } else if (type() == FieldType::Integer) {
+        if (value < IntegerColumnMin || value > IntegerColumnMax) {
+            throwOutOfRange(name(), QString::number(value));
+        }
+        m_dataset->editCell(m_index) = value;
+    } else if (type() == FieldType::AutoNumber) {
         m_dataset->editCell(m_index) = value;
     } else {
-        m_dataset->editCell(m_index) = cellFromNumber(double(value), type());
+        m_dataset->editCell(m_index) = cellFromNumber(double(value), type(), name());
     }
 }
 
@@ -214,7 +252,7 @@ void Field::setAsMoney(Money value)
     } else if (type() == FieldType::Text) {
         m_dataset->editCell(m_index) = value.toText().toStdString();
     } else {
-        m_dataset->editCell(m_index) = cellFromNumber(value.toDouble(), type());
+        m_dataset->editCell(m_index) = cellFromNumber(value.toDouble(), type(), name());
     }
 }
 
@@ -250,7 +288,19 @@ Dataset::Dataset(Connection& connection, QString name, DatasetKind kind, QString
         m_index.insert(m_fields[i].name.toLower(), int(i));
     }
     if (m_kind == DatasetKind::Query) {
-        m_sql = QStringLiteral("select*from ") + m_tableName;
+        m_defaultSql = QStringLiteral("select*from ") + m_tableName;
+        m_sql = m_defaultSql;
+    }
+}
+
+void Dataset::restoreDefaults()
+{
+    close();
+    m_filtered = false;
+    m_filterColumn.clear();
+    m_filterValue = QVariant();
+    if (m_kind == DatasetKind::Query) {
+        setSql(m_defaultSql);
     }
 }
 

@@ -40,10 +40,11 @@ public:
     QString asString() const; // numbers as their shortest text (1250, 12.5, 0)
     double asFloat() const;   // money as its decimal value; text parsed leniently
     std::int64_t asInteger() const;
-    Money asMoney() const;
+    Money asMoney() const;  // a text holding a number beyond the money range: NumberRangeError
     QVariant value() const; // text: QString, money: Money as double, numbers as such
 
-    // Only in the edit or insert state; throws DataError otherwise.
+    // Only in the edit or insert state; throws DataError otherwise. A number that a money
+    // or integer column cannot hold throws NumberRangeError and leaves the field as it was.
     void setAsString(const QString& text); // numeric columns parse the text leniently
     void setAsFloat(double value);
     void setAsInteger(std::int64_t value);
@@ -80,6 +81,11 @@ public:
     const QVariantList& params() const { return m_params; }
     // Replaces the SQL text and the parameters, and opens.
     void reopenWith(const QString& sql, const QVariantList& params = {});
+    // The SQL a query dataset was made with (all rows of its table); empty for tables.
+    const QString& defaultSql() const { return m_defaultSql; }
+    // Back to how the dataset was made: the default SQL without parameters, no filter
+    // text, filtering off. Closes the dataset.
+    void restoreDefaults();
 
     // --- open and close. open() throws DataError (missing table, missing column, bad SQL).
     void open();
@@ -173,6 +179,7 @@ private:
     QString m_tableName;
     FieldDefs m_fields;
     QString m_sql;
+    QString m_defaultSql;
     QVariantList m_params;
 
     bool m_active = false;

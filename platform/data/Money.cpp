@@ -12,12 +12,18 @@ std::int64_t roundHalfAway(double value)
     return std::int64_t(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5));
 }
 
-// The decimal digits of a text, parsed exactly into ten-thousandths.
-std::optional<std::int64_t> parseUnits(QStringView text)
+struct ParsedUnits {
+    NumberTextKind kind = NumberTextKind::NotNumber;
+    std::int64_t units = 0;
+};
+
+// The decimal digits of a text, parsed exactly into ten-thousandths. The whole text is
+// read before a value is judged too large, so "1e99"-like junk stays "not a number".
+ParsedUnits parseUnits(QStringView text)
 {
     const QStringView t = text.trimmed();
     if (t.isEmpty()) {
-        return std::nullopt;
+        return {};
     }
     qsizetype i = 0;
     bool negative = false;
@@ -25,8 +31,12 @@ std::optional<std::int64_t> parseUnits(QStringView text)
         negative = t[0] == u'-';
         ++i;
     }
-    std::int64_t whole = 0;
-    std::int64_t fraction = 0;
+    // Magnitudes are gathered unsigned: the negative end of the range is one unit longer.
+    constexpr std::uint64_t WholeLimit =
+        std::uint64_t(std::numeric_limits<std::int64_t>::max()) / std::uint64_t(Money::Scale) + 1;
+    std::uint64_t whole = 0;
+    bool tooLarge = false;
+    std::uint64_t fraction = 0;
     int fractionDigits = 0;
     bool anyDigit = false;
     bool point = false;
@@ -35,40 +45,52 @@ std::optional<std::int64_t> parseUnits(QStringView text)
         const QChar c = t[i];
         if (c == u'.') {
             if (point) {
-                return std::nullopt;
+                return {};
             }
             point = true;
             continue;
         }
         if (c < u'0' || c > u'9') {
-            return std::nullopt;
+            return {};
         }
         anyDigit = true;
         const int d = c.unicode() - u'0';
         if (!point) {
-            if (whole > (std::numeric_limits<std::int64_t>::max() / Money::Scale - 9) / 10) {
-                return std::nullopt;
+            if (!tooLarge) {
+                whole = whole * 10 + std::uint64_t(d);
+                tooLarge = whole > WholeLimit;
             }
-            whole = whole * 10 + d;
         } else if (fractionDigits < 4) {
-            fraction = fraction * 10 + d;
+            fraction = fraction * 10 + std::uint64_t(d);
             ++fractionDigits;
         } else if (roundDigit < 0) {
             roundDigit = d;
         }
     }
     if (!anyDigit) {
-        return std::nullopt;
+        return {};
+    }
+    if (tooLarge) {
+        return {NumberTextKind::OutOfRange, 0};
     }
     while (fractionDigits < 4) {
         fraction *= 10;
         ++fractionDigits;
     }
-    std::int64_t units = whole * Money::Scale + fraction;
+    std::uint64_t magnitude = whole * std::uint64_t(Money::Scale) + fraction;
     if (roundDigit >= 5) {
-        ++units;
+        ++magnitude;
     }
-    return negative ? -units : units;
+    const std::uint64_t limit =
+        std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1u : 0u);
+    if (magnitude > limit) {
+        return {NumberTextKind::OutOfRange, 0};
+    }
+    if (negative) {
+        // -(2^63) has no positive twin: negate through the unsigned value.
+        return {NumberTextKind::Number, std::int64_t(0 - magnitude)};
+    }
+    return {NumberTextKind::Number, std::int64_t(magnitude)};
 }
 
 } // namespace
@@ -81,8 +103,9 @@ Money Money::fromDouble(double value)
     // Through the shortest text first, so 0.1 + 0.2 style noise does not round away.
     const QString text = QString::number(value, 'g', 15);
     if (!text.contains(u'e')) {
-        if (auto units = parseUnits(text)) {
-            return Money(*units);
+        const ParsedUnits parsed = parseUnits(text);
+        if (parsed.kind == NumberTextKind::Number) {
+            return Money(parsed.units);
         }
     }
     return Money(roundHalfAway(value * double(Scale)));
@@ -90,15 +113,25 @@ Money Money::fromDouble(double value)
 
 std::optional<Money> Money::parse(QStringView text)
 {
-    if (auto units = parseUnits(text)) {
-        return Money(*units);
+    const ParsedUnits parsed = parseUnits(text);
+    if (parsed.kind == NumberTextKind::Number) {
+        return Money(parsed.units);
     }
     return std::nullopt;
 }
 
+NumberTextKind Money::classify(QStringView text)
+{
+    return parseUnits(text).kind;
+}
+
 Money Money::fromText(QStringView text)
 {
-    return parse(text).value_or(Money());
+    const ParsedUnits parsed = parseUnits(text);
+    if (parsed.kind == NumberTextKind::OutOfRange) {
+        throw NumberRangeError(QStringLiteral("金额超出可保存的范围：") + text.trimmed());
+    }
+    return Money(parsed.units);
 }
 
 QString Money::toText() const
@@ -190,6 +223,22 @@ std::optional<double> ParseNumber(QStringView text)
         return std::nullopt;
     }
     return value;
+}
+
+bool FitsIntegerColumn(double value)
+{
+    // Rounded half away from zero, as the integer columns take a number.
+    return std::isfinite(value) && value > double(IntegerColumnMin) - 0.5 &&
+           value < double(IntegerColumnMax) + 0.5;
+}
+
+NumberTextKind ClassifyIntegerText(QStringView text)
+{
+    const auto value = ParseNumber(text);
+    if (!value) {
+        return NumberTextKind::NotNumber;
+    }
+    return FitsIntegerColumn(*value) ? NumberTextKind::Number : NumberTextKind::OutOfRange;
 }
 
 double NumberFromText(QStringView text)

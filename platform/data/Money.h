@@ -1,11 +1,21 @@
 #pragma once
 
+#include "data/DataError.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
+
+// What the text of a numeric edit holds for its column.
+enum class NumberTextKind {
+    Number,     // a number the column can hold
+    NotNumber,  // "", "-", "." or anything else that is not (yet) a number
+    OutOfRange, // a number the column cannot hold
+};
 
 // The fixed-point currency of the ledger: a 64-bit count of ten-thousandths
 // (19 digits, 4 decimals). Sums are exact, so an owed amount reaches exactly 0.
@@ -19,10 +29,18 @@ public:
     // Rounded half away from zero to the nearest ten-thousandth.
     static Money fromDouble(double value);
     static constexpr Money fromInt(std::int64_t whole) { return Money(whole * Scale); }
+    // The range: -922337203685477.5808 to 922337203685477.5807.
+    static constexpr Money min() { return Money(std::numeric_limits<std::int64_t>::min()); }
+    static constexpr Money max() { return Money(std::numeric_limits<std::int64_t>::max()); }
+
     // Strict parse of a decimal text ("12.5", "-3", "0.0001"); more than four decimals
-    // are rounded. Empty text, "-", "." or anything else that is not a number: nullopt.
+    // are rounded. Text that is not a number, or a number beyond the range: nullopt.
     static std::optional<Money> parse(QStringView text);
-    // Lenient: text that is not (yet) a number counts as 0, as recomputes need.
+    // Whether a text is a money number, not (yet) a number, or a number beyond the range;
+    // what a form asks before it writes, to refuse the text with its own message.
+    static NumberTextKind classify(QStringView text);
+    // Lenient: text that is not (yet) a number counts as 0, as recomputes need. A number
+    // beyond the range is never turned into some other value: it throws NumberRangeError.
     static Money fromText(QStringView text);
 
     constexpr std::int64_t units() const { return m_units; }
@@ -68,6 +86,15 @@ QString NumberText(double value);
 double NumberFromText(QStringView text);
 // Strict: nullopt when the text is not a number.
 std::optional<double> ParseNumber(QStringView text);
+
+// The integer columns hold signed 32-bit values.
+inline constexpr std::int64_t IntegerColumnMin = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int64_t IntegerColumnMax = std::numeric_limits<std::int32_t>::max();
+// Whether an integer column can hold a number once rounded half away from zero.
+bool FitsIntegerColumn(double value);
+// Whether a text is a number an integer column can hold (after rounding to whole),
+// not (yet) a number, or a number beyond the 32-bit range.
+NumberTextKind ClassifyIntegerText(QStringView text);
 
 // a / b, or 0 when b is 0.
 double DivideOrZero(double a, double b);

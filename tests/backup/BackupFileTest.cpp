@@ -485,6 +485,115 @@ TEST_F(BackupFileTest, DamagedArchivesLeaveTheLiveFileAlone)
     EXPECT_EQ(ErrorText(beCompressionError), QStringLiteral("Compression error"));
 }
 
+// A damaged volume record ends the restore before the file it interrupts replaces the live one.
+TEST_F(BackupFileTest, DamagedVolumeRecordsLeaveTheLiveFileAlone)
+{
+    // Noise is stored raw: two blocks (32768 bytes) fill a volume of 40000 bytes.
+    backup.setMaxSize(40000);
+    backup.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+    const auto backUp = [&](const QByteArray& data) {
+        writeFile(path(QStringLiteral("src/db.mdb")), data, kDate);
+        EXPECT_TRUE(backup.BackupFiles({path(QStringLiteral("src/db.mdb"))},
+                                       path(QStringLiteral("a.bck"))));
+        std::vector<QByteArray> parts = volumes(QStringLiteral("a.bck"));
+        for (size_t i = 1; i < parts.size(); ++i) {
+            QFile::remove(path(QStringLiteral("a.%1").arg(i + 1, 3, 10, QChar(u'0'))));
+        }
+        return parts;
+    };
+    const QByteArray twoData = randomBytes(40000, 3);
+    const QByteArray threeData = randomBytes(80000, 4);
+    const std::vector<QByteArray> two = backUp(twoData);
+    const std::vector<QByteArray> three = backUp(threeData);
+    ASSERT_EQ(two.size(), 2u);
+    ASSERT_EQ(three.size(), 3u);
+    const Layout twoLayout = parse(two);
+    ASSERT_TRUE(twoLayout.ok) << twoLayout.problem.toStdString();
+    ASSERT_EQ(joined(twoLayout.volumes[0].entries[0]).size(), 32768);
+
+    // Puts the volumes into "bad/" with the record at the end of volume `at` replaced.
+    const auto lay = [&](const std::vector<QByteArray>& parts, size_t at,
+                         const QByteArray& record) {
+        QDir(path(QStringLiteral("bad"))).removeRecursively();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            QByteArray bytes = parts[i];
+            if (i == at) {
+                const QByteArray written = int32Bytes(12) + QByteArray("NEXT:DISK") +
+                                           QByteArray::number(int(i) + 2).rightJustified(3, '0');
+                EXPECT_TRUE(bytes.endsWith(written));
+                bytes = bytes.left(bytes.size() - 16) + record;
+            }
+            writeFile(i == 0 ? path(QStringLiteral("bad/a.bck"))
+                             : path(QStringLiteral("bad/a.%1").arg(i + 1, 3, 10, QChar(u'0'))),
+                      bytes, kDate);
+        }
+    };
+    struct Case {
+        const char* what;
+        const std::vector<QByteArray>& parts;
+        size_t volume; // whose record is damaged
+        QByteArray record;
+    };
+    const std::vector<Case> cases = {
+        {"length field 8", two, 0, int32Bytes(8) + "NEXT:DISK002"},
+        {"length field 0", two, 0, int32Bytes(0) + "NEXT:DISK002"},
+        {"text changed", two, 0, int32Bytes(12) + "NEXT:DISX002"},
+        {"names its own volume", two, 0, int32Bytes(12) + "NEXT:DISK001"},
+        {"names a later volume", two, 0, int32Bytes(12) + "NEXT:DISK003"},
+        {"names an earlier volume", two, 0, int32Bytes(12) + "NEXT:DISK000"},
+        {"skips a volume that is there", three, 0, int32Bytes(12) + "NEXT:DISK003"},
+        {"second names its own volume", three, 1, int32Bytes(12) + "NEXT:DISK002"},
+        {"second names the first", three, 1, int32Bytes(12) + "NEXT:DISK001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay(c.parts, c.volume, c.record);
+        writeFile(path(QStringLiteral("dest/db.mdb")), "LIVE", kDate);
+        writeFile(path(QStringLiteral("dest/db.mdb-journal")), "JOURNAL", kDate);
+        errors.clear();
+        TBackupFile restore;
+        restore.OnError = backup.OnError;
+        int asked = 0;
+        // A prompt asked again and again gives up rather than hang the test.
+        restore.OnNeedDisk = [&](TBackupFile&, quint16, bool& go) { go = ++asked < 5; };
+        int raised = 0;
+        bool result = false;
+        try {
+            result = restore.RestoreArchive(path(QStringLiteral("bad/a.bck")),
+                                            path(QStringLiteral("dest")));
+        } catch (const EBackupError& e) {
+            raised = e.code();
+        }
+        EXPECT_EQ(raised, beCannotReadArchive);
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(asked, int(c.volume));
+        EXPECT_EQ(readFile(path(QStringLiteral("dest/db.mdb"))), QByteArray("LIVE"));
+        EXPECT_EQ(readFile(path(QStringLiteral("dest/db.mdb-journal"))), QByteArray("JOURNAL"));
+        EXPECT_EQ(filesBelow(path(QStringLiteral("dest"))),
+                  (QStringList{QStringLiteral("db.mdb"), QStringLiteral("db.mdb-journal")}));
+        EXPECT_EQ(restore.ProcessedCount(), 0);
+    }
+
+    // Intact, both archives still replace the live file.
+    const std::vector<std::pair<const std::vector<QByteArray>*, QByteArray>> intact = {
+        {&two, twoData}, {&three, threeData}};
+    for (const auto& [parts, data] : intact) {
+        lay(*parts, parts->size(), QByteArray());
+        writeFile(path(QStringLiteral("dest/db.mdb")), "LIVE", kDate);
+        TBackupFile restore;
+        restore.OnError = backup.OnError;
+        restore.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+        errors.clear();
+        EXPECT_TRUE(restore.RestoreArchive(path(QStringLiteral("bad/a.bck")),
+                                           path(QStringLiteral("dest"))));
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(restore.ProcessedCount(), 1);
+        EXPECT_EQ(readFile(path(QStringLiteral("dest/db.mdb"))), data);
+        EXPECT_EQ(filesBelow(path(QStringLiteral("dest"))), QStringList{QStringLiteral("db.mdb")});
+    }
+}
+
 // Stored names never lead outside the destination; the entries after a skipped one still restore.
 TEST_F(BackupFileTest, StoredNamesStayInsideTheDestination)
 {

@@ -242,6 +242,94 @@ TEST_F(StaffProductTest, ProductDuplicateAndRequiredFields)
     EXPECT_EQ(DM1->AQspsz1->sql(), QStringLiteral("SELECT * FROM spsz"));
 }
 
+// A price or limit beyond what its column holds is refused by "提交" and "保存" before
+// anything is written; the largest values that fit are stored exactly.
+TEST_F(StaffProductTest, ProductNumbersBeyondTheirColumnsAreRefused)
+{
+    struct Case {
+        Edit* TFspsz1::*edit;
+        const char* text;
+        const char16_t* label;
+    };
+    const Case cases[] = {
+        {&TFspsz1::Edit5, "99999999999999999999", u"进价"},
+        {&TFspsz1::Edit5, "922337203685478", u"进价"},
+        {&TFspsz1::Edit6, "922337203685477.5808", u"销价1"},
+        {&TFspsz1::Edit7, "1000000000000000", u"销价2"},
+        {&TFspsz1::Edit8, "99999999999999999999", u"库存上限"},
+        {&TFspsz1::Edit9, "2147483648", u"库存下限"},
+    };
+    const qlonglong stored =
+        product(QStringLiteral("手机"), QStringLiteral("星辰"), QStringLiteral("X1"));
+    inForm(*Fspsz1, [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const QString refusal = QStringLiteral("“%1”的数值超出可保存的范围，请重新输入！")
+                                        .arg(QString::fromUtf16(c.label));
+            ASSERT_TRUE(Operator::click(Fspsz1->BitBtn2));
+            chosen(QStringLiteral("手机"), QStringLiteral("海燕"));
+            ASSERT_TRUE(Operator::type(Fspsz1->Edit3, QStringLiteral("Y2")));
+            ASSERT_TRUE(Operator::type(Fspsz1->*c.edit, QString::fromLatin1(c.text)));
+            ASSERT_TRUE(Operator::click(Fspsz1->BitBtn1));
+            EXPECT_EQ(lastText(), refusal);
+            EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("提交提示"));
+
+            ASSERT_TRUE(Operator::click(Fspsz1->BitBtn5));
+            ASSERT_TRUE(Operator::type(Fspsz1->*c.edit, QString::fromLatin1(c.text)));
+            ASSERT_TRUE(Operator::click(Fspsz1->BitBtn7));
+            EXPECT_EQ(lastText(), refusal);
+            EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("保存提示"));
+            ASSERT_TRUE(Operator::click(Fspsz1->BitBtn8));
+        }
+        EXPECT_EQ(column(QStringLiteral("spsz"), QStringLiteral("xh")), QStringList{"X1"});
+
+        ASSERT_TRUE(Operator::click(Fspsz1->BitBtn5));
+        ASSERT_TRUE(Operator::type(Fspsz1->Edit5, QStringLiteral("922337203685477.5807")));
+        ASSERT_TRUE(Operator::type(Fspsz1->Edit8, QStringLiteral("2147483647")));
+        ASSERT_TRUE(Operator::click(Fspsz1->BitBtn7));
+        EXPECT_EQ(lastText(), QStringLiteral("该商品修改成功！"));
+    });
+    EXPECT_EQ(text(QStringLiteral("spsz"), QStringLiteral("jj"), stored),
+              QStringLiteral("9223372036854775807"));
+    EXPECT_EQ(text(QStringLiteral("spsz"), QStringLiteral("sx"), stored),
+              QStringLiteral("2147483647"));
+    EXPECT_EQ(text(QStringLiteral("spsz"), QStringLiteral("xx"), stored), QStringLiteral("0"));
+}
+
+// A wage beyond the money range is refused by "提交" and "保存"; nothing is written.
+TEST_F(StaffProductTest, StaffWagesBeyondTheMoneyRangeAreRefused)
+{
+    const qlonglong stored = employee(QStringLiteral("张三"));
+    inForm(*Fygsz1, [&] {
+        const std::pair<Edit * TFygsz1::*, const char16_t*> wages[] = {
+            {&TFygsz1::Edit7, u"基本工资"},
+            {&TFygsz1::Edit8, u"附加工资"},
+            {&TFygsz1::Edit9, u"固定补贴"},
+        };
+        for (const auto& [edit, label] : wages) {
+            SCOPED_TRACE(QString::fromUtf16(label).toStdString());
+            const QString refusal = QStringLiteral("“%1”的数值超出可保存的范围，请重新输入！")
+                                        .arg(QString::fromUtf16(label));
+            ASSERT_TRUE(Operator::click(Fygsz1->BitBtn2));
+            ASSERT_TRUE(Operator::type(Fygsz1->Edit1, QStringLiteral("王五")));
+            ASSERT_TRUE(Operator::type(Fygsz1->*edit, QStringLiteral("99999999999999999999")));
+            ASSERT_TRUE(Operator::click(Fygsz1->BitBtn1));
+            EXPECT_EQ(lastText(), refusal);
+
+            ASSERT_TRUE(Operator::click(Fygsz1->BitBtn5));
+            ASSERT_TRUE(Operator::type(Fygsz1->*edit, QStringLiteral("922337203685478")));
+            ASSERT_TRUE(Operator::click(Fygsz1->BitBtn7));
+            EXPECT_EQ(lastText(), refusal);
+            ASSERT_TRUE(Operator::click(Fygsz1->BitBtn8));
+        }
+    });
+    EXPECT_EQ(column(QStringLiteral("ygsz"), QStringLiteral("xm")), QStringList{"张三"});
+    for (const char* wage : {"jbgz", "fjgz", "gdbt"}) {
+        EXPECT_EQ(text(QStringLiteral("ygsz"), QString::fromLatin1(wage), stored),
+                  QStringLiteral("0"));
+    }
+}
+
 // Modify mode follows the selected row (grid ordered by category, brand and model), and
 // "保存" writes the shown values into that row only.
 TEST_F(StaffProductTest, ProductModifyModeFollowsTheSelectedRow)

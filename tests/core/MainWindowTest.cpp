@@ -3,6 +3,7 @@
 #include <QtWidgets/QAbstractButton>
 
 #include "core/CommandRoutes.h"
+#include "core/CurrentOperator.h"
 #include "core/ProgramEnd.h"
 #include "core/Rights.h"
 #include "core/Unitdl1.h"

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "ReadOnlyFile.h"
 
 #include <QtWidgets/QAbstractButton>
 
@@ -130,6 +131,26 @@ TEST_F(DataModuleFailure, MissingColumn)
         c.execute(QStringLiteral("CREATE TABLE pzsz (id INTEGER PRIMARY KEY AUTOINCREMENT)"));
     }
     expectFailure();
+}
+
+// A file the operator may read but not write gets the same message; nothing in it changes.
+TEST_F(DataModuleFailure, ReadOnlyFile)
+{
+    CreateFreshDatabase(databasePath(), LoadSettings(folder.path()).DatabasePassword.toUtf8(),
+                        QStringLiteral("pw"));
+    QFile file(databasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        ReadOnlyFile readOnly(databasePath());
+        ASSERT_TRUE(readOnly.readableButNotWritable());
+        expectFailure();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{QFileInfo(databasePath()).fileName()});
 }
 
 using DataModuleTest = QuendraTest;

@@ -1,3 +1,4 @@
+#include "ReadOnlyFile.h"
 #include "TestDatabase.h"
 
 #include "data/Connection.h"
@@ -44,6 +45,27 @@ TEST(Connection, OpenFailures)
 
     EXPECT_NO_THROW(c.open(db.path, TestDatabase::Key));
     EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+}
+
+// A file that may be read but not written fails at open instead of opening read-only,
+// and is left exactly as it was.
+TEST(Connection, ReadOnlyFileFailsTheOpen)
+{
+    TestDatabase db = makeDatabase();
+    QFile file(db.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    Connection c;
+    {
+        ReadOnlyFile readOnly(db.path);
+        ASSERT_TRUE(readOnly.readableButNotWritable());
+        EXPECT_THROW(c.open(db.path, TestDatabase::Key), DataError);
+        EXPECT_FALSE(c.isOpen());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_FALSE(QFileInfo::exists(db.path + QStringLiteral("-journal")));
 }
 
 // A dataset whose table lacks a declared column fails at open.

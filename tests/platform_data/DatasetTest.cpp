@@ -176,6 +176,36 @@ TEST_F(DatasetTest, LongTextIsRefused)
     EXPECT_NO_THROW(table->post());
 }
 
+// A number that a money or integer column cannot hold is refused when the field is set,
+// through every setter, and the post then writes the field's last good value.
+TEST_F(DatasetTest, NumbersBeyondTheirColumnAreRefused)
+{
+    table->open();
+    table->append();
+    Field je = table->field(QStringLiteral("je"));
+    Field bm = table->field(QStringLiteral("bm"));
+    je.setAsString(QStringLiteral("7"));
+    bm.setAsString(QStringLiteral("8"));
+    EXPECT_THROW(je.setAsString(QStringLiteral("99999999999999999999")), NumberRangeError);
+    EXPECT_THROW(je.setAsString(QStringLiteral("922337203685478")), NumberRangeError);
+    EXPECT_THROW(je.setAsFloat(1e20), NumberRangeError);
+    EXPECT_THROW(je.setAsInteger(922337203685478), NumberRangeError);
+    EXPECT_THROW(bm.setAsString(QStringLiteral("99999999999999999999")), NumberRangeError);
+    EXPECT_THROW(bm.setAsString(QStringLiteral("2147483648")), NumberRangeError);
+    EXPECT_THROW(bm.setAsFloat(-2147483649.0), NumberRangeError);
+    EXPECT_THROW(bm.setAsInteger(std::int64_t(1) << 31), NumberRangeError);
+    EXPECT_THROW(bm.setAsMoney(Money::fromText(u"3000000000")), NumberRangeError);
+    table->post();
+    EXPECT_EQ(connection.rows(QStringLiteral("SELECT je, bm FROM doc ORDER BY id DESC LIMIT 1")),
+              (std::vector<QVariantList>{{qlonglong(70000), qlonglong(8)}}));
+    table->edit();
+    bm.setAsString(QStringLiteral("2147483647.4"));
+    je.setAsString(QStringLiteral("-922337203685477.5808"));
+    table->post();
+    EXPECT_EQ(bm.asInteger(), 2147483647);
+    EXPECT_EQ(je.asMoney(), Money::min());
+}
+
 // Locate by several fields finds the first match, or leaves the cursor alone.
 TEST_F(DatasetTest, LocateBySeveralFields)
 {

@@ -39,6 +39,60 @@ TEST(Money, ParsesAndPrintsDecimalTexts)
     }
 }
 
+// The ends of the fixed-point range parse exactly; a number beyond them is never turned
+// into another value: parse gives nullopt, classify says so and fromText throws.
+TEST(Money, NumbersBeyondTheRangeAreReported)
+{
+    const std::pair<const char*, NumberTextKind> cases[] = {
+        {"922337203685477.5807", NumberTextKind::Number},
+        {"-922337203685477.5808", NumberTextKind::Number},
+        {"922337203685477.58074", NumberTextKind::Number},
+        {"000000000000000000001", NumberTextKind::Number},
+        {"922337203685477.5808", NumberTextKind::OutOfRange},
+        {"922337203685477.58075", NumberTextKind::OutOfRange}, // out only once rounded
+        {"-922337203685477.5809", NumberTextKind::OutOfRange},
+        {"922337203685478", NumberTextKind::OutOfRange},
+        {"99999999999999999999", NumberTextKind::OutOfRange},
+        {"99999999999999999999999999999999999999.5", NumberTextKind::OutOfRange},
+        {"99999999999999999999x", NumberTextKind::NotNumber},
+        {"", NumberTextKind::NotNumber},
+        {".", NumberTextKind::NotNumber},
+    };
+    for (const auto& [input, kind] : cases) {
+        SCOPED_TRACE(input);
+        const QString text = QString::fromLatin1(input);
+        EXPECT_EQ(Money::classify(text), kind);
+        EXPECT_EQ(Money::parse(text).has_value(), kind == NumberTextKind::Number);
+        if (kind == NumberTextKind::OutOfRange) {
+            EXPECT_THROW(Money::fromText(text), NumberRangeError);
+        } else {
+            EXPECT_NO_THROW(Money::fromText(text));
+        }
+    }
+    EXPECT_EQ(Money::fromText(u"922337203685477.5807"), Money::max());
+    EXPECT_EQ(Money::fromText(u"-922337203685477.5808"), Money::min());
+    EXPECT_EQ(Money::max().toText(), QStringLiteral("922337203685477.5807"));
+    EXPECT_EQ(Money::min().toText(), QStringLiteral("-922337203685477.5808"));
+}
+
+// An integer column takes a number rounded half away from zero within 32 bits.
+TEST(NumberText, IntegerColumnRange)
+{
+    const std::pair<const char*, NumberTextKind> cases[] = {
+        {"2147483647", NumberTextKind::Number},
+        {"2147483647.4", NumberTextKind::Number},
+        {"-2147483648", NumberTextKind::Number},
+        {"2147483647.5", NumberTextKind::OutOfRange},
+        {"2147483648", NumberTextKind::OutOfRange},
+        {"-2147483649", NumberTextKind::OutOfRange},
+        {"99999999999999999999", NumberTextKind::OutOfRange},
+        {"-", NumberTextKind::NotNumber},
+    };
+    for (const auto& [input, kind] : cases) {
+        EXPECT_EQ(ClassifyIntegerText(QString::fromLatin1(input)), kind) << input;
+    }
+}
+
 // Sums of amounts are exact, so an owed amount reaches exactly 0.
 TEST(Money, SumsAreExact)
 {

@@ -1,0 +1,39 @@
+#include "forms/FormHelpers.h"
+
+#include "data/DataError.h"
+
+#include <QtWidgets/QWidget>
+
+QString ConfirmCaption()
+{
+    return QStringLiteral("确认");
+}
+
+void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon icon)
+{
+    MessageBox(text, caption, icon, MsgButtons::Ok);
+    if (focus && focus->isVisible() && focus->isEnabled()) {
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Inform(const QString& text, const QString& caption)
+{
+    MessageBox(text, caption, MsgIcon::Information, MsgButtons::Ok);
+}
+
+bool Confirm(const QString& text, const QString& caption)
+{
+    return MessageBox(text, caption, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+void ShowDataError(const DataError& error)
+{
+    MessageBox(error.message(), applicationTitle(), MsgIcon::Error, MsgButtons::Ok);
+}
+
+void ShowWriteFailure(const QString& reason)
+{
+    MessageBox(QStringLiteral("数据写入失败，本次操作的修改已全部撤销！\n") + reason,
+               QStringLiteral("数据库错误"), MsgIcon::Error);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "forms/Dialogs.h"
+
+#include <QtCore/QLatin1String>
+#include <QtCore/QString>
+
+class DataError;
+class QWidget;
+
+// Small steps that many forms share.
+
+// Gives a control its member name, which the rights and the tests find it by.
+template <class T> T* Named(T* control, const char* name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+// The caption of the Yes/No questions.
+QString ConfirmCaption();
+
+// A refusal: the message, then the focus on the control (when there is one).
+void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon icon);
+void Inform(const QString& text, const QString& caption);
+// A Yes/No question; true on Yes.
+bool Confirm(const QString& text, const QString& caption);
+// A database error that stopped a write, as the platform's error dialog shows it.
+void ShowDataError(const DataError& error);
+// A write that failed and was rolled back: the reason, and that nothing was changed.
+void ShowWriteFailure(const QString& reason);
