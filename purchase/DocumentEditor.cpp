@@ -1,0 +1,316 @@
+#include "purchase/DocumentEditor.h"
+
+#include "core/DocumentKinds.h"
+#include "core/Unitdm1.h"
+
+#include "data/Dataset.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/FormHelpers.h"
+
+#include <QtCore/QDateTime>
+#include <QtWidgets/QLabel>
+
+TDocumentEditor::TDocumentEditor(const DocumentKind& kind, QWidget* parent)
+    : Form(parent), m_kind(kind)
+{
+}
+
+void TDocumentEditor::bindRoles(DocumentEditorRoles roles, DocumentEditorTexts texts)
+{
+    m_roles = std::move(roles);
+    m_texts = std::move(texts);
+    m_money = std::make_unique<HeaderMoneyRecompute>(m_roles.money, m_kind.settledWord.toString());
+    m_roles.number->setRefusedChars(QStringLiteral(" "));
+    connect(m_roles.number, &Edit::changed, this, &TDocumentEditor::NumberChange);
+    connect(m_roles.number, &Edit::exited, this, &TDocumentEditor::NumberExit);
+    connect(m_roles.date, &DateTimePicker::changed, this, &TDocumentEditor::DateChange);
+    for (const EditorLookup& lookup : m_roles.lookups) {
+        connect(lookup.stored, &Edit::clicked, this, [this, lookup] { swapInLookup(lookup); });
+    }
+    const MoneyEdits& m = m_roles.money;
+    if (m.discount) {
+        connect(m.discount, &Edit::changed, this, [this] { m_money->discountChanged(); });
+    }
+    connect(m.flag, &ComboBox::changed, this, [this] { m_money->flagChanged(); });
+    connect(m.paidNow, &Edit::changed, this, [this] { m_money->paidNowChanged(); });
+}
+
+EditorMode TDocumentEditor::mode() const
+{
+    return EditorModeOf(m_kind, m_roles.title->text());
+}
+
+QString TDocumentEditor::numberInForce() const
+{
+    return m_roles.number->isHidden() ? m_roles.storedNumber->text() : m_roles.number->text();
+}
+
+QString TDocumentEditor::valueInForce(const EditorLookup& lookup) const
+{
+    return lookup.lookup->isHidden() ? lookup.stored->text() : lookup.lookup->text();
+}
+
+Dataset& TDocumentEditor::lineDataset() const
+{
+    return *(DM1->*m_kind.lineDataset);
+}
+
+Dataset& TDocumentEditor::headerDataset() const
+{
+    return *(DM1->*m_kind.headerDataset);
+}
+
+void TDocumentEditor::noteNumber(const QString& number)
+{
+    if (!m_numbersShown.contains(number)) {
+        m_numbersShown << number;
+    }
+}
+
+void TDocumentEditor::selectLinesInForce()
+{
+    if (mode() == EditorMode::New) {
+        noteNumber(m_roles.number->text());
+        SelectLines(lineDataset(), m_kind, m_roles.number->text(), LineStatus::Entered);
+    } else {
+        SelectLinesExcept(lineDataset(), m_kind, m_roles.storedNumber->text(), LineStatus::Removed);
+    }
+}
+
+void TDocumentEditor::PrepareNew(std::function<void()> writtenHook)
+{
+    m_written = std::move(writtenHook);
+    m_storedId = 0;
+    m_numbersShown.clear();
+    const QString title = m_kind.titleNew.toString();
+    m_roles.title->setText(title);
+    setWindowTitle(title);
+    m_roles.number->show();
+    m_roles.storedNumber->hide();
+    for (const EditorLookup& lookup : m_roles.lookups) {
+        lookup.lookup->show();
+        lookup.stored->hide();
+    }
+    const QDate today = QDate::currentDate();
+    m_roles.date->setDate(today);
+    if (m_roles.settleDate) {
+        m_roles.settleDate->setDate(today);
+    }
+    m_roles.date->setEnabled(true);
+    m_roles.number->setText(DocumentNumber::Prefill(m_kind.prefix.toString(), today));
+    m_money->reset();
+    m_roles.operatorEdit->setText(m_roles.hiddenOperator->text());
+    prepareNewValues();
+    m_roles.commit->show();
+    m_roles.save->hide();
+    selectLinesInForce();
+}
+
+bool TDocumentEditor::PrepareModify(std::function<void()> writtenHook, const QString& emptyText)
+{
+    Dataset& header = headerDataset();
+    if (!header.active() || header.isEmpty()) {
+        MessageBox(emptyText, QStringLiteral("修改警告"), MsgIcon::Warning);
+        return false;
+    }
+    m_written = std::move(writtenHook);
+    m_numbersShown.clear();
+    m_storedId = header.rowId(header.recNo());
+    const QString title = m_kind.titleModify.toString();
+    m_roles.title->setText(title);
+    setWindowTitle(title);
+    m_roles.storedNumber->show();
+    m_roles.number->hide();
+    for (const EditorLookup& lookup : m_roles.lookups) {
+        lookup.stored->show();
+        lookup.lookup->hide();
+    }
+    // Later settlements (through the account forms) are carried through the edit.
+    m_money->setLaterSettlements(Money());
+    if (m_kind.hasMoney()) {
+        m_money->setLaterSettlements(header.field(m_kind.settledColumn.toString()).asMoney() -
+                                     header.field(m_kind.paidNowColumn.toString()).asMoney());
+    }
+    loadStored(header);
+    m_roles.money.paidNow->setGreyReadOnly(false);
+    m_roles.date->setEnabled(false);
+    m_roles.save->show();
+    m_roles.commit->hide();
+    SelectLines(lineDataset(), m_kind, m_roles.storedNumber->text(), LineStatus::Committed);
+    return true;
+}
+
+void TDocumentEditor::NumberChange()
+{
+    if (mode() != EditorMode::New) {
+        return;
+    }
+    selectLinesInForce();
+    m_money->numberChanged(lineDataset(), m_texts.amountColumn);
+}
+
+void TDocumentEditor::NumberExit()
+{
+    if (mode() != EditorMode::New) {
+        return;
+    }
+    Dataset& header = headerDataset();
+    header.reopenWith(QStringLiteral("SELECT * FROM ") + m_kind.headerTable.toString() +
+                          QStringLiteral(" WHERE dh = ?"),
+                      {m_roles.number->text()});
+    if (header.isEmpty()) {
+        return;
+    }
+    MessageBox(m_kind.duplicateNumberText.toString(), m_kind.duplicateNumberCaption.toString(),
+               MsgIcon::Warning);
+    m_roles.number->setText(
+        DocumentNumber::Prefill(m_kind.prefix.toString(), m_roles.date->date()));
+    m_roles.number->setFocus(Qt::OtherFocusReason);
+}
+
+void TDocumentEditor::DateChange()
+{
+    m_roles.number->setText(
+        DocumentNumber::Prefill(m_kind.prefix.toString(), m_roles.date->date()));
+}
+
+void TDocumentEditor::swapInLookup(const EditorLookup& lookup)
+{
+    lookup.stored->hide();
+    lookup.lookup->show();
+    lookup.lookup->setFocus(Qt::MouseFocusReason);
+}
+
+bool TDocumentEditor::lookupsChosen(const QString& caption)
+{
+    for (const EditorLookup& lookup : m_roles.lookups) {
+        if (!lookup.lookup->isHidden() && lookup.lookup->text().isEmpty()) {
+            Refuse(lookup.lookup, lookup.emptyText, caption, MsgIcon::Information);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDocumentEditor::numberComplete(const QString& caption)
+{
+    if (m_roles.number->isHidden()) {
+        return true;
+    }
+    const DocumentNumber::Completeness c = DocumentNumber::Check(
+        m_roles.number->text(), m_kind.prefix.toString(), m_roles.date->date());
+    if (c == DocumentNumber::Completeness::Complete) {
+        return true;
+    }
+    Refuse(m_roles.number, DocumentNumber::RefusalText(c), caption, MsgIcon::Information);
+    return false;
+}
+
+void TDocumentEditor::DeleteLine(const QString& caption)
+{
+    // Only the partner and warehouse lookups are tested here.
+    for (std::size_t i = 0; i < m_roles.lookups.size() && i < 2; ++i) {
+        const EditorLookup& lookup = m_roles.lookups[i];
+        if (!lookup.lookup->isHidden() && lookup.lookup->text().isEmpty()) {
+            Refuse(lookup.lookup, lookup.emptyText, caption, MsgIcon::Information);
+            return;
+        }
+    }
+    Dataset& lines = lineDataset();
+    if (lines.isEmpty()) {
+        MessageBox(m_texts.deleteEmpty, QStringLiteral("删除警告"), MsgIcon::Warning);
+        return;
+    }
+    if (MessageBox(m_kind.deleteLineQuestion.toString(), ConfirmCaption(), MsgIcon::Question,
+                   MsgButtons::YesNo) != MsgResult::Yes) {
+        return;
+    }
+    try {
+        DeleteCurrentLine(lines);
+    } catch (const DataError& error) {
+        lines.cancel();
+        ShowDataError(error);
+    }
+    selectLinesInForce();
+    m_money->full(lines, m_texts.amountColumn, false);
+}
+
+void TDocumentEditor::putLookups(DocumentHeader& header) const
+{
+    for (const EditorLookup& lookup : m_roles.lookups) {
+        if (!lookup.lookup->isHidden()) {
+            header.set(lookup.column, lookup.lookup->text());
+        } else if (mode() == EditorMode::New) {
+            header.set(lookup.column, lookup.stored->text());
+        }
+    }
+}
+
+void TDocumentEditor::written()
+{
+    if (m_written) {
+        m_written();
+    }
+}
+
+bool TDocumentEditor::runCommit(DocumentSteps& steps, const DocumentHeader& header,
+                                const QString& caption)
+{
+    qint64 id = 0;
+    try {
+        id = CommitDocument(DM1->ADOC1, m_kind, steps, header);
+    } catch (const DocumentRefusal& refusal) {
+        selectLinesInForce();
+        Refuse(m_roles.number, refusal.text(),
+               refusal.caption().isEmpty() ? caption : refusal.caption(), MsgIcon::Information);
+        return false;
+    } catch (const DataError& error) {
+        selectLinesInForce();
+        ShowWriteFailure(error.message());
+        return false;
+    }
+    // The list's header dataset shows the appended header.
+    Dataset& headers = headerDataset();
+    headers.reopen();
+    headers.locate(QStringLiteral("id"), id);
+    selectLinesInForce();
+    written();
+    return true;
+}
+
+bool TDocumentEditor::runModifySave(DocumentSteps& steps, const DocumentHeader& edited,
+                                    const QString& caption)
+{
+    try {
+        ModifySaveDocument(DM1->ADOC1, m_kind, steps, m_storedId, edited);
+    } catch (const DocumentRefusal& refusal) {
+        selectLinesInForce();
+        Refuse(nullptr, refusal.text(), refusal.caption().isEmpty() ? caption : refusal.caption(),
+               MsgIcon::Information);
+        return false;
+    } catch (const DataError& error) {
+        selectLinesInForce();
+        ShowWriteFailure(error.message());
+        return false;
+    }
+    Dataset& headers = headerDataset();
+    headers.reopen();
+    headers.locate(QStringLiteral("id"), m_storedId);
+    selectLinesInForce();
+    written();
+    return true;
+}
+
+void TDocumentEditor::FormClose()
+{
+    try {
+        CancelEditing(DM1->ADOC1, m_kind, mode(), m_numbersShown, m_roles.storedNumber->text());
+    } catch (const DataError& error) {
+        ShowWriteFailure(error.message());
+    }
+    m_numbersShown.clear();
+    if (lineDataset().active()) {
+        lineDataset().reopen();
+    }
+}

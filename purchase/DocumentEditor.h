@@ -1,0 +1,128 @@
+#pragma once
+
+#include "purchase/DocumentMoney.h"
+#include "purchase/DocumentProtocol.h"
+
+#include "forms/Form.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+class BitBtn;
+class DBGrid;
+class DBLookupComboBox;
+class DBNavigator;
+class DateTimePicker;
+class Dataset;
+class Edit;
+class QLabel;
+struct DocumentKind;
+
+// A lookup of an editor and the read-only edit that stands in its place in modify
+// mode, showing the stored value; a click on that edit swaps in the lookup.
+struct EditorLookup {
+    DBLookupComboBox* lookup = nullptr;
+    Edit* stored = nullptr;
+    QString column;    // the header column it feeds (ghs, ck, sh)
+    QString emptyText; // refusal when the lookup is shown and empty
+};
+
+// The controls that carry the protocol in every editor, by role.
+struct DocumentEditorRoles {
+    QLabel* title = nullptr;              // StaticText1: the EditorMode
+    Edit* number = nullptr;               // Edit1, new mode
+    Edit* storedNumber = nullptr;         // Edit11, modify mode
+    DateTimePicker* date = nullptr;       // the document date
+    DateTimePicker* settleDate = nullptr; // the payment (receipt, refund) date
+    std::vector<EditorLookup> lookups;    // partner, warehouse, handler, in check order
+    Edit* operatorEdit = nullptr;         // Edit8, read-only
+    Edit* hiddenOperator = nullptr;       // the hidden operator field
+    MoneyEdits money;
+    DBGrid* grid = nullptr;
+    DBNavigator* navigator = nullptr;
+    BitBtn* commit = nullptr; // 提交单据
+    BitBtn* save = nullptr;   // 保存单据
+};
+
+// The kind's own words in its editor.
+struct DocumentEditorTexts {
+    QString amountColumn = QStringLiteral("je"); // the line amount summed into the total
+    QString deleteEmpty;                         // "没有采购明细可删除！"
+};
+
+// The base of the document editors: the protocol's handlers over the roles (number,
+// date, lookups, delete line, cancel on close, commit and modify-save with their
+// failure turned into a message), the named editor adding its own checks, header
+// values and line form.
+class TDocumentEditor : public Form
+{
+    Q_OBJECT
+public:
+    TDocumentEditor(const DocumentKind& kind, QWidget* parent = nullptr);
+
+    const DocumentKind& kind() const { return m_kind; }
+    EditorMode mode() const;
+    // The number of the lines: the number edit in new mode, the stored number in modify mode.
+    QString numberInForce() const;
+    // The lookup's text when it is shown, else the stored value it stands for.
+    QString valueInForce(const EditorLookup& lookup) const;
+    const DocumentEditorRoles& roles() const { return m_roles; }
+    HeaderMoneyRecompute& money() { return *m_money; }
+    Dataset& lineDataset() const;
+    Dataset& headerDataset() const;
+    // The stored header's id in modify mode (0 in new mode).
+    qint64 storedId() const { return m_storedId; }
+    // The numbers whose lines the editor showed since it opened.
+    const QStringList& numbersShown() const { return m_numbersShown; }
+    // Line selection of the mode: the number's "dz" lines in new mode, every line of
+    // the stored number but the "ds" ones in modify mode.
+    void selectLinesInForce();
+
+    // The list's 新增 and 修改, steps 1 to 7 (the caller shows the editor); `written`
+    // runs after every commit or modify-save (the list's RefreshListTotals).
+    void PrepareNew(std::function<void()> written);
+    // False (after the message) when the header dataset has no row.
+    bool PrepareModify(std::function<void()> written, const QString& emptyText);
+
+protected:
+    void bindRoles(DocumentEditorRoles roles, DocumentEditorTexts texts);
+
+    // The kind's part of opening: new-mode defaults, stored values in modify mode.
+    virtual void prepareNewValues() {}
+    virtual void loadStored(Dataset& header) = 0;
+
+    // Handlers of the protocol.
+    void NumberChange();
+    void NumberExit();
+    void DateChange();
+    void DeleteLine(const QString& caption);
+    void FormClose() override;
+
+    // The lookup checks, in order; false after the refusal.
+    bool lookupsChosen(const QString& caption);
+    // Number completeness (new mode only); false after the refusal.
+    bool numberComplete(const QString& caption);
+    // Runs the commit or modify-save; a refusal or a database error becomes a message
+    // and the editor stays open. True when it was written.
+    bool runCommit(DocumentSteps& steps, const DocumentHeader& header, const QString& caption);
+    bool runModifySave(DocumentSteps& steps, const DocumentHeader& edited, const QString& caption);
+    // The header columns of the lookups in force; in modify mode a lookup still hidden
+    // leaves its column out, so the stored row's current value stays.
+    void putLookups(DocumentHeader& header) const;
+
+    void written();
+
+private:
+    void swapInLookup(const EditorLookup& lookup);
+    void noteNumber(const QString& number);
+
+    const DocumentKind& m_kind;
+    DocumentEditorRoles m_roles;
+    DocumentEditorTexts m_texts;
+    std::unique_ptr<HeaderMoneyRecompute> m_money;
+    std::function<void()> m_written;
+    qint64 m_storedId = 0;
+    QStringList m_numbersShown;
+};

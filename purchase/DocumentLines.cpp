@@ -1,0 +1,222 @@
+#include "purchase/DocumentLines.h"
+
+#include "purchase/StockRows.h"
+
+#include "core/Unitdm1.h"
+
+#include "data/Dataset.h"
+#include "data/Money.h"
+#include "forms/Controls.h"
+#include "forms/FormHelpers.h"
+#include "forms/DataControls.h"
+
+#include <QtWidgets/QLabel>
+
+namespace
+{
+
+const QString None = QStringLiteral("无");
+
+} // namespace
+
+TDocumentLines::TDocumentLines(QWidget* parent) : Form(parent) {}
+
+QString TDocumentLines::ValueInForce(const LineAttribute& attribute)
+{
+    if (!attribute.wanted->isChecked()) {
+        return None;
+    }
+    return attribute.lookup->isHidden() ? attribute.stored->text() : attribute.lookup->text();
+}
+
+void TDocumentLines::bindRoles(DocumentLinesRoles roles)
+{
+    m_roles = std::move(roles);
+    DocumentLinesRoles& r = m_roles;
+    connect(r.category, &Edit::changed, this, &TDocumentLines::CategoryChange);
+    for (Edit* e : {r.quantity, r.price, r.discount}) {
+        connect(e, &Edit::changed, this, &TDocumentLines::AmountChange);
+    }
+    connect(r.products, &DBGrid::dblClick, this, &TDocumentLines::PickProduct);
+    r.products->setEnterRule({EnterKey::RunAction, [this] { PickProduct(); }});
+    connect(r.searchCategory, &ComboBox::changed, this, &TDocumentLines::SearchCategoryChange);
+    connect(r.byBrand, &CheckBox::changed, this, &TDocumentLines::ByBrandClick);
+    for (const LineAttribute* a : {&r.colour, &r.config}) {
+        const LineAttribute attribute = *a;
+        connect(attribute.stored, &Edit::clicked, this,
+                [this, attribute] { swapInLookup(attribute); });
+    }
+}
+
+void TDocumentLines::swapInLookup(const LineAttribute& attribute)
+{
+    attribute.stored->hide();
+    attribute.lookup->show();
+    attribute.lookup->setFocus(Qt::MouseFocusReason);
+}
+
+void TDocumentLines::CategoryChange()
+{
+    const QString category = m_roles.category->text();
+    if (IsSerialCategory(category)) {
+        m_roles.quantity->setText(QStringLiteral("1"));
+        m_roles.quantity->setGreyReadOnly(true);
+    } else if (category == QStringLiteral("配件") || category == QStringLiteral("电话机") ||
+               category == QStringLiteral("小灵通")) {
+        m_roles.quantity->setText(QStringLiteral("0"));
+        m_roles.quantity->setGreyReadOnly(false);
+    }
+    m_roles.colour.wanted->setChecked(category != QLatin1String("SIM卡"));
+    m_roles.config.wanted->setChecked(IsTrackedCategory(category));
+}
+
+void TDocumentLines::AmountChange()
+{
+    auto* changed = qobject_cast<Edit*>(sender());
+    if (changed && NumberFromText(changed->text()) == 0) {
+        m_roles.amount->setText(QStringLiteral("0.00"));
+        return;
+    }
+    const double quantity = NumberFromText(m_roles.quantity->text());
+    const double discount = NumberFromText(m_roles.discount->text());
+    const Money amount = Money::fromText(m_roles.price->text()).times(quantity * discount / 100.0);
+    m_roles.amount->setText(amount.toText());
+}
+
+void TDocumentLines::PickProduct()
+{
+    Dataset& products = *DM1->AQspsz1;
+    if (!products.active() || products.isEmpty()) {
+        Inform(QStringLiteral("没有满足条件的商品，请重新查询！"), QStringLiteral("提示"));
+        return;
+    }
+    m_roles.category->setText(products.field(QStringLiteral("lb")).asString());
+    m_roles.brand->setText(products.field(QStringLiteral("pp")).asString());
+    m_roles.model->setText(products.field(QStringLiteral("xh")).asString());
+    m_roles.unit->setText(products.field(QStringLiteral("dw")).asString());
+    m_roles.price->setText(products.field(QStringLiteral("jj")).asString());
+    m_roles.code->setFocus(Qt::OtherFocusReason);
+}
+
+void TDocumentLines::SearchProducts()
+{
+    const DocumentLinesRoles& r = m_roles;
+    if (r.byCategory->isChecked() && r.searchCategory->text().isEmpty()) {
+        Refuse(r.searchCategory, QStringLiteral("类别不可为空，请选择！"), QStringLiteral("提示"),
+               MsgIcon::Information);
+        return;
+    }
+    if (r.byBrand->isChecked() && r.searchBrand->text().isEmpty()) {
+        Refuse(r.searchBrand, QStringLiteral("品牌不可为空，请选择！"), QStringLiteral("提示"),
+               MsgIcon::Information);
+        return;
+    }
+    QString sql = QStringLiteral("SELECT * FROM spsz WHERE xh LIKE ? ESCAPE '\\'");
+    QString pattern = r.searchModel->text();
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    QVariantList params{QVariant(QStringLiteral("%") + pattern + QStringLiteral("%"))};
+    if (r.byCategory->isChecked()) {
+        sql += QStringLiteral(" AND lb = ?");
+        params << r.searchCategory->text();
+    }
+    if (r.byBrand->isChecked()) {
+        sql += QStringLiteral(" AND pp = ?");
+        params << r.searchBrand->text();
+    }
+    sql += QStringLiteral(" order by lb,pp");
+    DM1->AQspsz1->reopenWith(sql, params);
+    Inform(QStringLiteral("搜索完毕！"), QStringLiteral("提示"));
+}
+
+void TDocumentLines::SearchCategoryChange()
+{
+    Dataset& brands = *DM1->ATppsz1;
+    brands.setFilter(QStringLiteral("lb"), m_roles.searchCategory->text());
+    brands.setFiltered(true);
+}
+
+void TDocumentLines::ByBrandClick()
+{
+    Dataset& brands = *DM1->ATppsz1;
+    if (m_roles.byBrand->isChecked()) {
+        m_roles.byCategory->setChecked(true);
+        SearchCategoryChange();
+    } else {
+        brands.setFiltered(false);
+    }
+}
+
+void TDocumentLines::LoadLine(Dataset& lines)
+{
+    const DocumentLinesRoles& r = m_roles;
+    for (const LineAttribute* a : {&r.colour, &r.config}) {
+        a->stored->show();
+        a->lookup->hide();
+    }
+    if (!lines.active() || lines.isEmpty()) {
+        return;
+    }
+    auto text = [&lines](const char* column) {
+        return lines.field(QLatin1String(column)).asString();
+    };
+    r.code->setText(text("ch"));
+    r.category->setText(text("lb"));
+    r.brand->setText(text("pp"));
+    r.model->setText(text("gg"));
+    r.unit->setText(text("dw"));
+    r.quantity->setText(text("sl"));
+    r.price->setText(text("dj"));
+    r.discount->setText(text("zk"));
+    r.amount->setText(text("je"));
+    const std::pair<const LineAttribute*, const char*> attributes[] = {{&r.colour, "ys"},
+                                                                       {&r.config, "pz"}};
+    for (const auto& [attribute, column] : attributes) {
+        const QString value = text(column);
+        const bool wanted = value != None;
+        attribute->wanted->setChecked(wanted);
+        attribute->stored->setText(wanted ? value : QString());
+    }
+    r.note->setText(text("bz"));
+}
+
+void TDocumentLines::ClearEntry()
+{
+    const DocumentLinesRoles& r = m_roles;
+    for (Edit* e : {r.code, r.category, r.brand, r.model, r.unit, r.note}) {
+        e->clear();
+    }
+    r.quantity->setText(QStringLiteral("0"));
+    r.price->setText(QStringLiteral("0.00"));
+    r.amount->setText(QStringLiteral("0.00"));
+    r.discount->setText(QStringLiteral("100"));
+    // With no category the colour is wanted and the configuration is not.
+    r.colour.wanted->setChecked(true);
+    r.config.wanted->setChecked(false);
+}
+
+void TDocumentLines::ShowMode(bool adding)
+{
+    const DocumentLinesRoles& r = m_roles;
+    r.navigator->setVisible(!adding);
+    r.navigatorLabel->setVisible(!adding);
+    r.add->setVisible(adding);
+    r.save->setVisible(!adding);
+    r.copy->setVisible(adding);
+    for (const LineAttribute* a : {&r.colour, &r.config}) {
+        a->stored->setVisible(!adding);
+        a->lookup->setVisible(adding);
+    }
+}
+
+bool TDocumentLines::attributesChosen(const QString& caption)
+{
+    for (const LineAttribute* a : {&m_roles.colour, &m_roles.config}) {
+        if (a->wanted->isChecked() && !a->lookup->isHidden() && a->lookup->text().isEmpty()) {
+            Refuse(a->lookup, a->emptyText, caption, MsgIcon::Information);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "forms/Form.h"
+
+#include <QtCore/QString>
+
+class BitBtn;
+class CheckBox;
+class ComboBox;
+class DBGrid;
+class DBLookupComboBox;
+class DBNavigator;
+class Dataset;
+class Edit;
+class QLabel;
+
+// A wanted attribute of a line (colour, configuration): the box that says it is
+// wanted, the lookup to choose it, and the read-only edit that shows the stored value
+// in edit mode (a click on it swaps in the lookup).
+struct LineAttribute {
+    CheckBox* wanted = nullptr;
+    DBLookupComboBox* lookup = nullptr;
+    Edit* stored = nullptr;
+    QString emptyText; // "颜色不可为空，请补充！"
+};
+
+// The controls of a line form that picks goods from the product list, by role.
+struct DocumentLinesRoles {
+    Edit* code = nullptr;
+    Edit* category = nullptr;
+    Edit* brand = nullptr;
+    Edit* model = nullptr;
+    Edit* unit = nullptr;
+    Edit* quantity = nullptr;
+    Edit* price = nullptr;
+    Edit* discount = nullptr;
+    Edit* amount = nullptr;
+    LineAttribute colour;
+    LineAttribute config;
+    Edit* note = nullptr;
+    CheckBox* copy = nullptr; // 复制本条信息
+    DBGrid* products = nullptr;
+    ComboBox* searchCategory = nullptr;
+    CheckBox* byCategory = nullptr;
+    CheckBox* byBrand = nullptr;
+    DBLookupComboBox* searchBrand = nullptr;
+    Edit* searchModel = nullptr;
+    DBNavigator* navigator = nullptr;
+    QLabel* navigatorLabel = nullptr;
+    BitBtn* add = nullptr;
+    BitBtn* save = nullptr;
+};
+
+// The base of the line forms that take goods from the product list (receipts): the
+// quantity rule of the categories, the line amount, the product search and pick, the
+// colour and configuration in force, loading a line into the fields, and the reset
+// after an add.
+class TDocumentLines : public Form
+{
+    Q_OBJECT
+public:
+    explicit TDocumentLines(QWidget* parent = nullptr);
+
+    const DocumentLinesRoles& roles() const { return m_roles; }
+    // The attribute's value in force: the lookup's text while it is shown, the stored
+    // value while the stored edit stands in its place, "无" when it is not wanted.
+    static QString ValueInForce(const LineAttribute& attribute);
+
+protected:
+    void bindRoles(DocumentLinesRoles roles);
+
+    // Whenever the category text changes: quantity and the wanted boxes.
+    void CategoryChange();
+    void AmountChange();
+    void PickProduct();
+    void SearchProducts();
+    void SearchCategoryChange();
+    void ByBrandClick();
+    // Loads the line dataset's current line into the fields (edit mode).
+    void LoadLine(Dataset& lines);
+    // After an add without 复制本条信息.
+    void ClearEntry();
+    // Add or edit mode: which buttons, lookups and navigator show.
+    void ShowMode(bool adding);
+    // The attribute checks of an add or save; false after the refusal.
+    bool attributesChosen(const QString& caption);
+
+private:
+    void swapInLookup(const LineAttribute& attribute);
+    DocumentLinesRoles m_roles;
+};

@@ -1,0 +1,124 @@
+#include "purchase/ReceiptSteps.h"
+
+#include "purchase/StockRows.h"
+
+#include "core/DocumentKinds.h"
+
+#include "data/Connection.h"
+
+namespace
+{
+
+StockLine stockLine(const DocumentLine& line)
+{
+    StockLine s;
+    s.ch = line.text(QStringLiteral("ch"));
+    s.ys = line.text(QStringLiteral("ys"));
+    s.lb = line.text(QStringLiteral("lb"));
+    s.pp = line.text(QStringLiteral("pp"));
+    s.gg = line.text(QStringLiteral("gg"));
+    s.pz = line.text(QStringLiteral("pz"));
+    s.dw = line.text(QStringLiteral("dw"));
+    s.bz = line.text(QStringLiteral("bz"));
+    s.sl = line.number(QStringLiteral("sl"));
+    s.dj = line.money(QStringLiteral("dj"));
+    s.zk = line.number(QStringLiteral("zk"));
+    s.je = line.money(QStringLiteral("je"));
+    s.dh = line.text(QStringLiteral("dh"));
+    return s;
+}
+
+StockHeader stockHeader(const DocumentHeader& header)
+{
+    return {header.text(QStringLiteral("ghs")), header.text(QStringLiteral("ck")),
+            header.text(QStringLiteral("kdrq")), header.text(QStringLiteral("sh"))};
+}
+
+QString notInStockText(const StockLine& line)
+{
+    return QStringLiteral("串号/条码/编码“%1”的商品已不在库存中，不可修改本单据！").arg(line.ch);
+}
+
+// Takes exactly what the line brought in off its stock row; refuses when the row no
+// longer holds it.
+void takeBack(Connection& connection, const StockLine& line, const StockHeader& stored)
+{
+    const StockKey key = KeyOf(line, stored.ghs, stored.ck);
+    if (!StockHolds(connection, key, line.sl)) {
+        throw DocumentRefusal(notInStockText(line));
+    }
+    removeLineFromStock(connection, key, line.sl, line.je);
+}
+
+const QStringView History = u"cgfx";
+
+} // namespace
+
+void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
+                              const std::vector<DocumentLine>& lines)
+{
+    for (const DocumentLine& line : lines) {
+        const QString code = line.text(QStringLiteral("ch"));
+        if (IsSerialCategory(line.text(QStringLiteral("lb")).trimmed()) &&
+            CodeInStock(connection, code)) {
+            throw DocumentRefusal(
+                QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！").arg(code));
+        }
+    }
+}
+
+void ReceiptSteps::applyLine(Connection& connection, const DocumentHeader& header,
+                             const DocumentLine& line)
+{
+    const StockLine goods = stockLine(line);
+    const StockHeader in = stockHeader(header);
+    AppendHistoryRow(connection, History, PurchaseHistoryRow(goods, in));
+    if (IsTrackedCategory(goods.lb)) {
+        SerialArrival(connection, goods, in, SerialPurchaseIn);
+    }
+    postLineToStock(connection, goods, in);
+}
+
+void ReceiptSteps::undoLine(Connection& connection, const DocumentHeader& stored,
+                            const DocumentLine& line)
+{
+    const StockLine goods = stockLine(line);
+    takeBack(connection, goods, stockHeader(stored));
+    if (IsTrackedCategory(goods.lb)) {
+        RemoveSerialArrival(connection, goods.ch, goods.dh);
+    }
+    DeleteHistoryRowOfLine(connection, History, goods.dh, goods.ch);
+}
+
+void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored,
+                            const DocumentHeader& edited, const DocumentLine& line)
+{
+    const StockLine goods = stockLine(line);
+    const StockHeader before = stockHeader(stored);
+    const StockHeader now = stockHeader(edited);
+    bool inStock = true;
+    if (now.ghs != before.ghs || now.ck != before.ck) {
+        // Only this line's own goods move, never a whole merged row.
+        takeBack(connection, goods, before);
+        postLineToStock(connection, goods, now);
+    } else {
+        const StockKey key = KeyOf(goods, now.ghs, now.ck);
+        inStock = StockHolds(connection, key, goods.sl);
+        // A row whose latest arrival is this receipt takes the handler in force.
+        const std::optional<StockRow> row = FindStockRow(connection, key);
+        if (row && row->origin.dh == goods.dh && before.jsr != now.jsr) {
+            connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
+                               {now.jsr, row->id});
+        }
+    }
+    // A handset sold or returned since keeps its state.
+    if (inStock && IsTrackedCategory(goods.lb)) {
+        MoveSerialArrival(connection, goods.ch, goods.dh, SerialPurchaseIn, now.ck, now.ghs,
+                          now.jsr);
+    }
+    UpdateHistoryRows(connection, History, goods.dh,
+                      {{QStringLiteral("ck"), now.ck},
+                       {QStringLiteral("kdrq"), now.kdrq},
+                       {QStringLiteral("jsr"), now.jsr},
+                       {QStringLiteral("ghs"), now.ghs}});
+}

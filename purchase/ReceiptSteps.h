@@ -1,0 +1,25 @@
+#pragma once
+
+#include "purchase/DocumentProtocol.h"
+
+#include <QtCore/QString>
+
+class Connection;
+
+// What a purchase receipt does to the other tables at commit and modify-save: per
+// line a purchase history row, a serial row for a handset and the stock row; the
+// supplier's payable and paid totals; the payment journal row of the advance.
+class ReceiptSteps final : public DocumentSteps
+{
+public:
+    // A handset or SIM card whose code a stock row already holds is refused.
+    void checkLines(Connection& connection, const DocumentHeader& header,
+                    const std::vector<DocumentLine>& lines) override;
+    void applyLine(Connection& connection, const DocumentHeader& header,
+                   const DocumentLine& line) override;
+    // Refuses (naming the code) when the line's goods are no longer in stock as they came.
+    void undoLine(Connection& connection, const DocumentHeader& stored,
+                  const DocumentLine& line) override;
+    void keepLine(Connection& connection, const DocumentHeader& stored,
+                  const DocumentHeader& edited, const DocumentLine& line) override;
+};
