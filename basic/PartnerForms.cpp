@@ -6,9 +6,11 @@
 #include "core/Unitsjdc1.h"
 #include "core/Unitdm1.h"
 
+#include "forms/BrowseButtons.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 #include "report/Report.h"
+#include "report/ReportColumns.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
@@ -458,50 +460,22 @@ Dataset& TPartnerBrowse::partners() const
 
 void TPartnerBrowse::BitBtn1Click()
 {
-    Dataset& list = partners();
-    list.first();
-    BitBtn3->setEnabled(true);
-    BitBtn4->setEnabled(true);
-    if (list.bof()) {
-        BitBtn2->setEnabled(false);
-        BitBtn1->setEnabled(false);
-    }
+    BrowseStep(partners(), {BitBtn1, BitBtn2, BitBtn3, BitBtn4}, BrowseMove::First);
 }
 
 void TPartnerBrowse::BitBtn2Click()
 {
-    Dataset& list = partners();
-    BitBtn3->setEnabled(true);
-    BitBtn4->setEnabled(true);
-    list.prior();
-    if (list.bof()) {
-        BitBtn1->setEnabled(false);
-        BitBtn2->setEnabled(false);
-    }
+    BrowseStep(partners(), {BitBtn1, BitBtn2, BitBtn3, BitBtn4}, BrowseMove::Prior);
 }
 
 void TPartnerBrowse::BitBtn3Click()
 {
-    Dataset& list = partners();
-    BitBtn1->setEnabled(true);
-    BitBtn2->setEnabled(true);
-    list.next();
-    if (list.eof()) {
-        BitBtn3->setEnabled(false);
-        BitBtn4->setEnabled(false);
-    }
+    BrowseStep(partners(), {BitBtn1, BitBtn2, BitBtn3, BitBtn4}, BrowseMove::Next);
 }
 
 void TPartnerBrowse::BitBtn4Click()
 {
-    Dataset& list = partners();
-    list.last();
-    BitBtn1->setEnabled(true);
-    BitBtn2->setEnabled(true);
-    if (list.eof()) {
-        BitBtn3->setEnabled(false);
-        BitBtn4->setEnabled(false);
-    }
+    BrowseStep(partners(), {BitBtn1, BitBtn2, BitBtn3, BitBtn4}, BrowseMove::Last);
 }
 
 void TPartnerBrowse::BitBtn5Click()
@@ -684,29 +658,19 @@ TPartnerBook::TPartnerBook(const PartnerText& text, const QString& objectName, Q
 
     r.columnHeader().setHeight(7);
     r.detail().setHeight(6);
-    TextStyle heading;
-    heading.bold = true;
-    heading.align = TextAlign::Center;
-    heading.frame = FrameSides::all();
-    TextStyle cell;
-    cell.frame = FrameSides::all();
-    struct Column {
-        QString heading;
-        const char* field;
-        double width;
-    };
-    const Column columns[] = {
-        {QStringLiteral("编码"), "bm", 15},       {text.shortLabel, "jc", 35},
-        {QStringLiteral("联系人"), "lxr", 22},    {QStringLiteral("电话号码"), "dh", 30},
-        {QStringLiteral("传真号码"), "cz", 30},   {QStringLiteral("手机号码"), "sj", 30},
-        {QStringLiteral("地址"), "dz", 50},       {QStringLiteral("开户银行"), "khh", 35},
-        {QStringLiteral("银行帐号"), "yhzh", 30},
-    };
-    double x = 0;
-    for (const Column& c : columns) {
-        r.addColumn(c.heading, QLatin1String(c.field), x, c.width, heading, cell);
-        x += c.width;
-    }
+    AddReportColumns(r,
+                     {
+                         {QStringLiteral("编码"), QStringLiteral("bm"), 15},
+                         {text.shortLabel, QStringLiteral("jc"), 35},
+                         {QStringLiteral("联系人"), QStringLiteral("lxr"), 22},
+                         {QStringLiteral("电话号码"), QStringLiteral("dh"), 30},
+                         {QStringLiteral("传真号码"), QStringLiteral("cz"), 30},
+                         {QStringLiteral("手机号码"), QStringLiteral("sj"), 30},
+                         {QStringLiteral("地址"), QStringLiteral("dz"), 50},
+                         {QStringLiteral("开户银行"), QStringLiteral("khh"), 35},
+                         {QStringLiteral("银行帐号"), QStringLiteral("yhzh"), 30},
+                     },
+                     FramedColumnStyles());
 
     r.pageFooter().setHeight(8);
     xi1 = &r.pageFooter().addLabel(QRectF(0, 1, 110, 6));

@@ -3,6 +3,7 @@
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
+#include "report/ReportColumns.h"
 
 TPriceListReport::TPriceListReport(const QString& objectName,
                                    const std::vector<PriceListColumn>& columns, QObject* parent)
@@ -34,21 +35,13 @@ TPriceListReport::TPriceListReport(const QString& objectName,
 
     r.columnHeader().setHeight(7);
     r.detail().setHeight(6);
-    TextStyle heading;
-    heading.bold = true;
-    heading.align = TextAlign::Center;
-    heading.frame = FrameSides::all();
-    TextStyle cell;
-    cell.frame = FrameSides::all();
-    double x = 0;
-    TextStyle price = cell;
-    price.align = TextAlign::Right;
+    std::vector<ReportColumnSpec> specs;
     for (const PriceListColumn& c : columns) {
         const bool money =
             c.field == QLatin1String("jj") || c.field.startsWith(QLatin1String("xj"));
-        r.addColumn(c.heading, c.field, x, c.width, heading, money ? price : cell);
-        x += c.width;
+        specs.push_back({c.heading, c.field, c.width, money ? TextAlign::Right : TextAlign::Left});
     }
+    AddReportColumns(r, specs, FramedColumnStyles());
 
     r.pageFooter().setHeight(8);
     xi1 = &r.pageFooter().addLabel(QRectF(0, 1, 75, 6));

@@ -1,7 +1,12 @@
 #include "purchase/PurchaseForms.h"
 
+#include "purchase/Unitcgfk1.h"
 #include "purchase/Unitcgmx1.h"
+#include "purchase/Unitcgzw.h"
+#include "purchase/Unitcxcgz.h"
 #include "purchase/Unitdycgz1.h"
+#include "purchase/Unitdycgz2.h"
+#include "purchase/Unitllcgz1.h"
 #include "purchase/Unittjcgz1.h"
 
 #include "core/FormRegistry.h"
@@ -11,6 +16,11 @@
 
 void RegisterPurchaseForms(FormFactories& factories)
 {
+    factories.add<TFcgzw>(QStringLiteral("TFcgzw"), Fcgzw);
+    factories.add<TFcxcgz>(QStringLiteral("TFcxcgz"), Fcxcgz);
+    factories.add<TFllcgz1>(QStringLiteral("TFllcgz1"), Fllcgz1);
+    factories.add<TFdycgz2>(QStringLiteral("TFdycgz2"), Fdycgz2);
+    factories.add<TFcgfk1>(QStringLiteral("TFcgfk1"), Fcgfk1);
     factories.add(QStringLiteral("TFtjcgz"), Ftjcgz);
     factories.add(QStringLiteral("TFcgmx1"), Fcgmx1);
     factories.add(QStringLiteral("TFdycgz1"), Fdycgz1);

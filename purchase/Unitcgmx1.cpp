@@ -276,11 +276,10 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
             return false;
         }
     }
-    if (!NumberTextOk(Edit3, Edit3->text(), QStringLiteral("采购数量"), caption,
-                      FieldType::Money) ||
+    if (!NumberTextOk(Edit3, Edit3->text(), QStringLiteral("采购数量"), caption, FieldType::Real) ||
         !NumberTextOk(Edit4, Edit4->text(), QStringLiteral("采购单价"), caption,
                       FieldType::Money) ||
-        !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣"), caption, FieldType::Money)) {
+        !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣"), caption, FieldType::Real)) {
         return false;
     }
     if (NumberFromText(Edit3->text()) == 0) {

@@ -250,7 +250,11 @@ void CheckBox::keyPressEvent(QKeyEvent* event)
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
 {
-    connect(this, &QComboBox::activated, this, [this] { Q_EMIT changed(); });
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!m_leaving) {
+            Q_EMIT changed();
+        }
+    });
     connect(this, &QComboBox::editTextChanged, this, [this] {
         // Typing into an editable combo; setEditText from code goes through setText.
         if (isEditable() && lineEdit() && lineEdit()->isModified()) {
@@ -297,6 +301,15 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* event)
+{
+    // Qt finishes the edit here and reports the matching item as activated, also when
+    // code hides the form; that is no choice of the operator's.
+    m_leaving = true;
+    QComboBox::focusOutEvent(event);
+    m_leaving = false;
 }
 
 // ---------------------------------------------------------------- dates

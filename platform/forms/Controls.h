@@ -148,7 +148,8 @@ private:
 };
 
 // A combo box whose changed() runs only on the operator's choice (or typing, when
-// editable), never when code sets it.
+// editable), never when code sets it. Leaving an editable combo whose text names an
+// item chooses that item without changed(): the typing already ran it.
 class ComboBox : public QComboBox
 {
     Q_OBJECT
@@ -172,9 +173,11 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     EnterRule m_enter;
+    bool m_leaving = false;
 };
 
 // Dates as the database keeps them: "yyyy-mm-dd".

@@ -2,24 +2,6 @@
 
 #include <QtCore/QStringList>
 
-qlonglong BasicTest::insert(const QString& table, const Values& values)
-{
-    QStringList columns;
-    QStringList marks;
-    QVariantList params;
-    for (const auto& [name, value] : values) {
-        columns << name;
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    db().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(table, columns.join(u','), marks.join(u',')),
-                 params);
-    const qlonglong id = scalar(QStringLiteral("SELECT max(id) FROM ") + table).toLongLong();
-    reopenAll();
-    return id;
-}
-
 qlonglong BasicTest::supplier(int code, const QString& shortName)
 {
     return insert(QStringLiteral("ghs"),

@@ -16,10 +16,6 @@
 class BasicTest : public QuendraTest
 {
 protected:
-    using Values = std::vector<std::pair<QString, QVariant>>;
-
-    // Inserts one row; returns its id.
-    qlonglong insert(const QString& table, const Values& values);
     qlonglong supplier(int code, const QString& shortName);
     qlonglong customer(int code, const QString& shortName);
     qlonglong product(const QString& category, const QString& brand, const QString& model);

@@ -78,7 +78,8 @@ TEST_F(ControlsTest, CheckBoxHandlersCascade)
 TEST_F(ControlsTest, ComboBoxChangesOnlyOnOperatorChoice)
 {
     int changes = 0;
-    QObject::connect(form.ComboBox1, &ComboBox::changed, &form, [&] { ++changes; });
+    QObject scope; // goes before `changes` does, and the connection with it
+    QObject::connect(form.ComboBox1, &ComboBox::changed, &scope, [&] { ++changes; });
     form.ComboBox1->setItemIndex(1);
     form.ComboBox1->setText(QStringLiteral("手机"));
     EXPECT_EQ(form.ComboBox1->text(), QStringLiteral("手机"));
@@ -96,6 +97,17 @@ TEST_F(ControlsTest, ComboBoxChangesOnlyOnOperatorChoice)
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(Operator::type(form.ComboBox1->lineEdit(), QStringLiteral("配")));
     EXPECT_EQ(changes, 2);
+
+    // Leaving it on a text that names an item chooses that item, but the typing has
+    // already run the handler: neither moving on nor the form hiding runs it again.
+    EXPECT_TRUE(Operator::focus(form.Edit1));
+    EXPECT_EQ(form.ComboBox1->text(), QStringLiteral("配件"));
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(Operator::type(form.ComboBox1->lineEdit(), QStringLiteral("手")));
+    EXPECT_EQ(changes, 3);
+    form.hide();
+    EXPECT_EQ(form.ComboBox1->text(), QStringLiteral("手机"));
+    EXPECT_EQ(changes, 3);
 }
 
 // An edit's change handler runs on every change of its text, typed or set from code.

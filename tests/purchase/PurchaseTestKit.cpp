@@ -35,24 +35,6 @@ qlonglong PurchaseTest::customer(const QString& shortName)
     return id;
 }
 
-qlonglong PurchaseTest::insert(const QString& table, const Values& values)
-{
-    QStringList columns;
-    QStringList marks;
-    QVariantList params;
-    for (const auto& [name, value] : values) {
-        columns << name;
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    db().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(table, columns.join(u','), marks.join(u',')),
-                 params);
-    const qlonglong id = scalar(QStringLiteral("SELECT max(id) FROM ") + table).toLongLong();
-    reopenAll();
-    return id;
-}
-
 qlonglong PurchaseTest::product(const QString& category, const QString& brand, const QString& model,
                                 Money purchasePrice)
 {

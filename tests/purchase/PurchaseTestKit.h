@@ -19,8 +19,6 @@
 class PurchaseTest : public QuendraTest
 {
 protected:
-    using Values = std::vector<std::pair<QString, QVariant>>;
-
     static Money yuan(double value) { return Money::fromDouble(value); }
 
     // Master rows. A partner gets the next code and every total at 0; its id is returned.
@@ -61,7 +59,6 @@ protected:
     };
     qlonglong receiptHeader(const ReceiptMoney& money);
 
-    qlonglong insert(const QString& table, const Values& values);
     Money money(const QString& table, const QString& column, qlonglong id);
     QString text(const QString& table, const QString& column, qlonglong id);
     // A trigger that makes every insert into the table fail, as a failure half-way.

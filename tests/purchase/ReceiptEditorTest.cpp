@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ProtocolTest, ::testing::ValuesIn([] {
                              }
                              return kinds;
                          }()),
-                         [](const ::testing::TestParamInfo<DocKind>& info) {
-                             return Kind(info.param).prefixText().toStdString();
+                         [](const ::testing::TestParamInfo<DocKind>& param) {
+                             return Kind(param.param).prefixText().toStdString();
                          });
 
 // Amount edits that take any text: "", "-" and "." count as 0; anything but a

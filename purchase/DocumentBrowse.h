@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/DocumentKinds.h"
+
+#include "forms/BrowseButtons.h"
+#include "forms/Form.h"
+
+#include <QtCore/QString>
+
+class BitBtn;
+class Dataset;
+class DataSource;
+class DBGrid;
+class DBNavigator;
+class TDM1;
+
+// What a kind's browse form knows beyond its catalogue row.
+struct DocumentBrowseSetup {
+    DocKind document = DocKind::PurchaseReceipt;
+    DataSource* TDM1::*lineSource = nullptr;
+    QString emptyPrint; // 采购明细为空，不可打印！
+
+    const DocumentKind& kind() const { return Kind(document); }
+};
+
+// The line dataset on the committed ("yz") lines of one number: what the browse
+// form shows and what its opener sets before showing it.
+void SelectCommittedLinesOf(Dataset& lines, const DocumentKind& kind, const QString& number);
+
+struct DocumentBrowseRoles {
+    BrowseButtons moves; // 第一单, 上一单, 下一单, 最后一单
+    BitBtn* printButton = nullptr;
+    BitBtn* closeButton = nullptr;
+    DBGrid* lineGrid = nullptr;
+    DBNavigator* lineNavigator = nullptr;
+};
+
+// The browse form of one committed document: the header dataset's current row in
+// read-only edits and its committed lines below. It does nothing when shown: the
+// opener leaves the header dataset on the document and the line dataset on its
+// committed lines, and the moving buttons walk whatever list the opener left. They
+// keep their state from the last viewing, as they always did.
+class TDocumentBrowse : public Form
+{
+    Q_OBJECT
+public:
+    explicit TDocumentBrowse(const DocumentBrowseSetup& setup, QWidget* parent = nullptr);
+
+    Dataset& headers() const;
+    Dataset& lines() const;
+
+protected:
+    void bindRoles(const DocumentBrowseRoles& roles);
+
+    // The kind's print of the document shown (lines present).
+    virtual void PrintDocument() = 0;
+
+    void MoveClick(BrowseMove move);
+    void PrintClick();
+    void CloseClick();
+
+private:
+    DocumentBrowseSetup m_setup;
+    DocumentBrowseRoles m_roles;
+};

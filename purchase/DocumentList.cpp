@@ -1,0 +1,250 @@
+#include "purchase/DocumentList.h"
+
+#include "basic/BasicUi.h"
+#include "core/FormRegistry.h"
+#include "core/Rights.h"
+#include "core/Unitdm1.h"
+#include "core/Unitsjdc1.h"
+#include "purchase/DocumentBrowse.h"
+
+#include "data/DataError.h"
+#include "data/Dataset.h"
+#include "data/Money.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+
+#include <QtCore/QDate>
+#include <QtWidgets/QLineEdit>
+
+#include <cmath>
+
+void RefreshListTotals(Dataset& dataset, const std::vector<ListTotal>& totals)
+{
+    struct Sum {
+        int column = -1;
+        bool money = false;
+        Money exact;
+        double real = 0;
+    };
+    std::vector<Sum> sums(totals.size());
+    if (dataset.active()) {
+        for (std::size_t i = 0; i < totals.size(); ++i) {
+            sums[i].column = dataset.fieldIndex(totals[i].column);
+            sums[i].money = sums[i].column >= 0 &&
+                            dataset.fields()[std::size_t(sums[i].column)].type == FieldType::Money;
+        }
+        dataset.disableControls();
+        for (int row = 0; row < dataset.recordCount(); ++row) {
+            for (std::size_t i = 0; i < totals.size(); ++i) {
+                Sum& sum = sums[i];
+                if (sum.column < 0) {
+                    continue;
+                }
+                if (sum.money) {
+                    sum.exact += Money::fromUnits(dataset.integer(row, sum.column));
+                } else {
+                    sum.real += dataset.number(row, sum.column);
+                    if (totals[i].kind == TotalKind::WholeCount) {
+                        sum.real = std::nearbyint(sum.real);
+                    }
+                }
+            }
+        }
+        if (!dataset.isEmpty()) {
+            dataset.last();
+        }
+        dataset.enableControls();
+    }
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        if (totals[i].edit) {
+            totals[i].edit->setText(sums[i].money ? sums[i].exact.toText()
+                                                  : NumberText(sums[i].real));
+        }
+    }
+}
+
+void RefreshTotalsOf(const QString& formClass)
+{
+    if (auto* owner = dynamic_cast<TotalsOwner*>(FindForm(formClass))) {
+        owner->RefreshListTotals();
+    }
+}
+
+bool ShowFormOf(const QString& formClass)
+{
+    auto* form = qobject_cast<Form*>(FindForm(formClass));
+    if (!form) {
+        return false;
+    }
+    ShowModal(*form);
+    return true;
+}
+
+TDocumentList::TDocumentList(const DocumentListSetup& setup, QWidget* parent)
+    : Form(parent), m_setup(setup)
+{
+}
+
+Dataset& TDocumentList::headers() const
+{
+    return *(DM1->*m_setup.kind().headerDataset);
+}
+
+Dataset& TDocumentList::lines() const
+{
+    return *(DM1->*m_setup.kind().lineDataset);
+}
+
+void TDocumentList::bindRoles(DocumentListRoles roles)
+{
+    m_roles = std::move(roles);
+    if (DM1) {
+        if (m_roles.navigator) {
+            m_roles.navigator->setDataSource(DM1->*m_setup.headerSource);
+        }
+        if (m_roles.grid) {
+            m_roles.grid->setDataSource(DM1->*m_setup.headerSource);
+        }
+    }
+    if (m_roles.closeButton) {
+        setCancelButton(m_roles.closeButton);
+    }
+}
+
+void TDocumentList::RefreshListTotals()
+{
+    ::RefreshListTotals(headers(), m_roles.totals);
+}
+
+void TDocumentList::ListToday()
+{
+    const DocumentKind& kind = m_setup.kind();
+    headers().reopenWith(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY dh, id")
+                             .arg(kind.headerTable, kind.dateColumn),
+                         {DateText(QDate::currentDate())});
+}
+
+void TDocumentList::SelectCommittedLines()
+{
+    SelectCommittedLinesOf(lines(), m_setup.kind(),
+                           headers().field(QStringLiteral("dh")).asString());
+}
+
+void TDocumentList::FormShow()
+{
+    CentreOnMainWindow(*this);
+    const DocumentKind& kind = m_setup.kind();
+    ApplyOperationRights(*this, kind.listForm.toString());
+    // The forms a button opens light up once they are built.
+    const auto needs = [](BitBtn* button, const QString& formClass) {
+        if (button && !FindForm(formClass)) {
+            button->setEnabled(false);
+        }
+    };
+    needs(m_roles.deleteButton, kind.deleteForm.toString());
+    needs(m_roles.queryButton, kind.queryForm.toString());
+    needs(m_roles.browseButton, kind.browseForm.toString());
+    needs(m_roles.payButton, m_setup.payClass);
+    try {
+        ListToday();
+    } catch (const DataError& error) {
+        ShowDataError(error);
+    }
+    RefreshListTotals();
+}
+
+bool TDocumentList::refuseEmpty(const QString& text, const QString& caption)
+{
+    if (!headers().isEmpty()) {
+        return false;
+    }
+    Refuse(nullptr, text, caption, MsgIcon::Warning);
+    return true;
+}
+
+void TDocumentList::NewClick()
+{
+    try {
+        OpenEditorForNew();
+    } catch (const DataError& error) {
+        ShowDataError(error);
+    }
+}
+
+void TDocumentList::ModifyClick()
+{
+    if (refuseEmpty(m_setup.kind().modifyEmptyListText.toString(), QStringLiteral("修改警告"))) {
+        return;
+    }
+    try {
+        OpenEditorForModify();
+    } catch (const DataError& error) {
+        ShowDataError(error);
+    }
+}
+
+void TDocumentList::DeleteClick()
+{
+    if (refuseEmpty(m_setup.emptyDelete, QStringLiteral("删除警告"))) {
+        return;
+    }
+    ShowFormOf(m_setup.kind().deleteForm.toString());
+}
+
+void TDocumentList::QueryClick()
+{
+    ShowFormOf(m_setup.kind().queryForm.toString());
+}
+
+void TDocumentList::PrintClick()
+{
+    if (refuseEmpty(m_setup.emptyPrint, QStringLiteral("打印警告"))) {
+        return;
+    }
+    try {
+        PrintList();
+    } catch (const DataError& error) {
+        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    }
+}
+
+void TDocumentList::BrowseClick()
+{
+    if (refuseEmpty(m_setup.emptyBrowse, QStringLiteral("浏览警告"))) {
+        return;
+    }
+    try {
+        SelectCommittedLines();
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return;
+    }
+    ShowFormOf(m_setup.kind().browseForm.toString());
+}
+
+void TDocumentList::ExportClick()
+{
+    if (m_roles.grid) {
+        ExportGridToExcel(*m_roles.grid);
+    }
+}
+
+void TDocumentList::PayClick()
+{
+    if (refuseEmpty(m_setup.emptyPay, m_setup.emptyPayCaption)) {
+        return;
+    }
+    // The test is on the owed amount, not on the settlement word.
+    if (headers().field(m_setup.kind().owedColumn.toString()).asMoney().isZero()) {
+        Refuse(nullptr, m_setup.settledPay, m_setup.settledPayCaption, MsgIcon::Information);
+        return;
+    }
+    ShowFormOf(m_setup.payClass);
+}
+
+void TDocumentList::GridDblClick()
+{
+    if (m_roles.browseButton && m_roles.browseButton->isEnabled()) {
+        BrowseClick();
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/DocumentKinds.h"
+
+#include "forms/Form.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class BitBtn;
+class CheckBox;
+class ComboBox;
+class Dataset;
+class DateTimePicker;
+class DBLookupComboBox;
+class Edit;
+class TDM1;
+
+// What a kind's query form knows beyond its catalogue row.
+struct DocumentQuerySetup {
+    DocKind document = DocKind::PurchaseReceipt;
+    QString partnerEmpty; // 供应商不可为空，请选择！
+
+    const DocumentKind& kind() const { return Kind(document); }
+};
+
+struct DocumentQueryRoles {
+    Edit* number = nullptr;
+    CheckBox* partnerBox = nullptr;
+    DBLookupComboBox* partner = nullptr;
+    CheckBox* dateBox = nullptr;
+    DateTimePicker* from = nullptr;
+    DateTimePicker* to = nullptr;
+    ComboBox* flag = nullptr;
+    BitBtn* allButton = nullptr;    // 查询全部
+    BitBtn* locateButton = nullptr; // 定位查询
+    BitBtn* cancelButton = nullptr; // 取消
+};
+
+// The query form of a document list: its result becomes the list's rows, and the
+// list's totals follow. It keeps no criteria between showings.
+class TDocumentQuery : public Form
+{
+    Q_OBJECT
+public:
+    explicit TDocumentQuery(const DocumentQuerySetup& setup, QWidget* parent = nullptr);
+
+    // The header query of the criteria as they stand (定位查询), and of every document.
+    void SelectWithCriteria();
+    void SelectAll();
+
+protected:
+    void bindRoles(const DocumentQueryRoles& roles);
+    void FormShow() override;
+
+    void AllClick();
+    void LocateClick();
+    void CancelClick();
+
+private:
+    void resetCriteria();
+    void finish();
+    Dataset& headers() const;
+    DocumentQuerySetup m_setup;
+    DocumentQueryRoles m_roles;
+};
