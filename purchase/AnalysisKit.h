@@ -1,7 +1,5 @@
 #pragma once
 
-#include "basic/BasicUi.h"
-
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -81,7 +79,7 @@ struct AnalysisTotals {
                              const QString& amountColumn = QStringLiteral("je"));
 };
 
-// The six goods categories in their fixed order (GoodsCategories) come from basic data.
+// The six goods categories are GoodsCategories() of basic/BasicUi.h.
 
 // BrandByCategory on the shared brand dataset (ppsz): narrowed to the brands of one
 // category, or back to every brand. The filter stays until changed.

@@ -4,6 +4,8 @@
 // own, so its peak memory is its own.
 //
 //   bench_datamodule [folder]      generate (once) into folder, then run both sides
+#include "LargeDatabase.h"
+
 #include "core/FreshDatabase.h"
 #include "core/Schema.h"
 #include "core/Unitdm1.h"
@@ -32,73 +34,6 @@ long peakKilobytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-// Fills a table with rows of plausible values for every column.
-void fill(Connection& c, const TableDef& table, int count)
-{
-    QStringList columns;
-    QStringList marks;
-    for (const FieldDef& f : table.fields) {
-        if (f.type != FieldType::AutoNumber) {
-            columns << f.name;
-            marks << QStringLiteral("?");
-        }
-    }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table.table, columns.join(u','), marks.join(u','));
-    QRandomGenerator random(42);
-    Transaction tx(c);
-    for (int i = 0; i < count; ++i) {
-        QVariantList values;
-        for (const FieldDef& f : table.fields) {
-            switch (f.type) {
-            case FieldType::AutoNumber:
-                continue;
-            case FieldType::Text:
-                values
-                    << (f.name == QLatin1String("kdrq")
-                            ? QStringLiteral("2026-%1-%2")
-                                  .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                  .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                            : QStringLiteral("%1诺基亚%2").arg(f.name).arg(random.bounded(5000)));
-                break;
-            case FieldType::Money:
-                values << qlonglong(random.bounded(50000000));
-                break;
-            case FieldType::Real:
-                values << double(1 + random.bounded(100));
-                break;
-            case FieldType::Integer:
-                values << qlonglong(random.bounded(1000));
-                break;
-            }
-        }
-        c.execute(sql, values);
-    }
-    tx.commit();
-}
-
-void generate(const QString& path, const QByteArray& key)
-{
-    CreateFreshDatabase(path, key, QStringLiteral("bench"));
-    Connection c;
-    c.open(path, key);
-    struct Share {
-        const char* table;
-        int rows;
-    };
-    // About 300,000 history rows, 50,000 stock rows and 100,000 journal rows.
-    const Share shares[] = {
-        {"cgfx", 90000},  {"xsfx", 120000}, {"ctfx", 20000},  {"xtfx", 20000},  {"dbfx", 30000},
-        {"djfx", 20000},  {"kcfx", 50000},  {"chgz", 50000},  {"fkmxz", 30000}, {"skmxz", 40000},
-        {"tkmxz", 10000}, {"flmxz", 10000}, {"txmxz", 10000}, {"cgzwz", 10000}, {"cgzwc", 30000},
-        {"xszwz", 15000}, {"xszwc", 40000},
-    };
-    for (const Share& s : shares) {
-        fill(c, *FindTable(QString::fromLatin1(s.table)), s.rows);
-        std::fprintf(stderr, "  %s: %d rows\n", s.table, s.rows);
-    }
 }
 
 int runPlain(const QString& path, const QByteArray& key)
@@ -197,7 +132,7 @@ int main(int argc, char** argv)
     const QString path = DatabasePath(settings, folder);
     if (!QFileInfo::exists(path)) {
         std::fprintf(stderr, "generating %s ...\n", qPrintable(path));
-        generate(path, settings.DatabasePassword.toUtf8());
+        GenerateLargeDatabase(path, settings.DatabasePassword.toUtf8());
     }
     // Warm the file cache once so both sides read from memory.
     runChild(QStringLiteral("--plain"), folder);

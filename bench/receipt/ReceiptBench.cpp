@@ -1,0 +1,494 @@
+// Times the commit of a 200-line purchase receipt (100 handsets, 100 accessories that
+// merge into existing stock rows) and its modify-save (50 lines removed, 50 added, the
+// warehouse changed) through the document layer, side by side with a plain program
+// that runs the same statements through the engine's own calls (prepared once, bound,
+// one transaction each), on copies of the start-up benchmark's large file with the
+// same indexes.
+//
+//   bench_receipt [folder]      generate the large file (once) into folder, then run
+#include "LargeDatabase.h"
+
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
+#include "purchase/DocumentProtocol.h"
+#include "purchase/ReceiptSteps.h"
+
+#include "data/Connection.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace
+{
+
+const QString Number = QStringLiteral("CGRK20260501-B1");
+const QString Supplier = QStringLiteral("甲供应商");
+const QString FirstWarehouse = QStringLiteral("一号仓");
+const QString SecondWarehouse = QStringLiteral("二号仓");
+const QString Handler = QStringLiteral("李明");
+
+// ---- the same set-up on both sides, untimed
+
+struct Goods {
+    QString ch, lb, gg;
+    double sl;
+    qlonglong dj; // ten-thousandths
+};
+
+Goods goods(int i, bool handset, const QString& series)
+{
+    if (handset) {
+        return {QStringLiteral("IMEI%1%2").arg(series).arg(i, 6, 10, QLatin1Char('0')),
+                QStringLiteral("手机"), QStringLiteral("N95"), 1, 10000000};
+    }
+    return {QStringLiteral("PJ%1%2").arg(series).arg(i, 4, 10, QLatin1Char('0')),
+            QStringLiteral("配件"), QStringLiteral("BL-5C"), 3, 250000};
+}
+
+void insertLine(Connection& c, const Goods& g, const QString& mark)
+{
+    c.execute(
+        QStringLiteral("INSERT INTO cgzwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, bj, pz) "
+                       "VALUES (?, ?, ?, ?, ?, '', '台', ?, '诺基亚', '黑色', 100, ?, ?, '标配')"),
+        {Number, g.gg, g.sl, qlonglong(g.dj * g.sl), qlonglong(g.dj * g.sl), g.lb, g.ch, mark});
+}
+
+// A copy of the large file with a supplier, the accessory rows that the receipt merges
+// into, and the receipt's 200 "dz" lines.
+QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
+{
+    QFile::remove(work);
+    QFile::copy(large, work);
+    Connection c;
+    c.open(work, key);
+    EnsureIndexes(c);
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 9999)"), {Supplier});
+    for (int i = 0; i < 100; ++i) {
+        const Goods g = goods(i, false, QStringLiteral("A"));
+        c.execute(
+            QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, "
+                           "ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', ?, 10, ?, ?, '', '台', ?, "
+                           "'诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
+            {g.gg, g.dj, g.dj * 10, g.lb, Supplier, g.ch, FirstWarehouse, Handler});
+    }
+    for (int i = 0; i < 100; ++i) {
+        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
+        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
+    }
+    t.commit();
+    return work;
+}
+
+// What the editor did before 保存单据: 25 handsets and 25 accessories marked "ds", 50
+// new "dz" lines.
+void prepareModify(Connection& c)
+{
+    Transaction t(c);
+    c.execute(QStringLiteral("UPDATE cgzwc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
+                             "(ch LIKE 'IMEIA%' OR ch LIKE 'PJA%') AND "
+                             "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 0"),
+              {Number});
+    for (int i = 0; i < 25; ++i) {
+        insertLine(c, goods(i, true, QStringLiteral("B")), QStringLiteral("dz"));
+        insertLine(c, goods(i, false, QStringLiteral("B")), QStringLiteral("dz"));
+    }
+    t.commit();
+}
+
+DocumentHeader header(const QString& warehouse)
+{
+    DocumentHeader h;
+    const Money due = Money::fromUnits(100LL * 10000000 + 100LL * 750000);
+    h.set(QStringLiteral("dh"), Number);
+    h.set(QStringLiteral("kdrq"), QStringLiteral("2026-05-01"));
+    h.set(QStringLiteral("fkfs"), QStringLiteral("欠款"));
+    h.set(QStringLiteral("ghs"), Supplier);
+    h.set(QStringLiteral("ybfk"), MoneyValue(Money::fromInt(5000)));
+    h.set(QStringLiteral("fkrq"), QStringLiteral("2026-05-01"));
+    h.set(QStringLiteral("ck"), warehouse);
+    h.set(QStringLiteral("ygfk"), MoneyValue(due));
+    h.set(QStringLiteral("yjfk"), MoneyValue(Money::fromInt(5000)));
+    h.set(QStringLiteral("qk"), MoneyValue(due - Money::fromInt(5000)));
+    h.set(QStringLiteral("hjje"), MoneyValue(due));
+    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
+    h.set(QStringLiteral("sh"), Handler);
+    h.set(QStringLiteral("zk"), 100.0);
+    return h;
+}
+
+struct Times {
+    double commit = 0;
+    double modify = 0;
+};
+
+Times runLayer(const QString& path, const QByteArray& key)
+{
+    Connection c;
+    c.open(path, key);
+    const DocumentKind& kind = Kind(DocKind::PurchaseReceipt);
+    ReceiptSteps steps;
+    Times times;
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 id = CommitDocument(c, kind, steps, header(FirstWarehouse));
+    times.commit = double(timer.nsecsElapsed()) / 1e6;
+    prepareModify(c);
+    timer.restart();
+    ModifySaveDocument(c, kind, steps, id, header(SecondWarehouse));
+    times.modify = double(timer.nsecsElapsed()) / 1e6;
+    return times;
+}
+
+// ---- the plain program
+
+using Value = std::variant<std::monostate, long long, double, std::string>;
+
+class Plain
+{
+public:
+    Plain(const QString& path, const QByteArray& key)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+        exec("PRAGMA journal_mode=DELETE");
+    }
+    ~Plain()
+    {
+        for (auto& [sql, stmt] : m_cache) {
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(m_db);
+    }
+    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+    // Runs a statement with its values and returns its rows.
+    std::vector<std::vector<Value>> run(const char* sql, const std::vector<Value>& params)
+    {
+        sqlite3_stmt*& stmt = m_cache[sql];
+        if (!stmt) {
+            if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
+                std::exit(1);
+            }
+        }
+        sqlite3_reset(stmt);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const int slot = int(i) + 1;
+            const Value& v = params[i];
+            if (const auto* n = std::get_if<long long>(&v)) {
+                sqlite3_bind_int64(stmt, slot, *n);
+            } else if (const auto* d = std::get_if<double>(&v)) {
+                sqlite3_bind_double(stmt, slot, *d);
+            } else if (const auto* s = std::get_if<std::string>(&v)) {
+                sqlite3_bind_text(stmt, slot, s->data(), int(s->size()), SQLITE_STATIC);
+            } else {
+                sqlite3_bind_null(stmt, slot);
+            }
+        }
+        std::vector<std::vector<Value>> rows;
+        const int columns = sqlite3_column_count(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<Value> row;
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    row.emplace_back(sqlite3_column_int64(stmt, c));
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(sqlite3_column_double(stmt, c));
+                    break;
+                case SQLITE_TEXT:
+                    row.emplace_back(
+                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                    std::size_t(sqlite3_column_bytes(stmt, c))));
+                    break;
+                default:
+                    row.emplace_back();
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        sqlite3_clear_bindings(stmt);
+        return rows;
+    }
+    long long lastId() const { return sqlite3_last_insert_rowid(m_db); }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::map<std::string, sqlite3_stmt*> m_cache;
+};
+
+std::string u8(const QString& s)
+{
+    return s.toStdString();
+}
+
+// The line columns the plain side works with, by position of "SELECT *" on cgzwc:
+// id dh gg sl dj je bz dw lb pp ys zk ch bj pz.
+struct PlainLine {
+    std::string dh, gg, bz, dw, lb, pp, ys, ch, pz;
+    double sl, zk;
+    long long dj, je;
+};
+
+std::vector<PlainLine> readLines(Plain& p, const std::string& mark)
+{
+    std::vector<PlainLine> lines;
+    for (const auto& r :
+         p.run("SELECT * FROM cgzwc WHERE dh = ? AND bj = ? ORDER BY id", {u8(Number), mark})) {
+        const auto t = [&](int i) { return std::get<std::string>(r[std::size_t(i)]); };
+        const auto n = [&](int i) {
+            const Value& v = r[std::size_t(i)];
+            return std::holds_alternative<double>(v) ? std::get<double>(v)
+                                                     : double(std::get<long long>(v));
+        };
+        lines.push_back({t(1), t(2), t(6), t(7), t(8), t(9), t(10), t(12), t(14), n(3), n(11),
+                         std::get<long long>(r[4]), std::get<long long>(r[5])});
+    }
+    return lines;
+}
+
+const char* FindStock =
+    "SELECT id, sl, dj, je, zk, dw, bz, dh, kdrq, jsr FROM kcfx WHERE ch = ? AND ys = ? "
+    "AND lb = ? AND pp = ? AND gg = ? AND pz = ? AND ghs = ? AND ck = ? ORDER BY id LIMIT 1";
+
+std::vector<Value> key(const PlainLine& l, const std::string& ghs, const std::string& ck)
+{
+    return {l.ch, l.ys, l.lb, l.pp, l.gg, l.pz, ghs, ck};
+}
+
+bool tracked(const PlainLine& l)
+{
+    return l.lb == "手机" || l.lb == "CDMA机";
+}
+
+bool serial(const PlainLine& l)
+{
+    return tracked(l) || l.lb == "SIM卡";
+}
+
+struct PlainHeader {
+    std::string ghs, ck, kdrq, jsr;
+};
+
+void checkLines(Plain& p, const std::vector<PlainLine>& lines)
+{
+    for (const PlainLine& l : lines) {
+        if (serial(l) && !p.run("SELECT 1 FROM kcfx WHERE ch = ? LIMIT 1", {l.ch}).empty()) {
+            std::exit(2);
+        }
+    }
+}
+
+void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
+{
+    p.run("INSERT INTO \"cgfx\" (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
+          "jsr, ghs) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          {l.dh, l.gg, l.sl, l.dj, l.je, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, l.zk, l.ch, h.ck,
+           h.kdrq, h.jsr, h.ghs});
+    if (tracked(l)) {
+        p.run("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, pz) VALUES (?, ?, "
+              "?, ?, ?, ?, ?, ?, "
+              "?, ?, ?)",
+              {l.gg, l.lb, l.pp, l.ys, h.ghs, l.ch, h.kdrq, h.jsr, "采购入库(" + h.ck + ")", l.dh,
+               l.pz});
+    }
+    const auto row = p.run(FindStock, key(l, h.ghs, h.ck));
+    if (row.empty()) {
+        p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
+              "jsr, ghs) VALUES "
+              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {l.dh, l.gg, l.sl, l.dj, l.je, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, l.zk, l.ch, h.ck,
+               h.kdrq, h.jsr, h.ghs});
+        return;
+    }
+    const double sl = std::get<double>(row[0][1]) + l.sl;
+    const long long je = std::get<long long>(row[0][3]) + l.je;
+    p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, dh = ?, kdrq = ?, jsr = ? WHERE id = ?",
+          {sl, je, (long long)(double(je) / sl), l.zk, l.dh, h.kdrq, h.jsr,
+           std::get<long long>(row[0][0])});
+}
+
+void takeBack(Plain& p, const PlainLine& l, const PlainHeader& h)
+{
+    p.run(FindStock, key(l, h.ghs, h.ck)); // the holds test
+    const auto row = p.run(FindStock, key(l, h.ghs, h.ck));
+    const long long id = std::get<long long>(row[0][0]);
+    const double sl = std::get<double>(row[0][1]);
+    if (sl == l.sl) {
+        p.run("DELETE FROM kcfx WHERE id = ?", {id});
+        return;
+    }
+    const long long je = std::get<long long>(row[0][3]) - l.je;
+    p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
+          {sl - l.sl, je, (long long)(double(je) / (sl - l.sl)), id});
+}
+
+void moveMoney(Plain& p, const std::string& ghs, long long due, long long settled)
+{
+    const auto row = p.run("SELECT id FROM ghs WHERE jc = ? ORDER BY id LIMIT 1", {ghs});
+    const long long id = std::get<long long>(row[0][0]);
+    p.run("UPDATE ghs SET yfk = yfk + ?, jfk = jfk + ? WHERE id = ?", {due, settled, id});
+    p.run("UPDATE ghs SET hje1 = (yfk - jfk) - (ytk - jtk) - (yfl - jfl) WHERE id = ?", {id});
+}
+
+const long long Due = 100LL * 10000000 + 100LL * 750000;
+const long long Advance = 50000000;
+
+void applyMoney(Plain& p, const PlainHeader& h)
+{
+    moveMoney(p, h.ghs, Due, Advance);
+    p.run("INSERT INTO fkmxz (ghs, dh, jsr, fkrq, fkje) VALUES (?, ?, ?, ?, ?)",
+          {h.ghs, u8(Number), h.jsr, std::string("2026-05-01"), Advance});
+}
+
+void commitLineStatus(Plain& p)
+{
+    p.run("UPDATE \"cgzwc\" SET bj = ? WHERE dh = ? AND bj = ?",
+          {std::string("yz"), u8(Number), std::string("dz")});
+    p.run("DELETE FROM \"cgzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+}
+
+const char* HeaderInsert =
+    "INSERT INTO cgzwz (dh, kdrq, fkfs, ghs, ybfk, fkrq, ck, ygfk, yjfk, qk, hjje, zd, sh, zk) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+Times runPlain(const QString& path, const QByteArray& key)
+{
+    Plain p(path, key);
+    Times times;
+    const PlainHeader first{u8(Supplier), u8(FirstWarehouse), "2026-05-01", u8(Handler)};
+    const PlainHeader second{u8(Supplier), u8(SecondWarehouse), "2026-05-01", u8(Handler)};
+    QElapsedTimer timer;
+    timer.start();
+    p.exec("BEGIN");
+    p.run("SELECT 1 FROM cgzwz WHERE dh = ? LIMIT 1", {u8(Number)});
+    std::vector<PlainLine> lines = readLines(p, "dz");
+    checkLines(p, lines);
+    p.run(HeaderInsert, {u8(Number), std::string("2026-05-01"), std::string("欠款"), first.ghs,
+                         Advance, std::string("2026-05-01"), first.ck, Due, Advance, Due - Advance,
+                         Due, std::string("系统管理员"), first.jsr, 100.0});
+    const long long id = p.lastId();
+    for (const PlainLine& l : lines) {
+        applyLine(p, l, first);
+    }
+    applyMoney(p, first);
+    commitLineStatus(p);
+    p.exec("COMMIT");
+    times.commit = double(timer.nsecsElapsed()) / 1e6;
+
+    {
+        Connection c;
+        c.open(path, key);
+        prepareModify(c);
+    }
+    timer.restart();
+    p.exec("BEGIN");
+    p.run("SELECT * FROM cgzwz WHERE id = ? ORDER BY id", {id});
+    moveMoney(p, first.ghs, -Due, -Advance);
+    const auto journal =
+        p.run("SELECT id FROM fkmxz WHERE dh = ? AND ghs = ? AND jsr = ? AND fkje = ? AND fkrq = ? "
+              "ORDER BY id LIMIT 1",
+              {u8(Number), first.ghs, first.jsr, Advance, std::string("2026-05-01")});
+    p.run("DELETE FROM fkmxz WHERE id = ?", {std::get<long long>(journal[0][0])});
+    for (const PlainLine& l : readLines(p, "ds")) {
+        takeBack(p, l, first);
+        if (tracked(l)) {
+            const auto s = p.run("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1",
+                                 {l.ch, l.dh});
+            p.run("DELETE FROM chgz WHERE id = ?", {std::get<long long>(s[0][0])});
+        }
+        const auto h =
+            p.run("SELECT id FROM cgfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1", {l.dh, l.ch});
+        p.run("DELETE FROM cgfx WHERE id = ?", {std::get<long long>(h[0][0])});
+    }
+    p.run("DELETE FROM \"cgzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+    for (const PlainLine& l : readLines(p, "yz")) {
+        takeBack(p, l, first);
+        applyLine(p, l, second); // the same statements as a stock arrival, without history
+        if (tracked(l)) {
+            const auto s = p.run("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1",
+                                 {l.ch, l.dh});
+            p.run("UPDATE chgz SET xzzt = ?, ghs = ?, jsr = ? WHERE id = ?",
+                  {"采购入库(" + second.ck + ")", second.ghs, second.jsr,
+                   std::get<long long>(s[0][0])});
+        }
+        p.run("UPDATE cgfx SET ck = ?, kdrq = ?, jsr = ?, ghs = ? WHERE dh = ?",
+              {second.ck, second.kdrq, second.jsr, second.ghs, l.dh});
+    }
+    p.run("UPDATE cgzwz SET fkfs = ?, ghs = ?, ybfk = ?, fkrq = ?, ck = ?, ygfk = ?, yjfk = ?, qk "
+          "= ?, hjje = ?, "
+          "zd = ?, sh = ?, zk = ? WHERE id = ?",
+          {std::string("欠款"), second.ghs, Advance, std::string("2026-05-01"), second.ck, Due,
+           Advance, Due - Advance, Due, std::string("系统管理员"), second.jsr, 100.0, id});
+    lines = readLines(p, "dz");
+    checkLines(p, lines);
+    for (const PlainLine& l : lines) {
+        applyLine(p, l, second);
+    }
+    commitLineStatus(p);
+    applyMoney(p, second);
+    p.exec("COMMIT");
+    times.modify = double(timer.nsecsElapsed()) / 1e6;
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString folder = args.size() > 1
+                               ? QDir(args[1]).absolutePath()
+                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
+    QDir().mkpath(folder);
+    const Settings settings = LoadSettings(folder);
+    const QByteArray key = settings.DatabasePassword.toUtf8();
+    const QString large = DatabasePath(settings, folder);
+    if (!QFileInfo::exists(large)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
+        GenerateLargeDatabase(large, key);
+    }
+    const QString work = QDir(folder).filePath(QStringLiteral("receipt-bench.mdb"));
+    const int rounds = 3;
+    Times layer;
+    Times plain;
+    for (int i = 0; i < rounds; ++i) {
+        const Times l = runLayer(prepareCopy(large, work, key), key);
+        const Times p = runPlain(prepareCopy(large, work, key), key);
+        layer.commit += l.commit / rounds;
+        layer.modify += l.modify / rounds;
+        plain.commit += p.commit / rounds;
+        plain.modify += p.modify / rounds;
+    }
+    QFile::remove(work);
+    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.commit,
+                plain.commit);
+    std::printf("modify-save:         layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.modify,
+                plain.modify);
+    const double l = layer.commit + layer.modify;
+    const double p = plain.commit + plain.modify;
+    std::printf("ratio receipt commit and modify-save: %.2f (goal: at most 3)\n",
+                p > 0 ? l / p : 0.0);
+    return 0;
+}
