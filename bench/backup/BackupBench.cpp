@@ -152,8 +152,10 @@ bool runOne(const QString& folder, const char* what, bool encrypted, qint64 byte
     std::printf("  %-22s %8.3f s %8.1f MB/s   %s\n", "restore", restore, mb / restore,
                 same ? "restored file identical" : "RESTORED FILE DIFFERS");
     std::printf("  %-22s %8.3f s %8.1f MB/s\n", "gzip -d", gunzipTime, mb / gunzipTime);
-    std::printf("  ratio backup / gzip -1   %5.2f   (goal <= 1.20)\n", backup / gzipTime);
-    std::printf("  ratio restore / gzip -d  %5.2f   (goal <= 1.20)\n", restore / gunzipTime);
+    std::printf("ratio backup of %s vs gzip -1: %.2f (goal: at most 1.2)\n", what,
+                backup / gzipTime);
+    std::printf("ratio restore of %s vs gzip -d: %.2f (goal: at most 1.2)\n", what,
+                restore / gunzipTime);
     for (const QString& f : {database, archive, gz, gunzipped}) {
         QFile::remove(f);
     }

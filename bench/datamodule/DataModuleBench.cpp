@@ -152,6 +152,7 @@ int main(int argc, char** argv)
     std::printf("rows: plain %lld, data module %lld\n", plain.rows, dm.rows);
     std::printf("plain sqlite3 step-through: %8.1f ms, peak %ld KiB\n", plain.ms, plain.kb);
     std::printf("DataModuleCreate (46 sets): %8.1f ms, peak %ld KiB\n", dm.ms, dm.kb);
-    std::printf("ratio: %.2f (goal: at most 1.5)\n", plain.ms > 0 ? dm.ms / plain.ms : 0.0);
+    std::printf("ratio DataModuleCreate: %.2f (goal: at most 1.5)\n",
+                plain.ms > 0 ? dm.ms / plain.ms : 0.0);
     return 0;
 }
