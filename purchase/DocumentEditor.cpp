@@ -257,12 +257,30 @@ void TDocumentEditor::written()
 bool TDocumentEditor::runCommit(DocumentSteps& steps, const DocumentHeader& header,
                                 const QString& caption)
 {
+    return runWrite([&] { return CommitDocument(DM1->ADOC1, m_kind, steps, header); },
+                    m_roles.number, caption);
+}
+
+bool TDocumentEditor::runModifySave(DocumentSteps& steps, const DocumentHeader& edited,
+                                    const QString& caption)
+{
+    return runWrite(
+        [&] {
+            ModifySaveDocument(DM1->ADOC1, m_kind, steps, m_storedId, edited);
+            return m_storedId;
+        },
+        nullptr, caption);
+}
+
+bool TDocumentEditor::runWrite(const std::function<qint64()>& write, QWidget* refusalFocus,
+                               const QString& caption)
+{
     qint64 id = 0;
     try {
-        id = CommitDocument(DM1->ADOC1, m_kind, steps, header);
+        id = write();
     } catch (const DocumentRefusal& refusal) {
         selectLinesInForce();
-        Refuse(m_roles.number, refusal.text(),
+        Refuse(refusalFocus, refusal.text(),
                refusal.caption().isEmpty() ? caption : refusal.caption(), MsgIcon::Information);
         return false;
     } catch (const DataError& error) {
@@ -270,33 +288,10 @@ bool TDocumentEditor::runCommit(DocumentSteps& steps, const DocumentHeader& head
         ShowWriteFailure(error.message());
         return false;
     }
-    // The list's header dataset shows the appended header.
+    // The list's header dataset shows the written header.
     Dataset& headers = headerDataset();
     headers.reopen();
     headers.locate(QStringLiteral("id"), id);
-    selectLinesInForce();
-    written();
-    return true;
-}
-
-bool TDocumentEditor::runModifySave(DocumentSteps& steps, const DocumentHeader& edited,
-                                    const QString& caption)
-{
-    try {
-        ModifySaveDocument(DM1->ADOC1, m_kind, steps, m_storedId, edited);
-    } catch (const DocumentRefusal& refusal) {
-        selectLinesInForce();
-        Refuse(nullptr, refusal.text(), refusal.caption().isEmpty() ? caption : refusal.caption(),
-               MsgIcon::Information);
-        return false;
-    } catch (const DataError& error) {
-        selectLinesInForce();
-        ShowWriteFailure(error.message());
-        return false;
-    }
-    Dataset& headers = headerDataset();
-    headers.reopen();
-    headers.locate(QStringLiteral("id"), m_storedId);
     selectLinesInForce();
     written();
     return true;

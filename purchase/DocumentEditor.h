@@ -115,6 +115,10 @@ protected:
     void written();
 
 private:
+    // The shared tail of both writes: messages on failure, then the header dataset
+    // on the written row (write returns its id) and the lines in force.
+    bool runWrite(const std::function<qint64()>& write, QWidget* refusalFocus,
+                  const QString& caption);
     void swapInLookup(const EditorLookup& lookup);
     void noteNumber(const QString& number);
 
