@@ -1,0 +1,6 @@
+#pragma once
+
+class FormFactories;
+
+// The accounts forms (partner accounts, payroll), for the creation table.
+void RegisterAccountsForms(FormFactories& factories);
