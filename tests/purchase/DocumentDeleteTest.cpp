@@ -179,7 +179,10 @@ TEST_P(DeleteRule, KindFitsByItsRow)
 INSTANTIATE_TEST_SUITE_P(EveryKind, DeleteRule,
                          ::testing::Values(DocKind::PurchaseReceipt, DocKind::PurchaseReturn,
                                            DocKind::Sales, DocKind::SalesReturn, DocKind::Transfer,
-                                           DocKind::PriceAdjustment, DocKind::Payroll));
+                                           DocKind::PriceAdjustment, DocKind::Payroll),
+                         [](const ::testing::TestParamInfo<DocKind>& row) {
+                             return Kind(row.param).prefixText().toStdString();
+                         });
 
 // ------------------------------------------------------------------ the receipt form
 
