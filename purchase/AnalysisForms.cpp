@@ -292,7 +292,12 @@ void TAnalysisForm::PrintClick()
     if (RefuseEmptyPrint(dataset(), m_setup.action)) {
         return;
     }
-    PrintReport();
+    // A report that cannot be laid out is told, never swallowed.
+    try {
+        PrintReport();
+    } catch (const DataError& error) {
+        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    }
 }
 
 void TAnalysisForm::ExportClick()
@@ -460,7 +465,12 @@ void TSummaryForm::PrintClick()
     if (RefuseEmptyPrint(work(), ActionWord{QStringLiteral("汇总")})) {
         return;
     }
-    PrintReport();
+    // A report that cannot be laid out is told, never swallowed.
+    try {
+        PrintReport();
+    } catch (const DataError& error) {
+        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    }
 }
 
 void TSummaryForm::ExportClick()
@@ -503,22 +513,28 @@ void TCategoryStatisticsForm::AllClick()
 {
     Dataset& history = *(DM1->*m_setup.history);
     try {
-        history.reopenWith(QStringLiteral("SELECT * FROM ") + m_setup.historyTable);
+        if (m_setup.openHistory) {
+            history.reopenWith(QStringLiteral("SELECT * FROM ") + m_setup.historyTable);
+            showTotals(CountCategories(history), m_roles.allButton->text());
+        } else {
+            showTotals(CountCategories(history.connection(), m_setup.historyTable),
+                       m_roles.allButton->text());
+        }
     } catch (const DataError& error) {
         ShowDataError(error);
-        return;
     }
-    count(history, m_roles.allButton->text());
 }
 
 void TCategoryStatisticsForm::CurrentClick()
 {
-    count(*(DM1->*m_setup.work), m_roles.currentButton->text());
+    const Dataset& work = *(DM1->*m_setup.work);
+    showTotals(work.active() ? CountCategories(work) : CategoryTotals{},
+               m_roles.currentButton->text());
 }
 
-void TCategoryStatisticsForm::count(const Dataset& rows, const QString& heading)
+void TCategoryStatisticsForm::showTotals(const CategoryTotals& totals, const QString& heading)
 {
-    if (!rows.active() || rows.isEmpty()) {
+    if (totals.rows == 0) {
         const QString none = QStringLiteral("没有") + m_setup.noun + QStringLiteral("记录可统计");
         m_roles.heading->setText(none);
         for (QLabel* label : m_roles.quantities) {
@@ -530,7 +546,6 @@ void TCategoryStatisticsForm::count(const Dataset& rows, const QString& heading)
         MessageBox(none + QStringLiteral("！"), QStringLiteral("统计警告"), MsgIcon::Warning);
         return;
     }
-    const CategoryTotals totals = CountCategories(rows);
     m_roles.heading->setText(heading);
     for (std::size_t i = 0; i < 6; ++i) {
         m_roles.quantities[i]->setText(totals.category[i].quantityText());

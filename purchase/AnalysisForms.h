@@ -213,6 +213,10 @@ struct StatisticsSetup {
     QString historyTable{};            // cgfx
     Dataset* TDM1::*work = nullptr;    // the summary's groups (统计当前…)
     QString noun{};                    // 采购: "没有采购记录可统计！"
+    // 统计所有…记录 reopens the shared history dataset on every row and counts it (it
+    // then holds them all); otherwise it counts the table in one pass and leaves the
+    // dataset as it was, which is what a history of any size needs.
+    bool openHistory = false;
 };
 
 struct StatisticsRoles {
@@ -240,7 +244,7 @@ protected:
     void CurrentClick();
 
 private:
-    void count(const Dataset& rows, const QString& heading);
+    void showTotals(const CategoryTotals& totals, const QString& heading);
     StatisticsSetup m_setup;
     StatisticsRoles m_roles;
 };

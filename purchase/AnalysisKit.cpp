@@ -19,6 +19,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <string>
+#include <string_view>
+
 #include <cmath>
 
 AnalysisFilter::AnalysisFilter(QString table) : m_table(std::move(table)) {}
@@ -309,6 +312,41 @@ CategoryTotals CountCategories(const Dataset& dataset, const QString& quantityCo
         }
         totals.category[which].add(sl < 0 ? 0 : dataset.number(row, sl),
                                    je < 0 ? 0 : dataset.number(row, je));
+    }
+    return totals;
+}
+
+CategoryTotals CountCategories(Connection& connection, const QString& table,
+                               const QString& quantityColumn, const QString& amountColumn)
+{
+    CategoryTotals totals;
+    std::vector<std::string> words;
+    for (const QString& word : GoodsCategories()) {
+        words.push_back(word.toStdString());
+    }
+    // Columns of fixed names only: the caller's table and columns, never operator text.
+    SqlStatement statement(connection.handle(), QStringLiteral("SELECT lb, ") + quantityColumn +
+                                                    QStringLiteral(", ") + amountColumn +
+                                                    QStringLiteral(" FROM ") + table);
+    sqlite3_stmt* handle = statement.handle();
+    while (statement.step()) {
+        ++totals.rows;
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(handle, 0));
+        if (!bytes) {
+            continue;
+        }
+        const std::string_view lb(bytes, std::size_t(sqlite3_column_bytes(handle, 0)));
+        for (std::size_t i = 0; i < words.size() && i < 6; ++i) {
+            if (lb == words[i]) {
+                // Money is stored in ten-thousandths; the amount total is its decimal value.
+                const double amount =
+                    sqlite3_column_type(handle, 2) == SQLITE_INTEGER
+                        ? double(sqlite3_column_int64(handle, 2)) / double(Money::Scale)
+                        : sqlite3_column_double(handle, 2);
+                totals.category[i].add(sqlite3_column_double(handle, 1), amount);
+                break;
+            }
+        }
     }
     return totals;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class Connection;
 class Dataset;
 class QAbstractButton;
 class QLineEdit;
@@ -166,6 +167,11 @@ struct CategoryTotals {
     int rows = 0; // rows walked, counted or not
 };
 CategoryTotals CountCategories(const Dataset& dataset,
+                               const QString& quantityColumn = QStringLiteral("sl"),
+                               const QString& amountColumn = QStringLiteral("je"));
+// The same over every row of a table, read in one pass without holding the rows
+// ("统计所有…记录" over a history table of any size). Throws DataError.
+CategoryTotals CountCategories(Connection& connection, const QString& table,
                                const QString& quantityColumn = QStringLiteral("sl"),
                                const QString& amountColumn = QStringLiteral("je"));
 

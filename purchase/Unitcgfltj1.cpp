@@ -34,6 +34,7 @@ TFcgfltj1::TFcgfltj1(QWidget* parent) : TCategoryStatisticsForm(PurchaseStatisti
     setWindowTitle(QStringLiteral("采购分类统计"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setClientSize(330, 253);
+    setFixedSize(330, 253);
     setAutoFillBackground(true);
     QPalette cream = palette();
     cream.setColor(QPalette::Window, QColor(255, 251, 240));

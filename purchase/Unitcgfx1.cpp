@@ -40,6 +40,7 @@ TFcgfx1::TFcgfx1(QWidget* parent) : TAnalysisForm(PurchaseAnalysisSetup(), paren
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setClientSize(815, 566);
+    setFixedSize(815, 566);
 
     auto* top = Named(new QGroupBox(this), "GroupBox1");
     Edit1 = Named(new Edit(top), "Edit1");

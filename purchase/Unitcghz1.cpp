@@ -40,6 +40,7 @@ TFcghz1::TFcghz1(QWidget* parent) : TSummaryForm(PurchaseSummarySetup(), parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setClientSize(813, 567);
+    setFixedSize(813, 567);
 
     auto* top = Named(new QGroupBox(this), "GroupBox1");
     Edit2 = Named(new Edit(top), "Edit2");

@@ -40,6 +40,7 @@ TFctfx1::TFctfx1(QWidget* parent) : TAnalysisForm(ReturnAnalysisSetup(), parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setClientSize(810, 563);
+    setFixedSize(810, 563);
 
     auto* top = Named(new QGroupBox(this), "GroupBox1");
     Edit1 = Named(new Edit(top), "Edit1");

@@ -2,7 +2,8 @@
 // once with no box ticked and once with all five grouping boxes ticked, beside one
 // INSERT INTO cghz ... SELECT ... GROUP BY of the same groups through the engine's own
 // calls; and the category statistics of every record beside a plain program stepping
-// through the same rows. Same encrypted file, same indexes, same statements' filters.
+// through the same rows with the same statement. Same encrypted file, same indexes, same
+// statements' filters.
 //
 //   bench_purchasesummary [folder]   generates the file once into folder, then runs
 
@@ -127,11 +128,9 @@ double layerSummary(Connection& c, bool allBoxes, int* groups)
 
 double layerStatistics(Connection& c)
 {
-    auto history = dataset(c, "cgfx");
     QElapsedTimer timer;
     timer.start();
-    history->reopenWith(QStringLiteral("SELECT * FROM cgfx"));
-    const CategoryTotals totals = CountCategories(*history);
+    const CategoryTotals totals = CountCategories(c, QStringLiteral("cgfx"));
     (void)totals;
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -183,16 +182,15 @@ double plainStatistics(sqlite3* db)
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM cgfx", -1, &stmt, nullptr);
-    // id dh gg sl dj je bz dw lb ...: lb is column 8, sl 3, je 5.
+    sqlite3_prepare_v2(db, "SELECT lb, sl, je FROM cgfx", -1, &stmt, nullptr);
     double quantity = 0;
     long long amount = 0;
     std::string last;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        last.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 8)),
-                    std::size_t(sqlite3_column_bytes(stmt, 8)));
-        quantity += sqlite3_column_double(stmt, 3);
-        amount += sqlite3_column_int64(stmt, 5);
+        last.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                    std::size_t(sqlite3_column_bytes(stmt, 0)));
+        quantity += sqlite3_column_double(stmt, 1);
+        amount += sqlite3_column_int64(stmt, 2);
     }
     sqlite3_finalize(stmt);
     (void)quantity;

@@ -443,3 +443,32 @@ TEST_F(AnalysisForms, FailedSummaryChangesNothing)
     });
     EXPECT_EQ(count(QStringLiteral("cghz")), 0);
 }
+
+// The action and print buttons follow the operator's flags on show; export, ranking,
+// statistics and close never.
+TEST_F(AnalysisForms, ButtonsFollowRights)
+{
+    addRightsRows(QStringLiteral("采购员"), QStringLiteral("1"));
+    for (const char* flag : {"cgfxd", "cghzh", "ctfxf"}) {
+        setFlag(QStringLiteral("yhsz2"), QStringLiteral("采购员"), QLatin1String(flag),
+                QStringLiteral("2"));
+    }
+    setOperator(QStringLiteral("采购员"));
+    inForm(*Fcgfx1, [&] {
+        EXPECT_TRUE(Fcgfx1->BitBtn4->isEnabled());
+        EXPECT_FALSE(Fcgfx1->BitBtn1->isEnabled());
+        EXPECT_TRUE(Fcgfx1->BitBtn9->isEnabled());
+    });
+    inForm(*Fcghz1, [&] {
+        EXPECT_FALSE(Fcghz1->BitBtn4->isEnabled());
+        EXPECT_TRUE(Fcghz1->BitBtn1->isEnabled());
+        for (BitBtn* button :
+             {Fcghz1->BitBtn3, Fcghz1->BitBtn5, Fcghz1->BitBtn6, Fcghz1->BitBtn2}) {
+            EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        }
+    });
+    inForm(*Fctfx1, [&] {
+        EXPECT_FALSE(Fctfx1->BitBtn4->isEnabled());
+        EXPECT_TRUE(Fctfx1->BitBtn1->isEnabled());
+    });
+}
