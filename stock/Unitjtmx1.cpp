@@ -446,44 +446,75 @@ void TFjtmx1::BitBtn5Click()
 int AppendTransferLines(Connection& db, const QString& number, const std::vector<DocumentRow>& rows,
                         QSet<QString>& codes)
 {
-    // Many rows to one statement: a batch of thousands stays one short transaction.
-    constexpr int RowsPerStatement = 40;
-    std::vector<DocumentLine> pending;
+    if (rows.empty()) {
+        return 0;
+    }
+    // The rows of one list share their columns' order: find each column once.
+    const auto& first = rows.front().values;
+    const auto at = [&first](const char* name) {
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (first[i].first == QLatin1String(name)) {
+                return i;
+            }
+        }
+        return first.size();
+    };
+    // Line column <- stock row column (origin: dh, kdrq, jsr, bz); the memo stays empty.
+    const char* const taken[][2] = {
+        {"ch", "ch"},  {"dw", "dw"},      {"lb", "lb"},   {"pp", "pp"},  {"gg", "gg"}, {"ys", "ys"},
+        {"pz", "pz"},  {"ghs", "ghs"},    {"sl", "sl"},   {"dj", "dj"},  {"zk", "zk"}, {"je", "je"},
+        {"ydh", "dh"}, {"ykdrq", "kdrq"}, {"ysh", "jsr"}, {"ybz", "bz"},
+    };
+    QStringList columns{QStringLiteral("dh"), QStringLiteral("bj"), QStringLiteral("bz")};
+    std::vector<std::size_t> from;
+    for (const auto& [lineColumn, stockColumn] : taken) {
+        columns << QLatin1String(lineColumn);
+        from.push_back(at(stockColumn));
+    }
+    const std::size_t code = at("ch");
+    if (code == first.size()) {
+        return 0;
+    }
+    for (const std::size_t index : from) {
+        if (index == first.size()) {
+            throw DataError(QStringLiteral("库存数据缺少列，无法录入明细！"));
+        }
+    }
+    const QString marks = QLatin1Char('(') +
+                          QStringList(columns.size(), QStringLiteral("?")).join(u',') +
+                          QLatin1Char(')');
+    const QString head =
+        QStringLiteral("INSERT INTO jtzwc (") + columns.join(u',') + QStringLiteral(") VALUES ");
+    // Several rows to one statement: a batch of thousands stays one short transaction.
+    constexpr int RowsPerStatement = 20;
+    const QString fullText = head + QStringList(RowsPerStatement, marks).join(u',');
+    const QVariant entered = LineStatusText(LineStatus::Entered);
+    const QVariant noMemo = QString();
+    QVariantList params;
+    int pending = 0;
     int appended = 0;
     Transaction transaction(db);
     const auto flush = [&] {
-        if (pending.empty()) {
-            return;
+        if (pending > 0) {
+            db.execute(pending == RowsPerStatement ? fullText
+                                                   : head + QStringList(pending, marks).join(u','),
+                       params);
+            appended += pending;
+            pending = 0;
+            params.clear();
         }
-        QStringList columns;
-        for (const auto& value : pending.front().values) {
-            columns << value.first;
-        }
-        const QString marks = QLatin1Char('(') +
-                              QStringList(columns.size(), QStringLiteral("?")).join(u',') +
-                              QLatin1Char(')');
-        QVariantList params;
-        params.reserve(qsizetype(pending.size()) * columns.size());
-        for (const DocumentLine& line : pending) {
-            for (const auto& value : line.values) {
-                params << value.second;
-            }
-        }
-        db.execute(QStringLiteral("INSERT INTO jtzwc (") + columns.join(u',') +
-                       QStringLiteral(") VALUES ") +
-                       QStringList(qsizetype(pending.size()), marks).join(u','),
-                   params);
-        appended += int(pending.size());
-        pending.clear();
     };
     for (const DocumentRow& row : rows) {
-        const QString code = row.text(col("ch")).trimmed();
-        if (codes.contains(code)) {
+        const QString ch = row.values[code].second.toString().trimmed();
+        if (codes.contains(ch)) {
             continue;
         }
-        codes.insert(code);
-        pending.push_back(LineOf(row, number, row.number(col("sl")), QString()));
-        if (int(pending.size()) == RowsPerStatement) {
+        codes.insert(ch);
+        params << QVariant(number) << entered << noMemo;
+        for (const std::size_t index : from) {
+            params << row.values[index].second;
+        }
+        if (++pending == RowsPerStatement) {
             flush();
         }
     }

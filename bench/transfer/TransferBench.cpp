@@ -76,7 +76,7 @@ void stockRow(Connection& c, const Goods& g, const QString& warehouse, double qu
                                  "pz) VALUES (?, ?, '诺基亚', '黑色', ?, ?, '2026-04-01', ?, ?, "
                                  "'CGRK20260401-1', '标配')"),
                   {g.gg, g.lb, Supplier, g.ch, Handler,
-                   QStringLiteral("采购入库(") + warehouse + QLatin1Char(')')});
+                   QString(QStringLiteral("采购入库(") + warehouse + QLatin1Char(')'))});
     }
 }
 
@@ -321,9 +321,9 @@ void commitLineStatus(P& p)
     p.run("DELETE FROM \"jtzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
 }
 
-Times runPlain(const QString& path, const QByteArray& key)
+Times runPlain(const QString& path, const QByteArray& password)
 {
-    P p(path, key);
+    P p(path, password);
     Times times;
     const Header first{u8(Source), u8(Receiving), "2026-05-01", u8(Handler), "补货"};
     const Header second{u8(Source), u8(Changed), "2026-05-01", u8(Handler), "补货"};
@@ -348,7 +348,7 @@ Times runPlain(const QString& path, const QByteArray& key)
 
     {
         Connection c;
-        c.open(path, key);
+        c.open(path, password);
         prepareModify(c);
     }
     timer.restart();
