@@ -47,7 +47,7 @@ struct DocumentQueryRoles {
     BitBtn* allButton = nullptr;         // 查询全部
     BitBtn* locateButton = nullptr;      // 定位查询
     BitBtn* cancelButton = nullptr;      // 取消
-    std::vector<DocumentQueryBox> boxes; // after the partner, in the form's order
+    std::vector<DocumentQueryBox> boxes{}; // after the partner, in the form's order
 };
 
 // The query form of a document list: its result becomes the list's rows, and the

@@ -15,9 +15,11 @@
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "purchase/DocumentDelete.h"
 #include "purchase/DocumentProtocol.h"
 
 #include "data/Connection.h"
+#include "data/Dataset.h"
 #include "shell/Settings.h"
 
 #include <QtCore/QCoreApplication>
@@ -113,6 +115,23 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
     for (int i = 0; i < 2000; ++i) {
         stockRow(c, goods(i, false, QStringLiteral("C")), Batch, 5);
     }
+    // 200 stored transfers of the day the batch delete lists, two lines and two history
+    // rows each.
+    for (int d = 0; d < 200; ++d) {
+        const QString dh = QStringLiteral("CHTK20260601-%1").arg(d, 3, 10, QLatin1Char('0'));
+        c.execute(QStringLiteral("INSERT INTO jtzwz (dh, kdrq, dcck, drck, hjje, zd, sh, bz) "
+                                 "VALUES (?, '2026-06-01', ?, ?, 0, '系统管理员', ?, '')"),
+                  {dh, Source, Receiving, Handler});
+        for (int l = 0; l < 2; ++l) {
+            const QString ch = QStringLiteral("TD%1-%2").arg(d).arg(l);
+            c.execute(QStringLiteral("INSERT INTO jtzwc (dh, ch, sl, je, bj) VALUES (?, ?, 1, 0, "
+                                     "'yz')"),
+                      {dh, ch});
+            c.execute(QStringLiteral("INSERT INTO dbfx (dh, ch, sl, je, dcck, drck, kdrq) VALUES "
+                                     "(?, ?, 1, 0, ?, ?, '2026-06-01')"),
+                      {dh, ch, Source, Receiving});
+        }
+    }
     t.commit();
     return work;
 }
@@ -152,6 +171,7 @@ struct Times {
     double commit = 0;
     double modify = 0;
     double batch = 0;
+    double erase = 0;
 };
 
 std::vector<DocumentRow> batchRows(Connection& c)
@@ -197,6 +217,19 @@ Times runLayer(const QString& path, const QByteArray& key)
     times.batch = double(timer.nsecsElapsed()) / 1e6;
     if (appended != 2000) {
         std::fprintf(stderr, "batch appended %d lines\n", appended);
+        std::exit(2);
+    }
+
+    // The list after a query of the day: its 200 transfers, deleted in one batch.
+    Dataset headers(c, QStringLiteral("AQjtzz"), DatasetKind::Query, QStringLiteral("jtzwz"),
+                    FindTable(QStringLiteral("jtzwz"))->fields);
+    headers.reopenWith(QStringLiteral("SELECT * FROM jtzwz WHERE kdrq = ? ORDER BY dh, id"),
+                       {QStringLiteral("2026-06-01")});
+    timer.restart();
+    const DocumentDeleteResult deleted = DocumentDelete(kind).deleteListed(headers, true);
+    times.erase = double(timer.nsecsElapsed()) / 1e6;
+    if (deleted.deleted != 200) {
+        std::fprintf(stderr, "batch delete removed %d documents\n", deleted.deleted);
         std::exit(2);
     }
     return times;
@@ -416,6 +449,16 @@ Times runPlain(const QString& path, const QByteArray& password)
     }
     p.exec("COMMIT");
     times.batch = double(timer.nsecsElapsed()) / 1e6;
+
+    // Batch delete, set-based: the listed numbers' lines, history rows and headers.
+    timer.restart();
+    p.exec("BEGIN");
+    const char* listed = "SELECT dh FROM jtzwz WHERE kdrq = '2026-06-01'";
+    p.run(std::string("DELETE FROM jtzwc WHERE dh IN (") + listed + ")", {});
+    p.run(std::string("DELETE FROM dbfx WHERE dh IN (") + listed + ")", {});
+    p.run("DELETE FROM jtzwz WHERE kdrq = '2026-06-01'", {});
+    p.exec("COMMIT");
+    times.erase = double(timer.nsecsElapsed()) / 1e6;
     return times;
 }
 
@@ -446,9 +489,11 @@ int main(int argc, char** argv)
         layer.commit += l.commit / rounds;
         layer.modify += l.modify / rounds;
         layer.batch += l.batch / rounds;
+        layer.erase += l.erase / rounds;
         plain.commit += p.commit / rounds;
         plain.modify += p.modify / rounds;
         plain.batch += p.batch / rounds;
+        plain.erase += p.erase / rounds;
     }
     QFile::remove(work);
     std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.commit,
@@ -457,11 +502,15 @@ int main(int argc, char** argv)
                 plain.modify);
     std::printf("batch entry, 2000:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.batch,
                 plain.batch);
+    std::printf("batch delete, 200:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.erase,
+                plain.erase);
     const double l = layer.commit + layer.modify;
     const double p = plain.commit + plain.modify;
     std::printf("ratio transfer commit and modify-save: %.2f (goal: at most 3)\n",
                 p > 0 ? l / p : 0.0);
     std::printf("ratio transfer batch entry: %.2f (goal: at most 2)\n",
                 plain.batch > 0 ? layer.batch / plain.batch : 0.0);
+    std::printf("ratio transfer batch delete: %.2f (goal: at most 2)\n",
+                plain.erase > 0 ? layer.erase / plain.erase : 0.0);
     return 0;
 }

@@ -3,9 +3,13 @@
 #include "stock/Unitcxjtz.h"
 #include "stock/Unitjtzw.h"
 #include "stock/Unitlljtz1.h"
+#include "stock/Unitscjtz.h"
 
 #include "report/ReportHost.h"
 #include "report/ReportPages.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
 
 namespace
 {
@@ -135,4 +139,60 @@ TEST_F(ListTest, Prints)
         ASSERT_TRUE(Operator::click(Fjtzw->BitBtn7));
     });
     EXPECT_EQ(reports().previews.size(), 3u);
+}
+
+// 删除: a single delete takes one transfer's lines, history and header; a batch takes
+// every listed transfer; stock rows and serial states stay where the transfers left them.
+TEST_F(ListTest, DeleteKeepsStockAndSerialRows)
+{
+    stock({.ch = QStringLiteral("P1"), .sl = 10, .je = 1000});
+    stock({.ch = QStringLiteral("H1"), .lb = QStringLiteral("手机"), .je = 2000});
+    stock({.ch = QStringLiteral("H2"), .lb = QStringLiteral("手机"), .je = 2000});
+    commitTransfer(QStringLiteral("1"), {{QStringLiteral("H1"), QString()}});
+    commitTransfer(QStringLiteral("2"), {{QStringLiteral("P1"), QStringLiteral("3")}});
+    commitTransfer(QStringLiteral("3"), {{QStringLiteral("H2"), QString()}});
+    const auto goods = [this] {
+        return db().rows(QStringLiteral("SELECT ch, ck, sl, je FROM kcfx ORDER BY ch, ck"));
+    };
+    const auto states = [this] {
+        return db().rows(QStringLiteral("SELECT ch, xzzt, dh FROM chgz ORDER BY ch"));
+    };
+    const auto stockBefore = goods();
+    const auto serialBefore = states();
+    inList([&] {
+        ASSERT_EQ(DM1->AQjtzz->recordCount(), 3);
+        ASSERT_TRUE(Operator::clickNavigator(Fjtzw->DBNavigator1, NavButton::First));
+        next([&] {
+            QStringList notes;
+            for (const QLabel* label : Fscjtz->findChildren<QLabel*>()) {
+                notes << label->text();
+            }
+            EXPECT_TRUE(notes.contains(QStringLiteral("说明：删除该单据，与之关联的调库分析")));
+            EXPECT_TRUE(notes.contains(QStringLiteral("会相应删除，请勿随便有用的调库单据")));
+            EXPECT_EQ(Fscjtz->RadioGroup1->itemIndex(), 0);
+            dialogs().answer(MsgResult::Yes, QStringLiteral("确实要删除该单据吗？"));
+            ASSERT_TRUE(Operator::click(Fscjtz->BitBtn1));
+            EXPECT_EQ(lastText(), QStringLiteral("单据删除成功！"));
+        });
+        ASSERT_TRUE(Operator::click(Fjtzw->BitBtn3));
+        EXPECT_EQ(count(QStringLiteral("jtzwz"), QStringLiteral("dh = ?"), {number("1")}), 0);
+        EXPECT_EQ(count(QStringLiteral("dbfx"), QStringLiteral("dh = ?"), {number("1")}), 0);
+        EXPECT_EQ(count(QStringLiteral("jtzwc"), QStringLiteral("dh = ?"), {number("1")}), 0);
+        EXPECT_EQ(count(QStringLiteral("dbfx")), 2);
+        EXPECT_EQ(Fjtzw->Edit1->text(), QStringLiteral("2300"));
+
+        next([&] {
+            ASSERT_TRUE(Operator::click(Fscjtz->RadioGroup1->button(1)));
+            dialogs().answer(MsgResult::Yes);
+            ASSERT_TRUE(Operator::click(Fscjtz->BitBtn1));
+            EXPECT_EQ(lastText(), QStringLiteral("单据删除成功！"));
+        });
+        ASSERT_TRUE(Operator::click(Fjtzw->BitBtn3));
+        EXPECT_EQ(Fjtzw->Edit1->text(), QStringLiteral("0"));
+    });
+    EXPECT_EQ(count(QStringLiteral("jtzwz")), 0);
+    EXPECT_EQ(count(QStringLiteral("jtzwc")), 0);
+    EXPECT_EQ(count(QStringLiteral("dbfx")), 0);
+    EXPECT_EQ(goods(), stockBefore);
+    EXPECT_EQ(states(), serialBefore);
 }
