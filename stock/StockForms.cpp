@@ -1,6 +1,8 @@
 #include "stock/StockForms.h"
 
 #include "stock/Unitcxjtz.h"
+#include "stock/Unitdbfx1.h"
+#include "stock/Unitdydbfx1.h"
 #include "stock/Unitdyjtz1.h"
 #include "stock/Unitdyjtz2.h"
 #include "stock/Unitjtmx1.h"
@@ -25,6 +27,8 @@ void RegisterStockForms(FormFactories& factories)
     factories.add<TFlljtz1>(QStringLiteral("TFlljtz1"), Flljtz1);
     factories.add<TFdyjtz1>(QStringLiteral("TFdyjtz1"), Fdyjtz1);
     factories.add<TFdyjtz2>(QStringLiteral("TFdyjtz2"), Fdyjtz2);
+    factories.add<TFdbfx1>(QStringLiteral("TFdbfx1"), Fdbfx1);
+    factories.add<TFdydbfx1>(QStringLiteral("TFdydbfx1"), Fdydbfx1);
     RegisterOperatorField(QStringLiteral("Ftjjtz.Edit5"),
                           []() -> QLineEdit* { return Ftjjtz ? Ftjjtz->Edit5 : nullptr; });
 }
