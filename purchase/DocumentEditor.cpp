@@ -177,6 +177,8 @@ void TDocumentEditor::DateChange()
 
 void TDocumentEditor::swapInLookup(const EditorLookup& lookup)
 {
+    // The lookup opens on the stored value, so a click alone moves nothing.
+    lookup.lookup->setKeyValue(lookup.stored->text());
     lookup.stored->hide();
     lookup.lookup->show();
     lookup.lookup->setFocus(Qt::MouseFocusReason);

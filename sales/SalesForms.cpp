@@ -5,6 +5,7 @@
 #include "sales/Unitdyxsz1.h"
 #include "sales/Unitdyxsz2.h"
 #include "sales/Unitllxsz1.h"
+#include "sales/Unitscxsz.h"
 #include "sales/Unittjxsz1.h"
 #include "sales/Unitxsmx1.h"
 #include "sales/Unitxssk1.h"
@@ -19,6 +20,7 @@ void RegisterSalesForms(FormFactories& factories)
 {
     factories.add<TFxszw>(QStringLiteral("TFxszw"), Fxszw);
     factories.add<TFcxxsz>(QStringLiteral("TFcxxsz"), Fcxxsz);
+    factories.add<TFscxsz>(QStringLiteral("TFscxsz"), Fscxsz);
     factories.add<TFllxsz1>(QStringLiteral("TFllxsz1"), Fllxsz1);
     factories.add<TFdyxsz2>(QStringLiteral("TFdyxsz2"), Fdyxsz2);
     factories.add<TFxssk1>(QStringLiteral("TFxssk1"), Fxssk1);

@@ -3,6 +3,7 @@
 #include "sales/SalesSteps.h"
 #include "sales/Unittjxsz1.h"
 #include "sales/Unitxsmx1.h"
+#include "sales/Unitscxsz.h"
 #include "sales/Unitxssk1.h"
 #include "sales/Unitxszw.h"
 
@@ -153,6 +154,8 @@ TEST_F(SalesEditorTest, HandsetSoldThenModified)
               (QVariantList{units(3000), units(500)}));
 
     inStoredSale(dh, [&] {
+        // The lookup opens on the stored handler, not on its last choice.
+        Ftjxsz->DBLookupComboBox3->setKeyValue(QStringLiteral("李四"));
         ASSERT_TRUE(Operator::click(Ftjxsz->Edit9));
         EXPECT_EQ(Ftjxsz->DBLookupComboBox3->text(), QStringLiteral("张三"));
         ASSERT_TRUE(Operator::choose(Ftjxsz->DBLookupComboBox3, QStringLiteral("李四")));
@@ -383,4 +386,33 @@ TEST_F(SalesEditorTest, BatchEntryAndPurchasePriceRight)
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn5));
     });
     EXPECT_EQ(count(QStringLiteral("xszwc")), 0);
+}
+
+// Deleting a settled sale takes its amounts off the customer and removes its lines,
+// receipt and sales history; the goods stay sold (stock and serial rows untouched).
+TEST_F(SalesEditorTest, DeleteOfASettledSale)
+{
+    masters();
+    stockRow(QStringLiteral("H1"), QStringLiteral("手机"), QStringLiteral("一号库"), 1, 2500);
+    serialRow(QStringLiteral("H1"), QStringLiteral("一号库"));
+    const QString dh = number(QStringLiteral("11"));
+    commitSale(dh, [&] { addLine(QStringLiteral("H1")); });
+    ASSERT_EQ(count(QStringLiteral("skmxz")), 1);
+    DM1->AQxszz->reopenWith(QStringLiteral("SELECT * FROM xszwz"));
+    next([&] {
+        next([&] {
+            dialogs().answer(MsgResult::Yes);
+            ASSERT_TRUE(Operator::click(Fscxsz->BitBtn1));
+            EXPECT_EQ(lastText(), QStringLiteral("单据删除成功！"));
+        });
+        ASSERT_TRUE(Operator::click(Fxszw->BitBtn3));
+        EXPECT_EQ(Fxszw->Edit3->text(), QStringLiteral("0"));
+    });
+    ShowModal(*Fxszw);
+    for (const char* table : {"xszwz", "xszwc", "xsfx", "skmxz", "kcfx"}) {
+        EXPECT_EQ(count(QLatin1String(table)), 0) << table;
+    }
+    EXPECT_EQ(row(QStringLiteral("SELECT ysk, jsk, hje1 FROM kh WHERE jc = '甲'")),
+              (QVariantList{0, 0, 0}));
+    EXPECT_EQ(row(QStringLiteral("SELECT xzzt FROM chgz")), (QVariantList{"销售出库(一号库)"}));
 }

@@ -18,6 +18,14 @@ void SalesEditorTest::SetUp()
     Ftjxsz->Edit16->setText(administrator());
 }
 
+void SalesEditorTest::TearDown()
+{
+    // Every scripted form and answer was used, and nothing went wrong in the host.
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs().pendingAnswers(), 0);
+    QuendraTest::TearDown();
+}
+
 QString SalesEditorTest::number(const QString& suffix) const
 {
     return DocumentNumber::Prefill(QStringLiteral("XSCK"), QDate::currentDate()) + suffix;

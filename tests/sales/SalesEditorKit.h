@@ -18,6 +18,7 @@ class SalesEditorTest : public QuendraTest
 {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // Customers 甲 (with telephone and address) and 乙, warehouses 一号库 and 二号库,
     // staff 张三 and 李四, products N95 (手机) and 耳机 (配件) with their prices.
