@@ -1,6 +1,7 @@
 #include "sales/SalesSteps.h"
 
 #include "data/Connection.h"
+#include "data/Dataset.h"
 
 namespace
 {
@@ -177,6 +178,71 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
     postLineToStock(db, goods,
                     {text(line, "ghs"), warehouse, text(line, "ykdrq"), text(line, "ysh")});
     return share;
+}
+
+void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text)
+{
+    QString pattern = text;
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    stock.reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'"),
+                     {warehouse, QString(QLatin1Char('%') + pattern + QLatin1Char('%'))});
+}
+
+int AppendBatchLines(Connection& db, const Dataset& stock, const QString& number,
+                     const BatchPrice& batch, QSet<QString>& present)
+{
+    if (!stock.active()) {
+        return 0;
+    }
+    auto column = [&stock](const char* name) { return stock.fieldIndex(QLatin1String(name)); };
+    const int ch = column("ch"), sl = column("sl"), dw = column("dw"), lb = column("lb"),
+              pp = column("pp"), gg = column("gg"), ys = column("ys"), pz = column("pz"),
+              ghs = column("ghs"), dh = column("dh"), kdrq = column("kdrq"), dj = column("dj"),
+              zk = column("zk"), jsr = column("jsr"), bz = column("bz");
+    int appended = 0;
+    Transaction transaction(db);
+    for (int row = 0; row < stock.recordCount(); ++row) {
+        const QString code = stock.text(row, ch).trimmed();
+        if (present.contains(code)) {
+            continue;
+        }
+        present.insert(code);
+        const double quantity = stock.number(row, sl);
+        const Money amount = batch.price.times(quantity * batch.discount / 100.0);
+        const Money originPrice = Money::fromUnits(stock.integer(row, dj));
+        const double originDiscount = stock.number(row, zk);
+        const Money profit = amount - originPrice.times(quantity * originDiscount / 100.0);
+        db.execute(QStringLiteral("INSERT INTO xszwc (dh, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, "
+                                  "pz, ghs, ydh, ykdrq, ydj, yzk, ysh, ybz, bz, bj, lr) "
+                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                   {number,
+                    code,
+                    stock.text(row, dw),
+                    quantity,
+                    money(batch.price),
+                    batch.discount,
+                    money(amount),
+                    stock.text(row, lb),
+                    stock.text(row, pp),
+                    stock.text(row, gg),
+                    stock.text(row, ys),
+                    stock.text(row, pz),
+                    stock.text(row, ghs),
+                    stock.text(row, dh),
+                    stock.text(row, kdrq),
+                    money(originPrice),
+                    originDiscount,
+                    stock.text(row, jsr),
+                    stock.text(row, bz),
+                    batch.note,
+                    LineStatusText(LineStatus::Entered),
+                    money(profit)});
+        ++appended;
+    }
+    transaction.commit();
+    return appended;
 }
 
 void SalesSteps::checkLines(Connection& connection, const DocumentHeader& header,

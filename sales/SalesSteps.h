@@ -3,11 +3,13 @@
 #include "purchase/DocumentProtocol.h"
 #include "purchase/StockRows.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <optional>
 
 class Connection;
+class Dataset;
 
 // What a sale does to the other tables, line by line: the handset's serial row, the
 // stock row the goods leave (at their share of its value), the sales history row with
@@ -52,6 +54,22 @@ std::optional<SoldShare> SoldShareOf(Connection& db, const QString& number, cons
 // or SIM card whose code a stock row already holds. Returns the share put back.
 std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
                                           const QString& warehouse, const DocumentLine& line);
+
+// The line form's search as you type: the stock rows of the warehouse whose code
+// contains the text (bound, LIKE wildcards taken literally).
+void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text);
+
+// Batch entry: one "dz" line for each row of the stock list whose code is not among
+// `present` (the codes already in the document, which grows with each line), at its
+// whole quantity, the one price and discount. Runs its inserts in one Transaction;
+// throws DataError. Returns how many lines were appended.
+struct BatchPrice {
+    Money price;
+    double discount = 100;
+    QString note;
+};
+int AppendBatchLines(Connection& db, const Dataset& stock, const QString& number,
+                     const BatchPrice& batch, QSet<QString>& present);
 
 class SalesSteps final : public DocumentSteps
 {

@@ -411,8 +411,7 @@ void TFxsmx1::Edit1Change()
         return;
     }
     Dataset& s = stock();
-    s.reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'"),
-                 {m_editor->WarehouseInForce(), likePattern(Edit1->text())});
+    SelectStockByCode(s, m_editor->WarehouseInForce(), Edit1->text());
     const QString code = Edit1->text().trimmed();
     if (code.isEmpty()) {
         resetEntry();
@@ -725,60 +724,18 @@ void TFxsmx1::BitBtn5Click()
 
 void TFxsmx1::BitBtn6Click()
 {
-    Dataset& s = stock();
     Dataset& l = lines();
     QSet<QString> present;
     const int lineCh = l.fieldIndex(QStringLiteral("ch"));
     for (int row = 0; row < l.recordCount(); ++row) {
         present.insert(l.text(row, lineCh).trimmed());
     }
-    const QString number = m_editor->numberInForce();
-    const Money price = Money::fromText(Edit19->text());
-    const double discount = NumberFromText(Edit20->text());
     int appended = 0;
     try {
-        Transaction transaction(DM1->ADOC1);
-        auto column = [&s](const char* name) { return s.fieldIndex(QLatin1String(name)); };
-        const int ch = column("ch"), sl = column("sl");
-        for (int row = 0; s.active() && row < s.recordCount(); ++row) {
-            const QString code = s.text(row, ch).trimmed();
-            if (present.contains(code)) {
-                continue;
-            }
-            present.insert(code);
-            const double quantity = s.number(row, sl);
-            const Money amount = price.times(quantity * discount / 100.0);
-            const Money originPrice = Money::fromUnits(s.integer(row, column("dj")));
-            const double originDiscount = s.number(row, column("zk"));
-            DM1->ADOC1.execute(
-                QStringLiteral("INSERT INTO xszwc (dh, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, "
-                               "ghs, ydh, ykdrq, ydj, yzk, ysh, ybz, bz, bj, lr) "
-                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                {number,
-                 code,
-                 s.text(row, column("dw")),
-                 quantity,
-                 MoneyValue(price),
-                 discount,
-                 MoneyValue(amount),
-                 s.text(row, column("lb")),
-                 s.text(row, column("pp")),
-                 s.text(row, column("gg")),
-                 s.text(row, column("ys")),
-                 s.text(row, column("pz")),
-                 s.text(row, column("ghs")),
-                 s.text(row, column("dh")),
-                 s.text(row, column("kdrq")),
-                 MoneyValue(originPrice),
-                 originDiscount,
-                 s.text(row, column("jsr")),
-                 s.text(row, column("bz")),
-                 Edit21->text(),
-                 LineStatusText(LineStatus::Entered),
-                 MoneyValue(lineProfit(amount, originPrice, quantity, originDiscount))});
-            ++appended;
-        }
-        transaction.commit();
+        appended = AppendBatchLines(
+            DM1->ADOC1, stock(), m_editor->numberInForce(),
+            {Money::fromText(Edit19->text()), NumberFromText(Edit20->text()), Edit21->text()},
+            present);
     } catch (const DataError& error) {
         m_editor->selectLinesInForce();
         ShowDataError(error);
