@@ -571,8 +571,9 @@ bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
         Refuse(Edit3, QStringLiteral("销售数量不可为0，请补充！"), caption, MsgIcon::Information);
         return false;
     }
-    // The line's own stock row under the warehouse in force; a committed line being
-    // changed counts what it took from that row as still there.
+    // The line's own stock row under the warehouse in force. What a committed line of
+    // this code took from that row (the line being changed, or one marked for removal)
+    // comes back at the save, so it counts as there.
     DocumentLine goods;
     for (const auto& [column, edit] : {std::pair{"ch", Edit1},
                                        {"ys", Edit12},
@@ -583,21 +584,20 @@ bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
                                        {"ghs", Edit18}}) {
         goods.set(QLatin1String(column), column == std::string_view("ch") ? code : edit->text());
     }
-    const StockKey key = SalesStockKey(goods, m_editor->WarehouseInForce());
+    const QString warehouse = m_editor->WarehouseInForce();
+    const StockKey key = SalesStockKey(goods, warehouse);
     const std::optional<StockRow> row = FindStockRow(DM1->ADOC1, key);
     double available = row ? row->sl : 0;
-    if (editing() && !l.isEmpty() &&
-        l.field(QStringLiteral("bj")).asString() == LineStatusText(LineStatus::Committed)) {
-        DocumentLine stored;
-        for (const char* column : {"ch", "ys", "lb", "pp", "gg", "pz", "ghs"}) {
-            stored.set(QLatin1String(column), l.field(QLatin1String(column)).asString());
-        }
-        const StockKey storedKey = SalesStockKey(stored, m_editor->WarehouseInForce());
-        if (storedKey.ch == key.ch && storedKey.ys == key.ys && storedKey.lb == key.lb &&
-            storedKey.pp == key.pp && storedKey.gg == key.gg && storedKey.pz == key.pz &&
-            storedKey.ghs == key.ghs) {
-            const std::optional<SoldShare> share =
-                SoldShareOf(DM1->ADOC1, l.field(QStringLiteral("dh")).asString(), storedKey.ch);
+    const QString number = m_editor->numberInForce();
+    if (m_editor->mode() == EditorMode::Modify && warehouse == m_editor->Edit15->text()) {
+        const auto committed = DM1->ADOC1.rows(
+            QStringLiteral("SELECT 1 FROM xszwc WHERE dh = ? AND ch = ? AND ys = ? AND lb = ? AND "
+                           "pp = ? AND gg = ? AND pz = ? AND ghs = ? AND (bj = ? OR (bj = ? AND "
+                           "id = ?)) LIMIT 1"),
+            {number, key.ch, key.ys, key.lb, key.pp, key.gg, key.pz, key.ghs,
+             LineStatusText(LineStatus::Removed), LineStatusText(LineStatus::Committed), own});
+        if (!committed.empty()) {
+            const std::optional<SoldShare> share = SoldShareOf(DM1->ADOC1, number, key.ch);
             available += share ? share->sl : 0;
         }
     }

@@ -416,3 +416,27 @@ TEST_F(SalesEditorTest, DeleteOfASettledSale)
               (QVariantList{0, 0, 0}));
     EXPECT_EQ(row(QStringLiteral("SELECT xzzt FROM chgz")), (QVariantList{"销售出库(一号库)"}));
 }
+
+// A committed line removed and entered again in the same modification is tested against
+// its stock row with what it took counted back (it returns at the save).
+TEST_F(SalesEditorTest, RemovedLineEnteredAgainInTheSameModification)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 1000);
+    const QString dh = number(QStringLiteral("12"));
+    commitSale(dh,
+               [&] { addLine(QStringLiteral("P1"), QStringLiteral("8"), QStringLiteral("150")); });
+    ASSERT_EQ(row(QStringLiteral("SELECT sl FROM kcfx")), (QVariantList{2.0}));
+    inStoredSale(dh, [&] {
+        dialogs().answer(MsgResult::Yes);
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
+        addLine(QStringLiteral("P1"), QStringLiteral("11"));
+        EXPECT_EQ(lastText(), SalesShortStockText());
+        addLine(QStringLiteral("P1"), QStringLiteral("9"));
+        EXPECT_EQ(lastText(), QStringLiteral("明细单个录入成功！"));
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
+        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
+    });
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx")), (QVariantList{1.0, units(100)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT count(*), sum(sl) FROM xsfx")), (QVariantList{1, 9.0}));
+}
