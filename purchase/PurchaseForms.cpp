@@ -15,6 +15,8 @@
 #include "purchase/Unithhmx1.h"
 #include "purchase/Unitllcgt1.h"
 #include "purchase/Unitllcgz1.h"
+#include "purchase/Unitsccgt.h"
+#include "purchase/Unitsccgz.h"
 #include "purchase/Unitthmx1.h"
 #include "purchase/Unittjcgtk1.h"
 #include "purchase/Unittjcgz1.h"
@@ -31,6 +33,8 @@ void RegisterPurchaseForms(FormFactories& factories)
     factories.add<TFllcgz1>(QStringLiteral("TFllcgz1"), Fllcgz1);
     factories.add<TFdycgz2>(QStringLiteral("TFdycgz2"), Fdycgz2);
     factories.add<TFcgfk1>(QStringLiteral("TFcgfk1"), Fcgfk1);
+    factories.add<TFsccgz>(QStringLiteral("TFsccgz"), Fsccgz);
+    factories.add<TFsccgt>(QStringLiteral("TFsccgt"), Fsccgt);
     factories.add(QStringLiteral("TFtjcgz"), Ftjcgz);
     factories.add(QStringLiteral("TFcgmx1"), Fcgmx1);
     factories.add(QStringLiteral("TFdycgz1"), Fdycgz1);
