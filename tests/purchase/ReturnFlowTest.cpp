@@ -7,6 +7,7 @@
 #include "purchase/Unitcgtk1.h"
 #include "purchase/Unitctfk1.h"
 #include "purchase/Unithhmx1.h"
+#include "purchase/Unitllcgt1.h"
 #include "purchase/Unitthmx1.h"
 #include "purchase/Unittjcgtk1.h"
 
@@ -239,6 +240,22 @@ TEST_F(ReturnFlow, ReturnAndDearerExchange)
               (QVariantList{units(-300), units(-300), 0}));
     EXPECT_EQ(row(QStringLiteral("SELECT tkje FROM tkmxz")), (QVariantList{units(-300)}));
     EXPECT_EQ(count(QStringLiteral("cgtkc"), QStringLiteral("bj = 'yz'")), 2);
+
+    // The browse form from the list shows both halves of the exchange and prints the
+    // negative total with "负", without a quantity total.
+    next([&] {
+        next([&] {
+            EXPECT_EQ(Fllcgt1->DBGrid1->rowCount(), 2);
+            ASSERT_TRUE(Operator::click(Fllcgt1->BitBtn5));
+        });
+        ASSERT_TRUE(Operator::click(Fcgtk1->BitBtn8));
+    });
+    ShowModal(*Fcgtk1);
+    ASSERT_EQ(reports().previews.size(), 2u);
+    const QStringList texts = reports().lastPreview().texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("负叁佰圆整"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("H9")));
+    EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("数量")));
 }
 
 // The returned quantity is held against the stock row: more than it holds is refused
