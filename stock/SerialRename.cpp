@@ -1,6 +1,7 @@
 #include "stock/SerialRename.h"
 
 #include "data/Connection.h"
+#include "data/Dataset.h"
 
 const std::array<CodeColumn, 17>& SerialCodeColumns()
 {
@@ -49,4 +50,22 @@ QStringList RenameSerialCode(Connection& db, const QString& oldCode, const QStri
     }
     transaction.commit();
     return changed;
+}
+
+void ReadAgainAfterRename(const std::vector<Dataset*>& datasets, const QStringList& changed,
+                          const QString& oldCode)
+{
+    for (Dataset* d : datasets) {
+        if (!d->active() || !changed.contains(d->tableName())) {
+            continue;
+        }
+        for (const QString& column : {QStringLiteral("ch"), QStringLiteral("ch2")}) {
+            // locate moves the cursor only when it finds the code, and the dataset is then
+            // read again anyway.
+            if (d->fieldIndex(column) >= 0 && d->locate(column, oldCode)) {
+                d->reopen();
+                break;
+            }
+        }
+    }
 }

@@ -6,7 +6,10 @@
 
 #include <array>
 
+#include <vector>
+
 class Connection;
+class Dataset;
 
 // The code replacement of the stock analysis: a code rewritten wherever a line, history
 // or serial row holds it, then on the one stock row shown.
@@ -24,3 +27,8 @@ const std::array<CodeColumn, 17>& SerialCodeColumns();
 // and changes nothing when a write fails. The caller has refused a code already held.
 QStringList RenameSerialCode(Connection& db, const QString& oldCode, const QString& newCode,
                              qlonglong stockRowId);
+
+// After a rename: each open dataset over a table that changed is read again when its
+// rows show the old code (in ch or ch2); the others show nothing that changed.
+void ReadAgainAfterRename(const std::vector<Dataset*>& datasets, const QStringList& changed,
+                          const QString& oldCode);

@@ -106,12 +106,7 @@ void TFxgch1::BitBtn1Click()
     const QString oldCode = stock.field(QStringLiteral("ch")).asString();
     try {
         const QStringList changed = RenameSerialCode(DM1->ADOC1, oldCode, code, rowId);
-        // Only the datasets over the tables that changed are read again.
-        for (Dataset* d : DM1->datasets()) {
-            if (d->active() && changed.contains(d->tableName())) {
-                d->reopen();
-            }
-        }
+        ReadAgainAfterRename(DM1->datasets(), changed, oldCode);
         stock.locate(QStringLiteral("id"), rowId);
     } catch (const DataError& error) {
         ShowWriteFailure(error.message());
