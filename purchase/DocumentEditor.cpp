@@ -32,8 +32,12 @@ void TDocumentEditor::bindRoles(DocumentEditorRoles roles, DocumentEditorTexts t
     if (m.discount) {
         connect(m.discount, &Edit::changed, this, [this] { m_money->discountChanged(); });
     }
-    connect(m.flag, &ComboBox::changed, this, [this] { m_money->flagChanged(); });
-    connect(m.paidNow, &Edit::changed, this, [this] { m_money->paidNowChanged(); });
+    if (m.flag) {
+        connect(m.flag, &ComboBox::changed, this, [this] { m_money->flagChanged(); });
+    }
+    if (m.paidNow) {
+        connect(m.paidNow, &Edit::changed, this, [this] { m_money->paidNowChanged(); });
+    }
 }
 
 EditorMode TDocumentEditor::mode() const
@@ -133,7 +137,9 @@ bool TDocumentEditor::PrepareModify(std::function<void()> writtenHook, const QSt
                                      header.field(m_kind.paidNowColumn.toString()).asMoney());
     }
     loadStored(header);
-    m_roles.money.paidNow->setGreyReadOnly(false);
+    if (m_roles.money.paidNow) {
+        m_roles.money.paidNow->setGreyReadOnly(false);
+    }
     m_roles.date->setEnabled(false);
     m_roles.save->show();
     m_roles.commit->hide();
@@ -177,6 +183,8 @@ void TDocumentEditor::DateChange()
 
 void TDocumentEditor::swapInLookup(const EditorLookup& lookup)
 {
+    // The lookup opens on the stored value, so a click alone moves nothing.
+    lookup.lookup->setKeyValue(lookup.stored->text());
     lookup.stored->hide();
     lookup.lookup->show();
     lookup.lookup->setFocus(Qt::MouseFocusReason);

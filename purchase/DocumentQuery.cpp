@@ -25,9 +25,11 @@ Dataset& TDocumentQuery::headers() const
 void TDocumentQuery::bindRoles(const DocumentQueryRoles& roles)
 {
     m_roles = roles;
-    m_roles.flag->clear();
-    m_roles.flag->addItem(QString());
-    if (m_setup.kind().hasMoney()) {
+    if (m_roles.flag) {
+        m_roles.flag->clear();
+        m_roles.flag->addItem(QString());
+    }
+    if (m_roles.flag && m_setup.kind().hasMoney()) {
         m_roles.flag->addItem(m_setup.kind().settledWord.toString());
         m_roles.flag->addItem(OwingWord.toString());
     }
@@ -40,8 +42,15 @@ void TDocumentQuery::bindRoles(const DocumentQueryRoles& roles)
 void TDocumentQuery::resetCriteria()
 {
     m_roles.number->clear();
-    m_roles.flag->setItemIndex(0);
-    m_roles.partnerBox->setChecked(false);
+    if (m_roles.flag) {
+        m_roles.flag->setItemIndex(0);
+    }
+    if (m_roles.partnerBox) {
+        m_roles.partnerBox->setChecked(false);
+    }
+    for (const DocumentQueryBox& b : m_roles.boxes) {
+        b.box->setChecked(false);
+    }
     m_roles.dateBox->setChecked(false);
     m_roles.from->setDate(QDate::currentDate());
     m_roles.to->setDate(QDate::currentDate());
@@ -60,6 +69,11 @@ void TDocumentQuery::SelectWithCriteria()
     filter.contains(QStringLiteral("dh"), m_roles.number->text());
     if (m_roles.partnerBox && m_roles.partnerBox->isChecked()) {
         filter.equals(kind.partnerColumn.toString(), m_roles.partner->text());
+    }
+    for (const DocumentQueryBox& b : m_roles.boxes) {
+        if (b.box->isChecked()) {
+            filter.equals(b.column, b.lookup->text());
+        }
     }
     if (m_roles.flag && !m_roles.flag->text().isEmpty()) {
         filter.equals(kind.settlementColumn.toString(), m_roles.flag->text());
@@ -99,10 +113,17 @@ void TDocumentQuery::AllClick()
 
 void TDocumentQuery::LocateClick()
 {
-    if (m_roles.partnerBox->isChecked() && m_roles.partner->text().isEmpty()) {
+    if (m_roles.partnerBox && m_roles.partnerBox->isChecked() &&
+        m_roles.partner->text().isEmpty()) {
         Refuse(m_roles.partner, m_setup.partnerEmpty, QStringLiteral("查询提示"),
                MsgIcon::Information);
         return;
+    }
+    for (const DocumentQueryBox& b : m_roles.boxes) {
+        if (b.box->isChecked() && b.lookup->text().isEmpty()) {
+            Refuse(b.lookup, b.emptyText, QStringLiteral("查询提示"), MsgIcon::Information);
+            return;
+        }
     }
     try {
         SelectWithCriteria();
