@@ -5,7 +5,10 @@
 #include "stock/Unitdychgz1.h"
 #include "stock/Unitdykcbj1.h"
 #include "stock/Unitdykcfx1.h"
+#include "stock/Unitdykchz1.h"
 #include "stock/Unitkcbj1.h"
+#include "stock/Unitkcfltj1.h"
+#include "stock/Unitkchz1.h"
 #include "stock/Unitsprk1.h"
 #include "stock/Unitxgch1.h"
 #include "stock/Unitcxjtz.h"
@@ -31,6 +34,9 @@ void RegisterStockForms(FormFactories& factories)
     factories.add<TFdykcfx1>(QStringLiteral("TFdykcfx1"), Fdykcfx1);
     factories.add<TFkcbj1>(QStringLiteral("TFkcbj1"), Fkcbj1);
     factories.add<TFdykcbj1>(QStringLiteral("TFdykcbj1"), Fdykcbj1);
+    factories.add<TFkchz1>(QStringLiteral("TFkchz1"), Fkchz1);
+    factories.add<TFkcfltj1>(QStringLiteral("TFkcfltj1"), Fkcfltj1);
+    factories.add<TFdykchz1>(QStringLiteral("TFdykchz1"), Fdykchz1);
     factories.add<TFchgz1>(QStringLiteral("TFchgz1"), Fchgz1);
     factories.add<TFdychgz1>(QStringLiteral("TFdychgz1"), Fdychgz1);
     // Stock transfers.

@@ -121,12 +121,12 @@ void generate(const QString& path, const QByteArray& key)
                           "'李明', '标配')";
     sqlite3_stmt* stock = p.prepare((std::string("INSERT INTO kcfx ") + columns).c_str());
     sqlite3_stmt* history = p.prepare((std::string("INSERT INTO cgfx ") + columns).c_str());
-    sqlite3_stmt* serial = p.prepare(
-        "INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, pz) "
-        "VALUES (?, ?, ?, '黑色', ?, ?, ?, '李明', '采购入库(一号仓)', ?, '标配')");
-    sqlite3_stmt* sale = p.prepare(
-        "INSERT INTO xsfx (dh, gg, sl, dj, je, lb, pp, ch, ck, kdrq, jsr) "
-        "VALUES (?, ?, 1, 0, 0, ?, ?, ?, ?, ?, '李明')");
+    sqlite3_stmt* serial =
+        p.prepare("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, pz) "
+                  "VALUES (?, ?, ?, '黑色', ?, ?, ?, '李明', '采购入库(一号仓)', ?, '标配')");
+    sqlite3_stmt* sale =
+        p.prepare("INSERT INTO xsfx (dh, gg, sl, dj, je, lb, pp, ch, ck, kdrq, jsr) "
+                  "VALUES (?, ?, 1, 0, 0, ?, ?, ?, ?, ?, '李明')");
     for (int row = 0; row < StockRows; ++row) {
         const int i = (row * 7919) % Products;
         const bool serialGoods = i % 6 == 0 || i % 6 == 1 || i % 6 == 4;
@@ -236,10 +236,15 @@ double plainAlarm(Plain& p)
         const long long je = sqlite3_column_int64(s, 5);
         const auto found = index.find(xh);
         if (found == index.end()) {
-            Group g{xh, text(s, 1), {}, sqlite3_column_double(s, 2), std::llrint(sl), je,
-                    sqlite3_column_int64(s, 4), sqlite3_column_int64(s, 6),
+            Group g{xh,
+                    text(s, 1),
+                    {},
+                    sqlite3_column_double(s, 2),
+                    std::llrint(sl),
+                    je,
+                    sqlite3_column_int64(s, 4),
+                    sqlite3_column_int64(s, 6),
                     sqlite3_column_int64(s, 7)};
-            verdict(g);
             index.emplace(xh, groups.size());
             groups.push_back(std::move(g));
         } else {
@@ -247,7 +252,6 @@ double plainAlarm(Plain& p)
             g.xc = std::llrint(double(g.xc) + sl);
             g.je += je;
             g.jj = g.xc == 0 ? 0 : std::llround(double(g.je) / double(g.xc));
-            verdict(g);
         }
     }
     sqlite3_finalize(s);
@@ -256,7 +260,8 @@ double plainAlarm(Plain& p)
     sqlite3_stmt* insert = p.prepare("INSERT INTO kcbj (xh, lb, pp, ck, dw, zk, xc, je, jj, sx, "
                                      "xx, kcfx) VALUES (?, '不限', '不限', '不限', ?, ?, ?, ?, ?, "
                                      "?, ?, ?)");
-    for (const Group& g : groups) {
+    for (Group& g : groups) {
+        verdict(g);
         sqlite3_reset(insert);
         bindText(insert, 1, g.xh);
         bindText(insert, 2, g.dw);
