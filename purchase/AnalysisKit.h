@@ -30,7 +30,7 @@ public:
     // column = value.
     AnalysisFilter& equals(QString column, const QString& value);
     // from <= column <= to, compared as "yyyy-mm-dd" texts; both ends included, a range
-    // typed backwards finds nothing.
+    // typed backwards finds nothing. A form with two ranges (two date columns) adds both.
     AnalysisFilter& dateRange(QString column, QDate from, QDate to);
     AnalysisFilter& dateRange(QString column, const QString& fromText, const QString& toText);
     // A fixed order text such as "order by pp,gg" (never operator text).
@@ -49,7 +49,7 @@ private:
     QString m_table;
     std::vector<Piece> m_contains;
     std::vector<Piece> m_equals;
-    std::optional<std::pair<QString, std::pair<QString, QString>>> m_dates;
+    std::vector<std::pair<QString, std::pair<QString, QString>>> m_dates;
     QString m_order;
 };
 

@@ -25,13 +25,18 @@ Dataset& TDocumentQuery::headers() const
 void TDocumentQuery::bindRoles(const DocumentQueryRoles& roles)
 {
     m_roles = roles;
-    m_roles.flag->clear();
-    m_roles.flag->addItem(QString());
-    if (m_setup.kind().hasMoney()) {
-        m_roles.flag->addItem(m_setup.kind().settledWord.toString());
-        m_roles.flag->addItem(OwingWord.toString());
+    if (m_roles.flag) {
+        m_roles.flag->clear();
+        m_roles.flag->addItem(QString());
+        if (m_setup.kind().hasMoney()) {
+            m_roles.flag->addItem(m_setup.kind().settledWord.toString());
+            m_roles.flag->addItem(OwingWord.toString());
+        }
     }
     LinkDatePair(m_roles.from, m_roles.to);
+    if (m_roles.settleFrom) {
+        LinkDatePair(m_roles.settleFrom, m_roles.settleTo);
+    }
     if (m_roles.cancelButton) {
         setCancelButton(m_roles.cancelButton);
     }
@@ -40,11 +45,20 @@ void TDocumentQuery::bindRoles(const DocumentQueryRoles& roles)
 void TDocumentQuery::resetCriteria()
 {
     m_roles.number->clear();
-    m_roles.flag->setItemIndex(0);
-    m_roles.partnerBox->setChecked(false);
+    if (m_roles.flag) {
+        m_roles.flag->setItemIndex(0);
+    }
+    if (m_roles.partnerBox) {
+        m_roles.partnerBox->setChecked(false);
+    }
     m_roles.dateBox->setChecked(false);
     m_roles.from->setDate(QDate::currentDate());
     m_roles.to->setDate(QDate::currentDate());
+    if (m_roles.settleDateBox) {
+        m_roles.settleDateBox->setChecked(false);
+        m_roles.settleFrom->setDate(QDate::currentDate());
+        m_roles.settleTo->setDate(QDate::currentDate());
+    }
 }
 
 void TDocumentQuery::FormShow()
@@ -66,6 +80,10 @@ void TDocumentQuery::SelectWithCriteria()
     }
     if (m_roles.dateBox->isChecked()) {
         filter.dateRange(kind.dateColumn.toString(), m_roles.from->date(), m_roles.to->date());
+    }
+    if (m_roles.settleDateBox && m_roles.settleDateBox->isChecked()) {
+        filter.dateRange(kind.paymentDateColumn.toString(), m_roles.settleFrom->date(),
+                         m_roles.settleTo->date());
     }
     filter.orderBy(QStringLiteral("order by dh, id"));
     filter.applyTo(headers());
@@ -99,7 +117,8 @@ void TDocumentQuery::AllClick()
 
 void TDocumentQuery::LocateClick()
 {
-    if (m_roles.partnerBox->isChecked() && m_roles.partner->text().isEmpty()) {
+    if (m_roles.partnerBox && m_roles.partnerBox->isChecked() &&
+        m_roles.partner->text().isEmpty()) {
         Refuse(m_roles.partner, m_setup.partnerEmpty, QStringLiteral("查询提示"),
                MsgIcon::Information);
         return;

@@ -17,6 +17,7 @@ class Edit;
 class TDM1;
 
 // What a kind's query form knows beyond its catalogue row.
+// A kind without partner or settlement flag (payroll) leaves those roles nullptr.
 struct DocumentQuerySetup {
     DocKind document = DocKind::PurchaseReceipt;
     QString partnerEmpty; // 供应商不可为空，请选择！
@@ -32,6 +33,10 @@ struct DocumentQueryRoles {
     DateTimePicker* from = nullptr;
     DateTimePicker* to = nullptr;
     ComboBox* flag = nullptr;
+    // A second range on the settlement (payment) date; payroll only.
+    CheckBox* settleDateBox = nullptr;
+    DateTimePicker* settleFrom = nullptr;
+    DateTimePicker* settleTo = nullptr;
     BitBtn* allButton = nullptr;    // 查询全部
     BitBtn* locateButton = nullptr; // 定位查询
     BitBtn* cancelButton = nullptr; // 取消
