@@ -334,6 +334,7 @@ std::vector<DocumentKind> buildKinds()
         .duplicateNumberText = u"该帐单已存在,请重新输入！",
         .duplicateNumberCaption = u"警告",
         .modifyEmptyListText = u"当前没有单据可修改,请进行查询操作!",
+        .deleteQuestion = u"确实要删除该单据单吗？",
     });
 
     return kinds;

@@ -121,6 +121,7 @@ struct DocumentKind {
     QStringView modifyEmptyListText{};    // "没有单据可修改,请进行查询操作!"
     QStringView commitSuccessText = u"该单据提交成功!";
     QStringView modifySuccessText = u"该单据修改成功!";
+    QStringView deleteQuestion = u"确实要删除该单据吗？"; // the delete form's Yes/No
 
     // Every column of the kind's header, line, history and journal tables that stores a
     // supplier's (customer's) short name, header column first.

@@ -7,6 +7,8 @@
 #include "purchase/Unitdycgz1.h"
 #include "purchase/Unitdycgz2.h"
 #include "purchase/Unitllcgz1.h"
+#include "purchase/Unitsccgt.h"
+#include "purchase/Unitsccgz.h"
 #include "purchase/Unittjcgz1.h"
 
 #include "core/FormRegistry.h"
@@ -21,6 +23,8 @@ void RegisterPurchaseForms(FormFactories& factories)
     factories.add<TFllcgz1>(QStringLiteral("TFllcgz1"), Fllcgz1);
     factories.add<TFdycgz2>(QStringLiteral("TFdycgz2"), Fdycgz2);
     factories.add<TFcgfk1>(QStringLiteral("TFcgfk1"), Fcgfk1);
+    factories.add<TFsccgz>(QStringLiteral("TFsccgz"), Fsccgz);
+    factories.add<TFsccgt>(QStringLiteral("TFsccgt"), Fsccgt);
     factories.add(QStringLiteral("TFtjcgz"), Ftjcgz);
     factories.add(QStringLiteral("TFcgmx1"), Fcgmx1);
     factories.add(QStringLiteral("TFdycgz1"), Fdycgz1);

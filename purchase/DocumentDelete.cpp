@@ -1,0 +1,261 @@
+#include "purchase/DocumentDelete.h"
+
+#include "basic/BasicUi.h"
+#include "core/Unitdm1.h"
+#include "purchase/DocumentList.h"
+#include "purchase/PartnerAccounts.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/Dataset.h"
+#include "forms/Controls.h"
+#include "forms/FormHelpers.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <vector>
+
+namespace
+{
+
+QString text(QStringView view)
+{
+    return view.toString();
+}
+
+// Notifications wait while a delete walks the list's rows; the grid hears once.
+class QuietRows final
+{
+public:
+    explicit QuietRows(Dataset& dataset) : m_dataset(dataset) { m_dataset.disableControls(); }
+    ~QuietRows() { m_dataset.enableControls(); }
+    QuietRows(const QuietRows&) = delete;
+    QuietRows& operator=(const QuietRows&) = delete;
+
+private:
+    Dataset& m_dataset;
+};
+
+// The master list a kind's partner lives in, read again after a delete.
+Dataset* PartnerList(const DocumentKind& kind)
+{
+    if (!DM1) {
+        return nullptr;
+    }
+    switch (kind.partner) {
+    case PartnerSide::Supplier:
+        return DM1->AQghs1;
+    case PartnerSide::Customer:
+        return DM1->AQkh1;
+    case PartnerSide::None:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ the rule
+
+bool DocumentDelete::isOwing(const Dataset& headers, int row) const
+{
+    if (!testsOwing() || row < 0 || row >= headers.recordCount()) {
+        return false;
+    }
+    const int column = headers.fieldIndex(text(m_kind.settlementColumn));
+    return column >= 0 && headers.text(row, column) == OwingWord;
+}
+
+bool DocumentDelete::deleteBookings(Connection& db, qlonglong headerId) const
+{
+    QString number;
+    if (m_kind.hasMoney()) {
+        const auto stored = ReadDocumentMoney(db, m_kind, headerId);
+        if (!stored) {
+            return false;
+        }
+        number = stored->number;
+        // Partner totals and every journal row of the number.
+        DocumentAccountEffect(m_kind).reverseForDelete(db, *stored);
+    } else {
+        const QVariant dh = db.scalar(QStringLiteral("SELECT dh FROM ") + text(m_kind.headerTable) +
+                                          QStringLiteral(" WHERE id = ?"),
+                                      {headerId});
+        if (!dh.isValid()) {
+            return false;
+        }
+        number = dh.toString();
+    }
+    db.execute(QStringLiteral("DELETE FROM ") + text(m_kind.lineTable) +
+                   QStringLiteral(" WHERE dh = ?"),
+               {number});
+    if (!m_kind.historyTable.isEmpty()) {
+        db.execute(QStringLiteral("DELETE FROM ") + text(m_kind.historyTable) +
+                       QStringLiteral(" WHERE dh = ?"),
+                   {number});
+    }
+    return true;
+}
+
+void DocumentDelete::deleteDocument(Connection& db, qlonglong headerId) const
+{
+    Transaction transaction(db);
+    if (deleteBookings(db, headerId)) {
+        db.execute(QStringLiteral("DELETE FROM ") + text(m_kind.headerTable) +
+                       QStringLiteral(" WHERE id = ?"),
+                   {headerId});
+    }
+    transaction.commit();
+}
+
+DocumentDeleteResult DocumentDelete::deleteCurrent(Dataset& headers) const
+{
+    DocumentDeleteResult result;
+    if (!headers.active() || headers.isEmpty()) {
+        return result;
+    }
+    Connection& db = headers.connection();
+    Transaction transaction(db);
+    deleteBookings(db, headers.rowId(headers.recNo()));
+    headers.deleteRecord();
+    transaction.commit();
+    result.deleted = 1;
+    return result;
+}
+
+DocumentDeleteResult DocumentDelete::deleteListed(Dataset& headers, bool includeOwing) const
+{
+    DocumentDeleteResult result;
+    if (!headers.active() || headers.isEmpty()) {
+        return result;
+    }
+    // The documents the list holds now, each once; the owing ones stay unless included.
+    std::vector<int> rows;
+    rows.reserve(std::size_t(headers.recordCount()));
+    for (int row = 0; row < headers.recordCount(); ++row) {
+        if (!includeOwing && isOwing(headers, row)) {
+            ++result.kept;
+        } else {
+            rows.push_back(row);
+        }
+    }
+    if (rows.empty()) {
+        return result;
+    }
+    Connection& db = headers.connection();
+    Transaction transaction(db);
+    {
+        QuietRows quiet(headers);
+        // From the last row back, so the rows still to come keep their places.
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            deleteBookings(db, headers.rowId(*row));
+            headers.setRecNo(*row);
+            headers.deleteRecord();
+        }
+        if (!headers.isEmpty()) {
+            headers.first();
+        }
+    }
+    transaction.commit();
+    result.deleted = int(rows.size());
+    return result;
+}
+
+// ------------------------------------------------------------------ the form
+
+TDocumentDeleteForm::TDocumentDeleteForm(DocKind document, QWidget* parent)
+    : Form(parent), m_rule(Kind(document))
+{
+}
+
+Dataset& TDocumentDeleteForm::headers() const
+{
+    return *(DM1->*kind().headerDataset);
+}
+
+void TDocumentDeleteForm::bindRoles(const DocumentDeleteRoles& roles)
+{
+    m_roles = roles;
+    m_roles.choice->setTitle(QStringLiteral("删除选项"));
+    m_roles.choice->setItems({QStringLiteral("单个删除"), QStringLiteral("批量删除")});
+    if (m_roles.owingBox) {
+        m_roles.owingBox->setText(QStringLiteral("同时删除“欠款帐单”"));
+    }
+    m_roles.okButton->setText(QStringLiteral("确定"));
+    m_roles.cancelButton->setText(QStringLiteral("取消"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_roles.choice);
+    if (m_roles.owingBox) {
+        layout->addWidget(m_roles.owingBox);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_roles.okButton);
+    buttons->addWidget(m_roles.cancelButton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    for (const QString& note : m_roles.notes) {
+        layout->addWidget(new QLabel(note, this));
+    }
+}
+
+void TDocumentDeleteForm::FormShow()
+{
+    CentreOnMainWindow(*this);
+    m_roles.choice->setItemIndex(0);
+    if (m_roles.owingBox) {
+        m_roles.owingBox->setChecked(false);
+    }
+}
+
+void TDocumentDeleteForm::OkClick()
+{
+    Dataset& documents = headers();
+    if (!documents.active() || documents.isEmpty()) {
+        Refuse(nullptr, QStringLiteral("没有单据可删除！"), QStringLiteral("删除警告"),
+               MsgIcon::Warning);
+        return;
+    }
+    if (!Confirm(kind().deleteQuestion.toString(), ConfirmCaption())) {
+        return;
+    }
+    const bool includeOwing = m_roles.owingBox && m_roles.owingBox->isChecked();
+    const bool batch = m_roles.choice->itemIndex() == 1;
+    if (!batch && !includeOwing && m_rule.isOwing(documents, documents.recNo())) {
+        Refuse(nullptr, QStringLiteral("该单据欠款，不可删除，请重新选择单据！"),
+               QStringLiteral("提示"), MsgIcon::Information);
+        return;
+    }
+    try {
+        if (batch) {
+            m_rule.deleteListed(documents, includeOwing);
+        } else {
+            m_rule.deleteCurrent(documents);
+        }
+    } catch (const DataError& error) {
+        // Rolled back: every document is still there and the list shows them again.
+        RefreshTotalsOf(kind().listForm.toString());
+        ShowWriteFailure(error.message());
+        return;
+    }
+    // The partner lists see every partner again.
+    if (Dataset* partners = PartnerList(kind())) {
+        try {
+            partners->reopenWith(QStringLiteral("SELECT * FROM ") +
+                                 text(PartnerTableOf(kind().partner)));
+        } catch (const DataError& error) {
+            ShowDataError(error);
+        }
+    }
+    RefreshTotalsOf(kind().listForm.toString());
+    ShowMessage(QStringLiteral("单据删除成功！"));
+    close();
+}
+
+void TDocumentDeleteForm::CancelClick()
+{
+    close();
+}
