@@ -6,6 +6,7 @@
 #include "accounts/Unitdyygz3.h"
 #include "accounts/Unitgsfk1.h"
 #include "accounts/Unitllygz1.h"
+#include "accounts/Unitscygz.h"
 #include "accounts/Unittjygz.h"
 #include "accounts/Unitygjk1.h"
 #include "accounts/Unityghk1.h"
@@ -26,6 +27,7 @@ void RegisterAccountsForms(FormFactories& factories)
     factories.add(QStringLiteral("TFgsfk1"), Fgsfk1);
     factories.add(QStringLiteral("TFyghk1"), Fyghk1);
     factories.add(QStringLiteral("TFcxygz"), Fcxygz);
+    factories.add(QStringLiteral("TFscygz"), Fscygz);
     factories.add(QStringLiteral("TFllygz1"), Fllygz1);
     factories.add(QStringLiteral("TFdyygz1"), Fdyygz1);
     factories.add(QStringLiteral("TFdyygz2"), Fdyygz2);

@@ -11,7 +11,8 @@
 
 TFcxygz* Fcxygz = nullptr;
 
-TFcxygz::TFcxygz(QWidget* parent) : TDocumentQuery({.document = DocKind::Payroll, .partnerEmpty = {}}, parent)
+TFcxygz::TFcxygz(QWidget* parent)
+    : TDocumentQuery({.document = DocKind::Payroll, .partnerEmpty = {}}, parent)
 {
     setObjectName(QStringLiteral("Fcxygz"));
     setWindowTitle(QStringLiteral("查询职员工资支付单"));

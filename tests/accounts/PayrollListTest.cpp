@@ -2,6 +2,7 @@
 
 #include "accounts/Unitcxygz.h"
 #include "accounts/Unitllygz1.h"
+#include "accounts/Unitscygz.h"
 #include "accounts/Unittjygz.h"
 #include "accounts/Unitygzw.h"
 
@@ -12,6 +13,8 @@
 #include "forms/DataControls.h"
 #include "forms/OperatorActions.h"
 #include "report/ReportHost.h"
+
+#include <QtWidgets/QRadioButton>
 
 namespace
 {
@@ -128,4 +131,50 @@ TEST_F(PayrollListTest, EditorPrintsThePaymentDocument)
         EXPECT_TRUE(texts.contains(QStringLiteral("张三")));
         EXPECT_TRUE(texts.contains(QStringLiteral("地址:深圳")));
     });
+}
+
+// 批量删除 after 查询全部 deletes every payroll document with all its lines, whatever
+// their markers and what they still owe; 单个删除 only the current one.
+TEST_F(PayrollListTest, BatchDeleteAfterQueryAll)
+{
+    const QString a = number(QStringLiteral("A"));
+    document(a, day(0), day(0), 1500);
+    line(a, QStringLiteral("张三"), 1500);
+    document(QStringLiteral("ZYGZ20200101-B"), QStringLiteral("2020-01-01"), day(-3), 10);
+    line(QStringLiteral("ZYGZ20200101-B"), QStringLiteral("李四"), 10);
+    document(QStringLiteral("ZYGZ20200101-C"), QStringLiteral("2020-01-01"), day(-3), 0);
+    line(QStringLiteral("ZYGZ20200101-C"), QStringLiteral("王五"), 0);
+    db().execute(QStringLiteral("UPDATE ygzwc SET gsqk = 1000000"));
+    line(QStringLiteral("ZYGZ20200101-C"), QStringLiteral("赵六"), 0);
+    db().execute(QStringLiteral("UPDATE ygzwc SET bj = 'dz' WHERE ygxm = '赵六'"));
+    line(QStringLiteral("ZYGZ20200101-X"), QStringLiteral("孙七"), 0);
+    inList([&] {
+        next([&] { ASSERT_TRUE(Operator::click(Fcxygz->BitBtn1)); });
+        ASSERT_TRUE(Operator::click(Fygzw->BitBtn5));
+        ASSERT_EQ(DM1->AQygzz->recordCount(), 3);
+        // The totals leave the list on its last document.
+        ASSERT_EQ(DM1->AQygzz->field(QStringLiteral("dh")).asString(), a);
+        next([&] {
+            dialogs().answer(MsgResult::Yes, QStringLiteral("确实要删除该单据单吗？"));
+            ASSERT_TRUE(Operator::click(Fscygz->BitBtn1));
+        });
+        ASSERT_TRUE(Operator::click(Fygzw->BitBtn3));
+        EXPECT_EQ(lastText(), QStringLiteral("单据删除成功！"));
+        EXPECT_EQ(count(QStringLiteral("ygzwz")), 2);
+        EXPECT_EQ(count(QStringLiteral("ygzwc"), QStringLiteral("dh = ?"), {a}), 0);
+        EXPECT_EQ(Fygzw->Edit1->text(), QStringLiteral("10"));
+
+        next([&] { ASSERT_TRUE(Operator::click(Fcxygz->BitBtn1)); });
+        ASSERT_TRUE(Operator::click(Fygzw->BitBtn5));
+        next([&] {
+            ASSERT_TRUE(Operator::click(Fscygz->RadioGroup1->button(1)));
+            dialogs().answer(MsgResult::Yes, QStringLiteral("确实要删除该单据单吗？"));
+            ASSERT_TRUE(Operator::click(Fscygz->BitBtn1));
+        });
+        ASSERT_TRUE(Operator::click(Fygzw->BitBtn3));
+        EXPECT_EQ(lastText(), QStringLiteral("单据删除成功！"));
+        EXPECT_EQ(Fygzw->Edit1->text(), QStringLiteral("0"));
+    });
+    EXPECT_EQ(count(QStringLiteral("ygzwz")), 0);
+    EXPECT_EQ(count(QStringLiteral("ygzwc")), 1) << "only the line of no listed document stays";
 }
