@@ -147,5 +147,10 @@ void TFllygz1::BitBtn7Click()
     }
     TFdyygz3& r = *Fdyygz3;
     r.je->setText(DBEdit5->text());
-    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1}, QStringLiteral("职员工资单"), FooterKind::None);
+    try {
+        ShopReportHeader(r, {.QRLabel1 = r.QRLabel1}, QStringLiteral("职员工资单"),
+                         FooterKind::None);
+    } catch (const DataError& error) {
+        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    }
 }

@@ -385,8 +385,12 @@ void TFtjygz::BitBtn3Click()
     r.zd->setText(Edit8->text());
     r.sh->setText(valueInForce(roles().lookups.front()));
     r.je->setText(Edit7->text());
-    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-                     QStringLiteral("职员工资支付单"), FooterKind::Standard);
+    try {
+        ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
+                         QStringLiteral("职员工资支付单"), FooterKind::Standard);
+    } catch (const DataError& error) {
+        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    }
 }
 
 void TFtjygz::BitBtn10Click()
@@ -396,5 +400,10 @@ void TFtjygz::BitBtn10Click()
     }
     TFdyygz3& r = *Fdyygz3;
     r.je->setText(Edit7->text());
-    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1}, QStringLiteral("职员工资单"), FooterKind::None);
+    try {
+        ShopReportHeader(r, {.QRLabel1 = r.QRLabel1}, QStringLiteral("职员工资单"),
+                         FooterKind::None);
+    } catch (const DataError& error) {
+        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    }
 }

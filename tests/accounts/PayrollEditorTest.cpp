@@ -305,3 +305,37 @@ TEST_F(PayrollTest, CommitRefusals)
     });
     EXPECT_EQ(count(QStringLiteral("ygzwz")), 0);
 }
+
+// In modify mode a deleted committed line is "ds" until the save deletes it; the total
+// follows the lines shown, and the saved header keeps its number and date.
+TEST_F(PayrollTest, ModifyDeletesALineOnSave)
+{
+    staff(QStringLiteral("张三"), 3000);
+    staff(QStringLiteral("李四"), 2000);
+    commitPayroll(QStringLiteral("1"), [&] {
+        next([&] {
+            ASSERT_TRUE(Operator::click(Fgsfk1->RadioGroup1->button(1)));
+            ASSERT_TRUE(Operator::click(Fgsfk1->BitBtn3));
+        });
+        ASSERT_TRUE(Operator::click(Ftjygz->BitBtn8));
+    });
+    EXPECT_EQ(count(QStringLiteral("ygzwz"), QStringLiteral("hjje = 50000000")), 1);
+    inStoredPayroll(number(QStringLiteral("1")), [&] {
+        EXPECT_EQ(Ftjygz->Edit2->text(), number(QStringLiteral("1")));
+        EXPECT_EQ(Ftjygz->Edit9->text(), QStringLiteral("张三"));
+        ASSERT_TRUE(Operator::clickNavigator(Ftjygz->DBNavigator1, NavButton::Last));
+        dialogs().answer(MsgResult::Yes, QStringLiteral("确实要删除该支付明细吗？"));
+        ASSERT_TRUE(Operator::click(Ftjygz->BitBtn6));
+        EXPECT_EQ(lines(QStringLiteral("李四")), QStringList{"2000/2000/0/0/0/ds"});
+        EXPECT_EQ(Ftjygz->Edit7->text(), QStringLiteral("3000"));
+        ASSERT_TRUE(Operator::type(Ftjygz->Edit10, QStringLiteral("六月")));
+        ASSERT_TRUE(Operator::click(Ftjygz->BitBtn4));
+        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
+    });
+    EXPECT_TRUE(lines(QStringLiteral("李四")).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("ygzwz"),
+                    QStringLiteral("dh = ? AND kdrq = ? AND hjje = 30000000 AND bz = '六月' AND "
+                                   "sh = '张三'"),
+                    {number(QStringLiteral("1")), day(0)}),
+              1);
+}
