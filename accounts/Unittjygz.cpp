@@ -190,6 +190,7 @@ TFtjygz::TFtjygz(QWidget* parent) : TDocumentEditor(Kind(DocKind::Payroll), pare
     t.amountColumn = QStringLiteral("sjje");
     t.deleteEmpty = QStringLiteral("没有工资支付明细可删除！");
     t.deleteTestsLookups = 0;
+    t.headerMoney = false;
     bindRoles(std::move(r), std::move(t));
 
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFtjygz::BitBtn1Click);

@@ -38,6 +38,19 @@ void RepairLeftOverLines(Connection& connection)
     transaction.commit();
 }
 
+namespace
+{
+
+// The work tables of the summaries and the stock alarm.
+const QStringList& WorkTables()
+{
+    static const QStringList tables = {QStringLiteral("cghz"), QStringLiteral("xshz"),
+                                       QStringLiteral("kchz"), QStringLiteral("kcbj")};
+    return tables;
+}
+
+} // namespace
+
 TDM1::TDM1(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DM1"));
@@ -163,6 +176,13 @@ bool TDM1::DataModuleCreate()
         if (!lineSets.empty()) {
             RepairLeftOverLines(ADOC1);
             for (Dataset* dataset : lineSets) {
+                dataset->reopen();
+            }
+        }
+        // A summary or alarm that ended with the program leaves its groups behind.
+        for (Dataset* dataset : m_datasets) {
+            if (WorkTables().contains(dataset->tableName()) && !dataset->isEmpty()) {
+                ADOC1.execute(QStringLiteral("DELETE FROM ") + dataset->tableName());
                 dataset->reopen();
             }
         }

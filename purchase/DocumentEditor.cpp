@@ -28,16 +28,20 @@ void TDocumentEditor::bindRoles(DocumentEditorRoles roles, DocumentEditorTexts t
         connect(lookup.stored, &Edit::clicked, this, [this, lookup] { swapInLookup(lookup); });
     }
     // A kind without header money (payroll) keeps its own total: linesChanged().
-    const MoneyEdits& m = m_roles.money;
-    if (!m.flag) {
+    if (!m_texts.headerMoney) {
         return;
     }
     m_money = std::make_unique<HeaderMoneyRecompute>(m_roles.money, m_kind.settledWord.toString());
+    const MoneyEdits& m = m_roles.money;
     if (m.discount) {
         connect(m.discount, &Edit::changed, this, [this] { m_money->discountChanged(); });
     }
-    connect(m.flag, &ComboBox::changed, this, [this] { m_money->flagChanged(); });
-    connect(m.paidNow, &Edit::changed, this, [this] { m_money->paidNowChanged(); });
+    if (m.flag) {
+        connect(m.flag, &ComboBox::changed, this, [this] { m_money->flagChanged(); });
+    }
+    if (m.paidNow) {
+        connect(m.paidNow, &Edit::changed, this, [this] { m_money->paidNowChanged(); });
+    }
 }
 
 EditorMode TDocumentEditor::mode() const
@@ -141,7 +145,7 @@ bool TDocumentEditor::PrepareModify(std::function<void()> writtenHook, const QSt
         }
     }
     loadStored(header);
-    if (m_money) {
+    if (m_roles.money.paidNow) {
         m_roles.money.paidNow->setGreyReadOnly(false);
     }
     m_roles.date->setEnabled(false);
@@ -191,6 +195,8 @@ void TDocumentEditor::DateChange()
 
 void TDocumentEditor::swapInLookup(const EditorLookup& lookup)
 {
+    // The lookup opens on the stored value, so a click alone moves nothing.
+    lookup.lookup->setKeyValue(lookup.stored->text());
     lookup.stored->hide();
     lookup.lookup->show();
     lookup.lookup->setFocus(Qt::MouseFocusReason);

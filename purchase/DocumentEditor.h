@@ -52,6 +52,9 @@ struct DocumentEditorTexts {
     QString deleteEmpty;                         // "没有采购明细可删除！"
     // How many of the first lookups 删除明细 tests (partner and warehouse).
     std::size_t deleteTestsLookups = 2;
+    // False for a kind whose total is its own (payroll): no HeaderMoneyRecompute, the
+    // editor's linesChanged() instead.
+    bool headerMoney = true;
 };
 
 // The base of the document editors: the protocol's handlers over the roles (number,
@@ -71,7 +74,7 @@ public:
     // The lookup's text when it is shown, else the stored value it stands for.
     QString valueInForce(const EditorLookup& lookup) const;
     const DocumentEditorRoles& roles() const { return m_roles; }
-    // Only for kinds with header money (a settlement flag among the roles).
+    // Only for kinds with header money (DocumentEditorTexts::headerMoney).
     HeaderMoneyRecompute& money() { return *m_money; }
     Dataset& lineDataset() const;
     Dataset& headerDataset() const;

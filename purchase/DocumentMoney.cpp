@@ -137,6 +137,9 @@ void HeaderMoneyRecompute::full(const Dataset& lines, const QString& amountColum
 {
     const Money sum = SumOf(lines, amountColumn);
     setMoney(m_edits.total, sum);
+    if (!m_edits.due) {
+        return; // a kind whose only money is the total
+    }
     const Money dueAmount = discounted(sum);
     setMoney(m_edits.due, dueAmount);
     settleOrOpen(dueAmount, switchPaidNow);
@@ -172,6 +175,9 @@ void HeaderMoneyRecompute::numberChanged(const Dataset& lines, const QString& am
 {
     const Money sum = SumOf(lines, amountColumn);
     setMoney(m_edits.total, sum);
+    if (!m_edits.due) {
+        return;
+    }
     setMoney(m_edits.due, sum);
     setMoney(m_edits.paidNow, sum - m_later);
     m_edits.paidNow->setGreyReadOnly(true);
@@ -189,7 +195,11 @@ void HeaderMoneyRecompute::reset()
         m_edits.discount->setText(QStringLiteral("100"));
     }
     for (Edit* edit : {m_edits.total, m_edits.due, m_edits.paidNow, m_edits.paid, m_edits.owed}) {
-        edit->setText(ZeroText);
+        if (edit) {
+            edit->setText(ZeroText);
+        }
     }
-    m_edits.paidNow->setGreyReadOnly(true);
+    if (m_edits.paidNow) {
+        m_edits.paidNow->setGreyReadOnly(true);
+    }
 }

@@ -24,7 +24,8 @@ std::optional<Money> ParseAmount(const QString& text);
 std::optional<Money> AmountOrRefuse(Edit* edit, const QString& label, const QString& caption);
 
 // The edits that show a document's money, by role. A kind without a discount passes
-// no discount edit; a kind with tax passes its tax edits.
+// no discount edit; a kind with tax passes its tax edits; a kind whose only money is
+// the total of its lines (transfer, payroll) passes the total alone.
 struct MoneyEdits {
     Edit* total = nullptr;    // 合计金额, the sum of the line amounts
     Edit* discount = nullptr; // 整单折扣 in percent; nullptr: the kind has none

@@ -28,10 +28,10 @@ void TDocumentQuery::bindRoles(const DocumentQueryRoles& roles)
     if (m_roles.flag) {
         m_roles.flag->clear();
         m_roles.flag->addItem(QString());
-        if (m_setup.kind().hasMoney()) {
-            m_roles.flag->addItem(m_setup.kind().settledWord.toString());
-            m_roles.flag->addItem(OwingWord.toString());
-        }
+    }
+    if (m_roles.flag && m_setup.kind().hasMoney()) {
+        m_roles.flag->addItem(m_setup.kind().settledWord.toString());
+        m_roles.flag->addItem(OwingWord.toString());
     }
     LinkDatePair(m_roles.from, m_roles.to);
     if (m_roles.settleFrom) {
@@ -50,6 +50,9 @@ void TDocumentQuery::resetCriteria()
     }
     if (m_roles.partnerBox) {
         m_roles.partnerBox->setChecked(false);
+    }
+    for (const DocumentQueryBox& b : m_roles.boxes) {
+        b.box->setChecked(false);
     }
     m_roles.dateBox->setChecked(false);
     m_roles.from->setDate(QDate::currentDate());
@@ -74,6 +77,11 @@ void TDocumentQuery::SelectWithCriteria()
     filter.contains(QStringLiteral("dh"), m_roles.number->text());
     if (m_roles.partnerBox && m_roles.partnerBox->isChecked()) {
         filter.equals(kind.partnerColumn.toString(), m_roles.partner->text());
+    }
+    for (const DocumentQueryBox& b : m_roles.boxes) {
+        if (b.box->isChecked()) {
+            filter.equals(b.column, b.lookup->text());
+        }
     }
     if (m_roles.flag && !m_roles.flag->text().isEmpty()) {
         filter.equals(kind.settlementColumn.toString(), m_roles.flag->text());
@@ -122,6 +130,12 @@ void TDocumentQuery::LocateClick()
         Refuse(m_roles.partner, m_setup.partnerEmpty, QStringLiteral("查询提示"),
                MsgIcon::Information);
         return;
+    }
+    for (const DocumentQueryBox& b : m_roles.boxes) {
+        if (b.box->isChecked() && b.lookup->text().isEmpty()) {
+            Refuse(b.lookup, b.emptyText, QStringLiteral("查询提示"), MsgIcon::Information);
+            return;
+        }
     }
     try {
         SelectWithCriteria();

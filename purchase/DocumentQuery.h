@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <vector>
+
 class BitBtn;
 class CheckBox;
 class ComboBox;
@@ -17,7 +19,6 @@ class Edit;
 class TDM1;
 
 // What a kind's query form knows beyond its catalogue row.
-// A kind without partner or settlement flag (payroll) leaves those roles nullptr.
 struct DocumentQuerySetup {
     DocKind document = DocKind::PurchaseReceipt;
     QString partnerEmpty; // 供应商不可为空，请选择！
@@ -25,6 +26,16 @@ struct DocumentQuerySetup {
     const DocumentKind& kind() const { return Kind(document); }
 };
 
+// A further ticked box of a query with its lookup: an equality on a header column,
+// refused when ticked with nothing chosen (the transfer's two warehouses).
+struct DocumentQueryBox {
+    CheckBox* box = nullptr;
+    DBLookupComboBox* lookup = nullptr;
+    QString column;
+    QString emptyText;
+};
+
+// Roles a kind lacks stay nullptr (no partner, no settlement word).
 struct DocumentQueryRoles {
     Edit* number = nullptr;
     CheckBox* partnerBox = nullptr;
@@ -37,9 +48,10 @@ struct DocumentQueryRoles {
     CheckBox* settleDateBox = nullptr;
     DateTimePicker* settleFrom = nullptr;
     DateTimePicker* settleTo = nullptr;
-    BitBtn* allButton = nullptr;    // 查询全部
-    BitBtn* locateButton = nullptr; // 定位查询
-    BitBtn* cancelButton = nullptr; // 取消
+    BitBtn* allButton = nullptr;           // 查询全部
+    BitBtn* locateButton = nullptr;        // 定位查询
+    BitBtn* cancelButton = nullptr;        // 取消
+    std::vector<DocumentQueryBox> boxes{}; // after the partner, in the form's order
 };
 
 // The query form of a document list: its result becomes the list's rows, and the

@@ -189,4 +189,19 @@ TEST_F(DataModuleTest, LeftOverLinesAreRepairedAtStart)
     EXPECT_EQ(DM1->AQcgzc->recordCount(), 2);
 }
 
+// Groups left by a summary or alarm that ended with the program are gone at the next start.
+TEST_F(DataModuleTest, WorkTablesAreEmptiedAtStart)
+{
+    for (const char* table : {"cghz", "xshz", "kchz"}) {
+        db().execute(
+            QStringLiteral("INSERT INTO %1 (gg) VALUES ('N95')").arg(QLatin1String(table)));
+    }
+    db().execute(QStringLiteral("INSERT INTO kcbj (xh) VALUES ('N95')"));
+    ASSERT_TRUE(DM1->DataModuleCreate());
+    for (const char* table : {"cghz", "xshz", "kchz", "kcbj"}) {
+        EXPECT_EQ(count(QLatin1String(table)), 0) << table;
+    }
+    EXPECT_TRUE(DM1->AQcghz1->isEmpty());
+}
+
 } // namespace

@@ -142,3 +142,133 @@ TEST_F(AnalysisKitTest, BrandByCategory)
 }
 
 } // namespace
+
+namespace
+{
+
+// The work rows as texts, in id order, without the id.
+std::vector<QStringList> WorkRows(Connection& db)
+{
+    std::vector<QStringList> rows;
+    for (const QVariantList& row :
+         db.rows(QStringLiteral("SELECT dh,gg,sl,dj,je,bz,dw,lb,pp,ys,ghs,zk,ck,kdrq,jsr,pz "
+                                "FROM cghz ORDER BY id"))) {
+        QStringList texts;
+        for (const QVariant& value : row) {
+            texts << value.toString();
+        }
+        rows.push_back(texts);
+    }
+    return rows;
+}
+
+} // namespace
+
+// The one-pass fold gives the rows the work-table search gives, row for row: groups in
+// order of first appearance, first-row columns, exact sums, dj = je / sl once merged.
+TEST_F(AnalysisKitTest, FoldMatchesRowByRowSearch)
+{
+    struct Row {
+        const char* gg;
+        const char* pp;
+        const char* ck;
+        double sl;
+        qint64 dj; // ten-thousandths
+        qint64 je;
+        const char* bz;
+    };
+    const Row rows[] = {
+        {"N95", "诺基亚", "一号仓", 1, 1000000, 1000000, "first"},
+        {"E71", "诺基亚", "一号仓", 0.5, 333333, 166667, "e"},
+        {"N95", "其他", "一号仓", 2, 1200000, 2400000, "other brand"},
+        {"N95", "诺基亚", "二号仓", 3, 10000, 30001, "second store"},
+        {"N95", "诺基亚", "一号仓", 0.3, 70000, 21000, "merged"},
+        {"E71", "诺基亚", "一号仓", 0.25, 1, 3, "merged too"},
+        {"N95", "诺基亚", "一号仓", 0, 0, 0, "zero"},
+    };
+    for (const Row& r : rows) {
+        insert(QStringLiteral("cgfx"), {{QStringLiteral("gg"), QString::fromUtf8(r.gg)},
+                                        {QStringLiteral("pp"), QString::fromUtf8(r.pp)},
+                                        {QStringLiteral("ck"), QString::fromUtf8(r.ck)},
+                                        {QStringLiteral("lb"), QStringLiteral("手机")},
+                                        {QStringLiteral("sl"), r.sl},
+                                        {QStringLiteral("dj"), r.dj},
+                                        {QStringLiteral("je"), r.je},
+                                        {QStringLiteral("zk"), 95.5},
+                                        {QStringLiteral("bz"), QString::fromUtf8(r.bz)},
+                                        {QStringLiteral("kdrq"), QStringLiteral("2024-05-02")}});
+    }
+    struct Case {
+        const char* what;
+        bool byBrand;
+        bool byWarehouse;
+        bool dated;
+    };
+    const Case cases[] = {{"model only", false, false, false},
+                          {"brand", true, false, true},
+                          {"brand and warehouse", true, true, false}};
+    const SummaryWorkSpec spec{.historyTable = QStringLiteral("cgfx"),
+                               .columns = PurchaseSummaryColumns()};
+    for (const Case& c : cases) {
+        SummaryRequest request;
+        request.dimensions = {{QStringLiteral("jsr"), false, {}},
+                              {QStringLiteral("pp"), c.byBrand, QStringLiteral("诺基亚")},
+                              {QStringLiteral("ck"), c.byWarehouse, QStringLiteral("一号仓")}};
+        request.dateTicked = c.dated;
+        request.from = QDate(2024, 5, 1);
+        request.to = QDate(2024, 5, 3);
+
+        // The search once per history row, through the work dataset.
+        Dataset& history = *DM1->AQcgfx1;
+        Dataset& work = *DM1->AQcghz1;
+        EmptyWorkTable(work);
+        SelectSummarySource(history, spec, request);
+        QStringList keys{QStringLiteral("gg")};
+        for (const SummaryDimension& d : request.dimensions) {
+            if (d.ticked) {
+                keys << d.column;
+            }
+        }
+        for (history.first(); !history.eof(); history.next()) {
+            QVariantList values;
+            for (const QString& key : keys) {
+                values << history.field(key).asString();
+            }
+            if (work.locate(keys, values)) {
+                work.edit();
+                work.field(QStringLiteral("sl"))
+                    .setAsFloat(work.field(QStringLiteral("sl")).asFloat() +
+                                history.field(QStringLiteral("sl")).asFloat());
+                work.field(QStringLiteral("je"))
+                    .setAsMoney(work.field(QStringLiteral("je")).asMoney() +
+                                history.field(QStringLiteral("je")).asMoney());
+                const double sl = work.field(QStringLiteral("sl")).asFloat();
+                work.field(QStringLiteral("dj"))
+                    .setAsFloat(sl == 0 ? 0 : work.field(QStringLiteral("je")).asFloat() / sl);
+                work.post();
+                continue;
+            }
+            work.append();
+            for (const char* name : {"dh", "gg", "dw", "sl", "dj", "zk", "je", "ys", "pz", "bz"}) {
+                work.field(QLatin1String(name))
+                    .setValue(history.field(QLatin1String(name)).value());
+            }
+            for (const SummaryDimension& d : request.dimensions) {
+                work.field(d.column).setAsString(d.ticked ? history.field(d.column).asString()
+                                                          : QStringLiteral("不限"));
+            }
+            for (const char* name : {"lb", "ghs"}) {
+                work.field(QLatin1String(name)).setAsString(QStringLiteral("不限"));
+            }
+            work.field(QStringLiteral("kdrq"))
+                .setAsString(PeriodText(c.dated, request.from, request.to));
+            work.post();
+        }
+        const std::vector<QStringList> expected = WorkRows(db());
+
+        EmptyWorkTable(work);
+        SelectSummarySource(history, spec, request);
+        FoldIntoWorkTable(history, work, spec, request);
+        EXPECT_EQ(WorkRows(db()), expected) << c.what;
+    }
+}

@@ -179,7 +179,10 @@ TEST_P(DeleteRule, KindFitsByItsRow)
 INSTANTIATE_TEST_SUITE_P(EveryKind, DeleteRule,
                          ::testing::Values(DocKind::PurchaseReceipt, DocKind::PurchaseReturn,
                                            DocKind::Sales, DocKind::SalesReturn, DocKind::Transfer,
-                                           DocKind::PriceAdjustment, DocKind::Payroll));
+                                           DocKind::PriceAdjustment, DocKind::Payroll),
+                         [](const ::testing::TestParamInfo<DocKind>& row) {
+                             return Kind(row.param).prefixText().toStdString();
+                         });
 
 // ------------------------------------------------------------------ the receipt form
 
@@ -409,6 +412,25 @@ TEST_F(ReceiptDelete, ReturnKeepsItsExchangeInHistory)
     EXPECT_EQ(count(QStringLiteral("cgfx")), 1);
     EXPECT_DOUBLE_EQ(supplierValue(QStringLiteral("ytk")), 0);
     EXPECT_DOUBLE_EQ(supplierValue(QStringLiteral("jtk")), 0);
+}
+
+// A receipt whose supplier has left the master list is deleted by its id without an
+// account change; another supplier of the same totals stays as it was.
+TEST_F(ReceiptDelete, MissingSupplierLeavesAccountsAlone)
+{
+    m_supplier = supplier(1, QStringLiteral("南方电子"), 500, 100);
+    const qlonglong id = receipt({.number = QStringLiteral("CGRK-9"),
+                                  .supplier = QStringLiteral("已删供应商"),
+                                  .due = 500,
+                                  .paid = 100});
+    line(QStringLiteral("CGRK-9"), QStringLiteral("IMEI9"), QStringLiteral("yz"));
+    journal(QStringLiteral("CGRK-9"), 100);
+    DocumentDelete(Kind(DocKind::PurchaseReceipt)).deleteDocument(db(), id);
+    EXPECT_EQ(count(QStringLiteral("cgzwz")), 0);
+    EXPECT_EQ(count(QStringLiteral("cgzwc")), 0);
+    EXPECT_EQ(count(QStringLiteral("fkmxz")), 0);
+    EXPECT_DOUBLE_EQ(supplierValue(QStringLiteral("yfk")), 500);
+    EXPECT_DOUBLE_EQ(supplierValue(QStringLiteral("jfk")), 100);
 }
 
 } // namespace

@@ -1,0 +1,312 @@
+// Times the batch delete of the receipt delete form with "同时删除“欠款帐单”" ticked
+// after "查询全部": 5,000 receipts with 20,000 lines, 300,000 purchase history rows and
+// 100,000 payment rows, through the document layer, side by side with a plain program
+// that deletes the same rows through the engine's own calls (prepared once, bound, one
+// transaction), each on a fresh copy of the same encrypted file with the same indexes.
+//
+//   bench_docdelete [folder]    generate the file (once) into folder, then run
+
+#include "core/DocumentKinds.h"
+#include "core/FreshDatabase.h"
+#include "core/Schema.h"
+#include "purchase/DocumentDelete.h"
+
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace
+{
+
+constexpr int Receipts = 5000;
+constexpr int LinesEach = 4;
+constexpr int HistoryEach = 60;
+constexpr int PaymentsEach = 20;
+constexpr int Suppliers = 50;
+
+// ---- the engine's own calls, with a statement cache
+
+using Value = std::variant<std::monostate, long long, double, std::string>;
+
+class Plain
+{
+public:
+    Plain(const QString& path, const QByteArray& key)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+        exec("PRAGMA journal_mode=DELETE");
+    }
+    ~Plain()
+    {
+        for (auto& [sql, stmt] : m_cache) {
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(m_db);
+    }
+    void exec(const char* sql)
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql, error ? error : "");
+            std::exit(1);
+        }
+    }
+    std::vector<std::vector<Value>> run(const char* sql, const std::vector<Value>& params)
+    {
+        sqlite3_stmt*& stmt = m_cache[sql];
+        if (!stmt && sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        sqlite3_reset(stmt);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const int slot = int(i) + 1;
+            const Value& v = params[i];
+            if (const auto* n = std::get_if<long long>(&v)) {
+                sqlite3_bind_int64(stmt, slot, *n);
+            } else if (const auto* d = std::get_if<double>(&v)) {
+                sqlite3_bind_double(stmt, slot, *d);
+            } else if (const auto* s = std::get_if<std::string>(&v)) {
+                sqlite3_bind_text(stmt, slot, s->data(), int(s->size()), SQLITE_STATIC);
+            } else {
+                sqlite3_bind_null(stmt, slot);
+            }
+        }
+        std::vector<std::vector<Value>> rows;
+        const int columns = sqlite3_column_count(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<Value> row;
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    row.emplace_back(sqlite3_column_int64(stmt, c));
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(sqlite3_column_double(stmt, c));
+                    break;
+                case SQLITE_TEXT:
+                    row.emplace_back(
+                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                    std::size_t(sqlite3_column_bytes(stmt, c))));
+                    break;
+                default:
+                    row.emplace_back();
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        sqlite3_clear_bindings(stmt);
+        return rows;
+    }
+    long long count(const char* sql) { return std::get<long long>(run(sql, {})[0][0]); }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::map<std::string, sqlite3_stmt*> m_cache;
+};
+
+std::string number(int i)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "CGRK2026%02d%02d-%05d", 1 + i % 12, 1 + i % 28, i);
+    return text;
+}
+
+std::string supplierName(int i)
+{
+    return "供应商" + std::to_string(i % Suppliers);
+}
+
+// ---- the file, made once: a fresh database with its indexes, the receipts and their
+// rows, and stock and serial rows that the delete must leave.
+
+void generate(const QString& path, const QByteArray& key)
+{
+    CreateFreshDatabase(path, key, QStringLiteral("bench"));
+    Plain p(path, key);
+    p.exec("BEGIN");
+    for (int s = 0; s < Suppliers; ++s) {
+        p.run("INSERT INTO ghs (bm, jc, yfk, jfk, hje1) VALUES (?, ?, 0, 0, 0)",
+              {(long long)s + 1, supplierName(s)});
+    }
+    for (int i = 0; i < Receipts; ++i) {
+        const std::string dh = number(i);
+        const std::string ghs = supplierName(i);
+        const bool owing = i % 2 == 1;
+        const long long due = 40000000LL + i;
+        const long long paid = owing ? due / 2 : due;
+        p.run(
+            "INSERT INTO cgzwz (dh, kdrq, fkfs, ghs, ybfk, fkrq, ck, ygfk, yjfk, qk, hjje, zd, "
+            "sh, zk) VALUES (?, '2026-05-01', ?, ?, ?, '2026-05-01', '一号仓', ?, ?, ?, ?, "
+            "'系统管理员', '李明', 100)",
+            {dh, std::string(owing ? "欠款" : "付讫"), ghs, paid / 4, due, paid, due - paid, due});
+        p.run("UPDATE ghs SET yfk = yfk + ?, jfk = jfk + ?, hje1 = hje1 + ? WHERE jc = ?",
+              {due, paid, due - paid, ghs});
+        for (int l = 0; l < LinesEach; ++l) {
+            const std::string ch = "IMEI" + std::to_string(i * LinesEach + l);
+            p.run("INSERT INTO cgzwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, bj, pz) "
+                  "VALUES (?, 'N95', 1, 10000000, 10000000, '', '台', '手机', '诺基亚', '黑色', "
+                  "100, ?, 'yz', '标配')",
+                  {dh, ch});
+            p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, lb, pp, ys, ghs, zk, ch, ck, kdrq, jsr, "
+                  "pz) VALUES (?, 'N95', 1, 10000000, 10000000, '手机', '诺基亚', '黑色', ?, "
+                  "100, ?, '一号仓', '2026-05-01', '李明', '标配')",
+                  {dh, ghs, ch});
+            p.run("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, pz) VALUES "
+                  "('N95', '手机', '诺基亚', '黑色', ?, ?, '2026-05-01', '李明', "
+                  "'采购入库(一号仓)', ?, '标配')",
+                  {ghs, ch, dh});
+        }
+        for (int h = 0; h < HistoryEach; ++h) {
+            p.run("INSERT INTO cgfx (dh, gg, sl, dj, je, lb, pp, ys, pz, zk, ch, ck, kdrq, jsr, "
+                  "ghs) VALUES (?, 'BL-5C', 1, 250000, 250000, '配件', '诺基亚', '黑色', '标配', "
+                  "100, ?, '一号仓', '2026-05-01', '李明', ?)",
+                  {dh, "PJ" + std::to_string(h), ghs});
+        }
+        for (int f = 0; f < PaymentsEach; ++f) {
+            p.run("INSERT INTO fkmxz (ghs, dh, jsr, fkrq, fkje) VALUES (?, ?, '李明', "
+                  "'2026-05-01', ?)",
+                  {ghs, dh, paid / PaymentsEach});
+        }
+    }
+    p.exec("COMMIT");
+}
+
+QString freshCopy(const QString& source, const QString& work)
+{
+    QFile::remove(work);
+    if (!QFile::copy(source, work)) {
+        std::fprintf(stderr, "cannot copy to %s\n", qPrintable(work));
+        std::exit(1);
+    }
+    return work;
+}
+
+// Every receipt row gone, the supplier totals at 0, stock and serial rows all there.
+void check(const QString& path, const QByteArray& key, const char* side)
+{
+    Plain p(path, key);
+    const long long left =
+        p.count("SELECT count(*) FROM cgzwz") + p.count("SELECT count(*) FROM cgzwc") +
+        p.count("SELECT count(*) FROM cgfx") + p.count("SELECT count(*) FROM fkmxz");
+    const long long totals = p.count("SELECT count(*) FROM ghs WHERE yfk <> 0 OR jfk <> 0 OR "
+                                     "hje1 <> 0");
+    const long long stock =
+        p.count("SELECT count(*) FROM kcfx") + p.count("SELECT count(*) FROM chgz");
+    if (left != 0 || totals != 0 || stock != 2LL * Receipts * LinesEach) {
+        std::fprintf(stderr, "%s: wrong result (%lld rows left, %lld suppliers off, %lld stock)\n",
+                     side, left, totals, stock);
+        std::exit(3);
+    }
+}
+
+// ---- the two sides; the list's reading ("查询全部") is not timed on either
+
+double runLayer(const QString& path, const QByteArray& key)
+{
+    Connection c;
+    c.open(path, key);
+    const TableDef* table = FindTable(QStringLiteral("cgzwz"));
+    Dataset headers(c, QStringLiteral("AQcgzz"), DatasetKind::Query, table->table, table->fields);
+    headers.reopenWith(QStringLiteral("SELECT * FROM cgzwz ORDER BY dh, id"));
+    QElapsedTimer timer;
+    timer.start();
+    const DocumentDeleteResult result =
+        DocumentDelete(Kind(DocKind::PurchaseReceipt)).deleteListed(headers, true);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (result.deleted != Receipts || !headers.isEmpty()) {
+        std::fprintf(stderr, "layer: deleted %d\n", result.deleted);
+        std::exit(3);
+    }
+    return ms;
+}
+
+double runPlain(const QString& path, const QByteArray& key)
+{
+    Plain p(path, key);
+    std::vector<long long> ids;
+    for (const auto& row : p.run("SELECT id FROM cgzwz ORDER BY dh, id", {})) {
+        ids.push_back(std::get<long long>(row[0]));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    p.exec("BEGIN");
+    for (const long long id : ids) {
+        const auto header = p.run("SELECT dh, ghs, ygfk, yjfk FROM cgzwz WHERE id = ?", {id}).at(0);
+        const std::string& dh = std::get<std::string>(header[0]);
+        const auto supplier =
+            p.run("SELECT id FROM ghs WHERE jc = ? ORDER BY id LIMIT 1", {header[1]});
+        if (!supplier.empty()) {
+            const long long sid = std::get<long long>(supplier[0][0]);
+            p.run("UPDATE ghs SET yfk = yfk - ?, jfk = jfk - ? WHERE id = ?",
+                  {header[2], header[3], sid});
+            p.run("UPDATE ghs SET hje1 = (yfk - jfk) - (ytk - jtk) - (yfl - jfl) WHERE id = ?",
+                  {sid});
+        }
+        p.run("DELETE FROM fkmxz WHERE dh = ?", {dh});
+        p.run("DELETE FROM cgzwc WHERE dh = ?", {dh});
+        p.run("DELETE FROM cgfx WHERE dh = ?", {dh});
+        p.run("DELETE FROM cgzwz WHERE id = ?", {id});
+    }
+    p.exec("COMMIT");
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString folder = args.size() > 1
+                               ? QDir(args[1]).absolutePath()
+                               : QDir::temp().filePath(QStringLiteral("quendra-bench-docdelete"));
+    QDir().mkpath(folder);
+    const Settings settings = LoadSettings(folder);
+    const QByteArray key = settings.DatabasePassword.toUtf8();
+    const QString source = QDir(folder).filePath(QStringLiteral("docdelete-source.mdb"));
+    if (!QFileInfo::exists(source)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(source));
+        generate(source, key);
+    }
+    const QString work = QDir(folder).filePath(QStringLiteral("docdelete-work.mdb"));
+    const int rounds = 3;
+    double layer = 0;
+    double plain = 0;
+    for (int i = 0; i < rounds; ++i) {
+        layer += runLayer(freshCopy(source, work), key) / rounds;
+        check(work, key, "layer");
+        plain += runPlain(freshCopy(source, work), key) / rounds;
+        check(work, key, "plain");
+    }
+    QFile::remove(work);
+    std::printf("batch delete, %d receipts: layer %8.1f ms, plain sqlite3 %8.1f ms\n", Receipts,
+                layer, plain);
+    std::printf("ratio batch delete: %.2f (goal: at most 3)\n", plain > 0 ? layer / plain : 0.0);
+    return 0;
+}

@@ -1,0 +1,516 @@
+// Times a 200-line stock transfer (100 handsets, 100 accessories, half of them merging
+// into rows at the receiving warehouse) committed and modify-saved (50 lines removed,
+// 50 added, the receiving warehouse changed) through the document layer, and a batch
+// entry of 2,000 stock rows, side by side with a plain program that runs the same
+// statements through the engine's own calls (prepared once, bound, one transaction),
+// on copies of the start-up benchmark's large file with the same indexes.
+//
+//   bench_transfer [folder]     generate the large file (once) into folder, then run
+#include "LargeDatabase.h"
+#include "PlainStatements.h"
+
+#include "stock/StockRowPicker.h"
+#include "stock/TransferSteps.h"
+#include "stock/Unitjtmx1.h"
+
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
+#include "purchase/DocumentDelete.h"
+#include "purchase/DocumentProtocol.h"
+
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <cstdio>
+
+namespace
+{
+
+const QString Number = QStringLiteral("CHTK20260501-B1");
+const QString Source = QStringLiteral("调出仓");
+const QString Receiving = QStringLiteral("调入仓");
+const QString Changed = QStringLiteral("新调入仓");
+const QString Batch = QStringLiteral("批量仓");
+const QString Supplier = QStringLiteral("甲供应商");
+const QString Handler = QStringLiteral("李明");
+
+struct Goods {
+    QString ch, lb, gg;
+    double stock; // the row's quantity at the source
+    double moved; // the line's quantity
+    qlonglong dj;
+};
+
+Goods goods(int i, bool handset, const QString& series)
+{
+    if (handset) {
+        return {QStringLiteral("TIMEI%1%2").arg(series).arg(i, 6, 10, QLatin1Char('0')),
+                QStringLiteral("手机"),
+                QStringLiteral("N95"),
+                1,
+                1,
+                10000000};
+    }
+    return {QStringLiteral("TPJ%1%2").arg(series).arg(i, 4, 10, QLatin1Char('0')),
+            QStringLiteral("配件"),
+            QStringLiteral("BL-5C"),
+            10,
+            3,
+            250000};
+}
+
+void stockRow(Connection& c, const Goods& g, const QString& warehouse, double quantity)
+{
+    c.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
+                             "ch, ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', ?, ?, ?, ?, '', "
+                             "'台', ?, '诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
+              {g.gg, quantity, g.dj, qlonglong(double(g.dj) * quantity), g.lb, Supplier, g.ch,
+               warehouse, Handler});
+    if (g.lb == QStringLiteral("手机")) {
+        c.execute(QStringLiteral("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, "
+                                 "pz) VALUES (?, ?, '诺基亚', '黑色', ?, ?, '2026-04-01', ?, ?, "
+                                 "'CGRK20260401-1', '标配')"),
+                  {g.gg, g.lb, Supplier, g.ch, Handler,
+                   QString(QStringLiteral("采购入库(") + warehouse + QLatin1Char(')'))});
+    }
+}
+
+void line(Connection& c, const Goods& g)
+{
+    const qlonglong je =
+        g.moved == g.stock ? qlonglong(double(g.dj) * g.stock) : qlonglong(double(g.dj) * g.moved);
+    c.execute(
+        QStringLiteral("INSERT INTO jtzwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
+                       "ch, bj, ydh, ykdrq, ysh, ybz, pz) VALUES (?, ?, ?, ?, ?, '', '台', ?, "
+                       "'诺基亚', '黑色', ?, 100, ?, 'dz', 'CGRK20260401-1', '2026-04-01', "
+                       "?, '', '标配')"),
+        {Number, g.gg, g.moved, g.dj, je, g.lb, Supplier, g.ch, Handler});
+}
+
+QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
+{
+    QFile::remove(work);
+    QFile::copy(large, work);
+    Connection c;
+    c.open(work, key);
+    EnsureIndexes(c);
+    Transaction t(c);
+    for (int i = 0; i < 100; ++i) {
+        for (bool handset : {true, false}) {
+            const Goods g = goods(i, handset, QStringLiteral("A"));
+            stockRow(c, g, Source, g.stock);
+            if (!handset && i % 2 == 0) {
+                stockRow(c, g, Receiving, 2);
+            }
+            line(c, g);
+        }
+    }
+    for (int i = 0; i < 2000; ++i) {
+        stockRow(c, goods(i, false, QStringLiteral("C")), Batch, 5);
+    }
+    // 200 stored transfers of the day the batch delete lists, two lines and two history
+    // rows each.
+    for (int d = 0; d < 200; ++d) {
+        const QString dh = QStringLiteral("CHTK20260601-%1").arg(d, 3, 10, QLatin1Char('0'));
+        c.execute(QStringLiteral("INSERT INTO jtzwz (dh, kdrq, dcck, drck, hjje, zd, sh, bz) "
+                                 "VALUES (?, '2026-06-01', ?, ?, 0, '系统管理员', ?, '')"),
+                  {dh, Source, Receiving, Handler});
+        for (int l = 0; l < 2; ++l) {
+            const QString ch = QStringLiteral("TD%1-%2").arg(d).arg(l);
+            c.execute(QStringLiteral("INSERT INTO jtzwc (dh, ch, sl, je, bj) VALUES (?, ?, 1, 0, "
+                                     "'yz')"),
+                      {dh, ch});
+            c.execute(QStringLiteral("INSERT INTO dbfx (dh, ch, sl, je, dcck, drck, kdrq) VALUES "
+                                     "(?, ?, 1, 0, ?, ?, '2026-06-01')"),
+                      {dh, ch, Source, Receiving});
+        }
+    }
+    t.commit();
+    return work;
+}
+
+// What the editor did before 保存单据: a quarter of the lines marked "ds", 50 new lines.
+void prepareModify(Connection& c)
+{
+    Transaction t(c);
+    c.execute(QStringLiteral("UPDATE jtzwc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
+                             "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 1"),
+              {Number});
+    for (int i = 0; i < 25; ++i) {
+        for (bool handset : {true, false}) {
+            const Goods g = goods(i, handset, QStringLiteral("B"));
+            stockRow(c, g, Source, g.stock);
+            line(c, g);
+        }
+    }
+    t.commit();
+}
+
+DocumentHeader header(const QString& receiving)
+{
+    DocumentHeader h;
+    h.set(QStringLiteral("dh"), Number);
+    h.set(QStringLiteral("kdrq"), QStringLiteral("2026-05-01"));
+    h.set(QStringLiteral("dcck"), Source);
+    h.set(QStringLiteral("drck"), receiving);
+    h.set(QStringLiteral("hjje"), MoneyValue(Money::fromInt(1000)));
+    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
+    h.set(QStringLiteral("sh"), Handler);
+    h.set(QStringLiteral("bz"), QStringLiteral("补货"));
+    return h;
+}
+
+struct Times {
+    double commit = 0;
+    double modify = 0;
+    double batch = 0;
+    double erase = 0;
+};
+
+std::vector<DocumentRow> batchRows(Connection& c)
+{
+    const QStringList columns = c.tableColumns(QStringLiteral("kcfx"));
+    std::vector<DocumentRow> rows;
+    for (const QVariantList& r :
+         c.rows(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? ORDER BY id"), {Batch})) {
+        DocumentRow row;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns[i] == QLatin1String("id")) {
+                row.id = r[i].toLongLong();
+            } else {
+                row.values.emplace_back(columns[i], r[i]);
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+Times runLayer(const QString& path, const QByteArray& key)
+{
+    Connection c;
+    c.open(path, key);
+    const DocumentKind& kind = Kind(DocKind::Transfer);
+    Times times;
+    QElapsedTimer timer;
+    timer.start();
+    TransferSteps commit(QStringLiteral("提交警告"));
+    const qint64 id = CommitDocument(c, kind, commit, header(Receiving));
+    times.commit = double(timer.nsecsElapsed()) / 1e6;
+    prepareModify(c);
+    timer.restart();
+    TransferSteps save(QStringLiteral("保存提示"));
+    ModifySaveDocument(c, kind, save, id, header(Changed));
+    times.modify = double(timer.nsecsElapsed()) / 1e6;
+
+    const std::vector<DocumentRow> rows = batchRows(c);
+    QSet<QString> codes;
+    timer.restart();
+    const int appended = AppendTransferLines(c, QStringLiteral("CHTK20260502-B2"), rows, codes);
+    times.batch = double(timer.nsecsElapsed()) / 1e6;
+    if (appended != 2000) {
+        std::fprintf(stderr, "batch appended %d lines\n", appended);
+        std::exit(2);
+    }
+
+    // The list after a query of the day: its 200 transfers, deleted in one batch.
+    Dataset headers(c, QStringLiteral("AQjtzz"), DatasetKind::Query, QStringLiteral("jtzwz"),
+                    FindTable(QStringLiteral("jtzwz"))->fields);
+    headers.reopenWith(QStringLiteral("SELECT * FROM jtzwz WHERE kdrq = ? ORDER BY dh, id"),
+                       {QStringLiteral("2026-06-01")});
+    timer.restart();
+    const DocumentDeleteResult deleted = DocumentDelete(kind).deleteListed(headers, true);
+    times.erase = double(timer.nsecsElapsed()) / 1e6;
+    if (deleted.deleted != 200) {
+        std::fprintf(stderr, "batch delete removed %d documents\n", deleted.deleted);
+        std::exit(2);
+    }
+    return times;
+}
+
+// ---- the plain program: the layer's statements, prepared once
+
+using P = PlainStatements;
+
+std::string u8(const QString& s)
+{
+    return s.toStdString();
+}
+
+// The line columns by position of "SELECT *" on jtzwc:
+// id dh gg sl dj je bz dw lb pp ys ghs zk ch bj ydh ykdrq ysh ybz pz.
+struct Line {
+    long long id;
+    std::string dh, gg, bz, dw, lb, pp, ys, ghs, ch, ydh, ykdrq, ysh, ybz, pz;
+    double sl, zk;
+    long long dj, je;
+};
+
+std::vector<Line> readLines(P& p, const std::string& mark)
+{
+    std::vector<Line> lines;
+    for (const PlainRow& r :
+         p.run("SELECT * FROM \"jtzwc\" WHERE dh = ? AND bj = ? ORDER BY id", {u8(Number), mark})) {
+        const auto t = [&](int i) { return P::text(r[std::size_t(i)]); };
+        lines.push_back({P::integer(r[0]), t(1), t(2), t(6), t(7), t(8), t(9), t(10), t(11), t(13),
+                         t(15), t(16), t(17), t(18), t(19), P::number(r[3]), P::number(r[12]),
+                         P::integer(r[4]), P::integer(r[5])});
+    }
+    return lines;
+}
+
+const std::string FindStock =
+    "SELECT id, sl, dj, je, zk, dw, bz, dh, kdrq, jsr FROM kcfx WHERE ch = ? AND ys = ? AND lb = ? "
+    "AND pp = ? AND gg = ? AND pz = ? AND ghs = ? AND ck = ? ORDER BY id LIMIT 1";
+
+std::vector<PlainValue> key(const Line& l, const std::string& ck)
+{
+    return {l.ch, l.ys, l.lb, l.pp, l.gg, l.pz, l.ghs, ck};
+}
+
+struct Header {
+    std::string dcck, drck, kdrq, sh, bz;
+};
+
+long long removeFrom(P& p, const Line& l, const std::string& ck, const long long* own)
+{
+    const auto row = p.run(FindStock, key(l, ck));
+    const long long id = P::integer(row[0][0]);
+    const double sl = P::number(row[0][1]);
+    const long long je = P::integer(row[0][3]);
+    if (sl == l.sl) {
+        p.run("DELETE FROM kcfx WHERE id = ?", {id});
+        return je;
+    }
+    const long long taken = own ? *own : (long long)(double(je) * l.sl / sl);
+    p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
+          {sl - l.sl, je - taken, (long long)(double(je - taken) / (sl - l.sl)), id});
+    return taken;
+}
+
+void arrive(P& p, const Line& l, const std::string& ck, long long amount, const std::string& jsr)
+{
+    const auto row = p.run(FindStock, key(l, ck));
+    if (!row.empty()) {
+        const double sl = P::number(row[0][1]) + l.sl;
+        const long long je = P::integer(row[0][3]) + amount;
+        p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
+              {sl, je, (long long)(double(je) / sl), P::integer(row[0][0])});
+        return;
+    }
+    p.run("INSERT INTO kcfx (ch, dw, sl, lb, pp, gg, ys, pz, zk, dj, je, ghs, bz, dh, kdrq, jsr, "
+          "ck) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          {l.ch, l.dw, l.sl, l.lb, l.pp, l.gg, l.ys, l.pz, l.zk, l.dj, amount, l.ghs, l.ybz, l.ydh,
+           l.ykdrq, jsr, ck});
+}
+
+void checkLines(P& p, const std::vector<Line>& lines, const std::string& ck)
+{
+    for (const Line& l : lines) {
+        const auto row = p.run(FindStock, key(l, ck));
+        if (row.empty() || P::number(row[0][1]) < l.sl) {
+            std::exit(3);
+        }
+    }
+}
+
+void applyLine(P& p, const Line& l, const Header& h)
+{
+    const auto serial = p.run("SELECT id FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1", {l.ch});
+    if (!serial.empty()) {
+        p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+              {"存货调库(" + h.drck + ")", h.kdrq, h.sh, l.dh, P::integer(serial[0][0])});
+    }
+    const long long amount = removeFrom(p, l, h.dcck, nullptr);
+    arrive(p, l, h.drck, amount, l.ysh);
+    if (amount != l.je) {
+        p.run("UPDATE jtzwc SET je = ? WHERE id = ?", {amount, l.id});
+    }
+    p.run("INSERT INTO dbfx (dh, ch, gg, dw, sl, dj, zk, je, lb, pp, ys, pz, ghs, bz, dcck, drck, "
+          "jsr, kdrq, dbyy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          {l.dh, l.ch, l.gg, l.dw, l.sl, l.dj, l.zk, amount, l.lb, l.pp, l.ys, l.pz, l.ghs, l.bz,
+           h.dcck, h.drck, h.sh, h.kdrq, h.bz});
+    p.run("SELECT last_insert_rowid()", {});
+}
+
+void tail(P& p)
+{
+    p.run("UPDATE jtzwz SET hjje = (SELECT COALESCE(SUM(je), 0) FROM jtzwc WHERE dh = ? AND bj <> "
+          "'ds') WHERE dh = ?",
+          {u8(Number), u8(Number)});
+}
+
+void commitLineStatus(P& p)
+{
+    p.run("UPDATE \"jtzwc\" SET bj = ? WHERE dh = ? AND bj = ?",
+          {std::string("yz"), u8(Number), std::string("dz")});
+    p.run("DELETE FROM \"jtzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+}
+
+Times runPlain(const QString& path, const QByteArray& password)
+{
+    P p(path, password);
+    Times times;
+    const Header first{u8(Source), u8(Receiving), "2026-05-01", u8(Handler), "补货"};
+    const Header second{u8(Source), u8(Changed), "2026-05-01", u8(Handler), "补货"};
+    QElapsedTimer timer;
+    timer.start();
+    p.exec("BEGIN");
+    p.run("SELECT 1 FROM \"jtzwz\" WHERE dh = ? LIMIT 1", {u8(Number)});
+    std::vector<Line> lines = readLines(p, "dz");
+    checkLines(p, lines, first.dcck);
+    p.run("INSERT INTO \"jtzwz\" (dh, kdrq, dcck, drck, hjje, zd, sh, bz) VALUES (?, ?, ?, ?, ?, "
+          "?, ?, ?)",
+          {u8(Number), first.kdrq, first.dcck, first.drck, 10000000LL, std::string("系统管理员"),
+           first.sh, first.bz});
+    const long long id = p.lastId();
+    for (const Line& l : lines) {
+        applyLine(p, l, first);
+    }
+    tail(p);
+    commitLineStatus(p);
+    p.exec("COMMIT");
+    times.commit = double(timer.nsecsElapsed()) / 1e6;
+
+    {
+        Connection c;
+        c.open(path, password);
+        prepareModify(c);
+    }
+    timer.restart();
+    p.exec("BEGIN");
+    p.run("SELECT * FROM \"jtzwz\" WHERE id = ? ORDER BY id", {id});
+    for (const Line& l : readLines(p, "ds")) {
+        p.run(FindStock, key(l, first.drck)); // the holds test
+        removeFrom(p, l, first.drck, &l.je);
+        arrive(p, l, first.dcck, l.je, l.ysh);
+        const auto s =
+            p.run("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1", {l.ch, l.dh});
+        if (!s.empty()) {
+            p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+                  {"采购入库(" + first.dcck + ")", l.ykdrq, l.ysh, l.ydh, P::integer(s[0][0])});
+        }
+        const auto h =
+            p.run("SELECT id FROM dbfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1", {l.dh, l.ch});
+        p.run("DELETE FROM dbfx WHERE id = ?", {P::integer(h[0][0])});
+    }
+    p.run("DELETE FROM \"jtzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+    bool historyMoved = false;
+    for (const Line& l : readLines(p, "yz")) {
+        p.run(FindStock, key(l, first.drck)); // in stock as it came
+        p.run(FindStock, key(l, first.drck)); // the holds test of the move
+        removeFrom(p, l, first.drck, &l.je);
+        arrive(p, l, second.drck, l.je, second.sh);
+        const auto s =
+            p.run("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1", {l.ch, l.dh});
+        if (!s.empty()) {
+            p.run("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?",
+                  {"存货调库(" + second.drck + ")", second.sh, P::integer(s[0][0])});
+        }
+        if (!historyMoved) {
+            historyMoved = true;
+            p.run("UPDATE dbfx SET dcck = ?, drck = ?, jsr = ?, kdrq = ?, dbyy = ? WHERE dh = ?",
+                  {second.dcck, second.drck, second.sh, second.kdrq, second.bz, l.dh});
+        }
+    }
+    p.run("UPDATE \"jtzwz\" SET dcck = ?, drck = ?, hjje = ?, zd = ?, sh = ?, bz = ? WHERE id = ?",
+          {second.dcck, second.drck, 10000000LL, std::string("系统管理员"), second.sh, second.bz,
+           id});
+    lines = readLines(p, "dz");
+    checkLines(p, lines, second.dcck);
+    for (const Line& l : lines) {
+        applyLine(p, l, second);
+    }
+    commitLineStatus(p);
+    tail(p);
+    p.exec("COMMIT");
+    times.modify = double(timer.nsecsElapsed()) / 1e6;
+
+    // Batch entry: 2,000 raw inserts in one transaction.
+    std::vector<PlainRow> rows =
+        p.run("SELECT ch, dw, lb, pp, gg, ys, pz, ghs, sl, dj, zk, je, dh, kdrq, jsr, bz FROM kcfx "
+              "WHERE ck = ? ORDER BY id",
+              {u8(Batch)});
+    timer.restart();
+    p.exec("BEGIN");
+    for (const PlainRow& r : rows) {
+        p.run("INSERT INTO jtzwc (dh, ch, dw, lb, pp, gg, ys, pz, ghs, sl, dj, zk, je, bz, ydh, "
+              "ykdrq, ysh, ybz, bj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+              "?)",
+              {std::string("CHTK20260502-B2"), r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8],
+               r[9], r[10], r[11], std::string(), r[12], r[13], r[14], r[15], std::string("dz")});
+    }
+    p.exec("COMMIT");
+    times.batch = double(timer.nsecsElapsed()) / 1e6;
+
+    // Batch delete, set-based: the listed numbers' lines, history rows and headers.
+    timer.restart();
+    p.exec("BEGIN");
+    const char* listed = "SELECT dh FROM jtzwz WHERE kdrq = '2026-06-01'";
+    p.run(std::string("DELETE FROM jtzwc WHERE dh IN (") + listed + ")", {});
+    p.run(std::string("DELETE FROM dbfx WHERE dh IN (") + listed + ")", {});
+    p.run("DELETE FROM jtzwz WHERE kdrq = '2026-06-01'", {});
+    p.exec("COMMIT");
+    times.erase = double(timer.nsecsElapsed()) / 1e6;
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString folder = args.size() > 1
+                               ? QDir(args[1]).absolutePath()
+                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
+    QDir().mkpath(folder);
+    const Settings settings = LoadSettings(folder);
+    const QByteArray key = settings.DatabasePassword.toUtf8();
+    const QString large = DatabasePath(settings, folder);
+    if (!QFileInfo::exists(large)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
+        GenerateLargeDatabase(large, key);
+    }
+    const QString work = QDir(folder).filePath(QStringLiteral("transfer-bench.mdb"));
+    const int rounds = 3;
+    Times layer;
+    Times plain;
+    for (int i = 0; i < rounds; ++i) {
+        const Times l = runLayer(prepareCopy(large, work, key), key);
+        const Times p = runPlain(prepareCopy(large, work, key), key);
+        layer.commit += l.commit / rounds;
+        layer.modify += l.modify / rounds;
+        layer.batch += l.batch / rounds;
+        layer.erase += l.erase / rounds;
+        plain.commit += p.commit / rounds;
+        plain.modify += p.modify / rounds;
+        plain.batch += p.batch / rounds;
+        plain.erase += p.erase / rounds;
+    }
+    QFile::remove(work);
+    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.commit,
+                plain.commit);
+    std::printf("modify-save:         layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.modify,
+                plain.modify);
+    std::printf("batch entry, 2000:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.batch,
+                plain.batch);
+    std::printf("batch delete, 200:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.erase,
+                plain.erase);
+    const double l = layer.commit + layer.modify;
+    const double p = plain.commit + plain.modify;
+    std::printf("ratio transfer commit and modify-save: %.2f (goal: at most 3)\n",
+                p > 0 ? l / p : 0.0);
+    std::printf("ratio transfer batch entry: %.2f (goal: at most 2)\n",
+                plain.batch > 0 ? layer.batch / plain.batch : 0.0);
+    std::printf("ratio transfer batch delete: %.2f (goal: at most 2)\n",
+                plain.erase > 0 ? layer.erase / plain.erase : 0.0);
+    return 0;
+}

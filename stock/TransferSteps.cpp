@@ -1,0 +1,208 @@
+#include "stock/TransferSteps.h"
+
+#include "purchase/StockRows.h"
+
+#include "data/Connection.h"
+
+namespace
+{
+
+const QStringView History = u"dbfx";
+
+QString col(const char* name)
+{
+    return QLatin1String(name);
+}
+
+StockKey keyOf(const DocumentLine& line, const QString& warehouse)
+{
+    return {line.text(col("ch")), line.text(col("ys")), line.text(col("lb")),  line.text(col("pp")),
+            line.text(col("gg")), line.text(col("pz")), line.text(col("ghs")), warehouse};
+}
+
+QVariant units(Money value)
+{
+    return MoneyValue(value);
+}
+
+// Goods arriving at a warehouse: merged into the key's row (only sl, je and dj change),
+// or a row made again from the line and its stock origin. `handler` is the new row's
+// jsr (the origin's at commit).
+void arrive(Connection& db, const DocumentLine& line, const StockKey& key, Money amount,
+            const QString& handler)
+{
+    const double quantity = line.number(col("sl"));
+    if (const auto row = FindStockRow(db, key)) {
+        const double sl = row->sl + quantity;
+        const Money je = row->je + amount;
+        db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
+                   {sl, units(je), units(je.dividedBy(sl)), row->id});
+        return;
+    }
+    db.execute(QStringLiteral("INSERT INTO kcfx (ch, dw, sl, lb, pp, gg, ys, pz, zk, dj, je, ghs, "
+                              "bz, dh, kdrq, jsr, ck) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {key.ch, line.text(col("dw")), quantity, key.lb, key.pp, key.gg, key.ys, key.pz,
+                line.number(col("zk")), units(line.money(col("dj"))), units(amount), key.ghs,
+                line.text(col("ybz")), line.text(col("ydh")), line.text(col("ykdrq")), handler,
+                key.ck});
+}
+
+QString notAtReceivingText(const DocumentLine& line, const QString& warehouse)
+{
+    return QStringLiteral("串号/条码/编码“%1”的商品已不在调入仓库“%2”中，不可修改本单据！")
+        .arg(line.text(col("ch")), warehouse);
+}
+
+// Takes the line's own goods and amount back off the receiving warehouse; refuses when
+// its row is missing or short.
+void takeBackFrom(Connection& db, const DocumentLine& line, const QString& warehouse)
+{
+    const StockKey key = keyOf(line, warehouse);
+    const double quantity = line.number(col("sl"));
+    if (!StockHolds(db, key, quantity)) {
+        throw DocumentRefusal(notAtReceivingText(line, warehouse));
+    }
+    removeLineFromStock(db, key, quantity, line.money(col("je")));
+}
+
+// The serial row this transfer wrote for the code (its dh is the number); 0 when none.
+qlonglong serialRowOf(Connection& db, const DocumentLine& line)
+{
+    return db
+        .scalar(QStringLiteral("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1"),
+                {line.text(col("ch")), line.text(col("dh"))})
+        .toLongLong();
+}
+
+HistoryValues historyRow(const DocumentHeader& header, const DocumentLine& line, Money amount)
+{
+    HistoryValues v;
+    for (const char* c : {"dh", "ch", "gg", "dw", "sl", "dj", "zk"}) {
+        v.emplace_back(col(c), line.value(col(c)));
+    }
+    v.emplace_back(col("je"), units(amount));
+    for (const char* c : {"lb", "pp", "ys", "pz", "ghs", "bz"}) {
+        v.emplace_back(col(c), line.value(col(c)));
+    }
+    v.emplace_back(col("dcck"), header.text(col("dcck")));
+    v.emplace_back(col("drck"), header.text(col("drck")));
+    v.emplace_back(col("jsr"), header.text(col("sh")));
+    v.emplace_back(col("kdrq"), header.text(col("kdrq")));
+    v.emplace_back(col("dbyy"), header.text(col("bz")));
+    return v;
+}
+
+} // namespace
+
+QString TransferStockShortText()
+{
+    return QStringLiteral("“调拨数量”不可大于“库存量”，请重新输入调拨数量！");
+}
+
+QString TransferSourceChangedText()
+{
+    return QStringLiteral(
+        "已提交明细的商品已从原调出仓库调出，不可更改调出仓库！请先删除这些明细后再保存。");
+}
+
+TransferSteps::TransferSteps(QString stockCaption) : m_stockCaption(std::move(stockCaption)) {}
+
+void TransferSteps::checkLines(Connection& connection, const DocumentHeader& header,
+                               const std::vector<DocumentLine>& lines)
+{
+    std::vector<StockDemand> demands;
+    demands.reserve(lines.size());
+    for (const DocumentLine& line : lines) {
+        demands.push_back({keyOf(line, header.text(col("dcck"))), line.number(col("sl"))});
+    }
+    if (FirstShortStock(connection, demands)) {
+        throw DocumentRefusal(TransferStockShortText(), m_stockCaption);
+    }
+}
+
+void TransferSteps::applyLine(Connection& connection, const DocumentHeader& header,
+                              const DocumentLine& line)
+{
+    const QString code = line.text(col("ch"));
+    // Every code with a serial row follows, whatever its category.
+    SerialEvent(connection, code,
+                {.word = SerialTransfer,
+                 .warehouse = header.text(col("drck")),
+                 .kdrq = header.text(col("kdrq")),
+                 .jsr = header.text(col("sh")),
+                 .dh = line.text(col("dh"))});
+    const StockTaken taken = removeLineFromStock(connection, keyOf(line, header.text(col("dcck"))),
+                                                 line.number(col("sl")));
+    const Money amount = taken.found ? taken.value : line.money(col("je"));
+    arrive(connection, line, keyOf(line, header.text(col("drck"))), amount, line.text(col("ysh")));
+    if (amount != line.money(col("je"))) {
+        connection.execute(QStringLiteral("UPDATE jtzwc SET je = ? WHERE id = ?"),
+                           {units(amount), line.id});
+    }
+    AppendHistoryRow(connection, History, historyRow(header, line, amount));
+}
+
+void TransferSteps::undoLine(Connection& connection, const DocumentHeader& stored,
+                             const DocumentLine& line)
+{
+    const QString source = stored.text(col("dcck"));
+    takeBackFrom(connection, line, stored.text(col("drck")));
+    arrive(connection, line, keyOf(line, source), line.money(col("je")), line.text(col("ysh")));
+    if (const qlonglong serial = serialRowOf(connection, line)) {
+        connection.execute(
+            QStringLiteral("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?"),
+            {SerialState(SerialPurchaseIn, source), line.text(col("ykdrq")), line.text(col("ysh")),
+             line.text(col("ydh")), serial});
+    }
+    DeleteHistoryRowOfLine(connection, History, line.text(col("dh")), line.text(col("ch")));
+}
+
+void TransferSteps::keepLine(Connection& connection, const DocumentHeader& stored,
+                             const DocumentHeader& edited, const DocumentLine& line)
+{
+    if (edited.text(col("dcck")) != stored.text(col("dcck"))) {
+        throw DocumentRefusal(TransferSourceChangedText());
+    }
+    const QString before = stored.text(col("drck"));
+    const QString now = edited.text(col("drck"));
+    const QString handler = edited.text(col("sh"));
+    const StockKey keyBefore = keyOf(line, before);
+    const bool inStock = StockHolds(connection, keyBefore, line.number(col("sl")));
+    if (now != before) {
+        // Only the line's own quantity and amount move, never a whole merged row.
+        takeBackFrom(connection, line, before);
+        arrive(connection, line, keyOf(line, now), line.money(col("je")), handler);
+    } else if (const auto row = FindStockRow(connection, keyBefore)) {
+        connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
+                           {handler, row->id});
+    }
+    // A code sold or moved on since keeps its state.
+    if (inStock) {
+        if (const qlonglong serial = serialRowOf(connection, line)) {
+            connection.execute(QStringLiteral("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?"),
+                               {SerialState(SerialTransfer, now), handler, serial});
+        }
+    }
+    const QString number = line.text(col("dh"));
+    if (m_historyMoved != number) {
+        m_historyMoved = number;
+        UpdateHistoryRows(connection, History, number,
+                          {{col("dcck"), edited.text(col("dcck"))},
+                           {col("drck"), now},
+                           {col("jsr"), handler},
+                           {col("kdrq"), edited.text(col("kdrq"))},
+                           {col("dbyy"), edited.text(col("bz"))}});
+    }
+}
+
+void TransferSteps::applyMoney(Connection& connection, const DocumentKind&,
+                               const DocumentHeader& header)
+{
+    const QString number = header.text(col("dh"));
+    connection.execute(QStringLiteral("UPDATE jtzwz SET hjje = (SELECT COALESCE(SUM(je), 0) FROM "
+                                      "jtzwc WHERE dh = ? AND bj <> 'ds') WHERE dh = ?"),
+                       {number, number});
+}
+
+void TransferSteps::reverseMoney(Connection&, const DocumentKind&, const DocumentHeader&) {}

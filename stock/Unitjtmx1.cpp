@@ -1,0 +1,534 @@
+#include "stock/Unitjtmx1.h"
+
+#include "stock/Unittjjtz1.h"
+
+#include "basic/BasicUi.h"
+#include "core/Unitdm1.h"
+
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+
+#include <QtCore/QSet>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+TFjtmx1* Fjtmx1 = nullptr;
+
+namespace
+{
+
+QString col(const char* name)
+{
+    return QLatin1String(name);
+}
+
+bool QuantityEditable(const QString& category)
+{
+    return category == u"配件" || category == u"电话机" || category == u"小灵通";
+}
+
+// The value a quantity of a stock row carries: its share of the row's value, all of
+// it when the whole row goes.
+Money ShareOf(const DocumentRow& row, double quantity)
+{
+    const double sl = row.number(col("sl"));
+    const Money je = row.money(col("je"));
+    if (quantity == sl) {
+        return je;
+    }
+    return je.times(quantity).dividedBy(sl);
+}
+
+// The line a stock row gives, with the quantity and memo of the entry.
+DocumentLine LineOf(const DocumentRow& row, const QString& number, double quantity,
+                    const QString& memo)
+{
+    DocumentLine l;
+    l.set(col("dh"), number);
+    for (const char* c : {"ch", "dw", "lb", "pp", "gg", "ys", "pz", "ghs"}) {
+        l.set(col(c), row.text(col(c)));
+    }
+    l.set(col("sl"), quantity);
+    l.set(col("dj"), row.value(col("dj")));
+    l.set(col("zk"), row.number(col("zk")));
+    l.set(col("je"), MoneyValue(ShareOf(row, quantity)));
+    l.set(col("bz"), memo);
+    l.set(col("ydh"), row.text(col("dh")));
+    l.set(col("ykdrq"), row.text(col("kdrq")));
+    l.set(col("ysh"), row.text(col("jsr")));
+    l.set(col("ybz"), row.text(col("bz")));
+    l.set(col("bj"), LineStatusText(LineStatus::Entered));
+    return l;
+}
+
+void InsertLine(Connection& db, const DocumentLine& line)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList params;
+    for (const auto& [column, value] : line.values) {
+        columns << column;
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    db.execute(QStringLiteral("INSERT INTO jtzwc (") + columns.join(u',') +
+                   QStringLiteral(") VALUES (") + marks.join(u',') + QLatin1Char(')'),
+               params);
+}
+
+} // namespace
+
+TFjtmx1::TFjtmx1(QWidget* parent)
+    : TStockRowPicker({QStringLiteral("ck"), [this] { return sourceInForce(); }}, parent)
+{
+    setObjectName(QStringLiteral("Fjtmx1"));
+    setWindowTitle(QStringLiteral("增加存货调库明细"));
+    setClientSize(760, 580);
+
+    RadioGroup1 = Named(new RadioGroup(QStringLiteral("明细录入方式"), this), "RadioGroup1");
+    RadioGroup1->setItems({QStringLiteral("单个录入"), QStringLiteral("批量录入")});
+
+    GroupBox1 = Named(new QGroupBox(QStringLiteral("单个录入调库明细"), this), "GroupBox1");
+    Edit1 = Named(new Edit(GroupBox1), "Edit1");
+    Edit2 = Named(new Edit(GroupBox1), "Edit2");
+    Edit3 = Named(new Edit(QStringLiteral("0"), GroupBox1), "Edit3");
+    Edit3->setNumeric(QStringLiteral("0"));
+    Edit4 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit4");
+    Edit4->setRefill(QStringLiteral("0.00"));
+    Edit7 = Named(new Edit(QStringLiteral("100"), GroupBox1), "Edit7");
+    Edit7->setRefill(QStringLiteral("100"));
+    Edit5 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit5");
+    Edit5->setRefill(QStringLiteral("0.00"));
+    Edit6 = Named(new Edit(GroupBox1), "Edit6");
+    Edit8 = Named(new Edit(GroupBox1), "Edit8");
+    Edit9 = Named(new Edit(GroupBox1), "Edit9");
+    Edit10 = Named(new Edit(GroupBox1), "Edit10");
+    Edit12 = Named(new Edit(GroupBox1), "Edit12");
+    Edit15 = Named(new Edit(GroupBox1), "Edit15");
+    for (Edit* e : {Edit2, Edit4, Edit7, Edit5, Edit8, Edit9, Edit10, Edit12, Edit15}) {
+        e->setGreyReadOnly(true);
+    }
+    Edit3->setGreyReadOnly(true);
+    Edit14 = Named(new Edit(GroupBox1), "Edit14");
+    ydh = Named(new Edit(GroupBox1), "ydh");
+    ybz = Named(new Edit(GroupBox1), "ybz");
+    ykdrq = Named(new Edit(GroupBox1), "ykdrq");
+    ysh = Named(new Edit(GroupBox1), "ysh");
+    for (Edit* hidden : {Edit14, ydh, ybz, ykdrq, ysh}) {
+        hidden->hide();
+    }
+    BitBtn1 = Named(new BitBtn(QStringLiteral("提交"), GroupBox1), "BitBtn1");
+    BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), GroupBox1), "BitBtn2");
+
+    auto* single = new QGridLayout(GroupBox1);
+    auto label = [](const char16_t* text, QWidget* owner) {
+        return new QLabel(QString::fromUtf16(text), owner);
+    };
+    single->addWidget(label(u"串号/条码/编码", GroupBox1), 0, 0);
+    single->addWidget(Edit1, 0, 1, 1, 3);
+    const std::pair<const char16_t*, Edit*> fields[] = {
+        {u"类别", Edit8},    {u"品牌", Edit9},     {u"型号", Edit10},    {u"颜色", Edit12},
+        {u"配置", Edit15},   {u"单位", Edit2},     {u"数量", Edit3},     {u"单价", Edit4},
+        {u"折扣(%)", Edit7}, {u"合计金额", Edit5}, {u"调库摘要", Edit6},
+    };
+    int place = 0;
+    for (const auto& [text, edit] : fields) {
+        single->addWidget(label(text, GroupBox1), 1 + place / 2, (place % 2) * 2);
+        single->addWidget(edit, 1 + place / 2, (place % 2) * 2 + 1);
+        ++place;
+    }
+    single->addWidget(label(u"金额单位：元", GroupBox1), 1 + place / 2, 2, 1, 2);
+    auto* singleButtons = new QHBoxLayout;
+    singleButtons->addStretch();
+    singleButtons->addWidget(BitBtn1);
+    singleButtons->addWidget(BitBtn2);
+    for (Edit* hidden : {Edit14, ydh, ybz, ykdrq, ysh}) {
+        singleButtons->addWidget(hidden);
+    }
+    single->addLayout(singleButtons, 8, 0, 1, 4);
+
+    GroupBox2 = Named(new QGroupBox(QStringLiteral("批量录入调库明细"), this), "GroupBox2");
+    BitBtn5 = Named(new BitBtn(QStringLiteral("提交"), GroupBox2), "BitBtn5");
+    BitBtn6 = Named(new BitBtn(QStringLiteral("取消"), GroupBox2), "BitBtn6");
+    auto* batch = new QVBoxLayout(GroupBox2);
+    for (const char16_t* text : {u"操作说明：", u"1、本方式适用于录入一批同类的商品信息",
+                                 u"2、本方式的调拨数量不可修改，建议使用于手机或", u"SIM卡信息录入",
+                                 u"3、已存在（重复）的明细会自动不录入", u"操作步骤：",
+                                 u"1、搜索满足条件的商品", u"2、点击“提交”，即可批量录入"}) {
+        batch->addWidget(label(text, GroupBox2));
+    }
+    auto* batchButtons = new QHBoxLayout;
+    batchButtons->addStretch();
+    batchButtons->addWidget(BitBtn5);
+    batchButtons->addWidget(BitBtn6);
+    batch->addLayout(batchButtons);
+
+    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
+    DBGrid1->setToolTip(QStringLiteral("双击表中数据，可录入基本信息！"));
+    DBGrid1->setColumns({
+        {col("ch"), QStringLiteral("串号/条码/编码"), 110},
+        {col("pp"), QStringLiteral("品牌"), 60},
+        {col("gg"), QStringLiteral("型号"), 80},
+        {col("lb"), QStringLiteral("类别"), 60},
+        {col("sl"), QStringLiteral("数量"), 50},
+        {col("dj"), QStringLiteral("单价"), 60},
+        {col("zk"), QStringLiteral("折扣(%)"), 50},
+        {col("je"), QStringLiteral("金额"), 70},
+        {col("ys"), QStringLiteral("颜色"), 50},
+        {col("dw"), QStringLiteral("单位"), 40},
+        {col("pz"), QStringLiteral("配置"), 50},
+        {col("bz"), QStringLiteral("摘要"), 80},
+        {col("ghs"), QStringLiteral("供应商"), 70},
+        {col("kdrq"), QStringLiteral("入库日期"), 80},
+        {col("ck"), QStringLiteral("仓库"), 60},
+    });
+
+    GroupBox3 = Named(new QGroupBox(this), "GroupBox3");
+    Edit11 = Named(new Edit(GroupBox3), "Edit11");
+    Edit13 = Named(new Edit(GroupBox3), "Edit13");
+    CheckBox1 = Named(new CheckBox(QStringLiteral("按类别查询"), GroupBox3), "CheckBox1");
+    ComboBox2 = Named(new ComboBox(GroupBox3), "ComboBox2");
+    CheckBox2 = Named(new CheckBox(QStringLiteral("按品牌查询"), GroupBox3), "CheckBox2");
+    DBLookupComboBox1 = Named(new DBLookupComboBox(GroupBox3), "DBLookupComboBox1");
+    CheckBox4 = Named(new CheckBox(QStringLiteral("按供应商查询"), GroupBox3), "CheckBox4");
+    DBLookupComboBox2 = Named(new DBLookupComboBox(GroupBox3), "DBLookupComboBox2");
+    CheckBox3 = Named(new CheckBox(QStringLiteral("按入库时间查询"), GroupBox3), "CheckBox3");
+    DateTimePicker1 = Named(new DateTimePicker(GroupBox3), "DateTimePicker1");
+    DateTimePicker2 = Named(new DateTimePicker(GroupBox3), "DateTimePicker2");
+    BitBtn4 = Named(new BitBtn(QStringLiteral("查询"), GroupBox3), "BitBtn4");
+    if (DM1) {
+        DBLookupComboBox1->setListSource(DM1->DSppsz1, col("pp"), col("pp"));
+        DBLookupComboBox2->setListSource(DM1->DSghs1, col("jc"), col("jc"));
+    }
+    auto* search = new QGridLayout(GroupBox3);
+    search->addWidget(label(u"按型号查询", GroupBox3), 0, 0);
+    search->addWidget(Edit11, 0, 1);
+    search->addWidget(label(u"按串号/条码/编码查询", GroupBox3), 0, 2);
+    search->addWidget(Edit13, 0, 3);
+    search->addWidget(CheckBox1, 1, 0);
+    search->addWidget(ComboBox2, 1, 1);
+    search->addWidget(CheckBox2, 1, 2);
+    search->addWidget(DBLookupComboBox1, 1, 3);
+    search->addWidget(CheckBox4, 2, 0);
+    search->addWidget(DBLookupComboBox2, 2, 1);
+    search->addWidget(CheckBox3, 2, 2);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(DateTimePicker1);
+    dates->addWidget(label(u"至", GroupBox3));
+    dates->addWidget(DateTimePicker2);
+    search->addLayout(dates, 2, 3);
+    search->addWidget(BitBtn4, 3, 3);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(RadioGroup1);
+    top->addWidget(GroupBox3, 1);
+    auto* entry = new QHBoxLayout;
+    entry->addWidget(GroupBox1, 1);
+    entry->addWidget(GroupBox2, 1);
+    auto* note = new QHBoxLayout;
+    note->addWidget(label(u"<<双击表中数据，可录入基本信息！", this));
+    note->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(entry);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(note);
+    setCancelButton(BitBtn2);
+
+    bindRoles({
+        .mode = RadioGroup1,
+        .single = GroupBox1,
+        .batch = GroupBox2,
+        .grid = DBGrid1,
+        .code = Edit1,
+        .searchModel = Edit11,
+        .searchCode = Edit13,
+        .byCategory = CheckBox1,
+        .category = ComboBox2,
+        .byBrand = CheckBox2,
+        .brand = DBLookupComboBox1,
+        .byOther = CheckBox4,
+        .other = DBLookupComboBox2,
+        .otherColumn = col("ghs"),
+        .otherEmpty = QStringLiteral("供应商不可为空，请选择！"),
+        .byDate = CheckBox3,
+        .from = DateTimePicker1,
+        .to = DateTimePicker2,
+    });
+
+    connect(Edit8, &Edit::changed, this, &TFjtmx1::Edit8Change);
+    connect(Edit3, &Edit::changed, this, &TFjtmx1::Edit3Change);
+    connect(BitBtn1, &QAbstractButton::clicked, this, &TFjtmx1::BitBtn1Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &TFjtmx1::BitBtn2Click);
+    connect(BitBtn4, &QAbstractButton::clicked, this, &TFjtmx1::BitBtn4Click);
+    connect(BitBtn5, &QAbstractButton::clicked, this, &TFjtmx1::BitBtn5Click);
+    connect(BitBtn6, &QAbstractButton::clicked, this, &TFjtmx1::BitBtn6Click);
+    connect(DBGrid1, &DBGrid::dblClick, this, &TFjtmx1::DBGrid1DblClick);
+}
+
+QString TFjtmx1::sourceInForce() const
+{
+    return m_editor ? m_editor->SourceInForce() : QString();
+}
+
+int TFjtmx1::OpenForAdd(TFtjjtz* editor)
+{
+    m_editor = editor;
+    return ShowModal(*this);
+}
+
+void TFjtmx1::FormShow()
+{
+    resetPicker();
+    clearFields();
+    // An emptied code lists every stock row of the source warehouse.
+    if (Edit1->text().isEmpty()) {
+        CodeChange();
+    } else {
+        Edit1->clear();
+    }
+}
+
+void TFjtmx1::clearFields()
+{
+    for (Edit* e :
+         {Edit2, Edit6, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, ydh, ybz, ykdrq, ysh}) {
+        e->clear();
+    }
+    Edit3->setText(QStringLiteral("0"));
+    Edit4->setText(QStringLiteral("0.00"));
+    Edit7->setText(QStringLiteral("100"));
+    Edit5->setText(QStringLiteral("0.00"));
+}
+
+void TFjtmx1::fillFields(const DocumentRow& row)
+{
+    if (row.id == 0) {
+        for (Edit* e :
+             {Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, ydh, ybz, ykdrq, ysh}) {
+            e->clear();
+        }
+        Edit3->setText(QStringLiteral("0"));
+        Edit4->setText(QStringLiteral("0.00"));
+        Edit7->setText(QStringLiteral("100"));
+        Edit5->setText(QStringLiteral("0.00"));
+        return;
+    }
+    Edit2->setText(row.text(col("dw")));
+    Edit8->setText(row.text(col("lb")));
+    Edit9->setText(row.text(col("pp")));
+    Edit10->setText(row.text(col("gg")));
+    Edit12->setText(row.text(col("ys")));
+    Edit15->setText(row.text(col("pz")));
+    Edit14->setText(row.text(col("ghs")));
+    ydh->setText(row.text(col("dh")));
+    ybz->setText(row.text(col("bz")));
+    ykdrq->setText(row.text(col("kdrq")));
+    ysh->setText(row.text(col("jsr")));
+    Edit4->setText(row.money(col("dj")).toText());
+    Edit7->setText(NumberText(row.number(col("zk"))));
+    Edit3->setText(NumberText(row.number(col("sl"))));
+    // The row's own value, until the quantity is changed.
+    Edit5->setText(row.money(col("je")).toText());
+}
+
+void TFjtmx1::Edit8Change()
+{
+    Edit3->setGreyReadOnly(!QuantityEditable(Edit8->text()));
+}
+
+void TFjtmx1::Edit3Change()
+{
+    const double quantity = NumberFromText(Edit3->text());
+    if (picked().id == 0 || quantity == 0) {
+        Edit5->setText(QStringLiteral("0.00"));
+        return;
+    }
+    Edit5->setText(ShareOf(picked(), quantity).toText());
+}
+
+void TFjtmx1::DBGrid1DblClick()
+{
+    GridDblClick();
+}
+
+void TFjtmx1::BitBtn4Click()
+{
+    SearchClick();
+}
+
+void TFjtmx1::BitBtn1Click()
+{
+    const QString caption = QStringLiteral("提交提示");
+    if (Edit8->text().trimmed().isEmpty() || Edit9->text().trimmed().isEmpty() ||
+        Edit10->text().trimmed().isEmpty()) {
+        Refuse(Edit1, QStringLiteral("调库明细不可为空,请补充！"), caption, MsgIcon::Information);
+        return;
+    }
+    const QString code = Edit1->text().trimmed();
+    if (code.isEmpty()) {
+        Refuse(Edit1, QStringLiteral("串号/条码/编码不可为空，请选择或输入！"), caption,
+               MsgIcon::Information);
+        return;
+    }
+    Dataset& lines = *DM1->AQjtzc;
+    const int ch = lines.fieldIndex(col("ch"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (lines.text(row, ch).trimmed() == code) {
+            Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
+                   QStringLiteral("提交警告"), MsgIcon::Warning);
+            return;
+        }
+    }
+    // Only a code that names a stock row of the source warehouse becomes a line.
+    const DocumentRow row = rowNamed(code);
+    if (row.id == 0) {
+        Refuse(Edit1,
+               QStringLiteral("调出仓库中没有串号/条码/编码为“%1”的商品，请重新选择或输入！")
+                   .arg(code),
+               caption, MsgIcon::Information);
+        return;
+    }
+    const double quantity = NumberFromText(Edit3->text());
+    if (quantity == 0) {
+        Refuse(Edit3, QStringLiteral("调拨数量不可为0，请输入！"), caption, MsgIcon::Information);
+        return;
+    }
+    // Against the line's own row at the source, never more than it holds.
+    if (row.number(col("sl")) < quantity) {
+        Refuse(Edit3, QStringLiteral("“调拨数量”不可大于“库存量”，请重新输入调拨数量！"),
+               QStringLiteral("提交警告"), MsgIcon::Warning);
+        return;
+    }
+    try {
+        InsertLine(DM1->ADOC1, LineOf(row, m_editor->numberInForce(), quantity, Edit6->text()));
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return;
+    }
+    m_editor->selectLinesInForce();
+    m_editor->RecomputeMoney();
+    ShowMessage(QStringLiteral("明细单个录入成功！"));
+    Edit6->clear();
+    Edit1->clear();
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFjtmx1::BitBtn5Click()
+{
+    QSet<QString> codes;
+    Dataset& lines = *DM1->AQjtzc;
+    const int ch = lines.fieldIndex(col("ch"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        codes.insert(lines.text(row, ch).trimmed());
+    }
+    int appended = 0;
+    try {
+        appended = AppendTransferLines(DM1->ADOC1, m_editor->numberInForce(), listedRows(), codes);
+    } catch (const DataError& error) {
+        ShowWriteFailure(error.message());
+        return;
+    }
+    if (appended == 0) {
+        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), QStringLiteral("提交提示"));
+        return;
+    }
+    m_editor->selectLinesInForce();
+    m_editor->RecomputeMoney();
+    ShowMessage(QStringLiteral("明细批量录入成功！"));
+}
+
+int AppendTransferLines(Connection& db, const QString& number, const std::vector<DocumentRow>& rows,
+                        QSet<QString>& codes)
+{
+    if (rows.empty()) {
+        return 0;
+    }
+    // The rows of one list share their columns' order: find each column once.
+    const auto& first = rows.front().values;
+    const auto at = [&first](const char* name) {
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (first[i].first == QLatin1String(name)) {
+                return i;
+            }
+        }
+        return first.size();
+    };
+    // Line column <- stock row column (origin: dh, kdrq, jsr, bz); the memo stays empty.
+    const char* const taken[][2] = {
+        {"ch", "ch"},  {"dw", "dw"},      {"lb", "lb"},   {"pp", "pp"},  {"gg", "gg"}, {"ys", "ys"},
+        {"pz", "pz"},  {"ghs", "ghs"},    {"sl", "sl"},   {"dj", "dj"},  {"zk", "zk"}, {"je", "je"},
+        {"ydh", "dh"}, {"ykdrq", "kdrq"}, {"ysh", "jsr"}, {"ybz", "bz"},
+    };
+    QStringList columns{QStringLiteral("dh"), QStringLiteral("bj"), QStringLiteral("bz")};
+    std::vector<std::size_t> from;
+    for (const auto& [lineColumn, stockColumn] : taken) {
+        columns << QLatin1String(lineColumn);
+        from.push_back(at(stockColumn));
+    }
+    const std::size_t code = at("ch");
+    if (code == first.size()) {
+        return 0;
+    }
+    for (const std::size_t index : from) {
+        if (index == first.size()) {
+            throw DataError(QStringLiteral("库存数据缺少列，无法录入明细！"));
+        }
+    }
+    const QString marks = QLatin1Char('(') +
+                          QStringList(columns.size(), QStringLiteral("?")).join(u',') +
+                          QLatin1Char(')');
+    const QString head =
+        QStringLiteral("INSERT INTO jtzwc (") + columns.join(u',') + QStringLiteral(") VALUES ");
+    // Several rows to one statement: a batch of thousands stays one short transaction.
+    constexpr int RowsPerStatement = 20;
+    const QString fullText = head + QStringList(RowsPerStatement, marks).join(u',');
+    const QVariant entered = LineStatusText(LineStatus::Entered);
+    const QVariant noMemo = QString();
+    QVariantList params;
+    int pending = 0;
+    int appended = 0;
+    Transaction transaction(db);
+    const auto flush = [&] {
+        if (pending > 0) {
+            db.execute(pending == RowsPerStatement ? fullText
+                                                   : head + QStringList(pending, marks).join(u','),
+                       params);
+            appended += pending;
+            pending = 0;
+            params.clear();
+        }
+    };
+    for (const DocumentRow& row : rows) {
+        const QString ch = row.values[code].second.toString().trimmed();
+        if (codes.contains(ch)) {
+            continue;
+        }
+        codes.insert(ch);
+        params << QVariant(number) << entered << noMemo;
+        for (const std::size_t index : from) {
+            params << row.values[index].second;
+        }
+        if (++pending == RowsPerStatement) {
+            flush();
+        }
+    }
+    flush();
+    transaction.commit();
+    return appended;
+}
+
+void TFjtmx1::BitBtn2Click()
+{
+    close();
+}
+
+void TFjtmx1::BitBtn6Click()
+{
+    close();
+}
