@@ -47,7 +47,7 @@ AnalysisFilter& AnalysisFilter::dateRange(QString column, QDate from, QDate to)
 AnalysisFilter& AnalysisFilter::dateRange(QString column, const QString& fromText,
                                           const QString& toText)
 {
-    m_dates = std::make_pair(std::move(column), std::make_pair(fromText, toText));
+    m_dates.emplace_back(std::move(column), std::make_pair(fromText, toText));
     return *this;
 }
 
@@ -72,9 +72,8 @@ QString AnalysisFilter::sql() const
     for (const Piece& piece : m_equals) {
         conditions << piece.column + QStringLiteral(" = ?");
     }
-    if (m_dates) {
-        conditions << m_dates->first + QStringLiteral(" >= ?")
-                   << m_dates->first + QStringLiteral(" <= ?");
+    for (const auto& [column, range] : m_dates) {
+        conditions << column + QStringLiteral(" >= ?") << column + QStringLiteral(" <= ?");
     }
     if (m_dateFrom) {
         conditions << m_dateFrom->first + QStringLiteral(" >= ?");
@@ -98,8 +97,8 @@ QVariantList AnalysisFilter::params() const
     for (const Piece& piece : m_equals) {
         params << piece.value;
     }
-    if (m_dates) {
-        params << m_dates->second.first << m_dates->second.second;
+    for (const auto& [column, range] : m_dates) {
+        params << range.first << range.second;
     }
     if (m_dateFrom) {
         params << m_dateFrom->second;

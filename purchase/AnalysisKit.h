@@ -34,7 +34,7 @@ public:
     // column = value.
     AnalysisFilter& equals(QString column, const QString& value);
     // from <= column <= to, compared as "yyyy-mm-dd" texts; both ends included, a range
-    // typed backwards finds nothing.
+    // typed backwards finds nothing. A form with two ranges (two date columns) adds both.
     AnalysisFilter& dateRange(QString column, QDate from, QDate to);
     AnalysisFilter& dateRange(QString column, const QString& fromText, const QString& toText);
     // from <= column, no upper bound (the analyses that open on today and later).
@@ -55,7 +55,7 @@ private:
     QString m_table;
     std::vector<Piece> m_contains;
     std::vector<Piece> m_equals;
-    std::optional<std::pair<QString, std::pair<QString, QString>>> m_dates;
+    std::vector<std::pair<QString, std::pair<QString, QString>>> m_dates;
     std::optional<std::pair<QString, QString>> m_dateFrom;
     QString m_order;
 };

@@ -20,7 +20,6 @@ void TDocumentEditor::bindRoles(DocumentEditorRoles roles, DocumentEditorTexts t
 {
     m_roles = std::move(roles);
     m_texts = std::move(texts);
-    m_money = std::make_unique<HeaderMoneyRecompute>(m_roles.money, m_kind.settledWord.toString());
     m_roles.number->setRefusedChars(QStringLiteral(" "));
     connect(m_roles.number, &Edit::changed, this, &TDocumentEditor::NumberChange);
     connect(m_roles.number, &Edit::exited, this, &TDocumentEditor::NumberExit);
@@ -28,6 +27,11 @@ void TDocumentEditor::bindRoles(DocumentEditorRoles roles, DocumentEditorTexts t
     for (const EditorLookup& lookup : m_roles.lookups) {
         connect(lookup.stored, &Edit::clicked, this, [this, lookup] { swapInLookup(lookup); });
     }
+    // A kind without header money (payroll) keeps its own total: linesChanged().
+    if (!m_texts.headerMoney) {
+        return;
+    }
+    m_money = std::make_unique<HeaderMoneyRecompute>(m_roles.money, m_kind.settledWord.toString());
     const MoneyEdits& m = m_roles.money;
     if (m.discount) {
         connect(m.discount, &Edit::changed, this, [this] { m_money->discountChanged(); });
@@ -103,7 +107,9 @@ void TDocumentEditor::PrepareNew(std::function<void()> writtenHook)
     }
     m_roles.date->setEnabled(true);
     m_roles.number->setText(DocumentNumber::Prefill(m_kind.prefix.toString(), today));
-    m_money->reset();
+    if (m_money) {
+        m_money->reset();
+    }
     m_roles.operatorEdit->setText(m_roles.hiddenOperator->text());
     prepareNewValues();
     m_roles.commit->show();
@@ -131,10 +137,12 @@ bool TDocumentEditor::PrepareModify(std::function<void()> writtenHook, const QSt
         lookup.lookup->hide();
     }
     // Later settlements (through the account forms) are carried through the edit.
-    m_money->setLaterSettlements(Money());
-    if (m_kind.hasMoney()) {
-        m_money->setLaterSettlements(header.field(m_kind.settledColumn.toString()).asMoney() -
-                                     header.field(m_kind.paidNowColumn.toString()).asMoney());
+    if (m_money) {
+        m_money->setLaterSettlements(Money());
+        if (m_kind.hasMoney()) {
+            m_money->setLaterSettlements(header.field(m_kind.settledColumn.toString()).asMoney() -
+                                         header.field(m_kind.paidNowColumn.toString()).asMoney());
+        }
     }
     loadStored(header);
     if (m_roles.money.paidNow) {
@@ -153,7 +161,11 @@ void TDocumentEditor::NumberChange()
         return;
     }
     selectLinesInForce();
-    m_money->numberChanged(lineDataset(), m_texts.amountColumn);
+    if (m_money) {
+        m_money->numberChanged(lineDataset(), m_texts.amountColumn);
+    } else {
+        linesChanged();
+    }
 }
 
 void TDocumentEditor::NumberExit()
@@ -218,7 +230,7 @@ bool TDocumentEditor::numberComplete(const QString& caption)
 void TDocumentEditor::DeleteLine(const QString& caption)
 {
     // Only the partner and warehouse lookups are tested here.
-    for (std::size_t i = 0; i < m_roles.lookups.size() && i < 2; ++i) {
+    for (std::size_t i = 0; i < m_roles.lookups.size() && i < m_texts.deleteTestsLookups; ++i) {
         const EditorLookup& lookup = m_roles.lookups[i];
         if (!lookup.lookup->isHidden() && lookup.lookup->text().isEmpty()) {
             Refuse(lookup.lookup, lookup.emptyText, caption, MsgIcon::Information);
@@ -241,7 +253,11 @@ void TDocumentEditor::DeleteLine(const QString& caption)
         ShowDataError(error);
     }
     selectLinesInForce();
-    m_money->full(lines, m_texts.amountColumn, false);
+    if (m_money) {
+        m_money->full(lines, m_texts.amountColumn, false);
+    } else {
+        linesChanged();
+    }
 }
 
 void TDocumentEditor::putLookups(DocumentHeader& header) const

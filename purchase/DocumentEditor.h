@@ -50,6 +50,11 @@ struct DocumentEditorRoles {
 struct DocumentEditorTexts {
     QString amountColumn = QStringLiteral("je"); // the line amount summed into the total
     QString deleteEmpty;                         // "没有采购明细可删除！"
+    // How many of the first lookups 删除明细 tests (partner and warehouse).
+    std::size_t deleteTestsLookups = 2;
+    // False for a kind whose total is its own (payroll): no HeaderMoneyRecompute, the
+    // editor's linesChanged() instead.
+    bool headerMoney = true;
 };
 
 // The base of the document editors: the protocol's handlers over the roles (number,
@@ -69,6 +74,7 @@ public:
     // The lookup's text when it is shown, else the stored value it stands for.
     QString valueInForce(const EditorLookup& lookup) const;
     const DocumentEditorRoles& roles() const { return m_roles; }
+    // Only for kinds with header money (DocumentEditorTexts::headerMoney).
     HeaderMoneyRecompute& money() { return *m_money; }
     Dataset& lineDataset() const;
     Dataset& headerDataset() const;
@@ -92,6 +98,9 @@ protected:
     // The kind's part of opening: new-mode defaults, stored values in modify mode.
     virtual void prepareNewValues() {}
     virtual void loadStored(Dataset& header) = 0;
+    // After the lines shown changed (number, delete), for a kind without header money;
+    // kinds with it have HeaderMoneyRecompute do the work.
+    virtual void linesChanged() {}
 
     // Handlers of the protocol.
     void NumberChange();

@@ -34,6 +34,9 @@ void TDocumentQuery::bindRoles(const DocumentQueryRoles& roles)
         m_roles.flag->addItem(OwingWord.toString());
     }
     LinkDatePair(m_roles.from, m_roles.to);
+    if (m_roles.settleFrom) {
+        LinkDatePair(m_roles.settleFrom, m_roles.settleTo);
+    }
     if (m_roles.cancelButton) {
         setCancelButton(m_roles.cancelButton);
     }
@@ -54,6 +57,11 @@ void TDocumentQuery::resetCriteria()
     m_roles.dateBox->setChecked(false);
     m_roles.from->setDate(QDate::currentDate());
     m_roles.to->setDate(QDate::currentDate());
+    if (m_roles.settleDateBox) {
+        m_roles.settleDateBox->setChecked(false);
+        m_roles.settleFrom->setDate(QDate::currentDate());
+        m_roles.settleTo->setDate(QDate::currentDate());
+    }
 }
 
 void TDocumentQuery::FormShow()
@@ -80,6 +88,10 @@ void TDocumentQuery::SelectWithCriteria()
     }
     if (m_roles.dateBox->isChecked()) {
         filter.dateRange(kind.dateColumn.toString(), m_roles.from->date(), m_roles.to->date());
+    }
+    if (m_roles.settleDateBox && m_roles.settleDateBox->isChecked()) {
+        filter.dateRange(kind.paymentDateColumn.toString(), m_roles.settleFrom->date(),
+                         m_roles.settleTo->date());
     }
     filter.orderBy(QStringLiteral("order by dh, id"));
     filter.applyTo(headers());

@@ -44,9 +44,13 @@ struct DocumentQueryRoles {
     DateTimePicker* from = nullptr;
     DateTimePicker* to = nullptr;
     ComboBox* flag = nullptr;
-    BitBtn* allButton = nullptr;         // 查询全部
-    BitBtn* locateButton = nullptr;      // 定位查询
-    BitBtn* cancelButton = nullptr;      // 取消
+    // A second range on the settlement (payment) date; payroll only.
+    CheckBox* settleDateBox = nullptr;
+    DateTimePicker* settleFrom = nullptr;
+    DateTimePicker* settleTo = nullptr;
+    BitBtn* allButton = nullptr;           // 查询全部
+    BitBtn* locateButton = nullptr;        // 定位查询
+    BitBtn* cancelButton = nullptr;        // 取消
     std::vector<DocumentQueryBox> boxes{}; // after the partner, in the form's order
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "purchase/DocumentBrowse.h"
+
+class DBEdit;
+
+// The payroll browse form: one committed payroll document at a time, walking whatever
+// list the opener left in DM1.AQygzz.
+class TFllygz1 final : public TDocumentBrowse
+{
+    Q_OBJECT
+public:
+    explicit TFllygz1(QWidget* parent = nullptr);
+
+    DBEdit* DBEdit1 = nullptr; // dh
+    DBEdit* DBEdit2 = nullptr; // kdrq
+    DBEdit* DBEdit3 = nullptr; // zcrq
+    DBEdit* DBEdit4 = nullptr; // bz
+    DBEdit* DBEdit5 = nullptr; // hjje
+    DBEdit* DBEdit6 = nullptr; // zd
+    DBEdit* DBEdit7 = nullptr; // sh
+    DBGrid* DBGrid1 = nullptr;
+    DBNavigator* DBNavigator1 = nullptr;
+    BitBtn* BitBtn1 = nullptr; // 第一单
+    BitBtn* BitBtn2 = nullptr; // 上一单
+    BitBtn* BitBtn3 = nullptr; // 下一单
+    BitBtn* BitBtn4 = nullptr; // 最后一单
+    BitBtn* BitBtn5 = nullptr; // 打印本单
+    BitBtn* BitBtn7 = nullptr; // 打印工资单
+    BitBtn* BitBtn6 = nullptr; // 退出
+
+    void BitBtn1Click() { MoveClick(BrowseMove::First); }
+    void BitBtn2Click() { MoveClick(BrowseMove::Prior); }
+    void BitBtn3Click() { MoveClick(BrowseMove::Next); }
+    void BitBtn4Click() { MoveClick(BrowseMove::Last); }
+    void BitBtn5Click() { PrintClick(); }
+    void BitBtn6Click() { CloseClick(); }
+    void BitBtn7Click();
+
+protected:
+    void PrintDocument() override;
+};
+
+extern TFllygz1* Fllygz1;
