@@ -131,7 +131,8 @@ void TransferSteps::applyLine(Connection& connection, const DocumentHeader& head
                  .warehouse = header.text(col("drck")),
                  .kdrq = header.text(col("kdrq")),
                  .jsr = header.text(col("sh")),
-                 .dh = line.text(col("dh"))});
+                 .dh = line.text(col("dh")),
+                 .ghs = {}});
     const StockTaken taken = removeLineFromStock(connection, keyOf(line, header.text(col("dcck"))),
                                                  line.number(col("sl")));
     const Money amount = taken.found ? taken.value : line.money(col("je"));
