@@ -74,3 +74,14 @@ ReportLabel* TAnalysisReport::summaryLabel(const QString& name) const
     }
     return nullptr;
 }
+
+ReportDataField* TAnalysisReport::detailField(const QString& field) const
+{
+    for (const auto& element : report().detail().elements()) {
+        if (auto* data = dynamic_cast<ReportDataField*>(element.get());
+            data && data->fieldName() == field) {
+            return data;
+        }
+    }
+    return nullptr;
+}

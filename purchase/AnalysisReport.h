@@ -13,6 +13,7 @@
 #include <vector>
 
 class DataSource;
+class ReportDataField;
 class ReportLabel;
 class TDM1;
 
@@ -43,6 +44,8 @@ public:
 
     // A summary label by its name; nullptr when the report has none of that name.
     ReportLabel* summaryLabel(const QString& name) const;
+    // The detail band's field of a column; nullptr when no column shows that field.
+    ReportDataField* detailField(const QString& field) const;
     ShopReportLabels headerLabels() const { return {QRLabel1, xi1, xi2, xi3}; }
 
 private:
