@@ -133,6 +133,16 @@ const std::vector<const AccountOperationKind*>& AccountOperationKinds()
     return all;
 }
 
+const AccountOperationKind& AccountOperationKindOf(DocKind document)
+{
+    for (const AccountOperationKind* op : AccountOperationKinds()) {
+        if (op->document == document) {
+            return *op;
+        }
+    }
+    return PurchasePaymentKind();
+}
+
 QString SettledRefusalText(const AccountOperationKind& op)
 {
     return QStringLiteral("本帐单已") + op.kind().settledWord.toString() +

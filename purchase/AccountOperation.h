@@ -59,6 +59,8 @@ struct AccountOperationKind {
 const AccountOperationKind& PurchasePaymentKind(); // TFcgfk1
 // All five, in the order of their document kinds.
 const std::vector<const AccountOperationKind*>& AccountOperationKinds();
+// The operation of a document kind (its row of the table above).
+const AccountOperationKind& AccountOperationKindOf(DocKind document);
 
 // The texts that follow from an operation's verb and its kind's settled word.
 QString

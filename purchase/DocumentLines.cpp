@@ -66,7 +66,7 @@ void TDocumentLines::CategoryChange()
         m_roles.quantity->setText(QStringLiteral("0"));
         m_roles.quantity->setGreyReadOnly(false);
     }
-    m_roles.colour.wanted->setChecked(category != QLatin1String("SIM卡"));
+    m_roles.colour.wanted->setChecked(category != u"SIM卡");
     m_roles.config.wanted->setChecked(IsTrackedCategory(category));
 }
 

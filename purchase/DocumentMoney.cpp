@@ -104,6 +104,9 @@ Money HeaderMoneyRecompute::taxOn(Money totalAmount) const
     if (!m_edits.invoice || !m_edits.invoice->isChecked() || !m_edits.taxRate) {
         return Money();
     }
+    if (m_edits.taxBase) {
+        return Money::fromText(m_edits.tax->text());
+    }
     const Money tax = totalAmount.times(NumberFromText(m_edits.taxRate->text()) / 100.0);
     setMoney(m_edits.tax, tax);
     return tax;
@@ -163,6 +166,23 @@ void HeaderMoneyRecompute::flagChanged()
     setMoney(m_edits.paidNow, due() - m_later);
     m_edits.paidNow->setGreyReadOnly(true);
     paidNowChanged();
+}
+
+void HeaderMoneyRecompute::invoiceChanged()
+{
+    if (m_edits.taxBase && m_edits.invoice->isChecked()) {
+        setMoney(m_edits.taxBase, total());
+    }
+    taxRateChanged();
+}
+
+void HeaderMoneyRecompute::taxRateChanged()
+{
+    if (m_edits.taxBase && m_edits.invoice->isChecked()) {
+        setMoney(m_edits.tax, Money::fromText(m_edits.taxBase->text())
+                                  .times(NumberFromText(m_edits.taxRate->text()) / 100.0));
+    }
+    discountChanged();
 }
 
 void HeaderMoneyRecompute::paidNowChanged()

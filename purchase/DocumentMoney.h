@@ -38,6 +38,9 @@ struct MoneyEdits {
     CheckBox* invoice = nullptr;
     Edit* taxRate = nullptr;
     Edit* tax = nullptr;
+    // With a tax base edit the tax is frozen: it is worked out from the base only when
+    // the box is ticked (base := total) or the rate changes; line changes leave it.
+    Edit* taxBase = nullptr;
 };
 
 // HeaderMoneyRecompute: what the editor writes into its money edits after every
@@ -74,6 +77,11 @@ public:
     void flagChanged();
     // The paid-now edit changed (typed or set): settled so far and owed follow.
     void paidNowChanged();
+    // The invoice box ticked or unticked (frozen tax): ticked takes the total as the
+    // tax base and works out the tax; unticked leaves the tax out of the due amount.
+    void invoiceChanged();
+    // The tax rate changed (frozen tax): the tax from the base as it stands.
+    void taxRateChanged();
     // The number changed: the total of the new number's lines, due := total
     // (without discount), settled with the document, read-only.
     void numberChanged(const Dataset& lines, const QString& amountColumn);

@@ -34,18 +34,13 @@ StockHeader stockHeader(const DocumentHeader& header)
             header.text(QStringLiteral("kdrq")), header.text(QStringLiteral("sh"))};
 }
 
-QString notInStockText(const StockLine& line)
-{
-    return QStringLiteral("串号/条码/编码“%1”的商品已不在库存中，不可修改本单据！").arg(line.ch);
-}
-
 // Takes exactly what the line brought in off its stock row; refuses when the row no
 // longer holds it.
 void takeBack(Connection& connection, const StockLine& line, const StockHeader& stored)
 {
     const StockKey key = KeyOf(line, stored.ghs, stored.ck);
     if (!StockHolds(connection, key, line.sl)) {
-        throw DocumentRefusal(notInStockText(line));
+        throw DocumentRefusal(NotInStockText(line.ch));
     }
     removeLineFromStock(connection, key, line.sl, line.je);
 }

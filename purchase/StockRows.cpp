@@ -5,6 +5,7 @@
 
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -208,6 +209,11 @@ bool CodeHeld(Connection& db, const QString& code)
                .isValid();
 }
 
+QString NotInStockText(const QString& code)
+{
+    return QStringLiteral("串号/条码/编码“%1”的商品已不在库存中，不可修改本单据！").arg(code);
+}
+
 QString SerialState(QStringView eventWord, const QString& warehouse)
 {
     return eventWord.toString() + QLatin1Char('(') + warehouse + QLatin1Char(')');
@@ -277,6 +283,24 @@ bool MoveSerialArrival(Connection& db, const QString& code, const QString& docum
     return true;
 }
 
+bool SerialEventOfDocument(Connection& db, const QString& code, const QString& documentNumber,
+                           const SerialEventData& event)
+{
+    const QVariant id = serialRowOf(db, code, documentNumber);
+    if (!id.isValid()) {
+        return false;
+    }
+    QString sql = QStringLiteral("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ?");
+    QVariantList params{SerialState(event.word, event.warehouse), event.kdrq, event.jsr, event.dh};
+    if (event.ghs) {
+        sql += QStringLiteral(", ghs = ?");
+        params << *event.ghs;
+    }
+    params << id;
+    db.execute(sql + QStringLiteral(" WHERE id = ?"), params);
+    return true;
+}
+
 HistoryValues PurchaseHistoryRow(const StockLine& line, const StockHeader& header)
 {
     return {
@@ -332,6 +356,40 @@ bool ReduceHistoryRow(Connection& db, QStringView table, const StockKey& key, do
                    QStringLiteral(" SET sl = ?, je = ?, dj = ? WHERE id = ?"),
                {left, money(je), money(je.dividedBy(left)), id});
     return true;
+}
+
+double ReduceHistoryRowsInOrder(Connection& db, QStringView table, const StockKey& key,
+                                double quantity, Money unitAmount)
+{
+    const QString name = tableName(table);
+    const auto rows =
+        db.rows(QStringLiteral("SELECT id, sl, je FROM ") + name + QStringLiteral(" WHERE ") +
+                    KeyWhere + QStringLiteral(" ORDER BY id"),
+                keyParams(key));
+    double left = quantity;
+    for (const QVariantList& row : rows) {
+        if (left <= 0) {
+            break;
+        }
+        const qlonglong id = row.at(0).toLongLong();
+        const double sl = row.at(1).toDouble();
+        if (sl <= 0) {
+            continue;
+        }
+        const double taken = std::min(sl, left);
+        left -= taken;
+        if (taken == sl) {
+            db.execute(QStringLiteral("DELETE FROM ") + name + QStringLiteral(" WHERE id = ?"),
+                       {id});
+            continue;
+        }
+        const double rest = sl - taken;
+        const Money je = moneyOf(row.at(2)) - unitAmount.times(taken);
+        db.execute(QStringLiteral("UPDATE ") + name +
+                       QStringLiteral(" SET sl = ?, je = ?, dj = ? WHERE id = ?"),
+                   {rest, money(je), money(je.dividedBy(rest)), id});
+    }
+    return left;
 }
 
 void UpdateHistoryRows(Connection& db, QStringView table, const QString& documentNumber,

@@ -132,6 +132,10 @@ bool CodeInStock(Connection& db, const QString& code, std::optional<qlonglong> e
 // Whether a stock row or a serial row holds the code (the refusal of a serial rename).
 bool CodeHeld(Connection& db, const QString& code);
 
+// The refusal of a modify-save whose removed or moved goods are no longer in stock as
+// they came, naming the code.
+QString NotInStockText(const QString& code);
+
 // ---- serial rows
 
 // The state text: the event word, "(", the warehouse, ")".
@@ -174,6 +178,12 @@ bool MoveSerialArrival(Connection& db, const QString& code, const QString& docum
                        QStringView word, const QString& warehouse, const QString& supplier,
                        const QString& handler);
 
+// An event on the code's row this document wrote or touched last (lowest id whose dh
+// is the number): xzzt, kdrq, jsr and dh as given (the undo of a return puts the
+// stock-in data back). Returns false without such a row.
+bool SerialEventOfDocument(Connection& db, const QString& code, const QString& documentNumber,
+                           const SerialEventData& event);
+
 // ---- history rows
 
 // One history row: its columns and values, written in this order.
@@ -191,6 +201,12 @@ qlonglong AppendHistoryRow(Connection& db, QStringView table, const HistoryValue
 // as a removal from stock, on a history table. Returns false without a row.
 bool ReduceHistoryRow(Connection& db, QStringView table, const StockKey& key, double quantity,
                       Money amount);
+
+// Goods leaving the purchase history of a key over several arrivals: its rows in id
+// order each give up at most their own quantity, at unitAmount per unit; a row left
+// at 0 is deleted, none goes negative. Returns the quantity not found.
+double ReduceHistoryRowsInOrder(Connection& db, QStringView table, const StockKey& key,
+                                double quantity, Money unitAmount);
 
 // Rewrites the header's columns in force (warehouse, date, handler, partner) on every
 // history row of a document number, in place; quantity and amount stay.

@@ -1,8 +1,33 @@
 #include "sales/SalesForms.h"
 
+#include "sales/Unitcxxsz.h"
+#include "sales/Unitdykc4.h"
+#include "sales/Unitdyxsz1.h"
+#include "sales/Unitdyxsz2.h"
+#include "sales/Unitllxsz1.h"
+#include "sales/Unitscxsz.h"
+#include "sales/Unittjxsz1.h"
+#include "sales/Unitxsmx1.h"
+#include "sales/Unitxssk1.h"
+#include "sales/Unitxszw.h"
+
 #include "core/FormRegistry.h"
+#include "core/OperatorFields.h"
+
+#include "forms/Controls.h"
 
 void RegisterSalesForms(FormFactories& factories)
 {
-    (void)factories;
+    factories.add<TFxszw>(QStringLiteral("TFxszw"), Fxszw);
+    factories.add<TFcxxsz>(QStringLiteral("TFcxxsz"), Fcxxsz);
+    factories.add<TFscxsz>(QStringLiteral("TFscxsz"), Fscxsz);
+    factories.add<TFllxsz1>(QStringLiteral("TFllxsz1"), Fllxsz1);
+    factories.add<TFdyxsz2>(QStringLiteral("TFdyxsz2"), Fdyxsz2);
+    factories.add<TFxssk1>(QStringLiteral("TFxssk1"), Fxssk1);
+    factories.add(QStringLiteral("TFtjxsz"), Ftjxsz);
+    factories.add(QStringLiteral("TFxsmx1"), Fxsmx1);
+    factories.add(QStringLiteral("TFdyxsz1"), Fdyxsz1);
+    factories.add(QStringLiteral("TFdykc4"), Fdykc4);
+    RegisterOperatorField(QStringLiteral("Ftjxsz.Edit16"),
+                          []() -> QLineEdit* { return Ftjxsz ? Ftjxsz->Edit16 : nullptr; });
 }

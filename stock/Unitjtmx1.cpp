@@ -446,80 +446,43 @@ void TFjtmx1::BitBtn5Click()
 int AppendTransferLines(Connection& db, const QString& number, const std::vector<DocumentRow>& rows,
                         QSet<QString>& codes)
 {
-    if (rows.empty()) {
-        return 0;
-    }
-    // The rows of one list share their columns' order: find each column once.
-    const auto& first = rows.front().values;
-    const auto at = [&first](const char* name) {
-        for (std::size_t i = 0; i < first.size(); ++i) {
-            if (first[i].first == QLatin1String(name)) {
-                return i;
-            }
-        }
-        return first.size();
-    };
-    // Line column <- stock row column (origin: dh, kdrq, jsr, bz); the memo stays empty.
-    const char* const taken[][2] = {
-        {"ch", "ch"},  {"dw", "dw"},      {"lb", "lb"},   {"pp", "pp"},  {"gg", "gg"}, {"ys", "ys"},
-        {"pz", "pz"},  {"ghs", "ghs"},    {"sl", "sl"},   {"dj", "dj"},  {"zk", "zk"}, {"je", "je"},
-        {"ydh", "dh"}, {"ykdrq", "kdrq"}, {"ysh", "jsr"}, {"ybz", "bz"},
-    };
-    QStringList columns{QStringLiteral("dh"), QStringLiteral("bj"), QStringLiteral("bz")};
-    std::vector<std::size_t> from;
-    for (const auto& [lineColumn, stockColumn] : taken) {
-        columns << QLatin1String(lineColumn);
-        from.push_back(at(stockColumn));
-    }
-    const std::size_t code = at("ch");
-    if (code == first.size()) {
-        return 0;
-    }
-    for (const std::size_t index : from) {
-        if (index == first.size()) {
-            throw DataError(QStringLiteral("库存数据缺少列，无法录入明细！"));
-        }
-    }
-    const QString marks = QLatin1Char('(') +
-                          QStringList(columns.size(), QStringLiteral("?")).join(u',') +
-                          QLatin1Char(')');
-    const QString head =
-        QStringLiteral("INSERT INTO jtzwc (") + columns.join(u',') + QStringLiteral(") VALUES ");
-    // Several rows to one statement: a batch of thousands stays one short transaction.
-    constexpr int RowsPerStatement = 20;
-    const QString fullText = head + QStringList(RowsPerStatement, marks).join(u',');
-    const QVariant entered = LineStatusText(LineStatus::Entered);
-    const QVariant noMemo = QString();
-    QVariantList params;
-    int pending = 0;
-    int appended = 0;
-    Transaction transaction(db);
-    const auto flush = [&] {
-        if (pending > 0) {
-            db.execute(pending == RowsPerStatement ? fullText
-                                                   : head + QStringList(pending, marks).join(u','),
-                       params);
-            appended += pending;
-            pending = 0;
-            params.clear();
-        }
-    };
+    // The rows to take, in list order, each code once.
+    QVariantList ids;
+    QSet<QString> taken = codes;
     for (const DocumentRow& row : rows) {
-        const QString ch = row.values[code].second.toString().trimmed();
-        if (codes.contains(ch)) {
+        const QString code = row.text(col("ch")).trimmed();
+        if (taken.contains(code)) {
             continue;
         }
-        codes.insert(ch);
-        params << QVariant(number) << entered << noMemo;
-        for (const std::size_t index : from) {
-            params << row.values[index].second;
-        }
-        if (++pending == RowsPerStatement) {
-            flush();
-        }
+        taken.insert(code);
+        ids << row.id;
     }
-    flush();
+    // A few statements over the listed rows' ids, in list order: each line copies its
+    // stock row as stored, with the whole quantity and value; the memo stays empty.
+    constexpr qsizetype IdsPerStatement = 900;
+    int appended = 0;
+    Transaction transaction(db);
+    for (qsizetype start = 0; start < ids.size(); start += IdsPerStatement) {
+        const QVariantList chunk = ids.mid(start, IdsPerStatement);
+        QStringList picks;
+        picks.reserve(chunk.size());
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            picks << QStringLiteral("(%1, ?)").arg(i);
+        }
+        QVariantList params = chunk;
+        params << number << LineStatusText(LineStatus::Entered);
+        appended += db.execute(
+            QStringLiteral("WITH pick(n, id) AS (VALUES ") + picks.join(u',') +
+                QStringLiteral(
+                    ") INSERT INTO jtzwc (dh, bj, bz, ch, dw, lb, pp, gg, ys, pz, ghs, sl, dj, zk, "
+                    "je, ydh, ykdrq, ysh, ybz) SELECT ?, ?, '', k.ch, k.dw, k.lb, k.pp, k.gg, "
+                    "k.ys, "
+                    "k.pz, k.ghs, k.sl, k.dj, k.zk, k.je, k.dh, k.kdrq, k.jsr, k.bz FROM pick JOIN "
+                    "kcfx AS k ON k.id = pick.id ORDER BY pick.n"),
+            params);
+    }
     transaction.commit();
+    codes = taken;
     return appended;
 }
 

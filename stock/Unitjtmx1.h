@@ -89,9 +89,10 @@ private:
 
 extern TFjtmx1* Fjtmx1;
 
-// Batch entry: a "dz" line of the document for every stock row whose code (trimmed) is
-// not among `codes` yet, each with the row's whole quantity and value, in one
-// transaction; the codes appended join `codes`. Returns how many lines were appended.
-// Throws DataError; then nothing is appended.
+// Batch entry: a "dz" line of the document for every listed stock row whose code
+// (trimmed) is not among `codes` yet, each copying the row as stored with its whole
+// quantity and value, in one statement; the codes appended join `codes`. A row gone
+// meanwhile gives no line. Returns how many lines were appended. Throws DataError; then
+// nothing is appended.
 int AppendTransferLines(Connection& db, const QString& number, const std::vector<DocumentRow>& rows,
                         QSet<QString>& codes);

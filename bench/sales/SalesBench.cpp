@@ -1,0 +1,683 @@
+// Times the sales documents through the layer, side by side with a plain program that
+// runs the same statements through the engine's own calls (prepared once, bound, one
+// transaction), on copies of one large file (50,000 stock and serial rows in the issuing
+// warehouse, 300,000 sales history rows, 20,000 sales documents) with the same indexes:
+//  - the commit of a 200-line sale (100 handsets, 100 accessories from merged rows) and
+//    its modify-save (50 lines removed, 50 added, the handler changed);
+//  - the line form's search as you type: 15 keystrokes over the warehouse's stock;
+//  - batch entry of 2,000 stock rows (duplicates found in memory).
+//
+//   bench_sales [folder]      generate the large file (once) into folder, then run
+#include "LargeDatabase.h"
+
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
+#include "purchase/DocumentProtocol.h"
+#include "sales/SalesSteps.h"
+
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace
+{
+
+const QString Number = QStringLiteral("XSCK20260501-B1");
+const QString Customer = QStringLiteral("甲客户");
+const QString Supplier = QStringLiteral("甲供应商");
+const QString Warehouse = QStringLiteral("一号仓");
+const QString Handler = QStringLiteral("李明");
+const QString NewHandler = QStringLiteral("王五");
+const QString Date = QStringLiteral("2026-05-01");
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// ---- the same set-up on both sides, untimed
+
+struct Goods {
+    QString ch, lb, gg;
+    double sl;
+    qlonglong dj; // ten-thousandths
+};
+
+Goods goods(int i, bool handset, const QString& series)
+{
+    if (handset) {
+        return {QStringLiteral("IMEI%1%2").arg(series).arg(i, 6, 10, QLatin1Char('0')),
+                QStringLiteral("手机"), QStringLiteral("N95"), 1, 20000000};
+    }
+    return {QStringLiteral("PJ%1%2").arg(series).arg(i, 4, 10, QLatin1Char('0')),
+            QStringLiteral("配件"), QStringLiteral("BL-5C"), 3, 200000};
+}
+
+void stockOf(Connection& c, const Goods& g)
+{
+    const double sl = g.lb == QStringLiteral("手机") ? 1 : 10;
+    c.execute(
+        QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, "
+                       "ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', ?, ?, ?, ?, '', '台', ?, "
+                       "'诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
+        {g.gg, sl, g.dj, qlonglong(g.dj * sl), g.lb, Supplier, g.ch, Warehouse, Handler});
+    if (g.lb == QStringLiteral("手机")) {
+        c.execute(QStringLiteral("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, "
+                                 "pz) VALUES (?, ?, '诺基亚', '黑色', ?, ?, '2026-04-01', ?, ?, "
+                                 "'CGRK20260401-1', '标配')"),
+                  {g.gg, g.lb, Supplier, g.ch, Handler, QStringLiteral("采购入库(一号仓)")});
+    }
+}
+
+void insertLine(Connection& c, const Goods& g, const QString& mark)
+{
+    const qlonglong price = g.dj * 3 / 2;
+    const qlonglong je = qlonglong(price * g.sl);
+    c.execute(
+        QStringLiteral("INSERT INTO xszwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, bj, "
+                       "ydh, ykdrq, ysh, ydj, yzk, ybz, lr, pz, ghs) VALUES (?, ?, ?, ?, ?, "
+                       "'', '台', ?, '诺基亚', '黑色', 100, ?, ?, 'CGRK20260401-1', "
+                       "'2026-04-01', ?, ?, 100, '', ?, '标配', ?)"),
+        {Number, g.gg, g.sl, price, je, g.lb, g.ch, mark, Handler, g.dj,
+         qlonglong(je - g.dj * g.sl), Supplier});
+}
+
+// The large file with the sales side's extra history and documents, every stock row in
+// the issuing warehouse; made once.
+QString salesLarge(const QString& large, const QString& folder, const QByteArray& key)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("sales-large.mdb"));
+    if (QFileInfo::exists(path)) {
+        return path;
+    }
+    QFile::copy(large, path);
+    Connection c;
+    c.open(path, key);
+    EnsureIndexes(c);
+    Transaction t(c);
+    // 120,000 history rows and 15,000 documents are there: double them up to the sizes.
+    c.execute(QStringLiteral("INSERT INTO xsfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
+                             "ch, ck, kdrq, jsr, lr, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, tcbj, "
+                             "pz) SELECT dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, ck, "
+                             "kdrq, jsr, lr, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, tcbj, pz FROM "
+                             "xsfx"));
+    c.execute(QStringLiteral("INSERT INTO xsfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
+                             "ch, ck, kdrq, jsr, lr, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, tcbj, "
+                             "pz) SELECT dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, ck, "
+                             "kdrq, jsr, lr, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, tcbj, pz FROM "
+                             "xsfx WHERE id <= 60000"));
+    c.execute(QStringLiteral("INSERT INTO xszwz (dh, kdrq, ck, kh, ybsk, skrq, skfs, ygsk, yjsk, "
+                             "qk, hjje, zd, sh, shje, shuil, sfkp, zk, tcbj) SELECT dh || '-2', "
+                             "kdrq, ck, kh, ybsk, skrq, skfs, ygsk, yjsk, qk, hjje, zd, sh, shje, "
+                             "shuil, sfkp, zk, tcbj FROM xszwz WHERE id <= 5000"));
+    c.execute(QStringLiteral("UPDATE kcfx SET ck = ?"), {Warehouse});
+    t.commit();
+    return path;
+}
+
+// A copy with the customer, the goods of the sale in stock and its 200 "dz" lines.
+QString prepareCopy(const QString& source, const QString& work, const QByteArray& key)
+{
+    QFile::remove(work);
+    QFile::copy(source, work);
+    Connection c;
+    c.open(work, key);
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO kh (jc, bm) VALUES (?, 9999)"), {Customer});
+    for (const QString& series : {QStringLiteral("A"), QStringLiteral("B")}) {
+        for (int i = 0; i < 100; ++i) {
+            stockOf(c, goods(i, true, series));
+            stockOf(c, goods(i, false, series));
+        }
+    }
+    for (int i = 0; i < 100; ++i) {
+        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
+        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
+    }
+    t.commit();
+    return work;
+}
+
+// What the editor did before 保存单据: 25 handsets and 25 accessories marked "ds", 50
+// new "dz" lines.
+void prepareModify(Connection& c)
+{
+    Transaction t(c);
+    c.execute(QStringLiteral("UPDATE xszwc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
+                             "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 0"),
+              {Number});
+    for (int i = 0; i < 25; ++i) {
+        insertLine(c, goods(i, true, QStringLiteral("B")), QStringLiteral("dz"));
+        insertLine(c, goods(i, false, QStringLiteral("B")), QStringLiteral("dz"));
+    }
+    t.commit();
+}
+
+const long long Due = 100LL * 30000000 + 100LL * 900000;
+const long long Advance = 50000000;
+
+DocumentHeader header(const QString& handler)
+{
+    DocumentHeader h;
+    h.set(QStringLiteral("dh"), Number);
+    h.set(QStringLiteral("kdrq"), Date);
+    h.set(QStringLiteral("ck"), Warehouse);
+    h.set(QStringLiteral("kh"), Customer);
+    h.set(QStringLiteral("ybsk"), qlonglong(Advance));
+    h.set(QStringLiteral("skrq"), Date);
+    h.set(QStringLiteral("skfs"), QStringLiteral("欠款"));
+    h.set(QStringLiteral("ygsk"), qlonglong(Due));
+    h.set(QStringLiteral("yjsk"), qlonglong(Advance));
+    h.set(QStringLiteral("qk"), qlonglong(Due - Advance));
+    h.set(QStringLiteral("hjje"), qlonglong(Due));
+    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
+    h.set(QStringLiteral("sh"), handler);
+    h.set(QStringLiteral("shje"), qlonglong(0));
+    h.set(QStringLiteral("shuil"), 0.0);
+    h.set(QStringLiteral("sfkp"), QStringLiteral("否"));
+    h.set(QStringLiteral("zk"), 100.0);
+    h.set(QStringLiteral("tcbj"), QStringLiteral("是"));
+    return h;
+}
+
+struct Times {
+    double commit = 0;
+    double modify = 0;
+};
+
+Times runLayer(const QString& path, const QByteArray& key)
+{
+    Connection c;
+    c.open(path, key);
+    const DocumentKind& kind = Kind(DocKind::Sales);
+    SalesSteps steps;
+    Times times;
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 id = CommitDocument(c, kind, steps, header(Handler));
+    times.commit = ms(timer);
+    prepareModify(c);
+    timer.restart();
+    ModifySaveDocument(c, kind, steps, id, header(NewHandler));
+    times.modify = ms(timer);
+    return times;
+}
+
+// ---- the plain program
+
+using Value = std::variant<std::monostate, long long, double, std::string>;
+using Rows = std::vector<std::vector<Value>>;
+
+class Plain
+{
+public:
+    Plain(const QString& path, const QByteArray& key)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+        // As the layer's connection opens the file.
+        exec("PRAGMA journal_mode=DELETE");
+        exec("PRAGMA foreign_keys=OFF");
+    }
+    ~Plain()
+    {
+        for (auto& [sql, stmt] : m_cache) {
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(m_db);
+    }
+    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+    // Runs a statement with its values and returns its rows, every column read.
+    Rows run(const char* sql, const std::vector<Value>& params)
+    {
+        sqlite3_stmt*& stmt = m_cache[sql];
+        if (!stmt && sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        sqlite3_reset(stmt);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const int slot = int(i) + 1;
+            const Value& v = params[i];
+            if (const auto* n = std::get_if<long long>(&v)) {
+                sqlite3_bind_int64(stmt, slot, *n);
+            } else if (const auto* d = std::get_if<double>(&v)) {
+                sqlite3_bind_double(stmt, slot, *d);
+            } else if (const auto* s = std::get_if<std::string>(&v)) {
+                sqlite3_bind_text(stmt, slot, s->data(), int(s->size()), SQLITE_STATIC);
+            } else {
+                sqlite3_bind_null(stmt, slot);
+            }
+        }
+        Rows rows;
+        const int columns = sqlite3_column_count(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<Value> row;
+            row.reserve(std::size_t(columns));
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    row.emplace_back(sqlite3_column_int64(stmt, c));
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(sqlite3_column_double(stmt, c));
+                    break;
+                case SQLITE_TEXT:
+                    row.emplace_back(
+                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                    std::size_t(sqlite3_column_bytes(stmt, c))));
+                    break;
+                default:
+                    row.emplace_back();
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        sqlite3_clear_bindings(stmt);
+        return rows;
+    }
+    long long lastId() const { return sqlite3_last_insert_rowid(m_db); }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::map<std::string, sqlite3_stmt*> m_cache;
+};
+
+std::string u8(const QString& s)
+{
+    return s.toStdString();
+}
+
+long long integer(const Value& v)
+{
+    return std::holds_alternative<long long>(v) ? std::get<long long>(v)
+                                                : (long long)std::get<double>(v);
+}
+
+double real(const Value& v)
+{
+    return std::holds_alternative<double>(v) ? std::get<double>(v) : double(std::get<long long>(v));
+}
+
+// The line columns, by position of "SELECT *" on xszwc: id dh gg sl dj je bz dw lb pp ys
+// zk ch bj ydh ykdrq ysh ydj yzk ybz lr pz ghs.
+struct PlainLine {
+    long long id;
+    std::string dh, gg, bz, dw, lb, pp, ys, ch, ydh, ykdrq, ysh, ybz, pz, ghs;
+    double sl, zk, yzk;
+    long long dj, je, ydj, lr;
+};
+
+std::vector<PlainLine> readLines(Plain& p, const std::string& mark)
+{
+    std::vector<PlainLine> lines;
+    for (const auto& r :
+         p.run("SELECT * FROM xszwc WHERE dh = ? AND bj = ? ORDER BY id", {u8(Number), mark})) {
+        const auto t = [&](int i) { return std::get<std::string>(r[std::size_t(i)]); };
+        lines.push_back({integer(r[0]),  t(1),          t(2),        t(6),          t(7),
+                         t(8),           t(9),          t(10),       t(12),         t(14),
+                         t(15),          t(16),         t(19),       t(21),         t(22),
+                         real(r[3]),     real(r[11]),   real(r[18]), integer(r[4]), integer(r[5]),
+                         integer(r[17]), integer(r[20])});
+    }
+    return lines;
+}
+
+const char* FindStock =
+    "SELECT id, sl, dj, je, zk, dw, bz, dh, kdrq, jsr FROM kcfx WHERE ch = ? AND ys = ? "
+    "AND lb = ? AND pp = ? AND gg = ? AND pz = ? AND ghs = ? AND ck = ? ORDER BY id LIMIT 1";
+
+std::vector<Value> stockKey(const PlainLine& l)
+{
+    return {l.ch, l.ys, l.lb, l.pp, l.gg, l.pz, l.ghs, u8(Warehouse)};
+}
+
+void applyLine(Plain& p, const PlainLine& l, const std::string& handler)
+{
+    const auto serial = p.run("SELECT id FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1", {l.ch});
+    if (!serial.empty()) {
+        p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+              {std::string("销售出库(一号仓)"), u8(Date), handler, l.dh, serial[0][0]});
+    }
+    const auto row = p.run(FindStock, stockKey(l));
+    long long value = 0;
+    if (!row.empty()) {
+        const double sl = real(row[0][1]);
+        const long long je = integer(row[0][3]);
+        if (sl == l.sl) {
+            value = je;
+            p.run("DELETE FROM kcfx WHERE id = ?", {row[0][0]});
+        } else {
+            value = (long long)(double(je) * l.sl / sl);
+            p.run(
+                "UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
+                {sl - l.sl, je - value, (long long)(double(je - value) / (sl - l.sl)), row[0][0]});
+        }
+    }
+    p.run("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, bz, ck, kdrq, jsr, "
+          "ghs, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, lr, tcbj) VALUES "
+          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          {l.dh,         l.ch,
+           l.gg,         l.dw,
+           l.sl,         l.dj,
+           l.zk,         l.je,
+           l.ys,         l.pz,
+           l.pp,         l.lb,
+           l.bz,         u8(Warehouse),
+           u8(Date),     handler,
+           u8(Customer), l.ghs,
+           l.ydj,        l.yzk,
+           l.ydh,        l.ykdrq,
+           l.ybz,        l.ysh,
+           l.je - value, std::string("是")});
+    if (l.je - value != l.lr) {
+        p.run("UPDATE xszwc SET lr = ? WHERE id = ?", {l.je - value, l.id});
+    }
+}
+
+void checkLines(Plain& p, const std::vector<PlainLine>& lines)
+{
+    for (const PlainLine& l : lines) {
+        if (p.run(FindStock, stockKey(l)).empty()) {
+            std::exit(2);
+        }
+    }
+}
+
+void moveMoney(Plain& p, long long due, long long settled)
+{
+    const auto row = p.run("SELECT id FROM kh WHERE jc = ? ORDER BY id LIMIT 1", {u8(Customer)});
+    p.run("UPDATE kh SET ysk = ysk + ?, jsk = jsk + ? WHERE id = ?", {due, settled, row[0][0]});
+    p.run("UPDATE kh SET hje1 = (ysk - jsk) - (ytk - jtk) WHERE id = ?", {row[0][0]});
+}
+
+void applyMoney(Plain& p, const std::string& handler)
+{
+    moveMoney(p, Due, Advance);
+    p.run("INSERT INTO skmxz (kh, dh, jsr, skrq, skje) VALUES (?, ?, ?, ?, ?)",
+          {u8(Customer), u8(Number), handler, u8(Date), Advance});
+}
+
+void commitLineStatus(Plain& p)
+{
+    p.run("UPDATE xszwc SET bj = ? WHERE dh = ? AND bj = ?",
+          {std::string("yz"), u8(Number), std::string("dz")});
+    p.run("DELETE FROM xszwc WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+}
+
+Times runPlain(const QString& path, const QByteArray& key)
+{
+    Plain p(path, key);
+    Times times;
+    QElapsedTimer timer;
+    timer.start();
+    p.exec("BEGIN");
+    p.run("SELECT 1 FROM xszwz WHERE dh = ? LIMIT 1", {u8(Number)});
+    std::vector<PlainLine> lines = readLines(p, "dz");
+    checkLines(p, lines);
+    p.run("INSERT INTO xszwz (dh, kdrq, ck, kh, ybsk, skrq, skfs, ygsk, yjsk, qk, hjje, zd, sh, "
+          "shje, shuil, sfkp, zk, tcbj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?)",
+          {u8(Number), u8(Date), u8(Warehouse), u8(Customer), Advance, u8(Date),
+           std::string("欠款"), Due, Advance, Due - Advance, Due, std::string("系统管理员"),
+           u8(Handler), 0LL, 0.0, std::string("否"), 100.0, std::string("是")});
+    const long long id = p.lastId();
+    for (const PlainLine& l : lines) {
+        applyLine(p, l, u8(Handler));
+    }
+    applyMoney(p, u8(Handler));
+    commitLineStatus(p);
+    p.exec("COMMIT");
+    times.commit = ms(timer);
+
+    {
+        Connection c;
+        c.open(path, key);
+        prepareModify(c);
+    }
+    timer.restart();
+    p.exec("BEGIN");
+    p.run("SELECT * FROM xszwz WHERE id = ? ORDER BY id", {id});
+    moveMoney(p, -Due, -Advance);
+    const auto journal = p.run("SELECT id FROM skmxz WHERE dh = ? AND kh = ? AND skrq = ? AND "
+                               "skje = ? ORDER BY id LIMIT 1",
+                               {u8(Number), u8(Customer), u8(Date), Advance});
+    p.run("DELETE FROM skmxz WHERE id = ?", {journal[0][0]});
+    for (const PlainLine& l : readLines(p, "ds")) {
+        const auto share = p.run("SELECT id, sl, je, lr FROM xsfx WHERE dh = ? AND ch = ? "
+                                 "ORDER BY id LIMIT 1",
+                                 {l.dh, l.ch});
+        if (l.lb == "手机") {
+            p.run("SELECT 1 FROM kcfx WHERE ch = ? LIMIT 1", {l.ch});
+        }
+        const auto serial = p.run(
+            "SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id DESC LIMIT 1", {l.ch, l.dh});
+        if (!serial.empty()) {
+            p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+                  {std::string("采购入库(一号仓)"), l.ykdrq, l.ysh, l.ydh, serial[0][0]});
+        }
+        const double sl = real(share[0][1]);
+        const long long cost = integer(share[0][2]) - integer(share[0][3]);
+        const auto row = p.run(FindStock, stockKey(l));
+        if (row.empty()) {
+            p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
+                  "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {l.ydh, l.gg, sl, l.ydj, cost, l.ybz, l.dw, l.lb, l.pp, l.ys, l.pz, l.yzk, l.ch,
+                   u8(Warehouse), l.ykdrq, l.ysh, l.ghs});
+        } else {
+            const double total = real(row[0][1]) + sl;
+            const long long je = integer(row[0][3]) + cost;
+            p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, dh = ?, kdrq = ?, jsr = ? "
+                  "WHERE id = ?",
+                  {total, je, (long long)(double(je) / total), l.yzk, l.ydh, l.ykdrq, l.ysh,
+                   row[0][0]});
+        }
+        p.run("DELETE FROM xsfx WHERE id = ?", {share[0][0]});
+    }
+    p.run("DELETE FROM xszwc WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+    for (const PlainLine& l : readLines(p, "yz")) {
+        const auto share = p.run("SELECT id, sl, je, lr FROM xsfx WHERE dh = ? AND ch = ? "
+                                 "ORDER BY id LIMIT 1",
+                                 {l.dh, l.ch});
+        const auto serial = p.run(
+            "SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id DESC LIMIT 1", {l.ch, l.dh});
+        if (!serial.empty()) {
+            p.run("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?",
+                  {std::string("销售出库(一号仓)"), u8(NewHandler), serial[0][0]});
+        }
+        p.run("UPDATE xsfx SET ghs = ?, ck = ?, jsr = ?, tcbj = ? WHERE id = ?",
+              {u8(Customer), u8(Warehouse), u8(NewHandler), std::string("是"), share[0][0]});
+    }
+    p.run("UPDATE xszwz SET ck = ?, kh = ?, ybsk = ?, skrq = ?, skfs = ?, ygsk = ?, yjsk = ?, "
+          "qk = ?, hjje = ?, zd = ?, sh = ?, shje = ?, shuil = ?, sfkp = ?, zk = ?, tcbj = ? "
+          "WHERE id = ?",
+          {u8(Warehouse), u8(Customer), Advance, u8(Date), std::string("欠款"), Due, Advance,
+           Due - Advance, Due, std::string("系统管理员"), u8(NewHandler), 0LL, 0.0,
+           std::string("否"), 100.0, std::string("是"), id});
+    lines = readLines(p, "dz");
+    checkLines(p, lines);
+    for (const PlainLine& l : lines) {
+        applyLine(p, l, u8(NewHandler));
+    }
+    commitLineStatus(p);
+    applyMoney(p, u8(NewHandler));
+    p.exec("COMMIT");
+    times.modify = ms(timer);
+    return times;
+}
+
+// ---- search as you type
+
+const QStringList Keystrokes = {
+    QStringLiteral("c"),          QStringLiteral("ch"),          QStringLiteral("ch诺"),
+    QStringLiteral("ch诺基"),     QStringLiteral("ch诺基亚"),    QStringLiteral("ch诺基亚1"),
+    QStringLiteral("ch诺基亚12"), QStringLiteral("ch诺基亚123"), QStringLiteral("ch诺基亚12"),
+    QStringLiteral("ch诺基亚1"),  QStringLiteral("ch诺基亚"),    QStringLiteral("ch诺基亚4"),
+    QStringLiteral("ch诺基亚45"), QStringLiteral("ch诺基亚456"), QStringLiteral("ch诺基亚4567"),
+};
+
+double searchLayer(const QString& path, const QByteArray& key)
+{
+    Connection c;
+    c.open(path, key);
+    const TableDef& kcfx = *FindTable(QStringLiteral("kcfx"));
+    Dataset stock(c, kcfx.dataset, kcfx.kind, kcfx.table, kcfx.fields);
+    QElapsedTimer timer;
+    timer.start();
+    long long rows = 0;
+    for (const QString& text : Keystrokes) {
+        SelectStockByCode(stock, Warehouse, text);
+        rows += stock.recordCount();
+    }
+    const double t = ms(timer);
+    std::fprintf(stderr, "  search: %lld rows listed\n", rows);
+    return t;
+}
+
+double searchPlain(const QString& path, const QByteArray& key)
+{
+    Plain p(path, key);
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& text : Keystrokes) {
+        p.run("SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'",
+              {u8(Warehouse), "%" + u8(text) + "%"});
+    }
+    return ms(timer);
+}
+
+// ---- batch entry
+
+const QString BatchWarehouse = QStringLiteral("批量仓");
+
+void prepareBatch(const QString& path, const QByteArray& key)
+{
+    Connection c;
+    c.open(path, key);
+    Transaction t(c);
+    for (int i = 0; i < 2000; ++i) {
+        c.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, "
+                                 "zk, ch, ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', 'BL-5C', "
+                                 "5, 10000, 50000, '', '只', '配件', '诺基亚', '黑色', ?, 100, ?, "
+                                 "?, '2026-04-01', ?, '无')"),
+                  {Supplier, QStringLiteral("PL%1").arg(i % 1900, 5, 10, QLatin1Char('0')),
+                   BatchWarehouse, Handler});
+    }
+    t.commit();
+}
+
+double batchLayer(const QString& path, const QByteArray& key)
+{
+    Connection c;
+    c.open(path, key);
+    const TableDef& kcfx = *FindTable(QStringLiteral("kcfx"));
+    Dataset stock(c, kcfx.dataset, kcfx.kind, kcfx.table, kcfx.fields);
+    stock.reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg"),
+                     {BatchWarehouse});
+    QSet<QString> present;
+    QElapsedTimer timer;
+    timer.start();
+    const int appended =
+        AppendBatchLines(c, stock, Number, {Money::fromInt(20), 100, QString()}, present);
+    const double t = ms(timer);
+    std::fprintf(stderr, "  batch: %d lines appended of %d rows\n", appended, stock.recordCount());
+    return t;
+}
+
+double batchPlain(const QString& path, const QByteArray& key)
+{
+    Plain p(path, key);
+    const Rows rows = p.run("SELECT ch, dw, sl, lb, pp, gg, ys, pz, ghs, dh, kdrq, dj, zk, jsr, "
+                            "bz FROM kcfx WHERE ck = ? ORDER BY pp, gg",
+                            {u8(BatchWarehouse)});
+    QElapsedTimer timer;
+    timer.start();
+    p.exec("BEGIN");
+    for (const auto& r : rows) {
+        p.run("INSERT INTO xszwc (dh, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, ghs, ydh, ykdrq, "
+              "ydj, yzk, ysh, ybz, bz, bj, lr) VALUES "
+              "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              {u8(Number), r[0],  r[1],  r[2],  200000LL, 100.0,         1000000LL,
+               r[3],       r[4],  r[5],  r[6],  r[7],     r[8],          r[9],
+               r[10],      r[11], r[12], r[13], r[14],    std::string(), std::string("dz"),
+               950000LL});
+    }
+    p.exec("COMMIT");
+    return ms(timer);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString folder = args.size() > 1
+                               ? QDir(args[1]).absolutePath()
+                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
+    QDir().mkpath(folder);
+    const Settings settings = LoadSettings(folder);
+    const QByteArray key = settings.DatabasePassword.toUtf8();
+    const QString large = DatabasePath(settings, folder);
+    if (!QFileInfo::exists(large)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
+        GenerateLargeDatabase(large, key);
+    }
+    const QString source = salesLarge(large, folder, key);
+    const QString work = QDir(folder).filePath(QStringLiteral("sales-bench.mdb"));
+    const int rounds = 3;
+    Times layer;
+    Times plain;
+    double searchL = 0, searchP = 0, batchL = 0, batchP = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const Times l = runLayer(prepareCopy(source, work, key), key);
+        const Times p = runPlain(prepareCopy(source, work, key), key);
+        layer.commit += l.commit / rounds;
+        layer.modify += l.modify / rounds;
+        plain.commit += p.commit / rounds;
+        plain.modify += p.modify / rounds;
+        // Both sides on the same file: the search reads only, the batch runs on a fresh copy.
+        searchP += searchPlain(work, key) / rounds;
+        searchL += searchLayer(work, key) / rounds;
+        prepareBatch(prepareCopy(source, work, key), key);
+        batchL += batchLayer(work, key) / rounds;
+        prepareBatch(prepareCopy(source, work, key), key);
+        batchP += batchPlain(work, key) / rounds;
+    }
+    QFile::remove(work);
+    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.commit,
+                plain.commit);
+    std::printf("modify-save:         layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.modify,
+                plain.modify);
+    std::printf("search, 15 keys:     layer %8.1f ms, plain sqlite3 %8.1f ms\n", searchL, searchP);
+    std::printf("batch, 2000 rows:    layer %8.1f ms, plain sqlite3 %8.1f ms\n", batchL, batchP);
+    const double l = layer.commit + layer.modify;
+    const double p = plain.commit + plain.modify;
+    std::printf("ratio sales commit and modify-save: %.2f (goal: at most 3)\n",
+                p > 0 ? l / p : 0.0);
+    std::printf("ratio sales search as you type: %.2f (goal: at most 1.5)\n",
+                searchP > 0 ? searchL / searchP : 0.0);
+    std::printf("ratio sales batch entry: %.2f (goal: at most 3)\n",
+                batchP > 0 ? batchL / batchP : 0.0);
+    return 0;
+}

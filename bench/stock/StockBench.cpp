@@ -1,0 +1,384 @@
+// Times the stock alarm and the code replacement on a file of 200,000 stock rows and
+// 5,000 products, each beside a plain program that does the same work through the
+// engine's own calls (prepared, bound, one transaction), on the same encrypted file
+// with the same indexes; the alarm's work rows must come out identical on both sides.
+//
+//   bench_stock [folder]      generate the file (once) into folder, then run
+#include "stock/SerialRename.h"
+#include "stock/StockAlarm.h"
+
+#include "core/FreshDatabase.h"
+#include "core/Schema.h"
+#include "core/Unitdm1.h"
+#include "purchase/AnalysisKit.h"
+
+#include "data/Connection.h"
+#include "shell/ProgramFolder.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+
+constexpr int StockRows = 200000;
+constexpr int Products = 5000;
+const char* const Categories[] = {"手机", "CDMA机", "小灵通", "电话机", "SIM卡", "配件"};
+
+// ---- the engine's own calls
+
+class Plain
+{
+public:
+    Plain(const QString& path, const QByteArray& key)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+        exec("PRAGMA journal_mode=DELETE");
+    }
+    ~Plain() { sqlite3_close(m_db); }
+    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        return stmt;
+    }
+    sqlite3* db() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+void step(sqlite3_stmt* s)
+{
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", sqlite3_sql(s), sqlite3_errmsg(sqlite3_db_handle(s)));
+        std::exit(1);
+    }
+}
+
+void bindText(sqlite3_stmt* s, int i, const std::string& text)
+{
+    sqlite3_bind_text(s, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string text(sqlite3_stmt* s, int c)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+    return t ? std::string(t, std::size_t(sqlite3_column_bytes(s, c))) : std::string();
+}
+
+std::string code(int row)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "C%07d", row);
+    return buffer;
+}
+
+// ---- the file
+
+void generate(const QString& path, const QByteArray& key)
+{
+    CreateFreshDatabase(path, key, QStringLiteral("bench-admin"));
+    {
+        Connection c;
+        c.open(path, key);
+        EnsureIndexes(c);
+    }
+    Plain p(path, key);
+    p.exec("BEGIN");
+    sqlite3_stmt* product =
+        p.prepare("INSERT INTO spsz (lb, pp, xh, dw, jj, sx, xx) VALUES (?, ?, ?, '个', ?, ?, ?)");
+    for (int i = 0; i < Products; ++i) {
+        sqlite3_reset(product);
+        bindText(product, 1, Categories[i % 6]);
+        bindText(product, 2, "品牌" + std::to_string(i % 40));
+        bindText(product, 3, "型号" + std::to_string(i));
+        sqlite3_bind_int64(product, 4, 1000000 + i);
+        sqlite3_bind_int64(product, 5, 10 + i % 30);
+        sqlite3_bind_int64(product, 6, i % 12);
+        step(product);
+    }
+    sqlite3_finalize(product);
+    const char* columns = "(dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, ck, kdrq, jsr, "
+                          "pz) VALUES (?, ?, ?, ?, ?, '', '个', ?, ?, '黑色', ?, 100, ?, ?, ?, "
+                          "'李明', '标配')";
+    sqlite3_stmt* stock = p.prepare((std::string("INSERT INTO kcfx ") + columns).c_str());
+    sqlite3_stmt* history = p.prepare((std::string("INSERT INTO cgfx ") + columns).c_str());
+    sqlite3_stmt* serial =
+        p.prepare("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, pz) "
+                  "VALUES (?, ?, ?, '黑色', ?, ?, ?, '李明', '采购入库(一号仓)', ?, '标配')");
+    sqlite3_stmt* sale =
+        p.prepare("INSERT INTO xsfx (dh, gg, sl, dj, je, lb, pp, ch, ck, kdrq, jsr) "
+                  "VALUES (?, ?, 1, 0, 0, ?, ?, ?, ?, ?, '李明')");
+    for (int row = 0; row < StockRows; ++row) {
+        const int i = (row * 7919) % Products;
+        const bool serialGoods = i % 6 == 0 || i % 6 == 1 || i % 6 == 4;
+        // Quantity goods in halves, so that rounding at every store matters.
+        const double sl = serialGoods ? 1 : 0.5 + (row % 9) * 0.5;
+        const long long dj = 1000000 + i;
+        const std::string number = "CGRK20260101-" + std::to_string(row / 50);
+        const std::string date = row % 20 == 0 ? "2026-05-01" : "2026-01-01";
+        for (sqlite3_stmt* s : {stock, history}) {
+            sqlite3_reset(s);
+            bindText(s, 1, number);
+            bindText(s, 2, "型号" + std::to_string(i));
+            sqlite3_bind_double(s, 3, sl);
+            sqlite3_bind_int64(s, 4, dj);
+            sqlite3_bind_int64(s, 5, std::llround(dj * sl));
+            bindText(s, 6, Categories[i % 6]);
+            bindText(s, 7, "品牌" + std::to_string(i % 40));
+            bindText(s, 8, "供应商" + std::to_string(row % 10));
+            bindText(s, 9, code(row));
+            bindText(s, 10, "仓库" + std::to_string(row % 4));
+            bindText(s, 11, date);
+            step(s);
+        }
+        if (i % 6 <= 1) {
+            sqlite3_reset(serial);
+            bindText(serial, 1, "型号" + std::to_string(i));
+            bindText(serial, 2, Categories[i % 6]);
+            bindText(serial, 3, "品牌" + std::to_string(i % 40));
+            bindText(serial, 4, "供应商" + std::to_string(row % 10));
+            bindText(serial, 5, code(row));
+            bindText(serial, 6, date);
+            bindText(serial, 7, number);
+            step(serial);
+        }
+        if (row % 10 == 0) {
+            sqlite3_reset(sale);
+            bindText(sale, 1, "XSCK20260201-" + std::to_string(row / 50));
+            bindText(sale, 2, "型号" + std::to_string(i));
+            bindText(sale, 3, Categories[i % 6]);
+            bindText(sale, 4, "品牌" + std::to_string(i % 40));
+            bindText(sale, 5, code(row));
+            bindText(sale, 6, "仓库" + std::to_string(row % 4));
+            bindText(sale, 7, date);
+            step(sale);
+        }
+    }
+    for (sqlite3_stmt* s : {stock, history, serial, sale}) {
+        sqlite3_finalize(s);
+    }
+    p.exec("COMMIT");
+}
+
+// ---- the stock alarm
+
+// Every kcbj row as text, in listed order.
+std::vector<std::string> alarmRows(Plain& p)
+{
+    std::vector<std::string> rows;
+    sqlite3_stmt* s = p.prepare("SELECT xh, lb, pp, ck, dw, zk, xc, je, jj, sx, xx, kcfx FROM kcbj "
+                                "ORDER BY xc DESC, id");
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < 12; ++c) {
+            row += text(s, c) + '|';
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(s);
+    return rows;
+}
+
+double layerAlarm(TDM1& dm)
+{
+    QElapsedTimer timer;
+    timer.start();
+    RunStockAlarm(dm.ADOC1, AlarmFilter{});
+    dm.AQkcbj1->reopenWith(QStringLiteral("SELECT * FROM kcbj order by xc desc, id"));
+    const AnalysisTotals totals = AnalysisTotals::of(*dm.AQkcbj1, QStringLiteral("xc"));
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (totals.quantity < 0) {
+        std::printf("?");
+    }
+    return ms;
+}
+
+double plainAlarm(Plain& p)
+{
+    struct Group {
+        std::string xh, dw, verdict;
+        double zk;
+        long long xc, je, jj, sx, xx;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<Group> groups;
+    std::unordered_map<std::string, std::size_t> index;
+    sqlite3_stmt* s = p.prepare(
+        "SELECT k.gg, k.dw, k.zk, k.sl, k.dj, k.je, s.sx, s.xx FROM kcfx k LEFT JOIN spsz s "
+        "ON s.xh = k.gg AND s.lb = k.lb AND s.pp = k.pp "
+        "WHERE k.gg LIKE '%%' ORDER BY k.id");
+    const auto verdict = [](Group& g) {
+        g.verdict = QStringLiteral("%1").arg(AlarmVerdict(g.xc, g.sx, g.xx)).toStdString();
+    };
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const std::string xh = text(s, 0);
+        const double sl = sqlite3_column_double(s, 3);
+        const long long je = sqlite3_column_int64(s, 5);
+        const auto found = index.find(xh);
+        if (found == index.end()) {
+            Group g{xh,
+                    text(s, 1),
+                    {},
+                    sqlite3_column_double(s, 2),
+                    std::llrint(sl),
+                    je,
+                    sqlite3_column_int64(s, 4),
+                    sqlite3_column_int64(s, 6),
+                    sqlite3_column_int64(s, 7)};
+            index.emplace(xh, groups.size());
+            groups.push_back(std::move(g));
+        } else {
+            Group& g = groups[found->second];
+            g.xc = std::llrint(double(g.xc) + sl);
+            g.je += je;
+            g.jj = g.xc == 0 ? 0 : std::llround(double(g.je) / double(g.xc));
+        }
+    }
+    sqlite3_finalize(s);
+    p.exec("BEGIN");
+    p.exec("DELETE FROM kcbj");
+    sqlite3_stmt* insert = p.prepare("INSERT INTO kcbj (xh, lb, pp, ck, dw, zk, xc, je, jj, sx, "
+                                     "xx, kcfx) VALUES (?, '不限', '不限', '不限', ?, ?, ?, ?, ?, "
+                                     "?, ?, ?)");
+    for (Group& g : groups) {
+        verdict(g);
+        sqlite3_reset(insert);
+        bindText(insert, 1, g.xh);
+        bindText(insert, 2, g.dw);
+        sqlite3_bind_double(insert, 3, g.zk);
+        sqlite3_bind_int64(insert, 4, g.xc);
+        sqlite3_bind_int64(insert, 5, g.je);
+        sqlite3_bind_int64(insert, 6, g.jj);
+        sqlite3_bind_int64(insert, 7, g.sx);
+        sqlite3_bind_int64(insert, 8, g.xx);
+        bindText(insert, 9, g.verdict);
+        step(insert);
+    }
+    sqlite3_finalize(insert);
+    p.exec("COMMIT");
+    long long total = 0;
+    sqlite3_stmt* list = p.prepare("SELECT * FROM kcbj ORDER BY xc DESC, id");
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        total = std::llrint(double(total) + sqlite3_column_double(list, 10));
+    }
+    sqlite3_finalize(list);
+    return double(timer.nsecsElapsed()) / 1e6 + (total < 0 ? 1 : 0);
+}
+
+// ---- the code replacement
+
+double layerRename(TDM1& dm, int row)
+{
+    const QString oldCode = QString::fromStdString(code(row));
+    // The analysis by code, as the rename form finds it.
+    dm.AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ch LIKE ? order by pp,gg"),
+                           {oldCode});
+    const qlonglong id = dm.AQkcfx1->rowId(0);
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList changed =
+        RenameSerialCode(dm.ADOC1, oldCode, QStringLiteral("N") + oldCode, id);
+    ReadAgainAfterRename(dm.datasets(), changed, oldCode);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double plainRename(Plain& p, int row)
+{
+    const std::string oldCode = code(row);
+    const std::string newCode = "N" + oldCode;
+    sqlite3_stmt* find = p.prepare("SELECT id FROM kcfx WHERE ch = ?");
+    bindText(find, 1, oldCode);
+    sqlite3_step(find);
+    const long long id = sqlite3_column_int64(find, 0);
+    sqlite3_finalize(find);
+    QElapsedTimer timer;
+    timer.start();
+    p.exec("BEGIN");
+    for (const CodeColumn& c : SerialCodeColumns()) {
+        const std::string sql = "UPDATE " + c.table.toString().toStdString() + " SET " +
+                                c.column.toString().toStdString() + " = ? WHERE " +
+                                c.column.toString().toStdString() + " = ?";
+        sqlite3_stmt* s = p.prepare(sql.c_str());
+        bindText(s, 1, newCode);
+        bindText(s, 2, oldCode);
+        step(s);
+        sqlite3_finalize(s);
+    }
+    sqlite3_stmt* s = p.prepare("UPDATE kcfx SET ch = ? WHERE id = ?");
+    bindText(s, 1, newCode);
+    sqlite3_bind_int64(s, 2, id);
+    step(s);
+    sqlite3_finalize(s);
+    p.exec("COMMIT");
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString folder = args.size() > 1
+                               ? QDir(args[1]).absolutePath()
+                               : QDir::temp().filePath(QStringLiteral("quendra-bench-stock"));
+    QDir().mkpath(folder);
+    const Settings settings = LoadSettings(folder);
+    const QByteArray key = settings.DatabasePassword.toUtf8();
+    const QString path = DatabasePath(settings, folder);
+    if (!QFileInfo::exists(path)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(path));
+        generate(path, key);
+    }
+    setProgramFolderForTests(folder);
+    TDM1 dm;
+    if (!dm.DataModuleCreate()) {
+        return 1;
+    }
+    Plain plain(path, key);
+
+    const int rounds = 3;
+    double layerA = 0, plainA = 0;
+    bool same = true;
+    for (int i = 0; i < rounds; ++i) {
+        layerA += layerAlarm(dm) / rounds;
+        const std::vector<std::string> byLayer = alarmRows(plain);
+        plainA += plainAlarm(plain) / rounds;
+        same = same && alarmRows(plain) == byLayer && !byLayer.empty();
+    }
+    std::printf("stock alarm, %d rows: layer %8.1f ms, plain sqlite3 %8.1f ms, rows %s\n",
+                StockRows, layerA, plainA, same ? "identical" : "DIFFERENT");
+
+    double layerR = 0, plainR = 0;
+    for (int i = 0; i < rounds; ++i) {
+        // Handsets (category 手机) with serial, history and sales rows.
+        layerR += layerRename(dm, 60 * i + 1200) / rounds;
+        plainR += plainRename(plain, 60 * i + 1230) / rounds;
+    }
+    std::printf("serial rename:            layer %8.1f ms, plain sqlite3 %8.1f ms\n", layerR,
+                plainR);
+    std::printf("ratio stock alarm: %.2f (goal: at most 2)\n", plainA > 0 ? layerA / plainA : 0.0);
+    std::printf("ratio serial rename: %.2f (goal: at most 1.5)\n",
+                plainR > 0 ? layerR / plainR : 0.0);
+    return same ? 0 : 2;
+}

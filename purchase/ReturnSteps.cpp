@@ -1,0 +1,266 @@
+#include "purchase/ReturnSteps.h"
+
+#include "purchase/StockRows.h"
+
+#include "data/Connection.h"
+
+namespace
+{
+
+const QStringView PurchaseHistory = u"cgfx";
+const QStringView ReturnHistory = u"ctfx";
+
+bool isExchange(const DocumentLine& line)
+{
+    return line.text(QStringLiteral("thbz")) == u"退换货";
+}
+
+// The goods a line sends back, as picked from their stock row.
+StockLine returnedGoods(const DocumentLine& line)
+{
+    StockLine s;
+    s.ch = line.text(QStringLiteral("ch"));
+    s.ys = line.text(QStringLiteral("ys"));
+    s.lb = line.text(QStringLiteral("lb"));
+    s.pp = line.text(QStringLiteral("pp"));
+    s.gg = line.text(QStringLiteral("gg"));
+    s.pz = line.text(QStringLiteral("pz"));
+    s.dw = line.text(QStringLiteral("dw"));
+    s.bz = line.text(QStringLiteral("bz"));
+    s.sl = line.number(QStringLiteral("sl"));
+    s.dj = line.money(QStringLiteral("dj"));
+    s.zk = line.number(QStringLiteral("zk"));
+    s.je = line.money(QStringLiteral("je"));
+    s.dh = line.text(QStringLiteral("dh"));
+    return s;
+}
+
+// The goods an exchange line receives back in their place.
+StockLine exchangeGoods(const DocumentLine& line)
+{
+    StockLine s;
+    s.ch = line.text(QStringLiteral("ch2"));
+    s.ys = line.text(QStringLiteral("ys2"));
+    s.lb = line.text(QStringLiteral("lb2"));
+    s.pp = line.text(QStringLiteral("pp2"));
+    s.gg = line.text(QStringLiteral("gg2"));
+    s.pz = line.text(QStringLiteral("pz2"));
+    s.dw = line.text(QStringLiteral("dw2"));
+    s.bz = line.text(QStringLiteral("bz2"));
+    s.sl = line.number(QStringLiteral("sl2"));
+    s.dj = line.money(QStringLiteral("dj2"));
+    s.zk = line.number(QStringLiteral("zk2"));
+    s.je = line.money(QStringLiteral("je2"));
+    s.dh = line.text(QStringLiteral("dh"));
+    return s;
+}
+
+StockHeader stockHeader(const DocumentHeader& header)
+{
+    return {header.text(QStringLiteral("ghs")), header.text(QStringLiteral("ck")),
+            header.text(QStringLiteral("kdrq")), header.text(QStringLiteral("sh"))};
+}
+
+// The value the goods had in stock before they left: their origin's unit cost and
+// discount (a return price never changes the value of stock).
+Money originValue(const DocumentLine& line, double quantity)
+{
+    return line.money(QStringLiteral("ydj"))
+        .times(quantity * line.money(QStringLiteral("yzk")).toDouble() / 100.0);
+}
+
+HistoryValues returnHistoryRow(const DocumentLine& line, const StockHeader& header)
+{
+    HistoryValues values;
+    for (const char* column : {"dh", "thbz", "ch", "dw", "sl", "dj", "zk", "je", "lb", "pp", "gg",
+                               "ys", "pz", "bz", "thyy"}) {
+        values.emplace_back(QLatin1String(column), line.value(QLatin1String(column)));
+    }
+    if (isExchange(line)) {
+        for (const char* column :
+             {"ch2", "dw2", "sl2", "dj2", "zk2", "je2", "lb2", "pp2", "gg2", "ys2", "pz2", "bz2"}) {
+            values.emplace_back(QLatin1String(column), line.value(QLatin1String(column)));
+        }
+    }
+    values.emplace_back(QStringLiteral("thcj"), line.value(QStringLiteral("thcj")));
+    values.emplace_back(QStringLiteral("ck"), header.ck);
+    values.emplace_back(QStringLiteral("kdrq"), header.kdrq);
+    values.emplace_back(QStringLiteral("jsr"), header.jsr);
+    values.emplace_back(QStringLiteral("ghs"), header.ghs);
+    return values;
+}
+
+// The returned goods given back to the purchase history: to the key's first row, or
+// a row made again from their stock origin.
+void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const StockLine& goods,
+                             const StockHeader& stored)
+{
+    const StockKey key = KeyOf(goods, stored.ghs, stored.ck);
+    const auto rows = db.rows(
+        QStringLiteral("SELECT id, sl, je FROM cgfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? "
+                       "AND gg = ? AND pz = ? AND ghs = ? AND ck = ? ORDER BY id LIMIT 1"),
+        {key.ch, key.ys, key.lb, key.pp, key.gg, key.pz, key.ghs, key.ck});
+    if (!rows.empty()) {
+        const double sl = rows.front().at(1).toDouble() + goods.sl;
+        const Money je = Money::fromUnits(rows.front().at(2).toLongLong()) + goods.je;
+        db.execute(QStringLiteral("UPDATE cgfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
+                   {sl, MoneyValue(je), MoneyValue(je.dividedBy(sl)), rows.front().at(0)});
+        return;
+    }
+    StockLine origin = goods;
+    origin.dh = line.text(QStringLiteral("dhy"));
+    origin.dj = line.money(QStringLiteral("ydj"));
+    origin.zk = line.money(QStringLiteral("yzk")).toDouble();
+    origin.je = originValue(line, goods.sl);
+    AppendHistoryRow(
+        db, PurchaseHistory,
+        PurchaseHistoryRow(origin, {stored.ghs, stored.ck, line.text(QStringLiteral("kdrqy")),
+                                    line.text(QStringLiteral("shy"))}));
+}
+
+} // namespace
+
+QString ReturnSteps::NoStockText()
+{
+    return QStringLiteral("该仓库没有该供应商的库存商品，请重新选择供应商或仓库！");
+}
+
+QString ReturnSteps::ShortStockText()
+{
+    return QStringLiteral("“退出数量”不可大于“库存量”，请重新输入！");
+}
+
+void ReturnSteps::checkLines(Connection& connection, const DocumentHeader& header,
+                             const std::vector<DocumentLine>& lines)
+{
+    const StockHeader h = stockHeader(header);
+    std::vector<StockDemand> demands;
+    demands.reserve(lines.size());
+    for (const DocumentLine& line : lines) {
+        const StockLine goods = returnedGoods(line);
+        demands.push_back({KeyOf(goods, h.ghs, h.ck), goods.sl});
+    }
+    if (const std::optional<StockKey> key = FirstShortStock(connection, demands)) {
+        throw DocumentRefusal(FindStockRow(connection, *key) ? ShortStockText() : NoStockText());
+    }
+    for (const DocumentLine& line : lines) {
+        if (!isExchange(line)) {
+            continue;
+        }
+        const StockLine in = exchangeGoods(line);
+        if (!IsSerialCategory(in.lb.trimmed())) {
+            continue;
+        }
+        // A repaired unit may come back under its own code.
+        std::optional<qlonglong> own;
+        if (const auto row = FindStockRow(connection, KeyOf(returnedGoods(line), h.ghs, h.ck))) {
+            own = row->id;
+        }
+        if (CodeInStock(connection, in.ch, own)) {
+            throw DocumentRefusal(
+                QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！").arg(in.ch));
+        }
+    }
+}
+
+void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header,
+                            const DocumentLine& line)
+{
+    const StockLine out = returnedGoods(line);
+    const StockHeader h = stockHeader(header);
+    const StockKey key = KeyOf(out, h.ghs, h.ck);
+    // Whatever the category: a code with a serial row gets the event.
+    SerialEvent(connection, out.ch, {SerialPurchaseOut, h.ck, h.kdrq, h.jsr, out.dh, {}});
+    removeLineFromStock(connection, key, out.sl);
+    ReduceHistoryRowsInOrder(connection, PurchaseHistory, key, out.sl, out.je.dividedBy(out.sl));
+
+    if (isExchange(line)) {
+        const StockLine in = exchangeGoods(line);
+        if (IsTrackedCategory(in.lb)) {
+            if (!SerialEvent(connection, in.ch,
+                             {SerialPurchaseExchangeIn, h.ck, h.kdrq, h.jsr, in.dh, {}})) {
+                SerialArrival(connection, in, h, SerialPurchaseExchangeIn);
+            }
+        }
+        postLineToStock(connection, in, h);
+        AppendHistoryRow(connection, PurchaseHistory, PurchaseHistoryRow(in, h));
+    }
+    AppendHistoryRow(connection, ReturnHistory, returnHistoryRow(line, h));
+}
+
+void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
+                           const DocumentLine& line)
+{
+    const StockLine out = returnedGoods(line);
+    const StockHeader s = stockHeader(stored);
+    if (isExchange(line)) {
+        const StockLine in = exchangeGoods(line);
+        if (!StockHolds(connection, KeyOf(in, s.ghs, s.ck), in.sl)) {
+            throw DocumentRefusal(NotInStockText(in.ch));
+        }
+    }
+
+    SerialEventOfDocument(connection, out.ch, out.dh,
+                          {SerialPurchaseIn,
+                           s.ck,
+                           line.text(QStringLiteral("kdrqy")),
+                           line.text(QStringLiteral("shy")),
+                           line.text(QStringLiteral("dhy")),
+                           {}});
+    StockLine back = out;
+    back.dj = line.money(QStringLiteral("ydj"));
+    back.zk = line.money(QStringLiteral("yzk")).toDouble();
+    back.je = originValue(line, out.sl);
+    postLineToStock(connection, back, s);
+    givePurchaseHistoryBack(connection, line, out, s);
+
+    if (isExchange(line)) {
+        const StockLine in = exchangeGoods(line);
+        RemoveSerialArrival(connection, in.ch, in.dh);
+        removeLineFromStock(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je);
+        DeleteHistoryRowOfLine(connection, PurchaseHistory, in.dh, in.ch);
+    }
+    DeleteHistoryRowOfLine(connection, ReturnHistory, out.dh, out.ch);
+}
+
+void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
+                           const DocumentHeader& edited, const DocumentLine& line)
+{
+    const StockLine out = returnedGoods(line);
+    const StockHeader before = stockHeader(stored);
+    const StockHeader now = stockHeader(edited);
+    MoveSerialArrival(connection, out.ch, out.dh, SerialPurchaseOut, now.ck, now.ghs, now.jsr);
+
+    if (isExchange(line)) {
+        const StockLine in = exchangeGoods(line);
+        bool inStock = true;
+        if (now.ghs != before.ghs || now.ck != before.ck) {
+            // Only this line's own goods move, never a whole merged row.
+            const StockKey from = KeyOf(in, before.ghs, before.ck);
+            if (!StockHolds(connection, from, in.sl)) {
+                throw DocumentRefusal(NotInStockText(in.ch));
+            }
+            removeLineFromStock(connection, from, in.sl, in.je);
+            postLineToStock(connection, in, now);
+        } else {
+            const StockKey key = KeyOf(in, now.ghs, now.ck);
+            inStock = StockHolds(connection, key, in.sl);
+            const std::optional<StockRow> row = FindStockRow(connection, key);
+            if (row && row->origin.dh == in.dh && before.jsr != now.jsr) {
+                connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
+                                   {now.jsr, row->id});
+            }
+        }
+        // A handset sold or returned since keeps its state.
+        if (inStock && IsTrackedCategory(in.lb)) {
+            MoveSerialArrival(connection, in.ch, in.dh, SerialPurchaseExchangeIn, now.ck, now.ghs,
+                              now.jsr);
+        }
+    }
+    const HistoryValues inForce{{QStringLiteral("ck"), now.ck},
+                                {QStringLiteral("kdrq"), now.kdrq},
+                                {QStringLiteral("jsr"), now.jsr},
+                                {QStringLiteral("ghs"), now.ghs}};
+    UpdateHistoryRows(connection, ReturnHistory, out.dh, inForce);
+    UpdateHistoryRows(connection, PurchaseHistory, out.dh, inForce);
+}

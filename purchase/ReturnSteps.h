@@ -1,0 +1,36 @@
+#pragma once
+
+#include "purchase/DocumentProtocol.h"
+
+#include <QtCore/QString>
+
+class Connection;
+
+// What a purchase return does at commit and modify-save: per line the returned goods
+// leave the stock row they were picked from (serial row "采购退出", the purchase
+// history reduced, a return history row); an exchange line's goods received back
+// arrive (serial row "采购换回" for a handset, stock row, a purchase history row under
+// the return's number); the supplier's refund totals and the refund journal row.
+class ReturnSteps final : public DocumentSteps
+{
+public:
+    // The refusals of a line test that passes the whole document's lines.
+    static QString NoStockText();    // 该仓库没有该供应商的库存商品，...
+    static QString ShortStockText(); // “退出数量”不可大于“库存量”，...
+
+    // The returned goods, summed per stock key, must be in stock under the header's
+    // supplier and warehouse; a handset or SIM card received back may not already be
+    // in stock (other than as the goods its own line sends back).
+    void checkLines(Connection& connection, const DocumentHeader& header,
+                    const std::vector<DocumentLine>& lines) override;
+    void applyLine(Connection& connection, const DocumentHeader& header,
+                   const DocumentLine& line) override;
+    // Puts the returned goods back from their stock origin; takes an exchange line's
+    // goods received back off stock, refusing (naming the code) when they are gone.
+    void undoLine(Connection& connection, const DocumentHeader& stored,
+                  const DocumentLine& line) override;
+    // Only the goods received back move with a changed supplier or warehouse; the stock
+    // the returned goods left stays where it was taken.
+    void keepLine(Connection& connection, const DocumentHeader& stored,
+                  const DocumentHeader& edited, const DocumentLine& line) override;
+};

@@ -1,0 +1,666 @@
+#include "purchase/Ucgtmx.h"
+
+#include "purchase/DocumentProtocol.h"
+#include "purchase/ReturnSteps.h"
+#include "purchase/StockRows.h"
+#include "purchase/Unithhmx1.h"
+#include "purchase/Unitthmx1.h"
+#include "purchase/Unittjcgtk1.h"
+
+#include "basic/BasicUi.h"
+#include "basic/Unitsjpzsz1.h"
+#include "basic/Unitspsz1.h"
+#include "basic/Unityssz1.h"
+#include "core/DocumentKinds.h"
+#include "core/Unitdm1.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/Dataset.h"
+#include "data/Money.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+TFcgtmx* Fcgtmx = nullptr;
+
+namespace
+{
+
+const QString ReturnOnly = QStringLiteral("仅退货");
+const QString Exchange = QStringLiteral("退换货");
+const QString None = QStringLiteral("无");
+
+bool countedByQuantity(const QString& category)
+{
+    return category == u"配件" || category == u"电话机" || category == u"小灵通";
+}
+
+// quantity × price × discount / 100 into the amount, "0.00" when the changed value is 0.
+void lineAmount(const Edit* changed, const Edit* quantity, const Edit* price, const Edit* discount,
+                Edit* amount)
+{
+    if (changed && NumberFromText(changed->text()) == 0) {
+        amount->setText(QStringLiteral("0.00"));
+        return;
+    }
+    const double factor =
+        NumberFromText(quantity->text()) * NumberFromText(discount->text()) / 100.0;
+    amount->setText(Money::fromText(price->text()).times(factor).toText());
+}
+
+} // namespace
+
+TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("Fcgtmx"));
+    setWindowTitle(QStringLiteral("增加采购退换明细"));
+    setClientSize(720, 520);
+
+    ComboBox1 = Named(new ComboBox(this), "ComboBox1");
+    ComboBox1->addItems({ReturnOnly, Exchange});
+    Edit7 = Named(new Edit(this), "Edit7");
+
+    auto* out = new QGroupBox(QStringLiteral("退出货品"), this);
+    Edit1 = Named(new Edit(out), "Edit1");
+    Edit1->setPlaceholderText(QStringLiteral("点击录入"));
+    Edit2 = Named(new Edit(out), "Edit2");
+    Edit8 = Named(new Edit(out), "Edit8");
+    Edit9 = Named(new Edit(out), "Edit9");
+    Edit10 = Named(new Edit(out), "Edit10");
+    Edit11 = Named(new Edit(out), "Edit11");
+    Edit26 = Named(new Edit(out), "Edit26");
+    Edit12 = Named(new Edit(out), "Edit12");
+    for (Edit* e : {Edit1, Edit2, Edit8, Edit9, Edit10, Edit11, Edit26, Edit12}) {
+        e->setGreyReadOnly(true);
+    }
+    Edit4 = Named(new Edit(QStringLiteral("0.00"), out), "Edit4");
+    Edit4->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
+    Edit6 = Named(new Edit(QStringLiteral("100"), out), "Edit6");
+    Edit6->setNumeric(QStringLiteral("100"));
+    Edit3 = Named(new Edit(QStringLiteral("0"), out), "Edit3");
+    Edit3->setNumeric(QStringLiteral("0"));
+    Edit5 = Named(new Edit(QStringLiteral("0.00"), out), "Edit5");
+    Edit5->setGreyReadOnly(true);
+    Edit5->setRefill(QStringLiteral("0.00"));
+    Edit20 = Named(new Edit(out), "Edit20");
+    Edit24 = Named(new Edit(out), "Edit24");
+    Edit25 = Named(new Edit(out), "Edit25");
+    ydj = Named(new Edit(out), "ydj");
+    yzk = Named(new Edit(out), "yzk");
+    for (Edit* hidden : {Edit20, Edit24, Edit25, ydj, yzk}) {
+        hidden->hide();
+    }
+
+    auto* in = new QGroupBox(QStringLiteral("换回货品"), this);
+    Edit13 = Named(new Edit(in), "Edit13");
+    Edit14 = Named(new Edit(in), "Edit14");
+    Edit14->setPlaceholderText(QStringLiteral("点击录入"));
+    Edit15 = Named(new Edit(in), "Edit15");
+    Edit21 = Named(new Edit(in), "Edit21");
+    Edit18 = Named(new Edit(in), "Edit18");
+    Edit22 = Named(new Edit(in), "Edit22");
+    for (Edit* e : {Edit14, Edit15, Edit21, Edit18, Edit22}) {
+        e->setGreyReadOnly(true);
+    }
+    Edit23 = Named(new Edit(QStringLiteral("0.00"), in), "Edit23");
+    Edit23->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
+    Edit16 = Named(new Edit(QStringLiteral("100"), in), "Edit16");
+    Edit16->setNumeric(QStringLiteral("100"));
+    Edit17 = Named(new Edit(QStringLiteral("0"), in), "Edit17");
+    Edit17->setNumeric(QStringLiteral("0"));
+    Edit19 = Named(new Edit(QStringLiteral("0.00"), in), "Edit19");
+    Edit19->setGreyReadOnly(true);
+    Edit19->setRefill(QStringLiteral("0.00"));
+    CheckBox2 = Named(new CheckBox(QStringLiteral("颜色"), in), "CheckBox2");
+    DBLookupComboBox1 = Named(new DBLookupComboBox(in), "DBLookupComboBox1");
+    SpeedButton2 = Named(new SpeedButton(QStringLiteral("..."), in), "SpeedButton2");
+    SpeedButton2->setToolTip(QStringLiteral("新增颜色资料"));
+    CheckBox3 = Named(new CheckBox(QStringLiteral("配置"), in), "CheckBox3");
+    DBLookupComboBox2 = Named(new DBLookupComboBox(in), "DBLookupComboBox2");
+    SpeedButton1 = Named(new SpeedButton(QStringLiteral("..."), in), "SpeedButton1");
+    SpeedButton1->setToolTip(QStringLiteral("新增配置资料"));
+    CheckBox1 = Named(new CheckBox(QStringLiteral("复制本条信息"), this), "CheckBox1");
+    if (DM1) {
+        DBLookupComboBox1->setListSource(DM1->DSyssz1, QStringLiteral("mc"), QStringLiteral("mc"));
+        DBLookupComboBox2->setListSource(DM1->DSpzsz1, QStringLiteral("mc"), QStringLiteral("mc"));
+    }
+
+    BitBtn3 = Named(new BitBtn(QStringLiteral("新增商品资料"), this), "BitBtn3");
+    BitBtn1 = Named(new BitBtn(QStringLiteral("提交"), this), "BitBtn1");
+    BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn2");
+    setCancelButton(BitBtn2);
+
+    const auto fieldGrid = [](QGroupBox* box,
+                              std::initializer_list<std::pair<const char16_t*, QWidget*>> fields) {
+        auto* grid = new QGridLayout(box);
+        int i = 0;
+        for (const auto& [label, field] : fields) {
+            grid->addWidget(new QLabel(QString::fromUtf16(label), box), i / 2, (i % 2) * 2);
+            grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
+            ++i;
+        }
+        return grid;
+    };
+    fieldGrid(out, {{u"串号/条码/编码", Edit1},
+                    {u"类别", Edit2},
+                    {u"单位", Edit8},
+                    {u"颜色", Edit9},
+                    {u"品牌", Edit10},
+                    {u"型号", Edit11},
+                    {u"配置", Edit26},
+                    {u"摘要", Edit12},
+                    {u"单价", Edit4},
+                    {u"折扣(%)", Edit6},
+                    {u"数量", Edit3},
+                    {u"合计金额", Edit5}});
+    QGridLayout* inGrid = fieldGrid(in, {{u"串号/条码/编码", Edit13},
+                                         {u"类别", Edit14},
+                                         {u"单位", Edit15},
+                                         {u"品牌", Edit21},
+                                         {u"型号", Edit18},
+                                         {u"单价", Edit23},
+                                         {u"折扣(%)", Edit16},
+                                         {u"数量", Edit17},
+                                         {u"合计金额", Edit19},
+                                         {u"摘要", Edit22}});
+    auto attribute = [](CheckBox* box, QWidget* lookup, QWidget* more) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(lookup, 1);
+        row->addWidget(more);
+        return row;
+    };
+    inGrid->addLayout(attribute(CheckBox2, DBLookupComboBox1, SpeedButton2), 5, 0, 1, 2);
+    inGrid->addLayout(attribute(CheckBox3, DBLookupComboBox2, SpeedButton1), 5, 2, 1, 2);
+
+    auto* kind = new QHBoxLayout;
+    kind->addWidget(new QLabel(QStringLiteral("退换类型"), this));
+    kind->addWidget(ComboBox1);
+    kind->addWidget(new QLabel(QStringLiteral("退换原因"), this));
+    kind->addWidget(Edit7, 1);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(out);
+    groups->addWidget(in);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CheckBox1);
+    buttons->addWidget(new QLabel(QStringLiteral("金额单位：元"), this));
+    buttons->addStretch();
+    for (BitBtn* b : {BitBtn3, BitBtn1, BitBtn2}) {
+        buttons->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TitleLabel(QStringLiteral("增加采购退换明细"), this));
+    layout->addLayout(kind);
+    layout->addLayout(groups, 1);
+    layout->addLayout(buttons);
+
+    connect(ComboBox1, &ComboBox::changed, this, &TFcgtmx::ComboBox1Change);
+    connect(Edit1, &Edit::clicked, this, &TFcgtmx::Edit1Click);
+    connect(Edit14, &Edit::clicked, this, &TFcgtmx::Edit14Click);
+    connect(Edit2, &Edit::changed, this, &TFcgtmx::Edit2Change);
+    connect(Edit14, &Edit::changed, this, &TFcgtmx::Edit14Change);
+    for (Edit* e : {Edit3, Edit4, Edit6}) {
+        connect(e, &Edit::changed, this, [this, e] { lineAmount(e, Edit3, Edit4, Edit6, Edit5); });
+    }
+    for (Edit* e : {Edit17, Edit23, Edit16}) {
+        connect(e, &Edit::changed, this,
+                [this, e] { lineAmount(e, Edit17, Edit23, Edit16, Edit19); });
+    }
+    // Enter in the returned quantity submits a return only; an exchange goes on to
+    // the code received back.
+    Edit3->setEnterAction([this] {
+        if (exchanging()) {
+            Edit13->setFocus(Qt::OtherFocusReason);
+        } else {
+            BitBtn1Click();
+        }
+    });
+    Edit22->setEnterAction([this] { BitBtn1Click(); });
+    connect(BitBtn1, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn1Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn2Click);
+    connect(BitBtn3, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn3Click);
+    connect(SpeedButton1, &QAbstractButton::clicked, this, &TFcgtmx::SpeedButton1Click);
+    connect(SpeedButton2, &QAbstractButton::clicked, this, &TFcgtmx::SpeedButton2Click);
+}
+
+int TFcgtmx::OpenForAdd(TFtjcgtk1* editor)
+{
+    m_editor = editor;
+    return ShowModal(*this);
+}
+
+QString TFcgtmx::SupplierInForce() const
+{
+    return m_editor ? m_editor->SupplierInForce() : QString();
+}
+
+QString TFcgtmx::WarehouseInForce() const
+{
+    return m_editor ? m_editor->WarehouseInForce() : QString();
+}
+
+bool TFcgtmx::exchanging() const
+{
+    return ComboBox1->text() == Exchange;
+}
+
+void TFcgtmx::exchangeEnabled(bool on)
+{
+    Edit13->setEnabled(on);
+    Edit13->setColor(on ? EditColor::Window : EditColor::Light3D);
+    Edit14->setEnabled(on);
+}
+
+void TFcgtmx::clearExchange()
+{
+    for (Edit* e : {Edit13, Edit15, Edit21, Edit18, Edit22}) {
+        e->clear();
+    }
+    Edit23->setText(QStringLiteral("0.00"));
+    Edit16->setText(QStringLiteral("100"));
+    Edit17->setText(QStringLiteral("0"));
+    Edit19->setText(QStringLiteral("0.00"));
+    CheckBox2->setChecked(false);
+    CheckBox3->setChecked(false);
+}
+
+void TFcgtmx::clearReturned()
+{
+    for (Edit* e : {Edit1, Edit2, Edit8, Edit9, Edit10, Edit11, Edit26, Edit12, Edit20, Edit24,
+                    Edit25, ydj, yzk}) {
+        e->clear();
+    }
+    Edit4->setText(QStringLiteral("0.00"));
+    Edit6->setText(QStringLiteral("100"));
+    Edit3->setText(QStringLiteral("0"));
+    Edit5->setText(QStringLiteral("0.00"));
+}
+
+void TFcgtmx::FormShow()
+{
+    Edit7->clear();
+    ComboBox1->setText(ReturnOnly);
+    ComboBox1->setFocus(Qt::OtherFocusReason);
+    Edit14->clear();
+    clearExchange();
+    exchangeEnabled(false);
+    CheckBox1->setChecked(false);
+    CheckBox1->setEnabled(false);
+    clearReturned();
+}
+
+void TFcgtmx::ComboBox1Change()
+{
+    clearExchange();
+    if (exchanging()) {
+        exchangeEnabled(true);
+        Edit14->setText(QStringLiteral("点击录入货品"));
+        CheckBox1->setEnabled(true);
+        CheckBox1->setChecked(true);
+    } else {
+        exchangeEnabled(false);
+        Edit14->clear();
+        CheckBox1->setChecked(false);
+        CheckBox1->setEnabled(false);
+    }
+}
+
+void TFcgtmx::Edit2Change()
+{
+    if (countedByQuantity(Edit2->text())) {
+        Edit3->setText(QStringLiteral("0"));
+        Edit3->setGreyReadOnly(false);
+    } else {
+        Edit3->setText(QStringLiteral("1"));
+        Edit3->setGreyReadOnly(true);
+    }
+}
+
+void TFcgtmx::Edit14Change()
+{
+    const QString category = Edit14->text();
+    if (IsSerialCategory(category)) {
+        Edit17->setText(QStringLiteral("1"));
+        Edit17->setGreyReadOnly(true);
+    } else if (countedByQuantity(category)) {
+        Edit17->setText(QStringLiteral("0"));
+        Edit17->setGreyReadOnly(false);
+    }
+    CheckBox2->setChecked(category != u"SIM卡");
+    CheckBox3->setChecked(IsTrackedCategory(category));
+}
+
+void TFcgtmx::Edit1Click()
+{
+    try {
+        DM1->AQkcfx1->reopenWith(
+            QStringLiteral("SELECT * FROM kcfx WHERE ghs = ? AND ck = ? order by pp,gg"),
+            {SupplierInForce(), WarehouseInForce()});
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return;
+    }
+    if (DM1->AQkcfx1->isEmpty()) {
+        Inform(ReturnSteps::NoStockText(), QStringLiteral("提示"));
+        return;
+    }
+    Fthmx1->OpenFor(this);
+}
+
+void TFcgtmx::Edit14Click()
+{
+    try {
+        DM1->AQspsz1->reopenWith(QStringLiteral("SELECT * FROM spsz order by lb,pp"));
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return;
+    }
+    if (DM1->AQspsz1->isEmpty()) {
+        Inform(QStringLiteral("没有商品资料，请先新增商品资料！"), QStringLiteral("提示"));
+        return;
+    }
+    Fhhmx1->OpenFor(this);
+}
+
+void TFcgtmx::TakeStockRow(Dataset& stock)
+{
+    auto text = [&stock](const char* column) {
+        return stock.field(QLatin1String(column)).asString();
+    };
+    Edit1->setText(text("ch"));
+    Edit2->setText(text("lb"));
+    Edit8->setText(text("dw"));
+    Edit4->setText(text("dj"));
+    Edit6->setText(text("zk"));
+    Edit3->setText(text("sl"));
+    Edit5->setText(text("je"));
+    Edit9->setText(text("ys"));
+    Edit10->setText(text("pp"));
+    Edit11->setText(text("gg"));
+    Edit26->setText(text("pz"));
+    Edit12->setText(text("bz"));
+    Edit20->setText(text("dh"));
+    Edit24->setText(text("kdrq"));
+    Edit25->setText(text("jsr"));
+    ydj->setText(text("dj"));
+    yzk->setText(text("zk"));
+    Edit3->setFocus(Qt::OtherFocusReason);
+}
+
+void TFcgtmx::TakeProduct(Dataset& products)
+{
+    auto text = [&products](const char* column) {
+        return products.field(QLatin1String(column)).asString();
+    };
+    Edit14->setText(text("lb"));
+    Edit15->setText(text("dw"));
+    Edit23->setText(text("jj"));
+    Edit21->setText(text("pp"));
+    Edit18->setText(text("xh"));
+    Edit13->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFcgtmx::returnedAcceptable(const QString& caption)
+{
+    if (Edit2->text().trimmed().isEmpty() || Edit10->text().trimmed().isEmpty() ||
+        Edit11->text().trimmed().isEmpty()) {
+        Inform(QStringLiteral("请录入退出货品信息！"), caption);
+        Edit1->setText(QStringLiteral("点击此处,录入退出货品"));
+        return false;
+    }
+    if (Edit1->text().trimmed().isEmpty()) {
+        Refuse(Edit1, QStringLiteral("退出串号/条码/编码不可为空，请选择！"), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    if (!NumberTextOk(Edit4, Edit4->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
+        !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣(%)"), caption, FieldType::Money) ||
+        !NumberTextOk(Edit3, Edit3->text(), QStringLiteral("数量"), caption, FieldType::Money)) {
+        return false;
+    }
+    if (NumberFromText(Edit3->text()) == 0) {
+        Refuse(Edit3, QStringLiteral("退出数量不可为0，请输入！"), caption, MsgIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool TFcgtmx::exchangeAcceptable(const QString& caption)
+{
+    if (Edit18->text().trimmed().isEmpty() || Edit15->text().trimmed().isEmpty() ||
+        Edit21->text().trimmed().isEmpty()) {
+        Inform(QStringLiteral("请录入换回货品信息！"), caption);
+        Edit14->setText(QStringLiteral("点击此处,录入换回货品"));
+        return false;
+    }
+    if (Edit13->text().trimmed().isEmpty()) {
+        Refuse(Edit13, QStringLiteral("换回商品“串号/条码/编码”不可为空，请输入！"), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    if (!NumberTextOk(Edit23, Edit23->text(), QStringLiteral("换回商品单价"), caption,
+                      FieldType::Money) ||
+        !NumberTextOk(Edit16, Edit16->text(), QStringLiteral("换回商品折扣(%)"), caption,
+                      FieldType::Money) ||
+        !NumberTextOk(Edit17, Edit17->text(), QStringLiteral("换回商品数量"), caption,
+                      FieldType::Money)) {
+        return false;
+    }
+    const double quantity = NumberFromText(Edit17->text());
+    if (quantity == 0) {
+        Refuse(Edit17, QStringLiteral("换回商品“数量”不可为0，请输入！"), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    // The exchange quantity is kept as a whole number.
+    if (quantity != std::trunc(quantity) || std::fabs(quantity) > 2147483647.0) {
+        Refuse(Edit17, QStringLiteral("换回商品“数量”必须是整数，请重新输入！"), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    if (CheckBox2->isChecked() && DBLookupComboBox1->text().isEmpty()) {
+        Refuse(DBLookupComboBox1, QStringLiteral("换回商品“颜色”不可为空，请输入！"), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    if (CheckBox3->isChecked() && DBLookupComboBox2->text().isEmpty()) {
+        Refuse(DBLookupComboBox2, QStringLiteral("换回商品“配置”不可为空，请输入！"), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool TFcgtmx::notTwiceInDocument()
+{
+    const QString caption = QStringLiteral("提交警告");
+    const QString code = Edit1->text().trimmed();
+    const QString exchangeCode = Edit13->text().trimmed();
+    Dataset& lines = *DM1->AQcgtc;
+    const int ch = lines.fieldIndex(QStringLiteral("ch"));
+    const int ch2 = lines.fieldIndex(QStringLiteral("ch2"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (lines.text(row, ch).trimmed() == code) {
+            Refuse(Edit1, QStringLiteral("退出商品的“串号/条码/编码”已存在，请重新输入！"), caption,
+                   MsgIcon::Warning);
+            return false;
+        }
+        const QString other = lines.text(row, ch2).trimmed();
+        if (!other.isEmpty() && other == exchangeCode) {
+            Refuse(Edit13, QStringLiteral("换回商品的“串号/条码/编码”已存在，请重新输入！"),
+                   caption, MsgIcon::Warning);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFcgtmx::inStock()
+{
+    const QString caption = QStringLiteral("提交警告");
+    Connection& db = DM1->ADOC1;
+    const StockKey key{Edit1->text().trimmed(), Edit9->text(),     Edit2->text(),
+                       Edit10->text(),          Edit11->text(),    Edit26->text(),
+                       SupplierInForce(),       WarehouseInForce()};
+    // A handset or SIM card received back may not already be in stock, unless it is
+    // the very unit this line sends back (a repaired one coming back under its code).
+    if (exchanging() && IsSerialCategory(Edit14->text().trimmed())) {
+        std::optional<qlonglong> own;
+        if (const auto row = FindStockRow(db, key)) {
+            own = row->id;
+        }
+        if (CodeInStock(db, Edit13->text(), own)) {
+            Refuse(Edit13, QStringLiteral("库存里已存在该串号/条码/编码，请重输入！"), caption,
+                   MsgIcon::Warning);
+            return false;
+        }
+    }
+    // This line with the document's other entered lines of the same key; the removed
+    // lines of a modification give theirs back first. Kept lines took theirs at commit.
+    const DocumentKind& kind = Kind(DocKind::PurchaseReturn);
+    const QString number = m_editor->numberInForce();
+    std::vector<StockDemand> demands{{key, NumberFromText(Edit3->text())}};
+    const auto keyOf = [](const DocumentLine& line, const QString& supplier,
+                          const QString& warehouse) {
+        return StockKey{line.text(QStringLiteral("ch")),
+                        line.text(QStringLiteral("ys")),
+                        line.text(QStringLiteral("lb")),
+                        line.text(QStringLiteral("pp")),
+                        line.text(QStringLiteral("gg")),
+                        line.text(QStringLiteral("pz")),
+                        supplier,
+                        warehouse};
+    };
+    for (const DocumentLine& line : ReadLines(db, kind, number, LineStatus::Entered)) {
+        demands.push_back({keyOf(line, key.ghs, key.ck), line.number(QStringLiteral("sl"))});
+    }
+    std::vector<StockDemand> credits;
+    if (m_editor->mode() == EditorMode::Modify) {
+        const QString storedSupplier = m_editor->roles().lookups[0].stored->text();
+        const QString storedWarehouse = m_editor->roles().lookups[1].stored->text();
+        for (const DocumentLine& line : ReadLines(db, kind, number, LineStatus::Removed)) {
+            credits.push_back(
+                {keyOf(line, storedSupplier, storedWarehouse), line.number(QStringLiteral("sl"))});
+        }
+    }
+    if (const std::optional<StockKey> shortKey = FirstShortStock(db, demands, credits)) {
+        const bool missing = !FindStockRow(db, *shortKey);
+        Refuse(Edit3, missing ? ReturnSteps::NoStockText() : ReturnSteps::ShortStockText(), caption,
+               MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool TFcgtmx::writeLine()
+{
+    Dataset& lines = *DM1->AQcgtc;
+    const bool exchange = exchanging();
+    const Money je = Money::fromText(Edit5->text());
+    const Money je2 = exchange ? Money::fromText(Edit19->text()) : Money();
+    try {
+        lines.append();
+        auto put = [&lines](const char* column, const QString& value) {
+            lines.field(QLatin1String(column)).setAsString(value);
+        };
+        put("dh", m_editor->numberInForce());
+        put("thbz", ComboBox1->text());
+        put("ch", Edit1->text().trimmed());
+        put("lb", Edit2->text());
+        put("pp", Edit10->text());
+        put("gg", Edit11->text());
+        put("ys", Edit9->text());
+        put("pz", Edit26->text());
+        put("dw", Edit8->text());
+        put("bz", Edit12->text());
+        lines.field(QStringLiteral("sl")).setAsFloat(NumberFromText(Edit3->text()));
+        lines.field(QStringLiteral("dj")).setAsMoney(Money::fromText(Edit4->text()));
+        lines.field(QStringLiteral("zk")).setAsFloat(NumberFromText(Edit6->text()));
+        lines.field(QStringLiteral("je")).setAsMoney(je);
+        put("thyy", Edit7->text());
+        put("dhy", Edit20->text());
+        put("kdrqy", Edit24->text());
+        put("shy", Edit25->text());
+        lines.field(QStringLiteral("ydj")).setAsMoney(Money::fromText(ydj->text()));
+        lines.field(QStringLiteral("yzk")).setAsMoney(Money::fromText(yzk->text()));
+        lines.field(QStringLiteral("thcj")).setAsMoney(je - je2);
+        put("bj", LineStatusText(LineStatus::Entered));
+        if (exchange) {
+            put("ch2", Edit13->text().trimmed());
+            put("dw2", Edit15->text());
+            lines.field(QStringLiteral("sl2"))
+                .setAsInteger(std::int64_t(NumberFromText(Edit17->text())));
+            lines.field(QStringLiteral("dj2")).setAsMoney(Money::fromText(Edit23->text()));
+            lines.field(QStringLiteral("zk2")).setAsFloat(NumberFromText(Edit16->text()));
+            lines.field(QStringLiteral("je2")).setAsMoney(je2);
+            put("lb2", Edit14->text());
+            put("pp2", Edit21->text());
+            put("gg2", Edit18->text());
+            put("ys2", CheckBox2->isChecked() ? DBLookupComboBox1->text() : None);
+            put("pz2", CheckBox3->isChecked() ? DBLookupComboBox2->text() : None);
+            put("bz2", Edit22->text());
+        }
+        lines.post();
+    } catch (const DataError& error) {
+        lines.cancel();
+        ShowDataError(error);
+        return false;
+    }
+    return true;
+}
+
+void TFcgtmx::BitBtn1Click()
+{
+    const QString caption = QStringLiteral("提交提示");
+    if (!m_editor || !returnedAcceptable(caption)) {
+        return;
+    }
+    if (exchanging() && !exchangeAcceptable(caption)) {
+        return;
+    }
+    if (!notTwiceInDocument() || !inStock() || !writeLine()) {
+        return;
+    }
+    m_editor->selectLinesInForce();
+    m_editor->RecomputeMoney();
+    ShowMessage(QStringLiteral("本次明细增加成功！"));
+
+    if (!CheckBox1->isChecked()) {
+        Edit14->clear();
+        clearExchange();
+        exchangeEnabled(false);
+    }
+    Edit7->clear();
+    // Back to a return only, without the kind's own step: a kept exchange group stays.
+    ComboBox1->setText(ReturnOnly);
+    clearReturned();
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFcgtmx::BitBtn2Click()
+{
+    close();
+}
+
+void TFcgtmx::BitBtn3Click()
+{
+    ShowModal(*Fspsz1);
+}
+
+void TFcgtmx::SpeedButton1Click()
+{
+    ShowModal(*Fsjpzsz1);
+}
+
+void TFcgtmx::SpeedButton2Click()
+{
+    ShowModal(*Fyssz1);
+}

@@ -1,0 +1,323 @@
+#include "sales/SalesSteps.h"
+
+#include "data/Connection.h"
+#include "data/Dataset.h"
+
+namespace
+{
+
+const QString History = QStringLiteral("xsfx");
+
+QVariant money(Money value)
+{
+    return MoneyValue(value);
+}
+
+QString text(const DocumentLine& line, const char* column)
+{
+    return line.text(QLatin1String(column));
+}
+
+QString code(const DocumentLine& line)
+{
+    return text(line, "ch");
+}
+
+QString notInStockText(const QString& ch)
+{
+    return QStringLiteral("串号/条码/编码“%1”的商品已在库存中，不可修改本单据！").arg(ch);
+}
+
+// The serial row this sale wrote its event on: the code's newest row holding the number.
+QVariant serialRowOfSale(Connection& db, const QString& ch, const QString& number)
+{
+    return db.scalar(
+        QStringLiteral("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id DESC LIMIT 1"),
+        {ch, number});
+}
+
+// Takes the held quantity out of the key's row; refuses (naming the code) when the row
+// is missing or short. Returns what left stock.
+StockTaken takeOrRefuse(Connection& db, const StockKey& key, double quantity)
+{
+    if (!StockHolds(db, key, quantity)) {
+        throw DocumentRefusal(SalesShortStockText(key.ch));
+    }
+    return removeLineFromStock(db, key, quantity);
+}
+
+} // namespace
+
+QString SalesShortStockText()
+{
+    return QStringLiteral("“销售数量”不可大于“库存量”，请重新输入销售数量！");
+}
+
+QString SalesShortStockText(const QString& ch)
+{
+    return QStringLiteral("串号/条码/编码“%1”：").arg(ch) + SalesShortStockText();
+}
+
+StockKey SalesStockKey(const DocumentLine& line, const QString& warehouse)
+{
+    return {code(line),       text(line, "ys"), text(line, "lb"),  text(line, "pp"),
+            text(line, "gg"), text(line, "pz"), text(line, "ghs"), warehouse};
+}
+
+SalesHeader SalesHeaderOf(const DocumentHeader& h)
+{
+    return {h.text(QStringLiteral("dh")), h.text(QStringLiteral("kdrq")),
+            h.text(QStringLiteral("kh")), h.text(QStringLiteral("ck")),
+            h.text(QStringLiteral("sh")), h.text(QStringLiteral("tcbj"))};
+}
+
+Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLine& line)
+{
+    const QString ch = code(line);
+    const QString number = text(line, "dh");
+    // Serial first: the handset's newest row takes the sales event.
+    SerialEvent(db, ch,
+                {.word = SerialSalesOut,
+                 .warehouse = header.ck,
+                 .kdrq = header.kdrq,
+                 .jsr = header.sh,
+                 .dh = number,
+                 .ghs = std::nullopt});
+    const double sl = line.number(QStringLiteral("sl"));
+    const Money je = line.money(QStringLiteral("je"));
+    const StockTaken taken = removeLineFromStock(db, SalesStockKey(line, header.ck), sl);
+    // The profit is the amount less the value that left stock; without a stock row it
+    // stays as the line form computed it from the stock origin.
+    const Money lr = taken.found ? je - taken.value : line.money(QStringLiteral("lr"));
+    AppendHistoryRow(db, History,
+                     {
+                         {QStringLiteral("dh"), number},
+                         {QStringLiteral("ch"), ch},
+                         {QStringLiteral("gg"), text(line, "gg")},
+                         {QStringLiteral("dw"), text(line, "dw")},
+                         {QStringLiteral("sl"), sl},
+                         {QStringLiteral("dj"), line.value(QStringLiteral("dj"))},
+                         {QStringLiteral("zk"), line.number(QStringLiteral("zk"))},
+                         {QStringLiteral("je"), money(je)},
+                         {QStringLiteral("ys"), text(line, "ys")},
+                         {QStringLiteral("pz"), text(line, "pz")},
+                         {QStringLiteral("pp"), text(line, "pp")},
+                         {QStringLiteral("lb"), text(line, "lb")},
+                         {QStringLiteral("bz"), text(line, "bz")},
+                         {QStringLiteral("ck"), header.ck},
+                         {QStringLiteral("kdrq"), header.kdrq},
+                         {QStringLiteral("jsr"), header.sh},
+                         {QStringLiteral("ghs"), header.kh},
+                         {QStringLiteral("yghs"), text(line, "ghs")},
+                         {QStringLiteral("ydj"), line.value(QStringLiteral("ydj"))},
+                         {QStringLiteral("yzk"), line.number(QStringLiteral("yzk"))},
+                         {QStringLiteral("ydh"), text(line, "ydh")},
+                         {QStringLiteral("ykdrq"), text(line, "ykdrq")},
+                         {QStringLiteral("ybz"), text(line, "ybz")},
+                         {QStringLiteral("ysh"), text(line, "ysh")},
+                         {QStringLiteral("lr"), money(lr)},
+                         {QStringLiteral("tcbj"), header.tcbj},
+                     });
+    if (taken.found && lr != line.money(QStringLiteral("lr")) && line.id != 0) {
+        db.execute(QStringLiteral("UPDATE xszwc SET lr = ? WHERE id = ?"), {money(lr), line.id});
+    }
+    return taken.value;
+}
+
+std::optional<SoldShare> SoldShareOf(Connection& db, const QString& number, const QString& ch)
+{
+    const auto rows =
+        db.rows(QStringLiteral("SELECT id, sl, je, lr FROM xsfx WHERE dh = ? AND ch = ? "
+                               "ORDER BY id LIMIT 1"),
+                {number, ch});
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    const QVariantList& r = rows.front();
+    return SoldShare{r.at(0).toLongLong(), r.at(1).toDouble(),
+                     Money::fromUnits(r.at(2).toLongLong()),
+                     Money::fromUnits(r.at(3).toLongLong())};
+}
+
+std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
+                                          const QString& warehouse, const DocumentLine& line)
+{
+    const QString ch = code(line);
+    const std::optional<SoldShare> share = SoldShareOf(db, number, ch);
+    // A line returned whole has no history row left: nothing comes back, and its serial
+    // row belongs to the return.
+    if (!share || share->sl <= 0) {
+        return std::nullopt;
+    }
+    const QString lb = text(line, "lb");
+    if (IsSerialCategory(lb) && CodeInStock(db, ch)) {
+        throw DocumentRefusal(notInStockText(ch));
+    }
+    const QVariant serial = serialRowOfSale(db, ch, number);
+    if (serial.isValid()) {
+        db.execute(
+            QStringLiteral("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?"),
+            {SerialState(SerialPurchaseIn, warehouse), text(line, "ykdrq"), text(line, "ysh"),
+             text(line, "ydh"), serial});
+    }
+    StockLine goods;
+    goods.ch = ch;
+    goods.ys = text(line, "ys");
+    goods.lb = lb;
+    goods.pp = text(line, "pp");
+    goods.gg = text(line, "gg");
+    goods.pz = text(line, "pz");
+    goods.dw = text(line, "dw");
+    goods.bz = text(line, "ybz");
+    goods.sl = share->sl;
+    goods.dj = line.money(QStringLiteral("ydj"));
+    goods.zk = line.number(QStringLiteral("yzk"));
+    // At cost: what left stock is the amount sold less its profit.
+    goods.je = share->cost();
+    goods.dh = text(line, "ydh");
+    postLineToStock(db, goods,
+                    {text(line, "ghs"), warehouse, text(line, "ykdrq"), text(line, "ysh")});
+    return share;
+}
+
+void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text)
+{
+    QString pattern = text;
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    stock.reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'"),
+                     {warehouse, QString(QLatin1Char('%') + pattern + QLatin1Char('%'))});
+}
+
+int AppendBatchLines(Connection& db, const Dataset& stock, const QString& number,
+                     const BatchPrice& batch, QSet<QString>& present)
+{
+    if (!stock.active()) {
+        return 0;
+    }
+    auto column = [&stock](const char* name) { return stock.fieldIndex(QLatin1String(name)); };
+    const int ch = column("ch"), sl = column("sl"), dw = column("dw"), lb = column("lb"),
+              pp = column("pp"), gg = column("gg"), ys = column("ys"), pz = column("pz"),
+              ghs = column("ghs"), dh = column("dh"), kdrq = column("kdrq"), dj = column("dj"),
+              zk = column("zk"), jsr = column("jsr"), bz = column("bz");
+    int appended = 0;
+    Transaction transaction(db);
+    for (int row = 0; row < stock.recordCount(); ++row) {
+        const QString code = stock.text(row, ch).trimmed();
+        if (present.contains(code)) {
+            continue;
+        }
+        present.insert(code);
+        const double quantity = stock.number(row, sl);
+        const Money amount = batch.price.times(quantity * batch.discount / 100.0);
+        const Money originPrice = Money::fromUnits(stock.integer(row, dj));
+        const double originDiscount = stock.number(row, zk);
+        const Money profit = amount - originPrice.times(quantity * originDiscount / 100.0);
+        db.execute(QStringLiteral("INSERT INTO xszwc (dh, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, "
+                                  "pz, ghs, ydh, ykdrq, ydj, yzk, ysh, ybz, bz, bj, lr) "
+                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                   {number,
+                    code,
+                    stock.text(row, dw),
+                    quantity,
+                    money(batch.price),
+                    batch.discount,
+                    money(amount),
+                    stock.text(row, lb),
+                    stock.text(row, pp),
+                    stock.text(row, gg),
+                    stock.text(row, ys),
+                    stock.text(row, pz),
+                    stock.text(row, ghs),
+                    stock.text(row, dh),
+                    stock.text(row, kdrq),
+                    money(originPrice),
+                    originDiscount,
+                    stock.text(row, jsr),
+                    stock.text(row, bz),
+                    batch.note,
+                    LineStatusText(LineStatus::Entered),
+                    money(profit)});
+        ++appended;
+    }
+    transaction.commit();
+    return appended;
+}
+
+void SalesSteps::checkLines(Connection& connection, const DocumentHeader& header,
+                            const std::vector<DocumentLine>& lines)
+{
+    const QString ck = header.text(QStringLiteral("ck"));
+    std::vector<StockDemand> demands;
+    demands.reserve(lines.size());
+    for (const DocumentLine& line : lines) {
+        demands.push_back({SalesStockKey(line, ck), line.number(QStringLiteral("sl"))});
+    }
+    if (const std::optional<StockKey> short_ = FirstShortStock(connection, demands)) {
+        throw DocumentRefusal(SalesShortStockText(short_->ch), QStringLiteral("提交警告"));
+    }
+}
+
+void SalesSteps::applyLine(Connection& connection, const DocumentHeader& header,
+                           const DocumentLine& line)
+{
+    ApplySalesLine(connection, SalesHeaderOf(header), line);
+}
+
+void SalesSteps::undoLine(Connection& connection, const DocumentHeader& stored,
+                          const DocumentLine& line)
+{
+    const SalesHeader before = SalesHeaderOf(stored);
+    if (const auto share = PutBackSalesLine(connection, before.dh, before.ck, line)) {
+        connection.execute(QStringLiteral("DELETE FROM xsfx WHERE id = ?"), {share->id});
+    }
+}
+
+void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
+                          const DocumentHeader& edited, const DocumentLine& line)
+{
+    const SalesHeader before = SalesHeaderOf(stored);
+    const SalesHeader now = SalesHeaderOf(edited);
+    const QString ch = code(line);
+    std::optional<SoldShare> share = SoldShareOf(connection, before.dh, ch);
+    if (!share) {
+        // Returned whole: the line keeps nothing to move or relabel.
+        return;
+    }
+    QVariantList origin;
+    if (now.ck != before.ck) {
+        // Undone under the stored warehouse and applied under the new one, moving only
+        // what the history row still holds.
+        PutBackSalesLine(connection, before.dh, before.ck, line);
+        SerialEvent(connection, ch,
+                    {.word = SerialSalesOut,
+                     .warehouse = now.ck,
+                     .kdrq = now.kdrq,
+                     .jsr = now.sh,
+                     .dh = before.dh,
+                     .ghs = std::nullopt});
+        const StockTaken taken = takeOrRefuse(connection, SalesStockKey(line, now.ck), share->sl);
+        const Money lr = share->je - taken.value;
+        connection.execute(
+            QStringLiteral("UPDATE xsfx SET lr = ?, ydh = ?, ykdrq = ?, ysh = ?, ydj = ?, "
+                           "yzk = ?, ybz = ? WHERE id = ?"),
+            {money(lr), taken.origin.dh, taken.origin.kdrq, taken.origin.jsr,
+             money(taken.origin.dj), taken.origin.zk, taken.origin.bz, share->id});
+        // The line keeps the stock-in data of the row its goods now come from.
+        connection.execute(QStringLiteral("UPDATE xszwc SET ydh = ?, ykdrq = ?, ysh = ?, ydj = ?, "
+                                          "yzk = ?, ybz = ? WHERE id = ?"),
+                           {taken.origin.dh, taken.origin.kdrq, taken.origin.jsr,
+                            money(taken.origin.dj), taken.origin.zk, taken.origin.bz, line.id});
+    } else {
+        // A relabel: the handset's state follows only while this sale is its last event.
+        const QVariant serial = serialRowOfSale(connection, ch, before.dh);
+        if (serial.isValid()) {
+            connection.execute(QStringLiteral("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?"),
+                               {SerialState(SerialSalesOut, now.ck), now.sh, serial});
+        }
+    }
+    connection.execute(
+        QStringLiteral("UPDATE xsfx SET ghs = ?, ck = ?, jsr = ?, tcbj = ? WHERE id = ?"),
+        {now.kh, now.ck, now.sh, now.tcbj, share->id});
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "purchase/DocumentProtocol.h"
+#include "purchase/StockRows.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <optional>
+
+class Connection;
+class Dataset;
+
+// What a sale does to the other tables, line by line: the handset's serial row, the
+// stock row the goods leave (at their share of its value), the sales history row with
+// cost and profit; and the customer's totals with the receipt journal row. Commit,
+// modify-save and the sales returns' exchange goods all take goods out through here.
+
+// The refusal when a line's own stock row is missing or holds less than the line takes.
+QString SalesShortStockText();
+QString SalesShortStockText(const QString& code);
+
+// The stock key a sales line takes from: its goods, the item's supplier kept in the
+// line (ghs) and the warehouse in force.
+StockKey SalesStockKey(const DocumentLine& line, const QString& warehouse);
+
+// The sales history row (xsfx) of a line taken out of stock under a header: the goods,
+// the customer as ghs, the item's supplier as yghs, the stock origin, the profit, the
+// commission flag.
+struct SalesHeader {
+    QString dh, kdrq, kh, ck, sh, tcbj;
+};
+SalesHeader SalesHeaderOf(const DocumentHeader& header);
+
+// Takes one line's goods out under the header, in the order serial, stock, history.
+// Returns the value that left stock. A missing stock row takes nothing and still
+// writes the history row.
+Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLine& line);
+
+// What a sale's history row still holds (returns reduce it): quantity, amount, profit;
+// nullopt when the row is gone (the line was returned whole).
+struct SoldShare {
+    qlonglong id = 0;
+    double sl = 0;
+    Money je;
+    Money lr;
+    Money cost() const { return je - lr; }
+};
+std::optional<SoldShare> SoldShareOf(Connection& db, const QString& number, const QString& code);
+
+// Puts back what a line's history row still holds into the stock key of the warehouse
+// at its cost, and the handset's serial row to "采购入库(warehouse)" with its stock-in
+// data; a line returned whole puts nothing back. Refuses (naming the code) a handset
+// or SIM card whose code a stock row already holds. Returns the share put back.
+std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
+                                          const QString& warehouse, const DocumentLine& line);
+
+// The line form's search as you type: the stock rows of the warehouse whose code
+// contains the text (bound, LIKE wildcards taken literally).
+void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text);
+
+// Batch entry: one "dz" line for each row of the stock list whose code is not among
+// `present` (the codes already in the document, which grows with each line), at its
+// whole quantity, the one price and discount. Runs its inserts in one Transaction;
+// throws DataError. Returns how many lines were appended.
+struct BatchPrice {
+    Money price;
+    double discount = 100;
+    QString note;
+};
+int AppendBatchLines(Connection& db, const Dataset& stock, const QString& number,
+                     const BatchPrice& batch, QSet<QString>& present);
+
+class SalesSteps final : public DocumentSteps
+{
+public:
+    // The stock test: each key's lines summed against the key's row.
+    void checkLines(Connection& connection, const DocumentHeader& header,
+                    const std::vector<DocumentLine>& lines) override;
+    void applyLine(Connection& connection, const DocumentHeader& header,
+                   const DocumentLine& line) override;
+    // A removed line: what its history row still holds goes back to stock; the history
+    // row is deleted.
+    void undoLine(Connection& connection, const DocumentHeader& stored,
+                  const DocumentLine& line) override;
+    // A kept line: its history row relabelled in place (customer, warehouse, handler,
+    // commission flag); a changed warehouse moves what the row still holds.
+    void keepLine(Connection& connection, const DocumentHeader& stored,
+                  const DocumentHeader& edited, const DocumentLine& line) override;
+};

@@ -1,0 +1,609 @@
+#include "sales/Unittjxsz1.h"
+
+#include "sales/SalesSteps.h"
+#include "sales/Unitdykc4.h"
+#include "sales/Unitdyxsz1.h"
+#include "sales/Unitxsmx1.h"
+
+#include "basic/BasicUi.h"
+#include "basic/Unitcksz.h"
+#include "basic/Unitkhxx1.h"
+#include "basic/Unitygsz1.h"
+#include "core/AmountInCapitals.h"
+#include "core/DocumentKinds.h"
+#include "core/ShopReportHeader.h"
+#include "core/Unitdm1.h"
+
+#include "data/Dataset.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "report/Report.h"
+
+#include <QtCore/QLocale>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+TFtjxsz* Ftjxsz = nullptr;
+
+namespace
+{
+
+const QString NoLinesText = QStringLiteral("销售出库明细不可为空，请输入！");
+const QString NoLinesToPrint = QStringLiteral("销售明细不可为空，请输入！");
+const QString Yes = QStringLiteral("是");
+const QString No = QStringLiteral("否");
+
+QString shortDate(QDate date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+// The quantity total of a print: each line added, the running sum rounded to a whole
+// number after each.
+QString quantityTotal(const Dataset& lines)
+{
+    double quantity = 0;
+    const int sl = lines.fieldIndex(QStringLiteral("sl"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        quantity = std::nearbyint(quantity + lines.number(row, sl));
+    }
+    return NumberText(quantity);
+}
+
+} // namespace
+
+TFtjxsz::TFtjxsz(QWidget* parent) : TDocumentEditor(Kind(DocKind::Sales), parent)
+{
+    setObjectName(QStringLiteral("Ftjxsz"));
+    setWindowTitle(QStringLiteral("新增销售出库单"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setClientSize(800, 600);
+
+    StaticText1 = Named(new QLabel(QStringLiteral("新增销售出库单"), this), "StaticText1");
+    QFont titleFont = StaticText1->font();
+    titleFont.setPointSize(16);
+    titleFont.setBold(true);
+    StaticText1->setFont(titleFont);
+    StaticText1->setAlignment(Qt::AlignCenter);
+
+    DateTimePicker1 = Named(new DateTimePicker(this), "DateTimePicker1");
+    DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    Edit1 = Named(new Edit(this), "Edit1");
+    Edit11 = Named(new Edit(this), "Edit11");
+    Edit11->setGreyReadOnly(true);
+    DateTimePicker2 = Named(new DateTimePicker(this), "DateTimePicker2");
+    DateTimePicker2->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+
+    DBLookupComboBox1 = Named(new DBLookupComboBox(this), "DBLookupComboBox1");
+    Edit10 = Named(new Edit(this), "Edit10");
+    BitBtn7 = Named(new BitBtn(QStringLiteral("..."), this), "BitBtn7");
+    BitBtn7->setToolTip(QStringLiteral("新增客户资料"));
+    DBLookupComboBox2 = Named(new DBLookupComboBox(this), "DBLookupComboBox2");
+    Edit15 = Named(new Edit(this), "Edit15");
+    BitBtn8 = Named(new BitBtn(QStringLiteral("..."), this), "BitBtn8");
+    BitBtn8->setToolTip(QStringLiteral("新增仓库资料"));
+    DBLookupComboBox3 = Named(new DBLookupComboBox(this), "DBLookupComboBox3");
+    Edit9 = Named(new Edit(this), "Edit9");
+    SpeedButton1 = Named(new SpeedButton(QStringLiteral("..."), this), "SpeedButton1");
+    SpeedButton1->setToolTip(QStringLiteral("新增员工资料"));
+    for (Edit* stored : {Edit10, Edit15, Edit9}) {
+        stored->setReadOnly(true);
+    }
+
+    ComboBox1 = Named(new ComboBox(this), "ComboBox1");
+    ComboBox1->addItems({QStringLiteral("收讫"), QStringLiteral("欠款")});
+    Edit4 = Named(new Edit(QStringLiteral("100"), this), "Edit4");
+    Edit4->setNumeric(QStringLiteral("100"));
+    Edit7 = Named(new Edit(QStringLiteral("0.00"), this), "Edit7");
+    Edit5 = Named(new Edit(QStringLiteral("0.00"), this), "Edit5");
+    Edit6 = Named(new Edit(QStringLiteral("0.00"), this), "Edit6");
+    Edit6->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
+    Edit3 = Named(new Edit(QStringLiteral("0.00"), this), "Edit3");
+    Edit2 = Named(new Edit(QStringLiteral("0.00"), this), "Edit2");
+    for (Edit* shown : {Edit7, Edit5, Edit3, Edit2, Edit6}) {
+        shown->setGreyReadOnly(true);
+    }
+
+    CheckBox1 = Named(new CheckBox(QStringLiteral("开正式发票"), this), "CheckBox1");
+    GroupBox2 = Named(new QGroupBox(this), "GroupBox2");
+    Edit12 = Named(new Edit(QStringLiteral("5"), GroupBox2), "Edit12");
+    Edit12->setNumeric(QStringLiteral("5"));
+    Edit13 = Named(new Edit(QStringLiteral("0.00"), GroupBox2), "Edit13");
+    Edit14 = Named(new Edit(QStringLiteral("0.00"), GroupBox2), "Edit14");
+    Edit13->setGreyReadOnly(true);
+    Edit14->setGreyReadOnly(true);
+    CheckBox2 = Named(new CheckBox(QStringLiteral("营业员提成"), this), "CheckBox2");
+
+    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
+    DBGrid1->setColumns({{QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
+                         {QStringLiteral("gg"), QStringLiteral("型号"), 90},
+                         {QStringLiteral("dw"), QStringLiteral("单位"), 40},
+                         {QStringLiteral("sl"), QStringLiteral("数量"), 50},
+                         {QStringLiteral("dj"), QStringLiteral("单价"), 60},
+                         {QStringLiteral("zk"), QStringLiteral("折扣（%）"), 60},
+                         {QStringLiteral("je"), QStringLiteral("金额"), 70},
+                         {QStringLiteral("ys"), QStringLiteral("颜色"), 50},
+                         {QStringLiteral("pz"), QStringLiteral("配置"), 50},
+                         {QStringLiteral("pp"), QStringLiteral("品牌"), 60},
+                         {QStringLiteral("lb"), QStringLiteral("类别"), 60},
+                         {QStringLiteral("bz"), QStringLiteral("摘要"), 90}});
+    DBNavigator1 = Named(new DBNavigator(this), "DBNavigator1");
+    ShowMovingButtons(*DBNavigator1);
+    Edit8 = Named(new Edit(this), "Edit8");
+    Edit8->setGreyReadOnly(true);
+    Edit16 = Named(new Edit(this), "Edit16");
+    Edit16->hide();
+
+    BitBtn5 = Named(new BitBtn(QStringLiteral("增加明细"), this), "BitBtn5");
+    BitBtn6 = Named(new BitBtn(QStringLiteral("删除明细"), this), "BitBtn6");
+    BitBtn9 = Named(new BitBtn(QStringLiteral("修改明细"), this), "BitBtn9");
+    BitBtn3 = Named(new BitBtn(QStringLiteral("打印单据"), this), "BitBtn3");
+    BitBtn10 = Named(new BitBtn(QStringLiteral("打印小票"), this), "BitBtn10");
+    BitBtn2 = Named(new BitBtn(QStringLiteral("提交单据"), this), "BitBtn2");
+    BitBtn4 = Named(new BitBtn(QStringLiteral("保存单据"), this), "BitBtn4");
+    BitBtn1 = Named(new BitBtn(QStringLiteral("关闭"), this), "BitBtn1");
+    for (BitBtn* b : {BitBtn5, BitBtn3, BitBtn10}) {
+        b->setEnterMovesNext();
+    }
+    setCancelButton(BitBtn1);
+
+    if (DM1) {
+        DBLookupComboBox1->setListSource(DM1->DSkh1, QStringLiteral("jc"), QStringLiteral("jc"));
+        DBLookupComboBox2->setListSource(DM1->DScksz1, QStringLiteral("mc"), QStringLiteral("mc"));
+        DBLookupComboBox3->setListSource(DM1->DSygsz1, QStringLiteral("xm"), QStringLiteral("xm"));
+        DBGrid1->setDataSource(DM1->DSxszc);
+        DBNavigator1->setDataSource(DM1->DSxszc);
+    }
+
+    auto label = [this](const char16_t* text, QWidget* parentWidget = nullptr) {
+        return new QLabel(QString::fromUtf16(text), parentWidget ? parentWidget : this);
+    };
+    auto pair = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
+        auto* box = new QHBoxLayout;
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(a, 1);
+        box->addWidget(b, 1);
+        if (c) {
+            box->addWidget(c);
+        }
+        return box;
+    };
+    auto* header = new QGridLayout;
+    header->addWidget(label(u"开单日期"), 0, 0);
+    header->addWidget(DateTimePicker1, 0, 1);
+    header->addWidget(label(u"单号"), 0, 2);
+    header->addLayout(pair(Edit1, Edit11), 0, 3);
+    header->addWidget(label(u"收款日期"), 0, 4);
+    header->addWidget(DateTimePicker2, 0, 5);
+    header->addWidget(label(u"客户"), 1, 0);
+    header->addLayout(pair(DBLookupComboBox1, Edit10, BitBtn7), 1, 1);
+    header->addWidget(label(u"发货仓库"), 1, 2);
+    header->addLayout(pair(DBLookupComboBox2, Edit15, BitBtn8), 1, 3);
+    header->addWidget(label(u"收款标志"), 1, 4);
+    header->addWidget(ComboBox1, 1, 5);
+    header->addWidget(label(u"整单折扣"), 2, 0);
+    header->addWidget(Edit4, 2, 1);
+    header->addWidget(label(u"%  请输入(1-100)之间的数 "), 2, 2);
+    header->addWidget(label(u"应收款=合计金额*整单折扣"), 2, 3);
+    header->addWidget(Edit5, 2, 4);
+    header->addWidget(label(u"本次收款（预收款）"), 3, 0);
+    header->addWidget(Edit6, 3, 1);
+    header->addWidget(label(u"已收款"), 3, 2);
+    header->addWidget(Edit3, 3, 3);
+    header->addWidget(label(u"欠款=应收款--已收款"), 3, 4);
+    header->addWidget(Edit2, 3, 5);
+
+    auto* tax = new QHBoxLayout(GroupBox2);
+    tax->addWidget(label(u"税额=合计金额X税率", GroupBox2));
+    tax->addWidget(Edit14);
+    tax->addWidget(label(u"=", GroupBox2));
+    tax->addWidget(Edit13);
+    tax->addWidget(label(u"X", GroupBox2));
+    tax->addWidget(Edit12);
+    tax->addWidget(label(u"%", GroupBox2));
+    auto* invoice = new QHBoxLayout;
+    invoice->addWidget(CheckBox1);
+    invoice->addWidget(GroupBox2, 1);
+    invoice->addWidget(CheckBox2);
+
+    auto* linesBox = new QGroupBox(QStringLiteral("销售出库明细"), this);
+    auto* linesLayout = new QVBoxLayout(linesBox);
+    linesLayout->addWidget(DBGrid1, 1);
+    auto* under = new QHBoxLayout;
+    under->addWidget(DBNavigator1);
+    under->addWidget(label(u"金额单位为：元"));
+    under->addStretch();
+    under->addWidget(label(u"合计金额"));
+    under->addWidget(Edit7);
+    linesLayout->addLayout(under);
+
+    auto* people = new QHBoxLayout;
+    people->addWidget(label(u"操作员"));
+    people->addWidget(Edit8);
+    people->addWidget(label(u"经手人"));
+    people->addLayout(pair(DBLookupComboBox3, Edit9, SpeedButton1));
+    people->addWidget(Edit16);
+    people->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    for (BitBtn* b : {BitBtn5, BitBtn6, BitBtn9}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    for (BitBtn* b : {BitBtn3, BitBtn10, BitBtn2, BitBtn4, BitBtn1}) {
+        buttons->addWidget(b);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(StaticText1);
+    layout->addLayout(header);
+    layout->addLayout(invoice);
+    layout->addWidget(linesBox, 1);
+    layout->addLayout(people);
+    layout->addLayout(buttons);
+
+    DocumentEditorRoles r;
+    r.title = StaticText1;
+    r.number = Edit1;
+    r.storedNumber = Edit11;
+    r.date = DateTimePicker1;
+    r.settleDate = DateTimePicker2;
+    r.lookups = {
+        {DBLookupComboBox1, Edit10, QStringLiteral("kh"), QStringLiteral("客户不可为空，请选择！")},
+        {DBLookupComboBox2, Edit15, QStringLiteral("ck"),
+         QStringLiteral("发货仓库不可为空，请选择！")},
+        {DBLookupComboBox3, Edit9, QStringLiteral("sh"),
+         QStringLiteral("经手人不可为空，请选择！")}};
+    r.operatorEdit = Edit8;
+    r.hiddenOperator = Edit16;
+    r.money = {.total = Edit7,
+               .discount = Edit4,
+               .due = Edit5,
+               .flag = ComboBox1,
+               .paidNow = Edit6,
+               .paid = Edit3,
+               .owed = Edit2,
+               .invoice = CheckBox1,
+               .taxRate = Edit12,
+               .tax = Edit14,
+               .taxBase = Edit13};
+    r.grid = DBGrid1;
+    r.navigator = DBNavigator1;
+    r.commit = BitBtn2;
+    r.save = BitBtn4;
+    DocumentEditorTexts t;
+    t.deleteEmpty = QStringLiteral("没有销售出库明细可删除！");
+    bindRoles(std::move(r), std::move(t));
+    GroupBox2->hide();
+
+    connect(BitBtn1, &QAbstractButton::clicked, this, &TFtjxsz::BitBtn1Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &TFtjxsz::BitBtn2Click);
+    connect(BitBtn3, &QAbstractButton::clicked, this, &TFtjxsz::BitBtn3Click);
+    connect(BitBtn4, &QAbstractButton::clicked, this, &TFtjxsz::BitBtn4Click);
+    connect(BitBtn5, &QAbstractButton::clicked, this, &TFtjxsz::BitBtn5Click);
+    connect(BitBtn6, &QAbstractButton::clicked, this, &TFtjxsz::BitBtn6Click);
+    connect(BitBtn7, &QAbstractButton::clicked, this, &TFtjxsz::BitBtn7Click);
+    connect(BitBtn8, &QAbstractButton::clicked, this, &TFtjxsz::BitBtn8Click);
+    connect(BitBtn9, &QAbstractButton::clicked, this, &TFtjxsz::BitBtn9Click);
+    connect(BitBtn10, &QAbstractButton::clicked, this, &TFtjxsz::BitBtn10Click);
+    connect(SpeedButton1, &QAbstractButton::clicked, this, &TFtjxsz::SpeedButton1Click);
+    connect(CheckBox1, &CheckBox::changed, this, &TFtjxsz::CheckBox1Click);
+    connect(Edit12, &Edit::changed, this, &TFtjxsz::Edit12Change);
+}
+
+int TFtjxsz::OpenForNew(std::function<void()> writtenHook)
+{
+    PrepareNew(std::move(writtenHook));
+    return ShowModal(*this);
+}
+
+int TFtjxsz::OpenForModify(std::function<void()> writtenHook)
+{
+    if (!PrepareModify(std::move(writtenHook), kind().modifyEmptyListText.toString())) {
+        return mrNone;
+    }
+    return ShowModal(*this);
+}
+
+QString TFtjxsz::WarehouseInForce() const
+{
+    return valueInForce(roles().lookups[1]);
+}
+
+void TFtjxsz::setInvoice(bool ticked)
+{
+    const bool loading = m_loading;
+    m_loading = true;
+    CheckBox1->setChecked(ticked);
+    GroupBox2->setVisible(ticked);
+    m_loading = loading;
+}
+
+void TFtjxsz::prepareNewValues()
+{
+    m_loading = true;
+    setInvoice(false);
+    Edit12->setText(QStringLiteral("5"));
+    Edit13->setText(QStringLiteral("0.00"));
+    Edit14->setText(QStringLiteral("0.00"));
+    CheckBox2->setChecked(true);
+    m_loading = false;
+}
+
+void TFtjxsz::loadStored(Dataset& header)
+{
+    auto text = [&header](const char* column) {
+        return header.field(QLatin1String(column)).asString();
+    };
+    m_loading = true;
+    Edit11->setText(text("dh"));
+    DateTimePicker1->setDateText(text("kdrq"));
+    DateTimePicker2->setDateText(text("skrq"));
+    Edit10->setText(text("kh"));
+    Edit15->setText(text("ck"));
+    Edit9->setText(text("sh"));
+    Edit8->setText(text("zd"));
+    CheckBox2->setChecked(text("tcbj") == Yes);
+    // The tax fields before the amounts: the due amount counts the stored tax.
+    const bool invoice = text("sfkp") == Yes;
+    setInvoice(invoice);
+    Edit13->setText(invoice ? text("hjje") : QStringLiteral("0.00"));
+    Edit12->setText(invoice ? text("shuil") : QStringLiteral("5"));
+    Edit14->setText(invoice ? text("shje") : QStringLiteral("0.00"));
+    Edit7->setText(text("hjje"));
+    Edit5->setText(text("ygsk"));
+    ComboBox1->setText(text("skfs"));
+    Edit6->setText(text("ybsk"));
+    Edit3->setText(text("yjsk"));
+    Edit2->setText(text("qk"));
+    Edit4->setText(text("zk"));
+    m_loading = false;
+}
+
+void TFtjxsz::RecomputeMoney()
+{
+    money().full(lineDataset(), QStringLiteral("je"));
+}
+
+void TFtjxsz::CheckBox1Click()
+{
+    if (m_loading) {
+        return;
+    }
+    if (CheckBox1->isChecked() && lineDataset().isEmpty()) {
+        Inform(QStringLiteral("销售明细不可为空，请输入！"), QStringLiteral("提示"));
+        setInvoice(false);
+        return;
+    }
+    GroupBox2->setVisible(CheckBox1->isChecked());
+    money().invoiceChanged();
+}
+
+void TFtjxsz::Edit12Change()
+{
+    if (m_loading) {
+        return;
+    }
+    money().taxRateChanged();
+}
+
+std::optional<DocumentHeader> TFtjxsz::HeaderFromEdits(const QString& caption)
+{
+    const std::optional<Money> paidNow = AmountOrRefuse(Edit6, QStringLiteral("本次收款"), caption);
+    if (!paidNow) {
+        return std::nullopt;
+    }
+    const bool invoice = CheckBox1->isChecked();
+    DocumentHeader h;
+    if (mode() == EditorMode::New) {
+        h.set(QStringLiteral("dh"), Edit1->text());
+        h.set(QStringLiteral("kdrq"), DateTimePicker1->dateText());
+    }
+    putLookups(h);
+    h.set(QStringLiteral("skrq"), DateTimePicker2->dateText());
+    h.set(QStringLiteral("skfs"), ComboBox1->text());
+    h.set(QStringLiteral("zk"), NumberFromText(Edit4->text()));
+    h.set(QStringLiteral("ygsk"), MoneyValue(money().due()));
+    h.set(QStringLiteral("ybsk"), MoneyValue(*paidNow));
+    h.set(QStringLiteral("yjsk"), MoneyValue(money().paid()));
+    h.set(QStringLiteral("qk"), MoneyValue(money().owed()));
+    h.set(QStringLiteral("hjje"), MoneyValue(money().total()));
+    if (mode() == EditorMode::New) {
+        h.set(QStringLiteral("zd"), Edit8->text());
+    }
+    h.set(QStringLiteral("sfkp"), invoice ? Yes : No);
+    h.set(QStringLiteral("shje"), MoneyValue(invoice ? Money::fromText(Edit14->text()) : Money()));
+    h.set(QStringLiteral("shuil"), invoice ? NumberFromText(Edit12->text()) : 0.0);
+    h.set(QStringLiteral("tcbj"), CheckBox2->isChecked() ? Yes : No);
+    return h;
+}
+
+void TFtjxsz::BitBtn1Click()
+{
+    close();
+}
+
+void TFtjxsz::BitBtn2Click()
+{
+    const QString caption = QStringLiteral("提交提示");
+    if (!numberComplete(caption) || !lookupsChosen(caption)) {
+        return;
+    }
+    if (lineDataset().isEmpty()) {
+        Inform(NoLinesText, caption);
+        BitBtn5Click();
+        return;
+    }
+    const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
+    if (!header) {
+        return;
+    }
+    SalesSteps steps;
+    if (!runCommit(steps, *header, caption)) {
+        return;
+    }
+    DM1->AQkh1->reopenWith(QStringLiteral("SELECT * FROM kh"));
+    ShowMessage(kind().commitSuccessText.toString());
+    resetAfterCommit();
+}
+
+void TFtjxsz::resetAfterCommit()
+{
+    const QDate today = QDate::currentDate();
+    DateTimePicker1->setDate(today);
+    DateTimePicker2->setDate(today);
+    Edit1->setText(DocumentNumber::Prefill(kind().prefix.toString(), today));
+    selectLinesInForce();
+    prepareNewValues();
+    money().reset();
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFtjxsz::BitBtn4Click()
+{
+    const QString caption = QStringLiteral("保存提示");
+    const std::pair<DBLookupComboBox*, const char16_t*> lookups[] = {
+        {DBLookupComboBox1, u"客户不可为空，请输入！"},
+        {DBLookupComboBox2, u"发货仓库不可为空，请选择！"},
+        {DBLookupComboBox3, u"经手人不可为空，请选择！"}};
+    for (const auto& [lookup, text] : lookups) {
+        if (!lookup->isHidden() && lookup->text().isEmpty()) {
+            Refuse(lookup, QString::fromUtf16(text), caption, MsgIcon::Information);
+            return;
+        }
+    }
+    if (lineDataset().isEmpty()) {
+        Inform(NoLinesText, caption);
+        BitBtn5Click();
+        return;
+    }
+    const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
+    if (!header) {
+        return;
+    }
+    SalesSteps steps;
+    if (!runModifySave(steps, *header, caption)) {
+        return;
+    }
+    DM1->AQkh1->reopenWith(QStringLiteral("SELECT * FROM kh"));
+    ShowMessage(kind().modifySuccessText.toString());
+    close();
+}
+
+void TFtjxsz::BitBtn5Click()
+{
+    const QString caption = QStringLiteral("增加提示");
+    if (!numberComplete(caption) || !lookupsChosen(caption)) {
+        return;
+    }
+    DM1->AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg"),
+                             {WarehouseInForce()});
+    if (DM1->AQkcfx1->isEmpty()) {
+        Inform(QStringLiteral("该仓库没有货品，请重新选择仓库！"), caption);
+        return;
+    }
+    Fxsmx1->OpenForAdd(this);
+}
+
+void TFtjxsz::BitBtn6Click()
+{
+    DeleteLine(QStringLiteral("删除提示"));
+}
+
+void TFtjxsz::BitBtn9Click()
+{
+    if (lineDataset().isEmpty()) {
+        Inform(QStringLiteral("没有明细可修改！"), QStringLiteral("修改提示"));
+        return;
+    }
+    Fxsmx1->OpenForEdit(this);
+}
+
+void TFtjxsz::BitBtn7Click()
+{
+    ShowModal(*Fkhxx1);
+}
+
+void TFtjxsz::BitBtn8Click()
+{
+    ShowModal(*Fcksz);
+}
+
+void TFtjxsz::SpeedButton1Click()
+{
+    ShowModal(*Fygsz1);
+}
+
+void TFtjxsz::BitBtn3Click()
+{
+    Dataset& lines = lineDataset();
+    if (RefuseEmptyReport(lines, NoLinesToPrint)) {
+        return;
+    }
+    QString capitals;
+    try {
+        capitals = SignedAmountInCapitals(money().total());
+    } catch (const AmountInCapitalsError& error) {
+        MessageBox(error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+        return;
+    }
+    const EditorLookup* lookups = roles().lookups.data();
+    TFdyxsz1& r = *Fdyxsz1;
+    r.QRLabel29->setText(numberInForce());
+    r.QRLabel30->setText(shortDate(DateTimePicker1->date()));
+    r.QRLabel22->setText(shortDate(DateTimePicker2->date()));
+    r.QRLabel25->setText(valueInForce(lookups[0]));
+    r.QRLabel21->setText(valueInForce(lookups[1]));
+    r.QRLabel36->setText(valueInForce(lookups[2]));
+    r.QRLabel26->setText(ComboBox1->text());
+    r.QRLabel39->setText(Edit4->text());
+    r.QRLabel23->setText(Edit5->text());
+    r.QRLabel27->setText(Edit3->text());
+    r.QRLabel24->setText(Edit6->text());
+    r.QRLabel28->setText(Edit2->text());
+    r.QRLabel35->setText(Edit8->text());
+    r.xje->setText(Edit7->text());
+    r.dje->setText(capitals);
+    r.sl->setText(quantityTotal(lines));
+    r.SetTaxLine(CheckBox1->isChecked(), Edit14->text(), Edit13->text(), Edit12->text());
+    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
+                     QStringLiteral("销售出库单"), FooterKind::Standard);
+}
+
+void TFtjxsz::BitBtn10Click()
+{
+    Dataset& lines = lineDataset();
+    if (RefuseEmptyReport(lines, NoLinesToPrint)) {
+        return;
+    }
+    QString capitals;
+    try {
+        capitals = SignedAmountInCapitals(money().total());
+    } catch (const AmountInCapitalsError& error) {
+        MessageBox(error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+        return;
+    }
+    const EditorLookup* lookups = roles().lookups.data();
+    const QString customer = valueInForce(lookups[0]);
+    TFdykc4& r = *Fdykc4;
+    r.rq->setText(DateTimePicker1->date().toString(QStringLiteral("yyyy年 MM月 dd日  ")));
+    r.dh->setText(numberInForce());
+    r.kh->setText(customer);
+    // The last customer row of the name; none: blank, never a previous ticket's values.
+    const auto contact = DM1->ADOC1.rows(
+        QStringLiteral("SELECT dh, dz FROM kh WHERE jc = ? ORDER BY id DESC LIMIT 1"), {customer});
+    r.khdh->setText(contact.empty() ? QString() : contact.front().at(0).toString());
+    r.khdz->setText(contact.empty() ? QString() : contact.front().at(1).toString());
+    r.sh->setText(valueInForce(lookups[2]));
+    r.zd->setText(Edit8->text());
+    r.hjje->setText(Edit7->text());
+    r.dje->setText(capitals);
+    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi = r.xi, .xi4 = r.xi4},
+                     QStringLiteral("销售单"), FooterKind::Ticket);
+}

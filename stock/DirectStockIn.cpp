@@ -1,0 +1,151 @@
+#include "stock/DirectStockIn.h"
+
+#include "basic/BasicUi.h"
+
+#include "data/Connection.h"
+#include "data/Money.h"
+
+#include <QtCore/QStringList>
+
+namespace
+{
+
+QVariant money(Money value)
+{
+    return QVariant::fromValue(value);
+}
+
+Money moneyOf(const QVariant& value)
+{
+    return Money::fromUnits(value.toLongLong());
+}
+
+// Rewrites the code's serial row (its newest, as every event does) with the entry's
+// goods, or appends one when the code has none: a handset entered again after it was
+// sold keeps one row.
+void DirectSerialRow(Connection& db, const QString& code, const DirectEntry& entry)
+{
+    const StockLine& l = entry.line;
+    const StockHeader& h = entry.header;
+    const QVariant id = db.scalar(QStringLiteral("SELECT MAX(id) FROM chgz WHERE ch = ?"), {code});
+    if (id.isNull() || !id.isValid()) {
+        SerialArrival(db, l, h, SerialDirectIn);
+        return;
+    }
+    db.execute(QStringLiteral("UPDATE chgz SET ch = ?, xzzt = ?, lb = ?, pp = ?, gg = ?, ys = ?, "
+                              "pz = ?, ghs = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?"),
+               {l.ch, SerialState(SerialDirectIn, h.ck), l.lb, l.pp, l.gg, l.ys, l.pz, h.ghs,
+                h.kdrq, h.jsr, l.dh, id});
+}
+
+} // namespace
+
+bool EntryNamesProduct(const StockLine& line)
+{
+    return GoodsCategories().contains(line.lb) && !line.pp.trimmed().isEmpty() &&
+           !line.gg.trimmed().isEmpty();
+}
+
+qlonglong DirectMergeRow(Connection& db, const DirectEntry& entry)
+{
+    const StockLine& l = entry.line;
+    QString sql = QStringLiteral("SELECT id FROM kcfx WHERE ch = ? AND lb = ? AND ck = ? AND "
+                                 "pp = ? AND gg = ? AND ghs = ?");
+    QVariantList params{l.ch, l.lb, entry.header.ck, l.pp, l.gg, entry.header.ghs};
+    if (entry.colourWanted) {
+        sql += QStringLiteral(" AND ys = ?");
+        params << l.ys;
+    }
+    if (entry.configWanted) {
+        sql += QStringLiteral(" AND pz = ?");
+        params << l.pz;
+    }
+    sql += QStringLiteral(" ORDER BY id LIMIT 1");
+    return db.scalar(sql, params).toLongLong();
+}
+
+qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry)
+{
+    const StockLine& l = entry.line;
+    const StockHeader& h = entry.header;
+    Transaction transaction(db);
+    qlonglong rowId = 0;
+    if (!IsSerialCategory(l.lb)) {
+        rowId = DirectMergeRow(db, entry);
+    }
+    if (rowId != 0) {
+        const auto row = db.rows(QStringLiteral("SELECT sl, je FROM kcfx WHERE id = ?"), {rowId});
+        const double sl = row.front().at(0).toDouble() + l.sl;
+        const Money je = moneyOf(row.front().at(1)) + l.je;
+        db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, kdrq = ?, "
+                                  "jsr = ? WHERE id = ?"),
+                   {sl, money(je), money(je.dividedBy(sl)), l.zk, h.kdrq, h.jsr, rowId});
+    } else {
+        db.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, "
+                                  "zk, ch, ck, kdrq, jsr, ghs) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {l.dh, l.gg, l.sl, money(l.dj), money(l.je), l.bz, l.dw, l.lb, l.pp, l.ys, l.pz,
+                    l.zk, l.ch, h.ck, h.kdrq, h.jsr, h.ghs});
+        rowId = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+    if (IsTrackedCategory(l.lb)) {
+        DirectSerialRow(db, l.ch, entry);
+    }
+    AppendHistoryRow(db, u"cgfx", PurchaseHistoryRow(l, h));
+    transaction.commit();
+    return rowId;
+}
+
+bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& entry)
+{
+    const StockLine& l = entry.line;
+    const StockHeader& h = entry.header;
+    Transaction transaction(db);
+    const auto stored = db.rows(
+        QStringLiteral("SELECT ch, ys, lb, ck, pp, gg, ghs, pz, sl, je FROM kcfx WHERE id = ?"),
+        {stockRowId});
+    if (stored.empty()) {
+        return false;
+    }
+    const QVariantList& s = stored.front();
+    const QString storedCode = s.at(0).toString();
+    const double addedQuantity = l.sl - s.at(8).toDouble();
+    const Money addedAmount = l.je - moneyOf(s.at(9));
+
+    const QVariant serialId =
+        db.scalar(QStringLiteral("SELECT MAX(id) FROM chgz WHERE ch = ?"), {storedCode});
+    if (serialId.isValid() && !serialId.isNull()) {
+        db.execute(QStringLiteral("UPDATE chgz SET ch = ?, xzzt = ?, lb = ?, pp = ?, gg = ?, "
+                                  "ys = ?, pz = ?, ghs = ?, kdrq = ?, jsr = ? WHERE id = ?"),
+                   {l.ch, SerialState(SerialDirectIn, h.ck), l.lb, l.pp, l.gg, l.ys, l.pz, h.ghs,
+                    h.kdrq, h.jsr, serialId});
+    }
+
+    // Only the row's own direct history row, never a receipt's row of the same key; it
+    // moves by what this save adds, so merged arrivals and sales since are kept.
+    const auto history = db.rows(
+        QStringLiteral("SELECT id, sl, je FROM cgfx WHERE dh = ? AND ch = ? AND ys = ? AND lb = ? "
+                       "AND ck = ? AND pp = ? AND gg = ? AND ghs = ? AND pz = ? "
+                       "ORDER BY id LIMIT 1"),
+        {DirectInNumber.toString(), storedCode, s.at(1), s.at(2), s.at(3), s.at(4), s.at(5),
+         s.at(6), s.at(7)});
+    if (!history.empty()) {
+        const QVariantList& r = history.front();
+        const double sl = r.at(1).toDouble() + addedQuantity;
+        const Money je = moneyOf(r.at(2)) + addedAmount;
+        db.execute(
+            QStringLiteral("UPDATE cgfx SET ch = ?, gg = ?, sl = ?, dj = ?, zk = ?, je = ?, "
+                           "bz = ?, dw = ?, lb = ?, pp = ?, ys = ?, pz = ?, ck = ?, jsr = ?, "
+                           "ghs = ?, kdrq = ? WHERE id = ?"),
+            {l.ch, l.gg, sl, money(je.dividedBy(sl)), l.zk, money(je), l.bz, l.dw, l.lb, l.pp, l.ys,
+             l.pz, h.ck, h.jsr, h.ghs, h.kdrq, r.at(0)});
+    }
+
+    db.execute(QStringLiteral("UPDATE kcfx SET ch = ?, dw = ?, sl = ?, dj = ?, zk = ?, je = ?, "
+                              "lb = ?, pp = ?, gg = ?, ys = ?, pz = ?, ghs = ?, ck = ?, jsr = ?, "
+                              "kdrq = ?, bz = ? WHERE id = ?"),
+               {l.ch, l.dw, l.sl, money(l.dj), l.zk, money(l.je), l.lb, l.pp, l.gg, l.ys, l.pz,
+                h.ghs, h.ck, h.jsr, h.kdrq, l.bz, stockRowId});
+    transaction.commit();
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "purchase/StockRows.h"
+
+#include <QtCore/QString>
+
+class Connection;
+
+// The writes of a direct stock-in: goods put into stock without a document, and the
+// correction of a stock row that was itself entered that way. Each runs in one
+// transaction on the connection given and throws DataError on a failed write; the
+// form has made its checks before.
+
+// The number every directly entered row carries.
+inline constexpr QStringView DirectInNumber = u"直接入库";
+
+// One entry as the form holds it: the goods (ch trimmed, ys/pz "无" when not wanted,
+// dh "直接入库"), the supplier, warehouse, date and handler, and whether colour and
+// configuration were wanted (an unwanted one does not narrow the merge of quantity goods).
+struct DirectEntry {
+    StockLine line;
+    StockHeader header;
+    bool colourWanted = true;
+    bool configWanted = true;
+};
+
+// Whether the entry names a product: one of the six categories with a brand and a model.
+bool EntryNamesProduct(const StockLine& line);
+
+// A new entry: a stock row (serial goods: always new; quantity goods: merged into the
+// first row of the same code, category, warehouse, brand, model and supplier, and colour
+// and configuration where wanted, taking sl, je, dj, zk, kdrq and jsr), the serial row of
+// a tracked code (an existing row of the code is rewritten, never doubled), and one cgfx
+// row. Returns the id of the stock row written or merged.
+qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry);
+
+// The stock row a quantity entry would merge into; 0 when none.
+qlonglong DirectMergeRow(Connection& db, const DirectEntry& entry);
+
+// Saves a changed directly entered stock row (by id): the code's serial row takes the new
+// goods and "直接入库(warehouse)"; the row's own direct cgfx row (dh "直接入库", the
+// stored key) takes the new goods and moves by the quantity and amount the save adds to
+// the stock row; the stock row takes every column (dh stays). False when the row is gone.
+bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& entry);

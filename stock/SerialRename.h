@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QStringView>
+
+#include <array>
+
+#include <vector>
+
+class Connection;
+class Dataset;
+
+// The code replacement of the stock analysis: a code rewritten wherever a line, history
+// or serial row holds it, then on the one stock row shown.
+
+struct CodeColumn {
+    QStringView table;
+    QStringView column;
+};
+
+// The 17 table and column pairs, in the order they are rewritten.
+const std::array<CodeColumn, 17>& SerialCodeColumns();
+
+// Rewrites oldCode as newCode (trimmed) in every pair, then on the stock row stockRowId,
+// in one transaction. Returns the tables whose rows changed (kcfx last); throws DataError
+// and changes nothing when a write fails. The caller has refused a code already held.
+QStringList RenameSerialCode(Connection& db, const QString& oldCode, const QString& newCode,
+                             qlonglong stockRowId);
+
+// After a rename: each open dataset over a table that changed is read again when its
+// rows show the old code (in ch or ch2); the others show nothing that changed.
+void ReadAgainAfterRename(const std::vector<Dataset*>& datasets, const QStringList& changed,
+                          const QString& oldCode);
