@@ -90,6 +90,26 @@ std::optional<StockRow> FindStockRow(Connection& db, const StockKey& key)
     return row;
 }
 
+std::optional<qlonglong> FindAdjustmentStockRow(Connection& db, const AdjustmentStockKey& key)
+{
+    const QVariant id = db.scalar(
+        QStringLiteral("SELECT id FROM kcfx WHERE ch = ? AND ys = ? AND gg = ? AND ck = ? AND "
+                       "pp = ? AND lb = ? AND pz = ? AND ghs = ? AND zk = ? AND dj = ? AND sl = ? "
+                       "ORDER BY id LIMIT 1"),
+        {key.ch, key.ys, key.gg, key.ck, key.pp, key.lb, key.pz, key.ghs, key.zk, money(key.dj),
+         key.sl});
+    if (!id.isValid() || id.isNull()) {
+        return std::nullopt;
+    }
+    return id.toLongLong();
+}
+
+void RevalueStockRow(Connection& db, qlonglong id, Money dj, double zk, Money je)
+{
+    db.execute(QStringLiteral("UPDATE kcfx SET dj = ?, zk = ?, je = ? WHERE id = ?"),
+               {money(dj), zk, money(je), id});
+}
+
 qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHeader& header)
 {
     const StockKey key = KeyOf(line, header.ghs, header.ck);

@@ -32,10 +32,12 @@ struct StockKey {
     QString ch, ys, lb, pp, gg, pz, ghs, ck;
 };
 
-// The price adjustment's own way of finding a stock row: ch, ys, gg, ck, pp, lb and the
-// supplier, with zk, dj and sl equal to given numbers; pz is not compared.
+// The price adjustment's own way of finding a stock row: ch, ys, gg, ck, pp, lb, pz and
+// the supplier, with zk, dj and sl equal to given numbers (the line's prices before or
+// after the adjustment, and its quantity). pz is compared too, so that two rows that
+// differ only by configuration are never taken for each other.
 struct AdjustmentStockKey {
-    QString ch, ys, gg, ck, pp, lb, ghs;
+    QString ch, ys, gg, ck, pp, lb, pz, ghs;
     double zk = 0;
     Money dj;
     double sl = 0;
@@ -82,6 +84,12 @@ struct StockRow {
 
 // The first row (lowest id) of a key; nullopt when there is none.
 std::optional<StockRow> FindStockRow(Connection& db, const StockKey& key);
+
+// The first row (lowest id) an adjustment key matches; nullopt when there is none.
+std::optional<qlonglong> FindAdjustmentStockRow(Connection& db, const AdjustmentStockKey& key);
+// Revalues a stock row in place: dj, zk and je take the given values; sl, the goods,
+// the supplier and the handler stay.
+void RevalueStockRow(Connection& db, qlonglong id, Money dj, double zk, Money je);
 
 // Brings a line's goods in: a new row with every column, or merged into the key's row
 // (sl and je added, dj := je / sl, zk, dh, kdrq, jsr from the arrival; dw, bz stay).

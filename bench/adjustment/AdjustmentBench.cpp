@@ -1,0 +1,393 @@
+// Times a 200-line price adjustment committed and modify-saved (50 lines removed, 50
+// added) through the document layer, and a batch entry of 2,000 stock rows, side by
+// side with a plain program that runs the same statements through the engine's own
+// calls (prepared once, bound, one transaction), on copies of the start-up benchmark's
+// large file with the same indexes.
+//
+//   bench_adjustment [folder]     generate the large file (once) into folder, then run
+#include "LargeDatabase.h"
+#include "PlainStatements.h"
+
+#include "stock/AdjustmentSteps.h"
+#include "stock/Unitwxmx1.h"
+
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
+#include "purchase/DocumentProtocol.h"
+
+#include "data/Connection.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <cstdio>
+
+namespace
+{
+
+const QString Number = QStringLiteral("CHTJ20260501-B1");
+const QString Warehouse = QStringLiteral("调价仓");
+const QString Batch = QStringLiteral("批量仓");
+const QString Supplier = QStringLiteral("甲供应商");
+const QString Handler = QStringLiteral("李明");
+
+QString code(const QString& series, int i)
+{
+    return QStringLiteral("TJ%1%2").arg(series).arg(i, 4, 10, QLatin1Char('0'));
+}
+
+void stockRow(Connection& c, const QString& ch, const QString& warehouse)
+{
+    c.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
+                             "ch, ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', 'BL-5C', 4, "
+                             "250000, 1000000, '', '只', '配件', '诺基亚', '黑色', ?, 100, ?, ?, "
+                             "'2026-04-01', ?, '标配')"),
+              {Supplier, ch, warehouse, Handler});
+}
+
+// A line as the line form writes it: 4 at 25 before, 20 at 90% after.
+void line(Connection& c, const QString& ch)
+{
+    c.execute(QStringLiteral("INSERT INTO wxzwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, "
+                             "dj2, je2, cje, ck, bj, zk2, bz2, pz) VALUES (?, 'BL-5C', 4, 250000, "
+                             "1000000, '', '只', '配件', '诺基亚', '黑色', 100, ?, 200000, "
+                             "720000, 280000, ?, 'dz', 90, '', '标配')"),
+              {Number, ch, Warehouse});
+}
+
+QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
+{
+    QFile::remove(work);
+    QFile::copy(large, work);
+    Connection c;
+    c.open(work, key);
+    EnsureIndexes(c);
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 1)"), {Supplier});
+    for (int i = 0; i < 200; ++i) {
+        stockRow(c, code(QStringLiteral("A"), i), Warehouse);
+        line(c, code(QStringLiteral("A"), i));
+    }
+    for (int i = 0; i < 2000; ++i) {
+        stockRow(c, code(QStringLiteral("C"), i), Batch);
+    }
+    t.commit();
+    return work;
+}
+
+// What the editor did before 保存单据: a quarter of the lines marked "ds", 50 new lines.
+void prepareModify(Connection& c)
+{
+    Transaction t(c);
+    c.execute(QStringLiteral("UPDATE wxzwc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
+                             "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 1"),
+              {Number});
+    for (int i = 0; i < 50; ++i) {
+        stockRow(c, code(QStringLiteral("B"), i), Warehouse);
+        line(c, code(QStringLiteral("B"), i));
+    }
+    t.commit();
+}
+
+DocumentHeader header(Money total)
+{
+    DocumentHeader h;
+    h.set(QStringLiteral("dh"), Number);
+    h.set(QStringLiteral("kdrq"), QStringLiteral("2026-05-01"));
+    h.set(QStringLiteral("flrq"), QStringLiteral("2026-05-01"));
+    h.set(QStringLiteral("ghs"), Supplier);
+    h.set(QStringLiteral("flfs"), QStringLiteral("返讫"));
+    for (const char* c : {"ygfl", "ybfl", "yjfl", "hjje"}) {
+        h.set(QLatin1String(c), MoneyValue(total));
+    }
+    h.set(QStringLiteral("qk"), MoneyValue(Money()));
+    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
+    h.set(QStringLiteral("sh"), Handler);
+    return h;
+}
+
+struct Times {
+    double commit = 0;
+    double modify = 0;
+    double batch = 0;
+};
+
+std::vector<DocumentRow> batchRows(Connection& c)
+{
+    const QStringList columns = c.tableColumns(QStringLiteral("kcfx"));
+    std::vector<DocumentRow> rows;
+    for (const QVariantList& r :
+         c.rows(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? ORDER BY id"), {Batch})) {
+        DocumentRow row;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns[i] == QLatin1String("id")) {
+                row.id = r[i].toLongLong();
+            } else {
+                row.values.emplace_back(columns[i], r[i]);
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+Times runLayer(const QString& path, const QByteArray& key)
+{
+    Connection c;
+    c.open(path, key);
+    const DocumentKind& kind = Kind(DocKind::PriceAdjustment);
+    Times times;
+    QElapsedTimer timer;
+    timer.start();
+    AdjustmentSteps commit(QStringLiteral("提交提示"));
+    const qint64 id = CommitDocument(c, kind, commit, header(Money::fromInt(5600)));
+    times.commit = double(timer.nsecsElapsed()) / 1e6;
+    prepareModify(c);
+    timer.restart();
+    AdjustmentSteps save(QStringLiteral("保存提示"));
+    ModifySaveDocument(c, kind, save, id, header(Money::fromInt(5600)));
+    times.modify = double(timer.nsecsElapsed()) / 1e6;
+
+    const std::vector<DocumentRow> rows = batchRows(c);
+    QSet<QString> codes;
+    timer.restart();
+    const int appended = AppendAdjustmentLines(c, QStringLiteral("CHTJ20260502-B2"), rows,
+                                               {Money::fromInt(20), 90, QString()}, codes);
+    times.batch = double(timer.nsecsElapsed()) / 1e6;
+    if (appended != 2000) {
+        std::fprintf(stderr, "batch appended %d lines\n", appended);
+        std::exit(2);
+    }
+    return times;
+}
+
+// ---- the plain program: the layer's statements, prepared once
+
+using P = PlainStatements;
+
+std::string u8(const QString& s)
+{
+    return s.toStdString();
+}
+
+// The line columns by position of "SELECT *" on wxzwc:
+// id dh gg sl dj je bz dw lb pp ys zk ch dj2 je2 cje ck bj zk2 bz2 pz.
+std::vector<PlainRow> readLines(P& p, const std::string& mark)
+{
+    return p.run("SELECT * FROM \"wxzwc\" WHERE dh = ? AND bj = ? ORDER BY id", {u8(Number), mark});
+}
+
+const std::string FindStock =
+    "SELECT id FROM kcfx WHERE ch = ? AND ys = ? AND gg = ? AND ck = ? AND pp = ? AND lb = ? AND "
+    "pz = ? AND ghs = ? AND zk = ? AND dj = ? AND sl = ? ORDER BY id LIMIT 1";
+
+std::vector<PlainValue> key(const PlainRow& l, bool after)
+{
+    return {l[12],
+            l[10],
+            l[2],
+            l[16],
+            l[9],
+            l[8],
+            l[20],
+            u8(Supplier),
+            after ? l[18] : l[11],
+            after ? l[13] : l[4],
+            l[3]};
+}
+
+void applyLine(P& p, const PlainRow& l)
+{
+    p.run("INSERT INTO \"djfx\" (dh, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, bz, dj2, zk2, "
+          "je2, bz2, cje, ck, ghs, kdrq, jsr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, ?, ?, ?, ?, ?, ?)",
+          {l[1],       l[12], l[7],  l[3],  l[4],  l[11],        l[5],
+           l[8],       l[9],  l[2],  l[10], l[20], l[6],         l[13],
+           l[18],      l[14], l[19], l[15], l[16], u8(Supplier), std::string("2026-05-01"),
+           u8(Handler)});
+    p.run("SELECT last_insert_rowid()", {});
+    const auto row = p.run(FindStock, key(l, false));
+    p.run("UPDATE kcfx SET dj = ?, zk = ?, je = ? WHERE id = ?",
+          {l[13], l[18], l[14], P::integer(row[0][0])});
+}
+
+void money(P& p, long long sign, long long amount)
+{
+    const auto s = p.run("SELECT id, yfk, jfk, ytk, jtk, yfl, jfl FROM ghs WHERE jc = ? ORDER BY "
+                         "id LIMIT 1",
+                         {u8(Supplier)});
+    const long long yfl = P::integer(s[0][5]) + sign * amount;
+    const long long jfl = P::integer(s[0][6]) + sign * amount;
+    const long long hje1 = (P::integer(s[0][1]) - P::integer(s[0][2])) -
+                           (P::integer(s[0][3]) - P::integer(s[0][4])) - (yfl - jfl);
+    p.run("UPDATE ghs SET yfl = ?, jfl = ?, hje1 = ? WHERE id = ?",
+          {yfl, jfl, hje1, P::integer(s[0][0])});
+}
+
+void commitLineStatus(P& p)
+{
+    p.run("UPDATE \"wxzwc\" SET bj = ? WHERE dh = ? AND bj = ?",
+          {std::string("yz"), u8(Number), std::string("dz")});
+    p.run("DELETE FROM \"wxzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+}
+
+Times runPlain(const QString& path, const QByteArray& password)
+{
+    P p(path, password);
+    Times times;
+    const long long total = 56000000;
+    const std::vector<PlainValue> journal{u8(Supplier), u8(Number), std::string("2026-05-01"),
+                                          total, u8(Handler)};
+    QElapsedTimer timer;
+    timer.start();
+    p.exec("BEGIN");
+    p.run("SELECT 1 FROM \"wxzwz\" WHERE dh = ? LIMIT 1", {u8(Number)});
+    std::vector<PlainRow> lines = readLines(p, "dz");
+    for (const PlainRow& l : lines) {
+        p.run(FindStock, key(l, false));
+    }
+    p.run("INSERT INTO \"wxzwz\" (dh, kdrq, flrq, ghs, flfs, ygfl, ybfl, yjfl, hjje, qk, zd, sh) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          {u8(Number), std::string("2026-05-01"), std::string("2026-05-01"), u8(Supplier),
+           std::string("返讫"), total, total, total, total, 0LL, std::string("系统管理员"),
+           u8(Handler)});
+    const long long id = p.lastId();
+    for (const PlainRow& l : lines) {
+        applyLine(p, l);
+    }
+    money(p, 1, total);
+    p.run("INSERT INTO \"flmxz\" (ghs, dh, flrq, flje, jsr) VALUES (?, ?, ?, ?, ?)", journal);
+    commitLineStatus(p);
+    p.exec("COMMIT");
+    times.commit = double(timer.nsecsElapsed()) / 1e6;
+
+    {
+        Connection c;
+        c.open(path, password);
+        prepareModify(c);
+    }
+    timer.restart();
+    p.exec("BEGIN");
+    p.run("SELECT * FROM \"wxzwz\" WHERE id = ? ORDER BY id", {id});
+    money(p, -1, total);
+    const auto j = p.run("SELECT id FROM \"flmxz\" WHERE dh = ? AND ghs = ? AND jsr = ? AND flje "
+                         "= ? AND flrq = ? ORDER BY id LIMIT 1",
+                         {u8(Number), u8(Supplier), u8(Handler), total, std::string("2026-05-01")});
+    p.run("DELETE FROM \"flmxz\" WHERE id = ?", {P::integer(j[0][0])});
+    for (const PlainRow& l : readLines(p, "ds")) {
+        const auto row = p.run(FindStock, key(l, true));
+        p.run("UPDATE kcfx SET dj = ?, zk = ?, je = ? WHERE id = ?",
+              {l[4], l[11], l[5], P::integer(row[0][0])});
+        const auto h =
+            p.run("SELECT id FROM djfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1", {l[1], l[12]});
+        p.run("DELETE FROM djfx WHERE id = ?", {P::integer(h[0][0])});
+    }
+    p.run("DELETE FROM \"wxzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+    readLines(p, "yz");
+    p.run("UPDATE djfx SET ghs = ?, kdrq = ?, jsr = ? WHERE dh = ?",
+          {u8(Supplier), std::string("2026-05-01"), u8(Handler), u8(Number)});
+    p.run("UPDATE \"wxzwz\" SET flrq = ?, ghs = ?, flfs = ?, ygfl = ?, ybfl = ?, yjfl = ?, hjje = "
+          "?, qk = ?, zd = ?, sh = ? WHERE id = ?",
+          {std::string("2026-05-01"), u8(Supplier), std::string("返讫"), total, total, total, total,
+           0LL, std::string("系统管理员"), u8(Handler), id});
+    lines = readLines(p, "dz");
+    for (const PlainRow& l : lines) {
+        p.run(FindStock, key(l, false));
+    }
+    for (const PlainRow& l : lines) {
+        applyLine(p, l);
+    }
+    commitLineStatus(p);
+    money(p, 1, total);
+    p.run("INSERT INTO \"flmxz\" (ghs, dh, flrq, flje, jsr) VALUES (?, ?, ?, ?, ?)", journal);
+    p.exec("COMMIT");
+    times.modify = double(timer.nsecsElapsed()) / 1e6;
+
+    // Batch entry: 2,000 raw inserts in one transaction.
+    std::vector<PlainRow> rows = p.run("SELECT ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, bz, ck "
+                                       "FROM kcfx WHERE ck = ? ORDER BY id",
+                                       {u8(Batch)});
+    timer.restart();
+    p.exec("BEGIN");
+    for (const PlainRow& r : rows) {
+        const long long je2 = (long long)(P::number(r[2]) * 200000 * 0.9);
+        p.run(
+            "INSERT INTO wxzwc (dh, bj, dj2, zk2, bz2, je2, cje, ch, dw, sl, dj, zk, je, lb, pp, "
+            "gg, ys, pz, bz, ck) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?)",
+            {std::string("CHTJ20260502-B2"),
+             std::string("dz"),
+             200000LL,
+             90.0,
+             std::string(),
+             je2,
+             P::integer(r[5]) - je2,
+             r[0],
+             r[1],
+             r[2],
+             r[3],
+             r[4],
+             r[5],
+             r[6],
+             r[7],
+             r[8],
+             r[9],
+             r[10],
+             r[11],
+             r[12]});
+    }
+    p.exec("COMMIT");
+    times.batch = double(timer.nsecsElapsed()) / 1e6;
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString folder = args.size() > 1
+                               ? QDir(args[1]).absolutePath()
+                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
+    QDir().mkpath(folder);
+    const Settings settings = LoadSettings(folder);
+    const QByteArray key = settings.DatabasePassword.toUtf8();
+    const QString large = DatabasePath(settings, folder);
+    if (!QFileInfo::exists(large)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
+        GenerateLargeDatabase(large, key);
+    }
+    const QString work = QDir(folder).filePath(QStringLiteral("adjustment-bench.mdb"));
+    const int rounds = 3;
+    Times layer;
+    Times plain;
+    for (int i = 0; i < rounds; ++i) {
+        const Times l = runLayer(prepareCopy(large, work, key), key);
+        const Times p = runPlain(prepareCopy(large, work, key), key);
+        layer.commit += l.commit / rounds;
+        layer.modify += l.modify / rounds;
+        layer.batch += l.batch / rounds;
+        plain.commit += p.commit / rounds;
+        plain.modify += p.modify / rounds;
+        plain.batch += p.batch / rounds;
+    }
+    QFile::remove(work);
+    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.commit,
+                plain.commit);
+    std::printf("modify-save:         layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.modify,
+                plain.modify);
+    std::printf("batch entry, 2000:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.batch,
+                plain.batch);
+    const double l = layer.commit + layer.modify;
+    const double p = plain.commit + plain.modify;
+    std::printf("ratio adjustment commit and modify-save: %.2f (goal: at most 3)\n",
+                p > 0 ? l / p : 0.0);
+    std::printf("ratio adjustment batch entry: %.2f (goal: at most 2)\n",
+                plain.batch > 0 ? layer.batch / plain.batch : 0.0);
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "purchase/DocumentProtocol.h"
+#include "purchase/StockRows.h"
+
+#include <QtCore/QString>
+
+class Connection;
+
+// What a price adjustment does at commit and modify-save: per line a history row
+// (djfx) and the revaluation of the line's stock row in place (price, discount and
+// amount; never its quantity, supplier or handler); the supplier's rebate totals and
+// the rebate journal follow the kind's account effect.
+//
+// A new line whose stock row is no longer there as the line found it refuses the
+// press, naming the code. A removed line whose revalued row is gone changes no stock
+// row, so the document stays changeable. The supplier of a document with committed
+// lines cannot change: their stock rows keep the supplier they came from.
+class AdjustmentSteps final : public DocumentSteps
+{
+public:
+    // `caption`: the caption of the refusals ("提交提示" or "保存提示").
+    explicit AdjustmentSteps(QString caption);
+
+    void checkLines(Connection& connection, const DocumentHeader& header,
+                    const std::vector<DocumentLine>& lines) override;
+    void applyLine(Connection& connection, const DocumentHeader& header,
+                   const DocumentLine& line) override;
+    void undoLine(Connection& connection, const DocumentHeader& stored,
+                  const DocumentLine& line) override;
+    void keepLine(Connection& connection, const DocumentHeader& stored,
+                  const DocumentHeader& edited, const DocumentLine& line) override;
+
+private:
+    QString m_caption;
+    QString m_historyMoved; // the number whose history rows took the header in force
+};
+
+// The stock row key of a line under a supplier: before the adjustment (the line's dj,
+// zk) or after it (dj2, zk2).
+enum class AdjustmentSide { Before, After };
+AdjustmentStockKey AdjustmentKeyOf(const DocumentLine& line, const QString& supplier,
+                                   AdjustmentSide side);
+
+// The refusal texts.
+QString AdjustmentStockGoneText(const QString& code);
+QString AdjustmentSupplierChangedText();

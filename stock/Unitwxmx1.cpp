@@ -1,0 +1,566 @@
+#include "stock/Unitwxmx1.h"
+
+#include "stock/Unittjwxz1.h"
+
+#include "purchase/DocumentMoney.h"
+
+#include "basic/BasicUi.h"
+#include "core/Unitdm1.h"
+
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+
+#include <QtCore/QSet>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+TFwxmx1* Fwxmx1 = nullptr;
+
+namespace
+{
+
+QString col(const char* name)
+{
+    return QLatin1String(name);
+}
+
+// The columns a line takes from its stock row, unchanged (its values before).
+const char* const BeforeColumns[] = {"ch", "dw", "sl", "dj", "zk", "je", "lb",
+                                     "pp", "gg", "ys", "pz", "bz", "ck"};
+
+DocumentLine LineOf(const DocumentRow& row, const QString& number, const AdjustmentPrice& price)
+{
+    DocumentLine l;
+    l.set(col("dh"), number);
+    for (const char* c : BeforeColumns) {
+        l.set(col(c), row.value(col(c)));
+    }
+    const Money je2 = AdjustedAmount(row.number(col("sl")), price.dj2, price.zk2);
+    l.set(col("dj2"), MoneyValue(price.dj2));
+    l.set(col("zk2"), price.zk2);
+    l.set(col("je2"), MoneyValue(je2));
+    l.set(col("bz2"), price.bz2);
+    l.set(col("cje"), MoneyValue(row.money(col("je")) - je2));
+    l.set(col("bj"), LineStatusText(LineStatus::Entered));
+    return l;
+}
+
+void InsertLine(Connection& db, const DocumentLine& line)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList params;
+    for (const auto& [column, value] : line.values) {
+        columns << column;
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    db.execute(QStringLiteral("INSERT INTO wxzwc (") + columns.join(u',') +
+                   QStringLiteral(") VALUES (") + marks.join(u',') + QLatin1Char(')'),
+               params);
+}
+
+QSet<QString> CodesOfLines(const Dataset& lines)
+{
+    QSet<QString> codes;
+    if (!lines.active()) {
+        return codes;
+    }
+    const int ch = lines.fieldIndex(col("ch"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        codes.insert(lines.text(row, ch).trimmed());
+    }
+    return codes;
+}
+
+} // namespace
+
+Money AdjustedAmount(double quantity, Money price, double discount)
+{
+    return price.times(quantity * discount / 100.0);
+}
+
+TFwxmx1::TFwxmx1(QWidget* parent)
+    : TStockRowPicker({QStringLiteral("ghs"), [this] { return supplierInForce(); }}, parent)
+{
+    setObjectName(QStringLiteral("Fwxmx1"));
+    setWindowTitle(QStringLiteral("增加存货调价明细"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setClientSize(780, 600);
+
+    RadioGroup1 = Named(new RadioGroup(QStringLiteral("明细录入方式"), this), "RadioGroup1");
+    RadioGroup1->setItems({QStringLiteral("单个录入"), QStringLiteral("批量录入")});
+
+    GroupBox1 = Named(new QGroupBox(QStringLiteral("单个录入调价明细"), this), "GroupBox1");
+    Edit1 = Named(new Edit(GroupBox1), "Edit1");
+    Edit2 = Named(new Edit(GroupBox1), "Edit2");
+    Edit3 = Named(new Edit(QStringLiteral("0"), GroupBox1), "Edit3");
+    Edit3->setRefill(QStringLiteral("0"));
+    Edit4 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit4");
+    Edit4->setRefill(QStringLiteral("0.00"));
+    Edit7 = Named(new Edit(QStringLiteral("100"), GroupBox1), "Edit7");
+    Edit7->setRefill(QStringLiteral("100"));
+    Edit5 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit5");
+    Edit5->setRefill(QStringLiteral("0.00"));
+    Edit8 = Named(new Edit(GroupBox1), "Edit8");
+    Edit9 = Named(new Edit(GroupBox1), "Edit9");
+    Edit10 = Named(new Edit(GroupBox1), "Edit10");
+    Edit12 = Named(new Edit(GroupBox1), "Edit12");
+    Edit15 = Named(new Edit(GroupBox1), "Edit15");
+    for (Edit* e : {Edit2, Edit3, Edit4, Edit7, Edit5, Edit8, Edit9, Edit10, Edit12, Edit15}) {
+        e->setGreyReadOnly(true);
+    }
+    Edit14 = Named(new Edit(GroupBox1), "Edit14");
+    Edit16 = Named(new Edit(GroupBox1), "Edit16");
+    Edit14->hide();
+    Edit16->hide();
+    Edit6 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit6");
+    Edit6->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
+    Edit17 = Named(new Edit(QStringLiteral("100"), GroupBox1), "Edit17");
+    Edit17->setNumeric(QStringLiteral("100"));
+    Edit18 = Named(new Edit(GroupBox1), "Edit18");
+    Edit19 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit19");
+    Edit19->setRefill(QStringLiteral("0.00"));
+    Edit19->setGreyReadOnly(true);
+    BitBtn1 = Named(new BitBtn(QStringLiteral("提交"), GroupBox1), "BitBtn1");
+    BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), GroupBox1), "BitBtn2");
+
+    auto label = [](const char16_t* text, QWidget* owner) {
+        return new QLabel(QString::fromUtf16(text), owner);
+    };
+    auto* single = new QGridLayout(GroupBox1);
+    single->addWidget(label(u"串号/条码/编码", GroupBox1), 0, 0);
+    single->addWidget(Edit1, 0, 1, 1, 3);
+    const std::pair<const char16_t*, Edit*> fields[] = {
+        {u"类别", Edit8},        {u"品牌", Edit9},      {u"型号", Edit10},
+        {u"颜色", Edit12},       {u"配置", Edit15},     {u"单位", Edit2},
+        {u"数量", Edit3},        {u"调前单价", Edit4},  {u"折扣(%)", Edit7},
+        {u"调前合计额", Edit5},  {u"调后单价", Edit6},  {u"调后折扣", Edit17},
+        {u"调后合计额", Edit19}, {u"调后摘要", Edit18},
+    };
+    int place = 0;
+    for (const auto& [text, edit] : fields) {
+        single->addWidget(label(text, GroupBox1), 1 + place / 2, (place % 2) * 2);
+        single->addWidget(edit, 1 + place / 2, (place % 2) * 2 + 1);
+        ++place;
+    }
+    auto* singleButtons = new QHBoxLayout;
+    singleButtons->addWidget(label(u"金额单位：元", GroupBox1));
+    singleButtons->addStretch();
+    singleButtons->addWidget(BitBtn1);
+    singleButtons->addWidget(BitBtn2);
+    singleButtons->addWidget(Edit14);
+    singleButtons->addWidget(Edit16);
+    single->addLayout(singleButtons, 9, 0, 1, 4);
+
+    GroupBox2 = Named(new QGroupBox(QStringLiteral("批量录入调价明细"), this), "GroupBox2");
+    Edit20 = Named(new Edit(QStringLiteral("0.00"), GroupBox2), "Edit20");
+    Edit20->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
+    Edit21 = Named(new Edit(QStringLiteral("100"), GroupBox2), "Edit21");
+    Edit21->setNumeric(QStringLiteral("100"));
+    Edit22 = Named(new Edit(GroupBox2), "Edit22");
+    BitBtn5 = Named(new BitBtn(QStringLiteral("提交"), GroupBox2), "BitBtn5");
+    BitBtn6 = Named(new BitBtn(QStringLiteral("取消"), GroupBox2), "BitBtn6");
+    auto* batch = new QVBoxLayout(GroupBox2);
+    auto* batchFields = new QGridLayout;
+    batchFields->addWidget(label(u"调后单价", GroupBox2), 0, 0);
+    batchFields->addWidget(Edit20, 0, 1);
+    batchFields->addWidget(label(u"调价折扣（%）", GroupBox2), 1, 0);
+    batchFields->addWidget(Edit21, 1, 1);
+    batchFields->addWidget(label(u"调价摘要", GroupBox2), 2, 0);
+    batchFields->addWidget(Edit22, 2, 1);
+    batch->addLayout(batchFields);
+    for (const char16_t* text :
+         {u"1、本方式适用于录入一批同类的商品信息",
+          u"2、本方式的调价数量不可修改，建议使用于非配件商品信", u"息的录入",
+          u"3、已存在（重复）的明细会自动不录入", u"操作步骤：", u"1、搜索满足条件的商品",
+          u"2、输入调后单价、调价折扣、调价摘要", u"2、点击“提交”，即可批量录入"}) {
+        batch->addWidget(label(text, GroupBox2));
+    }
+    auto* batchButtons = new QHBoxLayout;
+    batchButtons->addStretch();
+    batchButtons->addWidget(BitBtn5);
+    batchButtons->addWidget(BitBtn6);
+    batch->addLayout(batchButtons);
+
+    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
+    DBGrid1->setToolTip(QStringLiteral("双击表中数据，可录入基本信息！"));
+    DBGrid1->setColumns({
+        {col("ch"), QStringLiteral("串号/条码/编码"), 110},
+        {col("pp"), QStringLiteral("品牌"), 60},
+        {col("gg"), QStringLiteral("型号"), 80},
+        {col("lb"), QStringLiteral("类别"), 60},
+        {col("sl"), QStringLiteral("数量"), 50},
+        {col("dj"), QStringLiteral("单价"), 60},
+        {col("zk"), QStringLiteral("折扣(%)"), 50},
+        {col("je"), QStringLiteral("金额"), 70},
+        {col("dw"), QStringLiteral("单位"), 40},
+        {col("ys"), QStringLiteral("颜色"), 50},
+        {col("pz"), QStringLiteral("配置"), 50},
+        {col("bz"), QStringLiteral("摘要"), 80},
+        {col("ck"), QStringLiteral("仓库"), 60},
+        {col("kdrq"), QStringLiteral("入库日期"), 80},
+        {col("ghs"), QStringLiteral("供应商"), 70},
+    });
+
+    GroupBox3 = Named(new QGroupBox(this), "GroupBox3");
+    Edit11 = Named(new Edit(GroupBox3), "Edit11");
+    Edit13 = Named(new Edit(GroupBox3), "Edit13");
+    CheckBox1 = Named(new CheckBox(QStringLiteral("按类别查询"), GroupBox3), "CheckBox1");
+    ComboBox2 = Named(new ComboBox(GroupBox3), "ComboBox2");
+    CheckBox2 = Named(new CheckBox(QStringLiteral("按品牌查询"), GroupBox3), "CheckBox2");
+    DBLookupComboBox1 = Named(new DBLookupComboBox(GroupBox3), "DBLookupComboBox1");
+    CheckBox4 = Named(new CheckBox(QStringLiteral("按仓库查询"), GroupBox3), "CheckBox4");
+    DBLookupComboBox2 = Named(new DBLookupComboBox(GroupBox3), "DBLookupComboBox2");
+    CheckBox3 = Named(new CheckBox(QStringLiteral("按入库时间查询"), GroupBox3), "CheckBox3");
+    DateTimePicker1 = Named(new DateTimePicker(GroupBox3), "DateTimePicker1");
+    DateTimePicker2 = Named(new DateTimePicker(GroupBox3), "DateTimePicker2");
+    BitBtn4 = Named(new BitBtn(QStringLiteral("查询"), GroupBox3), "BitBtn4");
+    if (DM1) {
+        DBLookupComboBox1->setListSource(DM1->DSppsz1, col("pp"), col("pp"));
+        DBLookupComboBox2->setListSource(DM1->DScksz1, col("mc"), col("mc"));
+    }
+    auto* search = new QGridLayout(GroupBox3);
+    search->addWidget(label(u"按型号查询", GroupBox3), 0, 0);
+    search->addWidget(Edit11, 0, 1);
+    search->addWidget(label(u"按串号/条码/编码查询", GroupBox3), 0, 2);
+    search->addWidget(Edit13, 0, 3);
+    search->addWidget(CheckBox1, 1, 0);
+    search->addWidget(ComboBox2, 1, 1);
+    search->addWidget(CheckBox2, 1, 2);
+    search->addWidget(DBLookupComboBox1, 1, 3);
+    search->addWidget(CheckBox4, 2, 0);
+    search->addWidget(DBLookupComboBox2, 2, 1);
+    search->addWidget(CheckBox3, 2, 2);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(DateTimePicker1);
+    dates->addWidget(label(u"至", GroupBox3));
+    dates->addWidget(DateTimePicker2);
+    search->addLayout(dates, 2, 3);
+    search->addWidget(BitBtn4, 3, 3);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(RadioGroup1);
+    top->addWidget(GroupBox3, 1);
+    auto* entry = new QHBoxLayout;
+    entry->addWidget(GroupBox1, 1);
+    entry->addWidget(GroupBox2, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(entry);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(label(u"双击表中数据，可录入基本信息！", this));
+    setCancelButton(BitBtn2);
+
+    bindRoles({
+        .mode = RadioGroup1,
+        .single = GroupBox1,
+        .batch = GroupBox2,
+        .grid = DBGrid1,
+        .code = Edit1,
+        .searchModel = Edit11,
+        .searchCode = Edit13,
+        .byCategory = CheckBox1,
+        .category = ComboBox2,
+        .byBrand = CheckBox2,
+        .brand = DBLookupComboBox1,
+        .byOther = CheckBox4,
+        .other = DBLookupComboBox2,
+        .otherColumn = col("ck"),
+        .otherEmpty = QStringLiteral("仓库不可为空，请选择！"),
+        .byDate = CheckBox3,
+        .from = DateTimePicker1,
+        .to = DateTimePicker2,
+    });
+
+    for (Edit* e : {Edit3, Edit4, Edit7}) {
+        connect(e, &Edit::changed, this, &TFwxmx1::BeforeChange);
+    }
+    for (Edit* e : {Edit6, Edit17}) {
+        connect(e, &Edit::changed, this, &TFwxmx1::AfterChange);
+    }
+    connect(RadioGroup1, &RadioGroup::changed, this, &TFwxmx1::ModeChange);
+    connect(BitBtn1, &QAbstractButton::clicked, this, &TFwxmx1::BitBtn1Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &TFwxmx1::BitBtn2Click);
+    connect(BitBtn4, &QAbstractButton::clicked, this, &TFwxmx1::BitBtn4Click);
+    connect(BitBtn5, &QAbstractButton::clicked, this, &TFwxmx1::BitBtn5Click);
+    connect(BitBtn6, &QAbstractButton::clicked, this, &TFwxmx1::BitBtn6Click);
+    connect(DBGrid1, &DBGrid::dblClick, this, &TFwxmx1::DBGrid1DblClick);
+}
+
+QString TFwxmx1::supplierInForce() const
+{
+    return m_editor ? m_editor->SupplierInForce() : QString();
+}
+
+int TFwxmx1::OpenForAdd(TFtjwxz* editor)
+{
+    m_editor = editor;
+    return ShowModal(*this);
+}
+
+void TFwxmx1::FormShow()
+{
+    resetPicker();
+    clearFields();
+    resetBatch();
+    // A code left from the last use is cleared, which lists the supplier's rows again.
+    if (!Edit1->text().isEmpty()) {
+        Edit1->clear();
+    }
+}
+
+void TFwxmx1::ModeChange()
+{
+    if (batchMode()) {
+        resetBatch();
+    }
+}
+
+void TFwxmx1::resetBatch()
+{
+    Edit20->setText(QStringLiteral("0.00"));
+    Edit21->setText(QStringLiteral("100"));
+    Edit22->clear();
+}
+
+void TFwxmx1::clearFields()
+{
+    for (Edit* e : {Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, Edit16, Edit18}) {
+        e->clear();
+    }
+    Edit3->setText(QStringLiteral("0"));
+    Edit4->setText(QStringLiteral("0.00"));
+    Edit7->setText(QStringLiteral("100"));
+    Edit5->setText(QStringLiteral("0.00"));
+    Edit6->setText(QStringLiteral("0.00"));
+    Edit17->setText(QStringLiteral("100"));
+    Edit19->setText(QStringLiteral("0.00"));
+}
+
+void TFwxmx1::fillFields(const DocumentRow& row)
+{
+    if (row.id == 0) {
+        for (Edit* e : {Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, Edit16}) {
+            e->clear();
+        }
+        Edit3->setText(QStringLiteral("0"));
+        Edit4->setText(QStringLiteral("0.00"));
+        Edit7->setText(QStringLiteral("100"));
+        Edit5->setText(QStringLiteral("0.00"));
+        return;
+    }
+    Edit2->setText(row.text(col("dw")));
+    Edit8->setText(row.text(col("lb")));
+    Edit9->setText(row.text(col("pp")));
+    Edit10->setText(row.text(col("gg")));
+    Edit12->setText(row.text(col("ys")));
+    Edit15->setText(row.text(col("pz")));
+    Edit14->setText(row.text(col("ck")));
+    Edit16->setText(row.text(col("bz")));
+    Edit3->setText(NumberText(row.number(col("sl"))));
+    Edit4->setText(row.money(col("dj")).toText());
+    Edit7->setText(NumberText(row.number(col("zk"))));
+    // Last, so that it shows the row's own amount.
+    Edit5->setText(row.money(col("je")).toText());
+}
+
+void TFwxmx1::BeforeChange()
+{
+    const Money price = ParseAmount(Edit4->text()).value_or(Money());
+    Edit5->setText(
+        AdjustedAmount(NumberFromText(Edit3->text()), price, NumberFromText(Edit7->text()))
+            .toText());
+    AfterChange();
+}
+
+void TFwxmx1::AfterChange()
+{
+    const Money price = ParseAmount(Edit6->text()).value_or(Money());
+    const double discount = NumberFromText(Edit17->text());
+    if (price.isZero() || discount == 0) {
+        Edit19->setText(QStringLiteral("0.00"));
+        return;
+    }
+    Edit19->setText(AdjustedAmount(NumberFromText(Edit3->text()), price, discount).toText());
+}
+
+void TFwxmx1::DBGrid1DblClick()
+{
+    GridDblClick();
+}
+
+void TFwxmx1::BitBtn4Click()
+{
+    SearchClick();
+}
+
+void TFwxmx1::BitBtn1Click()
+{
+    const QString caption = QStringLiteral("提交提示");
+    if (Edit8->text().trimmed().isEmpty() || Edit9->text().trimmed().isEmpty() ||
+        Edit10->text().trimmed().isEmpty()) {
+        Refuse(Edit1, QStringLiteral("调价明细不可为空,请补充！"), caption, MsgIcon::Information);
+        return;
+    }
+    const QString code = Edit1->text().trimmed();
+    if (code.isEmpty()) {
+        Refuse(Edit1, QStringLiteral("串号/条码/编码不可为空，请输入！"), caption,
+               MsgIcon::Information);
+        return;
+    }
+    if (CodesOfLines(*DM1->AQwxzc).contains(code)) {
+        Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
+               QStringLiteral("提交警告"), MsgIcon::Warning);
+        return;
+    }
+    // Only a code that names a stock row of the supplier becomes a line.
+    const DocumentRow row = rowNamed(code);
+    if (row.id == 0) {
+        Refuse(
+            Edit1,
+            QStringLiteral("该供应商没有串号/条码/编码为“%1”的商品，请重新选择或输入！").arg(code),
+            caption, MsgIcon::Information);
+        return;
+    }
+    const std::optional<Money> price = AmountOrRefuse(Edit6, QStringLiteral("调后单价"), caption);
+    if (!price) {
+        return;
+    }
+    const AdjustmentPrice after{*price, NumberFromText(Edit17->text()), Edit18->text()};
+    try {
+        InsertLine(DM1->ADOC1, LineOf(row, m_editor->numberInForce(), after));
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return;
+    }
+    m_editor->selectLinesInForce();
+    m_editor->RecomputeMoney();
+    ShowMessage(QStringLiteral("明细单个录入成功！"));
+    clearFields();
+    Edit1->clear();
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFwxmx1::BitBtn5Click()
+{
+    const QString caption = QStringLiteral("提交提示");
+    if (!stock().active() || stock().isEmpty()) {
+        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), caption);
+        return;
+    }
+    const std::optional<Money> price = AmountOrRefuse(Edit20, QStringLiteral("调后单价"), caption);
+    if (!price) {
+        return;
+    }
+    QSet<QString> codes = CodesOfLines(*DM1->AQwxzc);
+    int appended = 0;
+    try {
+        appended =
+            AppendAdjustmentLines(DM1->ADOC1, m_editor->numberInForce(), listedRows(),
+                                  {*price, NumberFromText(Edit21->text()), Edit22->text()}, codes);
+    } catch (const DataError& error) {
+        ShowWriteFailure(error.message());
+        return;
+    }
+    if (appended == 0) {
+        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), caption);
+        return;
+    }
+    m_editor->selectLinesInForce();
+    m_editor->RecomputeMoney();
+    ShowMessage(QStringLiteral("明细批量录入成功！"));
+    resetBatch();
+    Edit20->setFocus(Qt::OtherFocusReason);
+}
+
+int AppendAdjustmentLines(Connection& db, const QString& number,
+                          const std::vector<DocumentRow>& rows, const AdjustmentPrice& price,
+                          QSet<QString>& codes)
+{
+    if (rows.empty()) {
+        return 0;
+    }
+    // The rows of one list share their columns' order: find each column once.
+    const auto& first = rows.front().values;
+    const auto at = [&first](const char* name) {
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (first[i].first == QLatin1String(name)) {
+                return i;
+            }
+        }
+        throw DataError(QStringLiteral("库存数据缺少列，无法录入明细！"));
+    };
+    QStringList columns{col("dh"),  col("bj"),  col("dj2"), col("zk2"),
+                        col("bz2"), col("je2"), col("cje")};
+    std::vector<std::size_t> from;
+    for (const char* c : BeforeColumns) {
+        columns << col(c);
+        from.push_back(at(c));
+    }
+    const std::size_t code = at("ch");
+    const std::size_t quantity = at("sl");
+    const std::size_t amount = at("je");
+    const QString marks = QLatin1Char('(') +
+                          QStringList(columns.size(), QStringLiteral("?")).join(u',') +
+                          QLatin1Char(')');
+    const QString head =
+        QStringLiteral("INSERT INTO wxzwc (") + columns.join(u',') + QStringLiteral(") VALUES ");
+    // Several rows to one statement: a batch of thousands stays one short transaction.
+    constexpr int RowsPerStatement = 20;
+    const QString fullText = head + QStringList(RowsPerStatement, marks).join(u',');
+    const QVariant entered = LineStatusText(LineStatus::Entered);
+    const QVariant dj2 = MoneyValue(price.dj2);
+    const QVariant zk2 = price.zk2;
+    const QVariant bz2 = price.bz2;
+    QVariantList params;
+    int pending = 0;
+    int appended = 0;
+    Transaction transaction(db);
+    const auto flush = [&] {
+        if (pending > 0) {
+            db.execute(pending == RowsPerStatement ? fullText
+                                                   : head + QStringList(pending, marks).join(u','),
+                       params);
+            appended += pending;
+            pending = 0;
+            params.clear();
+        }
+    };
+    for (const DocumentRow& row : rows) {
+        const QString ch = row.values[code].second.toString().trimmed();
+        if (codes.contains(ch)) {
+            continue;
+        }
+        codes.insert(ch);
+        const Money je2 =
+            AdjustedAmount(row.values[quantity].second.toDouble(), price.dj2, price.zk2);
+        const Money je = Money::fromUnits(row.values[amount].second.toLongLong());
+        params << QVariant(number) << entered << dj2 << zk2 << bz2 << MoneyValue(je2)
+               << MoneyValue(je - je2);
+        for (const std::size_t index : from) {
+            params << row.values[index].second;
+        }
+        if (++pending == RowsPerStatement) {
+            flush();
+        }
+    }
+    flush();
+    transaction.commit();
+    return appended;
+}
+
+void TFwxmx1::BitBtn2Click()
+{
+    close();
+}
+
+void TFwxmx1::BitBtn6Click()
+{
+    close();
+}

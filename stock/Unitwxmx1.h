@@ -1,0 +1,115 @@
+#pragma once
+
+#include "stock/StockRowPicker.h"
+
+#include "data/Money.h"
+
+#include <QtCore/QSet>
+
+class BitBtn;
+class CheckBox;
+class Connection;
+class ComboBox;
+class DBGrid;
+class DBLookupComboBox;
+class DateTimePicker;
+class Edit;
+class QGroupBox;
+class RadioGroup;
+class TFtjwxz;
+
+// The lines of a price adjustment: stock rows of the document's supplier, one at a
+// time or every listed one at once, each written at once as a "dz" line with the row's
+// values before the adjustment, the new price, discount and note, and the difference.
+class TFwxmx1 final : public TStockRowPicker
+{
+    Q_OBJECT
+public:
+    explicit TFwxmx1(QWidget* parent = nullptr);
+
+    // The editor's 增加明细, after its checks, with the stock query on the supplier's rows.
+    int OpenForAdd(TFtjwxz* editor);
+
+    RadioGroup* RadioGroup1 = nullptr; // 明细录入方式
+    QGroupBox* GroupBox1 = nullptr;    // 单个录入调价明细
+    Edit* Edit1 = nullptr;             // 串号/条码/编码
+    Edit* Edit2 = nullptr;             // 单位
+    Edit* Edit3 = nullptr;             // 数量
+    Edit* Edit4 = nullptr;             // 调前单价
+    Edit* Edit7 = nullptr;             // 折扣(%)
+    Edit* Edit5 = nullptr;             // 调前合计额
+    Edit* Edit8 = nullptr;             // 类别
+    Edit* Edit9 = nullptr;             // 品牌
+    Edit* Edit10 = nullptr;            // 型号
+    Edit* Edit12 = nullptr;            // 颜色
+    Edit* Edit15 = nullptr;            // 配置
+    Edit* Edit14 = nullptr;            // hidden: warehouse
+    Edit* Edit16 = nullptr;            // hidden: note
+    Edit* Edit6 = nullptr;             // 调后单价
+    Edit* Edit17 = nullptr;            // 调后折扣
+    Edit* Edit18 = nullptr;            // 调后摘要
+    Edit* Edit19 = nullptr;            // 调后合计额
+    BitBtn* BitBtn1 = nullptr;         // 提交 (single)
+    BitBtn* BitBtn2 = nullptr;         // 取消
+    QGroupBox* GroupBox2 = nullptr;    // 批量录入调价明细
+    Edit* Edit20 = nullptr;            // 调后单价
+    Edit* Edit21 = nullptr;            // 调价折扣（%）
+    Edit* Edit22 = nullptr;            // 调价摘要
+    BitBtn* BitBtn5 = nullptr;         // 提交 (batch)
+    BitBtn* BitBtn6 = nullptr;         // 取消
+    DBGrid* DBGrid1 = nullptr;         // the supplier's stock rows
+    QGroupBox* GroupBox3 = nullptr;    // search
+    Edit* Edit11 = nullptr;            // 按型号查询
+    Edit* Edit13 = nullptr;            // 按串号/条码/编码查询
+    CheckBox* CheckBox1 = nullptr;     // 按类别查询
+    ComboBox* ComboBox2 = nullptr;
+    CheckBox* CheckBox2 = nullptr; // 按品牌查询
+    DBLookupComboBox* DBLookupComboBox1 = nullptr;
+    CheckBox* CheckBox4 = nullptr; // 按仓库查询
+    DBLookupComboBox* DBLookupComboBox2 = nullptr;
+    CheckBox* CheckBox3 = nullptr; // 按入库时间查询
+    DateTimePicker* DateTimePicker1 = nullptr;
+    DateTimePicker* DateTimePicker2 = nullptr;
+    BitBtn* BitBtn4 = nullptr; // 查询
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void BitBtn6Click();
+    void DBGrid1DblClick();
+
+protected:
+    void FormShow() override;
+    void fillFields(const DocumentRow& row) override;
+
+private:
+    void ModeChange();
+    void BeforeChange();
+    void AfterChange();
+    void clearFields();
+    void resetBatch();
+    QString supplierInForce() const;
+
+    TFtjwxz* m_editor = nullptr;
+};
+
+extern TFwxmx1* Fwxmx1;
+
+// The new values of an adjustment line.
+struct AdjustmentPrice {
+    Money dj2;
+    double zk2 = 100;
+    QString bz2;
+};
+
+// The amount after the adjustment: sl × dj2 × zk2 / 100.
+Money AdjustedAmount(double quantity, Money price, double discount);
+
+// Batch entry: a "dz" line of the document for every stock row whose code (trimmed) is
+// not among `codes` yet, with the row's values before and the given values after, in
+// one transaction; the codes appended join `codes`. Returns how many lines were
+// appended. Throws DataError; then nothing is appended.
+int AppendAdjustmentLines(Connection& db, const QString& number,
+                          const std::vector<DocumentRow>& rows, const AdjustmentPrice& price,
+                          QSet<QString>& codes);
