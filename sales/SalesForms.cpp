@@ -5,6 +5,7 @@
 #include "sales/Unitdyxsz1.h"
 #include "sales/Unitdyxsz2.h"
 #include "sales/Unitllxsz1.h"
+#include "sales/Unitscxst.h"
 #include "sales/Unitscxsz.h"
 #include "sales/Unittjxsz1.h"
 #include "sales/Unitxsmx1.h"
@@ -17,6 +18,7 @@
 #include "sales/Unitxsfx1.h"
 #include "sales/Unitxshz1.h"
 #include "sales/Unitxtfx1.h"
+#include "sales/Unitxtsk1.h"
 
 #include "core/FormRegistry.h"
 #include "core/OperatorFields.h"
@@ -31,6 +33,8 @@ void RegisterSalesForms(FormFactories& factories)
     factories.add<TFllxsz1>(QStringLiteral("TFllxsz1"), Fllxsz1);
     factories.add<TFdyxsz2>(QStringLiteral("TFdyxsz2"), Fdyxsz2);
     factories.add<TFxssk1>(QStringLiteral("TFxssk1"), Fxssk1);
+    factories.add<TFxtsk1>(QStringLiteral("TFxtsk1"), Fxtsk1);
+    factories.add<TFscxst>(QStringLiteral("TFscxst"), Fscxst);
     factories.add(QStringLiteral("TFtjxsz"), Ftjxsz);
     factories.add(QStringLiteral("TFxsmx1"), Fxsmx1);
     factories.add(QStringLiteral("TFdyxsz1"), Fdyxsz1);

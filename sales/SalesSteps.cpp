@@ -71,13 +71,14 @@ SalesHeader SalesHeaderOf(const DocumentHeader& h)
             h.text(QStringLiteral("sh")), h.text(QStringLiteral("tcbj"))};
 }
 
-Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLine& line)
+Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLine& line,
+                     QStringView serialWord)
 {
     const QString ch = code(line);
     const QString number = text(line, "dh");
     // Serial first: the handset's newest row takes the sales event.
     SerialEvent(db, ch,
-                {.word = SerialSalesOut,
+                {.word = serialWord,
                  .warehouse = header.ck,
                  .kdrq = header.kdrq,
                  .jsr = header.sh,

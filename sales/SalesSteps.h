@@ -34,8 +34,9 @@ SalesHeader SalesHeaderOf(const DocumentHeader& header);
 
 // Takes one line's goods out under the header, in the order serial, stock, history.
 // Returns the value that left stock. A missing stock row takes nothing and still
-// writes the history row.
-Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLine& line);
+// writes the history row. An exchange given out by a return passes its own serial word.
+Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLine& line,
+                     QStringView serialWord = SerialSalesOut);
 
 // What a sale's history row still holds (returns reduce it): quantity, amount, profit;
 // nullopt when the row is gone (the line was returned whole).

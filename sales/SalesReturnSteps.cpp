@@ -1,0 +1,503 @@
+#include "sales/SalesReturnSteps.h"
+
+#include "sales/SalesSteps.h"
+
+#include "data/Connection.h"
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace
+{
+
+const QString ReturnHistory = QStringLiteral("xtfx");
+
+QString text(const DocumentLine& line, const char* column)
+{
+    return line.text(QLatin1String(column));
+}
+
+double number(const DocumentLine& line, const char* column)
+{
+    return line.number(QLatin1String(column));
+}
+
+Money money(const DocumentLine& line, const char* column)
+{
+    return line.money(QLatin1String(column));
+}
+
+QString number(const DocumentHeader& header)
+{
+    return header.text(QStringLiteral("dh"));
+}
+
+QString notBackInStockText(const QString& ch)
+{
+    return QStringLiteral("串号/条码/编码“%1”的退回货品已不在库存中，不可修改本单据！").arg(ch);
+}
+
+// What the returned goods are worth in stock: their stock-in price and discount, never
+// the price they were sold or returned at.
+Money returnedCost(const DocumentLine& line)
+{
+    return money(line, "tcdj").times(number(line, "sl") * number(line, "tczk") / 100.0);
+}
+
+// The exchange item as the sales steps take it out: a sales line of the return's
+// number, the item's supplier and stock origin, its profit over the stock origin.
+DocumentLine exchangeAsSale(const DocumentLine& line)
+{
+    const Money je2 = money(line, "je2");
+    const double sl2 = number(line, "sl2");
+    const Money cost = money(line, "ykcdj").times(sl2 * number(line, "ykczk") / 100.0);
+    DocumentLine sale;
+    sale.values = {
+        {QStringLiteral("dh"), text(line, "dh")},
+        {QStringLiteral("ch"), text(line, "ch2")},
+        {QStringLiteral("gg"), text(line, "gg2")},
+        {QStringLiteral("dw"), text(line, "dw2")},
+        {QStringLiteral("sl"), sl2},
+        {QStringLiteral("dj"), line.value(QStringLiteral("dj2"))},
+        {QStringLiteral("zk"), number(line, "zk2")},
+        {QStringLiteral("je"), MoneyValue(je2)},
+        {QStringLiteral("ys"), text(line, "ys2")},
+        {QStringLiteral("pz"), text(line, "pz2")},
+        {QStringLiteral("pp"), text(line, "pp2")},
+        {QStringLiteral("lb"), text(line, "lb2")},
+        {QStringLiteral("bz"), text(line, "bz2")},
+        {QStringLiteral("ghs"), text(line, "ykcghs")},
+        {QStringLiteral("ydh"), text(line, "ykcdh")},
+        {QStringLiteral("ykdrq"), text(line, "ykcrq")},
+        {QStringLiteral("ydj"), line.value(QStringLiteral("ykcdj"))},
+        {QStringLiteral("yzk"), number(line, "ykczk")},
+        {QStringLiteral("ybz"), text(line, "ykcbz")},
+        {QStringLiteral("ysh"), text(line, "ykcsh")},
+        {QStringLiteral("lr"), MoneyValue(je2 - cost)},
+    };
+    return sale;
+}
+
+// The return's header as the sales steps read it: the exchange carries no commission.
+DocumentHeader asSalesHeader(const DocumentHeader& header)
+{
+    DocumentHeader sales = header;
+    sales.set(QStringLiteral("tcbj"), QStringLiteral("否"));
+    return sales;
+}
+
+// The code's serial row this return wrote its event on.
+QVariant serialRowOfReturn(Connection& db, const QString& ch, const QString& dh)
+{
+    return db.scalar(
+        QStringLiteral("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id DESC LIMIT 1"),
+        {ch, dh});
+}
+
+// The sales steps label a given-out item "销售出库"; an exchange reads "销售换出".
+void labelExchangeSerial(Connection& db, const QString& ch2, const QString& dh,
+                         const QString& warehouse)
+{
+    const QVariant serial = serialRowOfReturn(db, ch2, dh);
+    if (serial.isValid()) {
+        db.execute(QStringLiteral("UPDATE chgz SET xzzt = ? WHERE id = ? AND xzzt = ?"),
+                   {SerialState(SerialSalesExchangeOut, warehouse), serial,
+                    SerialState(SerialSalesOut, warehouse)});
+    }
+}
+
+StockLine returnedGoods(const DocumentLine& line)
+{
+    StockLine goods;
+    goods.ch = text(line, "ch");
+    goods.ys = text(line, "ys");
+    goods.lb = text(line, "lb");
+    goods.pp = text(line, "pp");
+    goods.gg = text(line, "gg");
+    goods.pz = text(line, "pz");
+    goods.dw = text(line, "dw");
+    goods.bz = text(line, "tcbz");
+    goods.sl = number(line, "sl");
+    goods.dj = money(line, "tcdj");
+    goods.zk = number(line, "tczk");
+    goods.je = returnedCost(line);
+    goods.dh = text(line, "tcdh");
+    return goods;
+}
+
+void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse)
+{
+    postLineToStock(db, returnedGoods(line),
+                    {text(line, "tcghs"), warehouse, text(line, "tcrq"), text(line, "tcsh")});
+}
+
+// The profit a sale row keeps: its amount less the stock-in value of what it still holds.
+Money saleProfit(const DocumentLine& line, double sl, Money je)
+{
+    return je - money(line, "tcdj").times(sl * number(line, "tczk") / 100.0);
+}
+
+void appendReturnHistory(Connection& db, const DocumentHeader& header, const DocumentLine& line)
+{
+    HistoryValues values;
+    for (const char* column :
+         {"dh",  "thbz", "ch",  "dw",  "sl",   "dj",  "zk",  "je",  "lb",  "pp",
+          "gg",  "ys",   "pz",  "bz",  "thyy", "ch2", "dw2", "sl2", "dj2", "zk2",
+          "je2", "lb2",  "pp2", "gg2", "ys2",  "pz2", "bz2", "thcj"}) {
+        values.emplace_back(QLatin1String(column), line.value(QLatin1String(column)));
+    }
+    values.emplace_back(QStringLiteral("ck"), header.text(QStringLiteral("ck")));
+    values.emplace_back(QStringLiteral("kdrq"), header.text(QStringLiteral("kdrq")));
+    values.emplace_back(QStringLiteral("jsr"), header.text(QStringLiteral("sh")));
+    values.emplace_back(QStringLiteral("kh"), header.text(QStringLiteral("kh")));
+    AppendHistoryRow(db, ReturnHistory, values);
+}
+
+} // namespace
+
+QString ReturnExceedsSaleText()
+{
+    return QStringLiteral("“退回数量”不可大于“销售量”，请重新输入！");
+}
+
+QString ReturnExceedsSaleText(const QString& ch)
+{
+    return QStringLiteral("串号/条码/编码“%1”：").arg(ch) + ReturnExceedsSaleText();
+}
+
+QString ExchangeShortStockText()
+{
+    return QStringLiteral("“换出数量”不可大于“库存量”，请重新输入！");
+}
+
+QString ExchangeShortStockText(const QString& ch)
+{
+    return QStringLiteral("串号/条码/编码“%1”：").arg(ch) + ExchangeShortStockText();
+}
+
+StockKey ReturnStockKey(const DocumentLine& line, const QString& warehouse)
+{
+    return {text(line, "ch"), text(line, "ys"), text(line, "lb"),    text(line, "pp"),
+            text(line, "gg"), text(line, "pz"), text(line, "tcghs"), warehouse};
+}
+
+StockKey ExchangeStockKey(const DocumentLine& line, const QString& warehouse)
+{
+    return {text(line, "ch2"), text(line, "ys2"), text(line, "lb2"),    text(line, "pp2"),
+            text(line, "gg2"), text(line, "pz2"), text(line, "ykcghs"), warehouse};
+}
+
+bool IsExchangeLine(const DocumentLine& line)
+{
+    return text(line, "thbz") == QStringLiteral("退换货");
+}
+
+std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
+                                       const QString& customer)
+{
+    const auto rows =
+        db.rows(QStringLiteral("SELECT id, sl, je FROM xsfx WHERE ch = ? AND ys = ? AND lb = ? AND "
+                               "pp = ? AND gg = ? AND pz = ? AND ghs = ? AND dh = ? "
+                               "ORDER BY id LIMIT 1"),
+                {text(line, "ch"), text(line, "ys"), text(line, "lb"), text(line, "pp"),
+                 text(line, "gg"), text(line, "pz"), customer, text(line, "yxsdh")});
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    const QVariantList& r = rows.front();
+    return PickedSale{r.at(0).toLongLong(), r.at(1).toDouble(),
+                      Money::fromUnits(r.at(2).toLongLong())};
+}
+
+void SalesReturnSteps::checkLines(Connection& connection, const DocumentHeader& header,
+                                  const std::vector<DocumentLine>& lines)
+{
+    const QString kh = header.text(QStringLiteral("kh"));
+    const QString ck = header.text(QStringLiteral("ck"));
+    // Lines picked from one sale row are summed against it.
+    using SaleKey = std::tuple<QString, QString, QString, QString, QString, QString, QString>;
+    std::map<SaleKey, double> taken;
+    std::vector<StockDemand> exchanges;
+    for (const DocumentLine& line : lines) {
+        const SaleKey key{text(line, "ch"), text(line, "ys"), text(line, "lb"),   text(line, "pp"),
+                          text(line, "gg"), text(line, "pz"), text(line, "yxsdh")};
+        const double wanted = taken[key] += number(line, "sl");
+        const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh);
+        if (!sale || sale->sl < wanted) {
+            throw DocumentRefusal(ReturnExceedsSaleText(text(line, "ch")),
+                                  QStringLiteral("提交警告"));
+        }
+        if (IsExchangeLine(line)) {
+            exchanges.push_back({ExchangeStockKey(line, ck), number(line, "sl2")});
+        }
+    }
+    if (const std::optional<StockKey> short_ = FirstShortStock(connection, exchanges)) {
+        throw DocumentRefusal(ExchangeShortStockText(short_->ch), QStringLiteral("提交警告"));
+    }
+}
+
+void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& header,
+                                 const DocumentLine& line)
+{
+    const QString dh = text(line, "dh");
+    const QString ck = header.text(QStringLiteral("ck"));
+    const QString ch = text(line, "ch");
+    SerialEvent(connection, ch,
+                {.word = SerialSalesBack,
+                 .warehouse = ck,
+                 .kdrq = header.text(QStringLiteral("kdrq")),
+                 .jsr = header.text(QStringLiteral("sh")),
+                 .dh = dh,
+                 .ghs = std::nullopt});
+    returnedIntoStock(connection, line, ck);
+
+    // The sale row the goods were picked from (tested by checkLines).
+    if (const std::optional<PickedSale> sale =
+            PickedSaleOf(connection, line, header.text(QStringLiteral("kh")))) {
+        const double sl = sale->sl - number(line, "sl");
+        if (sl <= 0) {
+            connection.execute(QStringLiteral("DELETE FROM xsfx WHERE id = ?"), {sale->id});
+        } else {
+            const Money je = sale->je - money(line, "je");
+            connection.execute(
+                QStringLiteral("UPDATE xsfx SET sl = ?, je = ?, dj = ?, lr = ? WHERE id = ?"),
+                {sl, MoneyValue(je), MoneyValue(je.dividedBy(sl)),
+                 MoneyValue(saleProfit(line, sl, je)), sale->id});
+        }
+    }
+
+    if (IsExchangeLine(line)) {
+        ApplySalesLine(connection, SalesHeaderOf(asSalesHeader(header)), exchangeAsSale(line),
+                       SerialSalesExchangeOut);
+    }
+    appendReturnHistory(connection, header, line);
+}
+
+void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
+                                const DocumentLine& line)
+{
+    const QString dh = number(stored);
+    const QString ck = stored.text(QStringLiteral("ck"));
+    const QString kh = stored.text(QStringLiteral("kh"));
+    const QString ch = text(line, "ch");
+    const double sl = number(line, "sl");
+    const StockKey key = ReturnStockKey(line, ck);
+    if (!StockHolds(connection, key, sl)) {
+        throw DocumentRefusal(notBackInStockText(ch));
+    }
+
+    // The exchange first: its sale row of this number goes back to stock for what it
+    // still holds.
+    if (IsExchangeLine(line)) {
+        SalesSteps().undoLine(connection, asSalesHeader(stored), exchangeAsSale(line));
+    }
+
+    const QVariant serial = serialRowOfReturn(connection, ch, dh);
+    if (serial.isValid()) {
+        connection.execute(
+            QStringLiteral("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?"),
+            {SerialState(SerialSalesOut, ck), text(line, "yxsrq"), text(line, "yxssh"),
+             text(line, "yxsdh"), serial});
+    }
+    removeLineFromStock(connection, key, sl, returnedCost(line));
+
+    // The quantity goes back to the sale row it was taken from, or that row is made again.
+    if (const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh)) {
+        const double total = sale->sl + sl;
+        const Money je = sale->je + money(line, "je");
+        connection.execute(
+            QStringLiteral("UPDATE xsfx SET sl = ?, je = ?, dj = ?, lr = ? WHERE id = ?"),
+            {total, MoneyValue(je), MoneyValue(je.dividedBy(total)),
+             MoneyValue(saleProfit(line, total, je)), sale->id});
+    } else {
+        const Money je = money(line, "yxsdj").times(sl * number(line, "yxszk") / 100.0);
+        AppendHistoryRow(connection, u"xsfx",
+                         {
+                             {QStringLiteral("dh"), text(line, "yxsdh")},
+                             {QStringLiteral("ch"), ch},
+                             {QStringLiteral("gg"), text(line, "gg")},
+                             {QStringLiteral("dw"), text(line, "dw")},
+                             {QStringLiteral("sl"), sl},
+                             {QStringLiteral("dj"), line.value(QStringLiteral("yxsdj"))},
+                             {QStringLiteral("zk"), number(line, "yxszk")},
+                             {QStringLiteral("je"), MoneyValue(je)},
+                             {QStringLiteral("ys"), text(line, "ys")},
+                             {QStringLiteral("pz"), text(line, "pz")},
+                             {QStringLiteral("pp"), text(line, "pp")},
+                             {QStringLiteral("lb"), text(line, "lb")},
+                             {QStringLiteral("bz"), text(line, "yxsbz")},
+                             {QStringLiteral("ck"), ck},
+                             {QStringLiteral("kdrq"), text(line, "yxsrq")},
+                             {QStringLiteral("jsr"), text(line, "yxssh")},
+                             {QStringLiteral("ghs"), kh},
+                             {QStringLiteral("yghs"), text(line, "tcghs")},
+                             {QStringLiteral("ydj"), line.value(QStringLiteral("tcdj"))},
+                             {QStringLiteral("yzk"), number(line, "tczk")},
+                             {QStringLiteral("ydh"), text(line, "tcdh")},
+                             {QStringLiteral("ykdrq"), text(line, "tcrq")},
+                             {QStringLiteral("ybz"), text(line, "tcbz")},
+                             {QStringLiteral("ysh"), text(line, "tcsh")},
+                             {QStringLiteral("lr"), MoneyValue(saleProfit(line, sl, je))},
+                             {QStringLiteral("tcbj"), QStringLiteral("否")},
+                         });
+    }
+    DeleteHistoryRowOfLine(connection, ReturnHistory, dh, ch);
+}
+
+void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
+                                const DocumentHeader& edited, const DocumentLine& line)
+{
+    const QString dh = number(stored);
+    const QString oldCk = stored.text(QStringLiteral("ck"));
+    const QString ck = edited.text(QStringLiteral("ck"));
+    const QString sh = edited.text(QStringLiteral("sh"));
+    if (edited.text(QStringLiteral("kh")) != stored.text(QStringLiteral("kh"))) {
+        // The picked sale rows belong to the stored customer.
+        throw DocumentRefusal(QStringLiteral("本单据已有提交的退换明细，不可更改客户！"),
+                              QStringLiteral("保存提示"));
+    }
+    const QString ch = text(line, "ch");
+    const double sl = number(line, "sl");
+    if (ck != oldCk) {
+        const StockKey from = ReturnStockKey(line, oldCk);
+        if (!StockHolds(connection, from, sl)) {
+            throw DocumentRefusal(notBackInStockText(ch));
+        }
+        removeLineFromStock(connection, from, sl, returnedCost(line));
+        returnedIntoStock(connection, line, ck);
+    }
+    const QVariant serial = serialRowOfReturn(connection, ch, dh);
+    if (serial.isValid()) {
+        connection.execute(QStringLiteral("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?"),
+                           {SerialState(SerialSalesBack, ck), sh, serial});
+    }
+    if (IsExchangeLine(line)) {
+        const DocumentLine sale = exchangeAsSale(line);
+        SalesSteps().keepLine(connection, asSalesHeader(stored), asSalesHeader(edited), sale);
+        labelExchangeSerial(connection, text(line, "ch2"), dh, ck);
+        if (ck != oldCk) {
+            // The line keeps the stock-in data of the row its exchange item now comes from.
+            connection.execute(
+                QStringLiteral("UPDATE xstkc SET ykcdh = x.ydh, ykcrq = x.ykdrq, ykcsh = x.ysh, "
+                               "ykcdj = x.ydj, ykczk = x.yzk, ykcbz = x.ybz FROM "
+                               "(SELECT ydh, ykdrq, ysh, ydj, yzk, ybz FROM xsfx WHERE dh = ? "
+                               "AND ch = ? ORDER BY id LIMIT 1) AS x WHERE xstkc.id = ?"),
+                {dh, text(line, "ch2"), line.id});
+        }
+    }
+    connection.execute(
+        QStringLiteral("UPDATE xtfx SET ck = ?, jsr = ?, kh = ? WHERE id = (SELECT id FROM xtfx "
+                       "WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1)"),
+        {ck, sh, edited.text(QStringLiteral("kh")), dh, ch});
+}
+
+QString FractionalExchangeText()
+{
+    return QStringLiteral("换出商品“数量”必须为整数，请重新输入！");
+}
+
+qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
+{
+    const auto sales = db.rows(
+        QStringLiteral("SELECT ch, gg, dw, lb, pp, ys, pz, bz, dh, kdrq, jsr, dj, zk, sl, yghs, "
+                       "ydj, yzk, ydh, ykdrq, ybz, ysh FROM xsfx WHERE id = ? AND ghs = ? AND "
+                       "ck = ?"),
+        {entry.saleRow, entry.customer, entry.warehouse});
+    if (sales.empty()) {
+        throw DocumentRefusal(QStringLiteral("该仓库没有该客户的销售商品，请重新选择客户或仓库！"),
+                              QStringLiteral("提示"));
+    }
+    const QVariantList& s = sales.front();
+    const QString ch = s.at(0).toString().trimmed();
+    // What the document's other lines already take from the same sale row.
+    const double taken =
+        db.scalar(QStringLiteral("SELECT coalesce(sum(sl), 0) FROM xstkc WHERE dh = ? AND "
+                                 "bj <> 'ds' AND ch = ? AND ys = ? AND lb = ? AND pp = ? AND "
+                                 "gg = ? AND pz = ? AND yxsdh = ?"),
+                  {entry.number, ch, s.at(5), s.at(3), s.at(4), s.at(1), s.at(6), s.at(8)})
+            .toDouble();
+    if (entry.sl <= 0) {
+        throw DocumentRefusal(QStringLiteral("退回数量不可为0，请输入！"),
+                              QStringLiteral("提交提示"));
+    }
+    if (s.at(13).toDouble() < entry.sl + taken) {
+        throw DocumentRefusal(ReturnExceedsSaleText(ch), QStringLiteral("提交警告"));
+    }
+    const Money je = entry.dj.times(entry.sl * entry.zk / 100.0);
+    const bool exchange = entry.thbz == QStringLiteral("退换货");
+
+    // "仅退货" leaves the exchange columns empty.
+    QVariantList exchangeValues;
+    for (int column = 0; column < 19; ++column) {
+        const bool numeric = (column >= 3 && column <= 6) || column == 15 || column == 16;
+        exchangeValues << (numeric ? QVariant(0) : QVariant(QString()));
+    }
+    Money je2;
+    if (exchange) {
+        if (entry.sl2 <= 0) {
+            throw DocumentRefusal(QStringLiteral("换出商品“数量”不可为0，请输入！"),
+                                  QStringLiteral("提交提示"));
+        }
+        if (entry.sl2 != std::floor(entry.sl2)) {
+            throw DocumentRefusal(FractionalExchangeText(), QStringLiteral("提交提示"));
+        }
+        const auto stock = db.rows(
+            QStringLiteral("SELECT ch, gg, dw, lb, pp, ys, pz, dh, kdrq, jsr, dj, zk, bz, ghs, sl "
+                           "FROM kcfx WHERE id = ? AND ck = ?"),
+            {entry.stockRow, entry.warehouse});
+        if (stock.empty()) {
+            throw DocumentRefusal(QStringLiteral("该仓库没有货品，请重新选择仓库！"),
+                                  QStringLiteral("提示"));
+        }
+        const QVariantList& k = stock.front();
+        const double given =
+            db.scalar(QStringLiteral("SELECT coalesce(sum(sl2), 0) FROM xstkc WHERE dh = ? AND "
+                                     "bj <> 'ds' AND thbz = '退换货' AND ch2 = ? AND ys2 = ? AND "
+                                     "lb2 = ? AND pp2 = ? AND gg2 = ? AND pz2 = ? AND ykcghs = ?"),
+                      {entry.number, k.at(0).toString().trimmed(), k.at(5), k.at(3), k.at(4),
+                       k.at(1), k.at(6), k.at(13)})
+                .toDouble();
+        if (k.at(14).toDouble() < entry.sl2 + given) {
+            throw DocumentRefusal(ExchangeShortStockText(k.at(0).toString().trimmed()),
+                                  QStringLiteral("提交警告"));
+        }
+        je2 = entry.dj2.times(entry.sl2 * entry.zk2 / 100.0);
+        exchangeValues = {k.at(0).toString().trimmed(),
+                          k.at(1),
+                          k.at(2),
+                          qlonglong(entry.sl2),
+                          MoneyValue(entry.dj2),
+                          entry.zk2,
+                          MoneyValue(je2),
+                          k.at(3),
+                          k.at(4),
+                          k.at(5),
+                          k.at(6),
+                          entry.bz2,
+                          k.at(7),
+                          k.at(8),
+                          k.at(9),
+                          k.at(10),
+                          k.at(11),
+                          k.at(12),
+                          k.at(13)};
+    }
+    QVariantList values{entry.number, entry.thbz, entry.thyy, ch, s.at(1), s.at(2), entry.sl,
+                        MoneyValue(entry.dj), entry.zk, MoneyValue(je), s.at(3), s.at(4), s.at(5),
+                        s.at(6), s.at(7),
+                        // the sale the goods came from
+                        s.at(8), s.at(9), s.at(10), s.at(11), s.at(12), s.at(7),
+                        // their stock origin
+                        s.at(17), s.at(18), s.at(20), s.at(15), s.at(16), s.at(19), s.at(14),
+                        LineStatusText(LineStatus::Entered), MoneyValue(exchange ? je - je2 : je)};
+    values.append(exchangeValues);
+    db.execute(QStringLiteral("INSERT INTO xstkc (dh, thbz, thyy, ch, gg, dw, sl, dj, zk, je, lb, "
+                              "pp, ys, pz, bz, yxsdh, yxsrq, yxssh, yxsdj, yxszk, yxsbz, tcdh, "
+                              "tcrq, tcsh, tcdj, tczk, tcbz, tcghs, bj, thcj, ch2, gg2, dw2, sl2, "
+                              "dj2, zk2, je2, lb2, pp2, ys2, pz2, bz2, ykcdh, ykcrq, ykcsh, ykcdj, "
+                              "ykczk, ykcbz, ykcghs) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+                              "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+               values);
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}

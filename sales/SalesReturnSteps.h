@@ -1,0 +1,86 @@
+#pragma once
+
+#include "purchase/DocumentProtocol.h"
+#include "purchase/StockRows.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+class Connection;
+
+// What a sales return does to the other tables, line by line: the returned goods back
+// into stock at their stock-in cost under the supplier they came from (tcghs), the sale
+// row they were picked from reduced, the return history row (xtfx); for an exchange the
+// item given out leaves stock as a sale does (SalesSteps), with the return's number and
+// no commission.
+
+// The sale row a return line was picked from: its goods, the customer in force and the
+// sale's number (yxsdh), which also fixes the sale's warehouse.
+struct PickedSale {
+    qlonglong id = 0;
+    double sl = 0;
+    Money je;
+};
+std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
+                                       const QString& customer);
+
+// The refusals of a line whose picked sale row is gone or short, and of an exchange
+// item short in stock.
+QString ReturnExceedsSaleText();
+QString ReturnExceedsSaleText(const QString& code);
+QString ExchangeShortStockText();
+QString ExchangeShortStockText(const QString& code);
+
+// The stock key the returned goods go back to, and the one the exchange item leaves.
+StockKey ReturnStockKey(const DocumentLine& line, const QString& warehouse);
+StockKey ExchangeStockKey(const DocumentLine& line, const QString& warehouse);
+
+// Whether a line gives an item out ("退换货").
+bool IsExchangeLine(const DocumentLine& line);
+
+class SalesReturnSteps final : public DocumentSteps
+{
+public:
+    // Each picked sale row must hold the document's lines from it, each exchange stock
+    // row the document's exchange quantities of its key.
+    void checkLines(Connection& connection, const DocumentHeader& header,
+                    const std::vector<DocumentLine>& lines) override;
+    void applyLine(Connection& connection, const DocumentHeader& header,
+                   const DocumentLine& line) override;
+    // A removed line: the returned goods leave stock again (refused when they are no
+    // longer there), the sale row gets its quantity back, the exchange item comes back
+    // as far as its sale row still holds it.
+    void undoLine(Connection& connection, const DocumentHeader& stored,
+                  const DocumentLine& line) override;
+    // A kept line follows a changed warehouse or handler; a changed customer is refused.
+    void keepLine(Connection& connection, const DocumentHeader& stored,
+                  const DocumentHeader& edited, const DocumentLine& line) override;
+};
+
+// One line of the return line form: the sale row and, for "退换货", the stock row the
+// operator picked (by id: their stored values are copied), with the quantities, prices
+// and discounts typed.
+struct ReturnLineEntry {
+    QString number, thbz, thyy;
+    QString customer, warehouse; // the editor's, which the pickers listed under
+    qlonglong saleRow = 0;
+    double sl = 0;
+    Money dj;
+    double zk = 100;
+    qlonglong stockRow = 0; // the exchange item's stock row
+    double sl2 = 0;
+    Money dj2;
+    double zk2 = 100;
+    QString bz2;
+};
+
+// The refusal of a fractional exchange quantity (sl2 holds whole numbers).
+QString FractionalExchangeText();
+
+// Tests the entry against the picked rows (the sale row of this customer and warehouse
+// holding the quantity, with the document's other lines from it; the exchange stock row
+// under its supplier holding sl2 with the document's other exchange lines of its key)
+// and appends the "dz" line. Throws DocumentRefusal (naming the code) or DataError;
+// nothing is written then. Returns the line's id.
+qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry);

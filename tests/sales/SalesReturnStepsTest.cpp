@@ -1,0 +1,340 @@
+#include "SalesEditorKit.h"
+
+#include "purchase/DocumentProtocol.h"
+#include "sales/SalesReturnSteps.h"
+#include "sales/Unitscxst.h"
+#include "sales/Unitxtsk1.h"
+
+#include "core/Unitdm1.h"
+#include "forms/Form.h"
+#include "forms/OperatorActions.h"
+
+#include "core/DocumentKinds.h"
+
+#include <QtCore/QDate>
+
+// The return's effects through the document protocol, over sales committed through the
+// sales editor; the return lines are written as the return line form writes them from
+// the picked sale row and the picked stock row.
+class SalesReturnStepsTest : public SalesEditorTest
+{
+protected:
+    const DocumentKind& kind() const { return Kind(DocKind::SalesReturn); }
+
+    QString returnNumber(const QString& suffix) const
+    {
+        return DocumentNumber::Prefill(QStringLiteral("XSTK"), QDate::currentDate()) + suffix;
+    }
+
+    // A "dz" return line of `quantity` from the sale row of `saleNumber` holding `code`,
+    // at the sale's price; with `exchangeStock` the stock row given out in exchange at
+    // `exchangePrice`.
+    void returnLine(const QString& dh, const QString& saleNumber, const QString& code,
+                    double quantity, qlonglong exchangeStock = 0, double exchangeQuantity = 0,
+                    double exchangePrice = 0, const QString& warehouse = QStringLiteral("一号库"))
+    {
+        const QVariantList s =
+            row(QStringLiteral("SELECT id, dj, zk FROM xsfx WHERE dh = ? AND ch = ?"),
+                {saleNumber, code});
+        ASSERT_FALSE(s.isEmpty());
+        ReturnLineEntry entry{.number = dh,
+                              .thbz = exchangeStock ? QStringLiteral("退换货")
+                                                    : QStringLiteral("仅退货"),
+                              .thyy = {},
+                              .customer = QStringLiteral("甲"),
+                              .warehouse = warehouse,
+                              .saleRow = s.at(0).toLongLong(),
+                              .sl = quantity,
+                              .dj = Money::fromUnits(s.at(1).toLongLong()),
+                              .zk = s.at(2).toDouble(),
+                              .stockRow = exchangeStock,
+                              .sl2 = exchangeQuantity,
+                              .dj2 = Money::fromDouble(exchangePrice),
+                              .zk2 = 100,
+                              .bz2 = {}};
+        AppendReturnLine(db(), entry);
+    }
+
+    DocumentHeader header(const QString& dh, const QString& warehouse = QStringLiteral("一号库"),
+                          const QString& handler = QStringLiteral("张三"))
+    {
+        const Money total = Money::fromUnits(
+            scalar(QStringLiteral("SELECT coalesce(sum(thcj), 0) FROM xstkc WHERE dh = ? AND "
+                                  "bj <> 'ds'"),
+                   {dh})
+                .toLongLong());
+        DocumentHeader h;
+        h.values = {{QStringLiteral("dh"), dh},
+                    {QStringLiteral("kdrq"), QDate::currentDate().toString(Qt::ISODate)},
+                    {QStringLiteral("kh"), QStringLiteral("甲")},
+                    {QStringLiteral("ck"), warehouse},
+                    {QStringLiteral("tkrq"), QDate::currentDate().toString(Qt::ISODate)},
+                    {QStringLiteral("tkfs"), QStringLiteral("退讫")},
+                    {QStringLiteral("zk"), 100.0},
+                    {QStringLiteral("ygtk"), MoneyValue(total)},
+                    {QStringLiteral("ybsk"), MoneyValue(total)},
+                    {QStringLiteral("yjtk"), MoneyValue(total)},
+                    {QStringLiteral("qk"), MoneyValue(Money())},
+                    {QStringLiteral("hjje"), MoneyValue(total)},
+                    {QStringLiteral("zd"), administrator()},
+                    {QStringLiteral("sh"), handler},
+                    {QStringLiteral("sfkp"), QStringLiteral("否")},
+                    {QStringLiteral("shje"), MoneyValue(Money())},
+                    {QStringLiteral("shuil"), 0.0}};
+        return h;
+    }
+
+    qint64 commitReturn(const QString& dh)
+    {
+        SalesReturnSteps steps;
+        return CommitDocument(db(), kind(), steps, header(dh));
+    }
+
+    void modifySave(qint64 id, const DocumentHeader& edited)
+    {
+        SalesReturnSteps steps;
+        ModifySaveDocument(db(), kind(), steps, id, edited);
+    }
+
+    QString refusal(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const DocumentRefusal& refused) {
+            return refused.text();
+        }
+        return {};
+    }
+
+    void handsetInStock(const QString& code, double value)
+    {
+        stockRow(code, QStringLiteral("手机"), QStringLiteral("一号库"), 1, value);
+        serialRow(code, QStringLiteral("一号库"));
+    }
+};
+
+// A handset returned for a dearer one: the return goes back at its stock-in cost under
+// its supplier, its sale row is used up, the dearer one leaves as a sale of the return
+// with its profit; the difference is owed by the customer.
+TEST_F(SalesReturnStepsTest, ExchangeForADearerPhone)
+{
+    masters();
+    handsetInStock(QStringLiteral("H1"), 2500);
+    const QString sale = number(QStringLiteral("1"));
+    commitSale(sale, [&] { addLine(QStringLiteral("H1")); });
+    const qlonglong dearer =
+        stockRow(QStringLiteral("H2"), QStringLiteral("手机"), QStringLiteral("一号库"), 1, 2600,
+                 100, QStringLiteral("赛格"));
+    serialRow(QStringLiteral("H2"), QStringLiteral("一号库"));
+
+    const QString dh = returnNumber(QStringLiteral("1"));
+    EXPECT_EQ(refusal([&] { returnLine(dh, sale, QStringLiteral("H1"), 1, dearer, 0.5, 3300); }),
+              FractionalExchangeText());
+    returnLine(dh, sale, QStringLiteral("H1"), 1, dearer, 1, 3300);
+    // A second return picks the same handset before the first is committed.
+    const QString twice = returnNumber(QStringLiteral("2"));
+    returnLine(twice, sale, QStringLiteral("H1"), 1);
+    commitReturn(dh);
+
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, ghs, ck, dh FROM kcfx")),
+              (QVariantList{1.0, units(2500), "华强", "一号库", "CGRK20240501-1"}));
+    EXPECT_EQ(row(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = 'H1'")),
+              (QVariantList{"销售退回(一号库)", dh}));
+    EXPECT_EQ(row(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = 'H2'")),
+              (QVariantList{"销售换出(一号库)", dh}));
+    EXPECT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("ch = 'H1'")), 0);
+    EXPECT_EQ(row(QStringLiteral("SELECT dh, ghs, tcbj, yghs, je, lr FROM xsfx WHERE ch = 'H2'")),
+              (QVariantList{dh, "甲", "否", "赛格", units(3300), units(700)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT thbz, ch, ch2, thcj, kh, ck FROM xtfx")),
+              (QVariantList{"退换货", "H1", "H2", units(-300), "甲", "一号库"}));
+    EXPECT_EQ(row(QStringLiteral("SELECT ytk, jtk FROM kh WHERE jc = '甲'")),
+              (QVariantList{units(-300), units(-300)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT tkje FROM txmxz")), (QVariantList{units(-300)}));
+    EXPECT_EQ(count(QStringLiteral("xstkc"), QStringLiteral("bj = 'yz'")), 1);
+
+    // The handset cannot come back into stock twice.
+    const QStringList before = snapshot();
+    EXPECT_EQ(refusal([&] { commitReturn(twice); }), ReturnExceedsSaleText(QStringLiteral("H1")));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Two sales of one accessory to one customer: the return reduces the sale it was picked
+// from, tested against that row alone.
+TEST_F(SalesReturnStepsTest, ReturnFromTheSecondOfTwoSales)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+    const QString first = number(QStringLiteral("1"));
+    const QString second = number(QStringLiteral("2"));
+    commitSale(first, [&] { addLine(QStringLiteral("P1"), QStringLiteral("5"), "15"); });
+    commitSale(second, [&] { addLine(QStringLiteral("P1"), QStringLiteral("3"), "15"); });
+
+    const QString dh = returnNumber(QStringLiteral("1"));
+    // Only the picked sale's 3 count, never the first sale's 5.
+    EXPECT_EQ(refusal([&] { returnLine(dh, second, QStringLiteral("P1"), 4); }),
+              ReturnExceedsSaleText(QStringLiteral("P1")));
+    EXPECT_EQ(count(QStringLiteral("xstkc")), 0);
+
+    returnLine(dh, second, QStringLiteral("P1"), 2);
+    commitReturn(dh);
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, lr FROM xsfx WHERE dh = ?"), {first}),
+              (QVariantList{5.0, units(75), units(25)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, dj, lr FROM xsfx WHERE dh = ?"), {second}),
+              (QVariantList{1.0, units(15), units(15), units(5)}));
+    // Back at stock-in cost, never at the price sold.
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx")), (QVariantList{4.0, units(40)}));
+}
+
+// A return modify-saved: a line added, the exchange line removed, the warehouse switched.
+// The exchange item comes back as far as its sale still holds it; the removed handset
+// leaves stock again and its sale row is made again; the kept line moves its own goods.
+TEST_F(SalesReturnStepsTest, ModifySaveAddsRemovesAndSwitchesWarehouse)
+{
+    masters();
+    handsetInStock(QStringLiteral("H1"), 2500);
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+    stockRow(QStringLiteral("P2"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+    const QString sale = number(QStringLiteral("1"));
+    commitSale(sale, [&] {
+        addLine(QStringLiteral("H1"));
+        addLine(QStringLiteral("P1"), QStringLiteral("6"), "15");
+        addLine(QStringLiteral("P2"), QStringLiteral("2"), "15");
+    });
+    const qlonglong other =
+        stockRow(QStringLiteral("H2"), QStringLiteral("手机"), QStringLiteral("一号库"), 1, 2600);
+    serialRow(QStringLiteral("H2"), QStringLiteral("一号库"));
+
+    const QString dh = returnNumber(QStringLiteral("1"));
+    returnLine(dh, sale, QStringLiteral("H1"), 1, other, 1, 3100);
+    returnLine(dh, sale, QStringLiteral("P1"), 2);
+    const qint64 id = commitReturn(dh);
+    EXPECT_EQ(row(QStringLiteral("SELECT sl FROM kcfx WHERE ch = 'P1'")), (QVariantList{6.0}));
+
+    db().execute(QStringLiteral("UPDATE xstkc SET bj = 'ds' WHERE ch = 'H1'"));
+    returnLine(dh, sale, QStringLiteral("P2"), 1);
+    // A customer change is refused while committed lines remain.
+    DocumentHeader toOther = header(dh, QStringLiteral("二号库"));
+    toOther.set(QStringLiteral("kh"), QStringLiteral("乙"));
+    const QStringList before = snapshot();
+    EXPECT_FALSE(refusal([&] { modifySave(id, toOther); }).isEmpty());
+    EXPECT_EQ(snapshot(), before);
+
+    modifySave(id, header(dh, QStringLiteral("二号库")));
+    // H1 out again, its sale row made again; H2 back where it came from.
+    EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = 'H1'")), 0);
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, dh, ghs FROM xsfx WHERE ch = 'H1'")),
+              (QVariantList{1.0, sale, "甲"}));
+    EXPECT_EQ(row(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = 'H1'")),
+              (QVariantList{"销售出库(一号库)", sale}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, ck FROM kcfx WHERE ch = 'H2'")),
+              (QVariantList{1.0, units(2600), "一号库"}));
+    EXPECT_EQ(row(QStringLiteral("SELECT xzzt FROM chgz WHERE ch = 'H2'")),
+              (QVariantList{"采购入库(一号库)"}));
+    EXPECT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("ch = 'H2'")), 0);
+    // The kept accessory moved its own 2 (at cost 20); the added one arrived in 二号库
+    // and reduced its sale row.
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'P1' AND ck = '一号库'")),
+              (QVariantList{4.0, units(40)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'P1' AND ck = '二号库'")),
+              (QVariantList{2.0, units(20)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'P2' AND ck = '二号库'")),
+              (QVariantList{1.0, units(10)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl FROM xsfx WHERE ch = 'P1'")), (QVariantList{4.0}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl FROM xsfx WHERE ch = 'P2'")), (QVariantList{1.0}));
+    EXPECT_EQ(count(QStringLiteral("xtfx"), QStringLiteral("ck = '二号库'")), 2);
+    EXPECT_EQ(count(QStringLiteral("xtfx")), 2);
+    EXPECT_EQ(row(QStringLiteral("SELECT ytk FROM kh WHERE jc = '甲'")), (QVariantList{units(45)}));
+}
+
+// A failed write half-way leaves nothing; the same commit then succeeds.
+TEST_F(SalesReturnStepsTest, FailureHalfWayLeavesNothing)
+{
+    masters();
+    handsetInStock(QStringLiteral("H1"), 2500);
+    const QString sale = number(QStringLiteral("1"));
+    commitSale(sale, [&] { addLine(QStringLiteral("H1")); });
+    const QString dh = returnNumber(QStringLiteral("1"));
+    returnLine(dh, sale, QStringLiteral("H1"), 1);
+    const QStringList before = snapshot();
+    failInsertsInto(QStringLiteral("txmxz"));
+    EXPECT_THROW(commitReturn(dh), std::exception);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(count(QStringLiteral("xstkz")), 0);
+    EXPECT_EQ(count(QStringLiteral("xtfx")), 0);
+    db().execute(QStringLiteral("DROP TRIGGER fail_txmxz"));
+    commitReturn(dh);
+    EXPECT_EQ(count(QStringLiteral("xtfx")), 1);
+}
+
+// A refund made later through the refund operation stays through a modify-save that
+// changes the handler only: the account and its journal row are as before.
+TEST_F(SalesReturnStepsTest, LaterRefundKeptThroughHandlerChange)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+    const QString sale = number(QStringLiteral("1"));
+    commitSale(sale, [&] { addLine(QStringLiteral("P1"), QStringLiteral("5"), "15"); });
+    const QString dh = returnNumber(QStringLiteral("1"));
+    returnLine(dh, sale, QStringLiteral("P1"), 4);
+    DocumentHeader owing = header(dh);
+    owing.set(QStringLiteral("tkfs"), QStringLiteral("欠款"));
+    owing.set(QStringLiteral("ybsk"), MoneyValue(Money()));
+    owing.set(QStringLiteral("yjtk"), MoneyValue(Money()));
+    owing.set(QStringLiteral("qk"), owing.value(QStringLiteral("ygtk")));
+    SalesReturnSteps steps;
+    const qint64 id = CommitDocument(db(), kind(), steps, owing);
+    EXPECT_EQ(count(QStringLiteral("txmxz")), 0);
+
+    DM1->AQxstz->reopenWith(QStringLiteral("SELECT * FROM xstkz"));
+    next([&] {
+        ASSERT_TRUE(Operator::choose(Fxtsk1->DBLookupComboBox1, QStringLiteral("李四")));
+        ASSERT_TRUE(Operator::type(Fxtsk1->Edit1, QStringLiteral("20")));
+        ASSERT_TRUE(Operator::click(Fxtsk1->BitBtn1));
+    });
+    ShowModal(*Fxtsk1);
+    const QVariantList account =
+        row(QStringLiteral("SELECT ytk, jtk, hje1 FROM kh WHERE jc = '甲'"));
+    EXPECT_EQ(account.at(1), units(20));
+
+    DocumentHeader handler;
+    handler.values = {{QStringLiteral("sh"), QStringLiteral("李四")}};
+    modifySave(id, handler);
+    EXPECT_EQ(row(QStringLiteral("SELECT ytk, jtk, hje1 FROM kh WHERE jc = '甲'")), account);
+    EXPECT_EQ(row(QStringLiteral("SELECT yjtk, sh FROM xstkz")), (QVariantList{units(20), "李四"}));
+    EXPECT_EQ(row(QStringLiteral("SELECT count(*), sum(tkje) FROM txmxz")),
+              (QVariantList{1, units(20)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT jsr, kh FROM xtfx")), (QVariantList{"李四", "甲"}));
+}
+
+// Deleting a settled exchange removes its lines, refund and return history; the
+// exchange's sales history row and the returned goods in stock stay.
+TEST_F(SalesReturnStepsTest, DeleteOfASettledExchange)
+{
+    masters();
+    handsetInStock(QStringLiteral("H1"), 2500);
+    const QString sale = number(QStringLiteral("1"));
+    commitSale(sale, [&] { addLine(QStringLiteral("H1")); });
+    const qlonglong other =
+        stockRow(QStringLiteral("H2"), QStringLiteral("手机"), QStringLiteral("一号库"), 1, 2000);
+    const QString dh = returnNumber(QStringLiteral("1"));
+    returnLine(dh, sale, QStringLiteral("H1"), 1, other, 1, 2400);
+    commitReturn(dh);
+    ASSERT_EQ(count(QStringLiteral("txmxz")), 1);
+
+    DM1->AQxstz->reopenWith(QStringLiteral("SELECT * FROM xstkz"));
+    next([&] {
+        dialogs().answer(MsgResult::Yes);
+        ASSERT_TRUE(Operator::click(Fscxst->BitBtn1));
+        EXPECT_EQ(lastText(), QStringLiteral("单据删除成功！"));
+    });
+    ShowModal(*Fscxst);
+    for (const char* table : {"xstkz", "xstkc", "xtfx", "txmxz"}) {
+        EXPECT_EQ(count(QLatin1String(table)), 0) << table;
+    }
+    EXPECT_EQ(row(QStringLiteral("SELECT ytk, jtk, hje1 FROM kh WHERE jc = '甲'")),
+              (QVariantList{0, 0, 0}));
+    EXPECT_EQ(row(QStringLiteral("SELECT dh, sl FROM xsfx WHERE ch = 'H2'")),
+              (QVariantList{dh, 1.0}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'H1'")),
+              (QVariantList{1.0, units(2500)}));
+}
