@@ -355,14 +355,25 @@ void TAccountOperation::BitBtn1Click()
         ShowWriteFailure(error.message());
         return;
     }
+    // The opener stays on the document and the partner booked against, so that the
+    // next press does not book against another one.
     ReopenKeepingRow(documents);
+    const int documentRow = documents.recNo();
     RefreshTotalsOf(kind.listForm.toString());
-    if (!documents.isEmpty()) {
-        documents.last();
+    if (documentRow >= 0 && documentRow < documents.recordCount()) {
+        documents.setRecNo(documentRow);
     }
     const PartnerKind partners =
         kind.partner == PartnerSide::Supplier ? PartnerKind::Supplier : PartnerKind::Customer;
-    PartnerDataset(*DM1, partners).reopenWith(PartnerListSql(partners));
+    Dataset& partnerList = PartnerDataset(*DM1, partners);
+    const std::optional<qlonglong> partnerId =
+        partnerList.active() && !partnerList.isEmpty()
+            ? std::optional<qlonglong>(partnerList.rowId(partnerList.recNo()))
+            : std::nullopt;
+    partnerList.reopenWith(PartnerListSql(partners));
+    if (partnerId) {
+        partnerList.locate(QStringLiteral("id"), QVariant(*partnerId));
+    }
     RefreshTotalsOf(m_op.overviewClass);
     Inform(OperationDoneText(m_op), caption);
     Edit1->setText(QStringLiteral("0.00"));

@@ -162,8 +162,8 @@ TEST_F(PaymentTest, PartnerRowFoundByItsOwnQuery)
             ASSERT_TRUE(Operator::choose(Fcgfk1->DBLookupComboBox1, QStringLiteral("张三")));
             pay(QStringLiteral("50"));
             EXPECT_EQ(lastText(), QStringLiteral("本次付款成功!"));
-            // The navigator stands on the last document of the set afterwards.
-            EXPECT_EQ(DM1->AQcgzz->recNo(), DM1->AQcgzz->recordCount() - 1);
+            // The navigator stays on the document it booked against.
+            EXPECT_EQ(DM1->AQcgzz->rowId(DM1->AQcgzz->recNo()), orphan);
             DM1->AQcgzz->locate(QStringLiteral("id"), m_receipt);
             pay(QStringLiteral("10"));
         });

@@ -1,0 +1,181 @@
+#include "PartnerAccountsKit.h"
+
+#include "accounts/Unitcxghsyfz.h"
+#include "accounts/Unitdyghsyfz.h"
+#include "accounts/Unityfgl1.h"
+#include "accounts/Unitysgl1.h"
+#include "core/Unitdm1.h"
+#include "purchase/Unitcgfk1.h"
+
+#include "data/Dataset.h"
+#include "report/ReportPages.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
+
+namespace
+{
+
+class PartnerOverviewTest : public PartnerAccountsTest
+{
+protected:
+    void SetUp() override
+    {
+        PartnerAccountsTest::SetUp();
+        employee(QStringLiteral("张三"));
+    }
+    void onSupplier(qlonglong id) { ASSERT_TRUE(DM1->AQghs1->locate(QStringLiteral("id"), id)); }
+    qlonglong currentSupplier() { return DM1->AQghs1->rowId(DM1->AQghs1->recNo()); }
+};
+
+} // namespace
+
+// Each operation button refuses on the partner's totals first, then on a partner without
+// documents of the kind; single documents owing in both directions do not count.
+TEST_F(PartnerOverviewTest, OperationGates)
+{
+    const qlonglong settled = partner(QStringLiteral("ghs"), 1, QStringLiteral("两清"),
+                                      {{QStringLiteral("yfk"), 500}, {QStringLiteral("jfk"), 500}});
+    receipt({.number = QStringLiteral("CGRK-1"), .supplier = QStringLiteral("两清"), .due = 200});
+    receipt({.number = QStringLiteral("CGRK-2"), .supplier = QStringLiteral("两清"), .due = -200});
+    const qlonglong bare = partner(QStringLiteral("ghs"), 2, QStringLiteral("无单"),
+                                   {{QStringLiteral("yfk"), 900}, {QStringLiteral("jfk"), 300}});
+    const qlonglong customer =
+        partner(QStringLiteral("kh"), 1, QStringLiteral("王五"), {{QStringLiteral("ysk"), 80}});
+
+    struct Case {
+        qlonglong supplier;
+        BitBtn* TFyfgl1::*button;
+        const char16_t* text;
+        const char16_t* caption;
+    };
+    const Case cases[] = {
+        {settled, &TFyfgl1::BitBtn6, u"该供应商帐单已付讫，不可再付款！", u"付款提示"},
+        {settled, &TFyfgl1::BitBtn5, u"该供应商帐单已退讫，不可再退款！", u"退款提示"},
+        {bare, &TFyfgl1::BitBtn6, u"该供应商没“采购应付帐单”,不可付款！", u"付款提示"},
+        {bare, &TFyfgl1::BitBtn1, u"该供应商没“采购应付帐单”！", u"提示"},
+        {bare, &TFyfgl1::BitBtn9, u"该供应商没“付款明细”！", u"提示"},
+    };
+    inForm(*Fyfgl1, [&] {
+        for (const Case& c : cases) {
+            onSupplier(c.supplier);
+            dialogs().clearMessages();
+            ASSERT_TRUE(Operator::click(Fyfgl1->*c.button));
+            EXPECT_EQ(lastText(), QString::fromUtf16(c.text));
+            EXPECT_EQ(lastCaption(), QString::fromUtf16(c.caption));
+        }
+    });
+    inForm(*Fysgl1, [&] {
+        ASSERT_TRUE(DM1->AQkh1->locate(QStringLiteral("id"), customer));
+        ASSERT_TRUE(Operator::click(Fysgl1->BitBtn6));
+        EXPECT_EQ(lastText(), QStringLiteral("该客户没“销售应收帐单”,不可收款！"));
+        EXPECT_EQ(lastCaption(), QStringLiteral("收款提示"));
+    });
+    EXPECT_TRUE(dialogs().shownForms().filter(QStringLiteral("TFcgfk1")).isEmpty());
+    expectNoProblems();
+}
+
+// Two payments from the overview book against the same document and leave the same
+// supplier current, with the overview's totals rewritten; closing resets the list.
+TEST_F(PartnerOverviewTest, PaymentKeepsSupplierAndDocument)
+{
+    partner(QStringLiteral("ghs"), 1, QStringLiteral("甲"));
+    const qlonglong chosen = partner(QStringLiteral("ghs"), 2, QStringLiteral("乙"),
+                                     {{QStringLiteral("yfk"), 900}, {QStringLiteral("hje1"), 900}});
+    partner(QStringLiteral("ghs"), 3, QStringLiteral("丙"));
+    const qlonglong first =
+        receipt({.number = QStringLiteral("CGRK-1"), .supplier = QStringLiteral("乙"), .due = 500});
+    const qlonglong second =
+        receipt({.number = QStringLiteral("CGRK-2"), .supplier = QStringLiteral("乙"), .due = 400});
+
+    inForm(*Fyfgl1, [&] {
+        EXPECT_EQ(Fyfgl1->Edit1->text(), QStringLiteral("900"));
+        onSupplier(chosen);
+        next([&] {
+            ASSERT_TRUE(Operator::choose(Fcgfk1->DBLookupComboBox1, QStringLiteral("张三")));
+            for (const char* amount : {"100", "50"}) {
+                ASSERT_TRUE(Operator::type(Fcgfk1->Edit1, QString::fromLatin1(amount)));
+                ASSERT_TRUE(Operator::click(Fcgfk1->BitBtn1));
+                EXPECT_EQ(lastText(), QStringLiteral("本次付款成功!"));
+                EXPECT_EQ(DM1->AQcgzz->rowId(DM1->AQcgzz->recNo()), first);
+                EXPECT_EQ(currentSupplier(), chosen);
+            }
+            EXPECT_EQ(Fyfgl1->Edit2->text(), QStringLiteral("150"));
+            EXPECT_EQ(Fyfgl1->Edit7->text(), QStringLiteral("750"));
+        });
+        ASSERT_TRUE(Operator::click(Fyfgl1->BitBtn6));
+        EXPECT_EQ(currentSupplier(), chosen);
+    });
+    EXPECT_EQ(yuanOf(QStringLiteral("cgzwz"), QStringLiteral("yjfk"), first), 150);
+    EXPECT_EQ(yuanOf(QStringLiteral("cgzwz"), QStringLiteral("yjfk"), second), 0);
+    EXPECT_EQ(yuanOf(QStringLiteral("ghs"), QStringLiteral("jfk"), chosen), 150);
+    EXPECT_EQ(DM1->AQghs1->sql(), QStringLiteral("SELECT * FROM ghs"));
+    expectNoProblems();
+}
+
+// The delete takes the master row only: documents and journal rows stay, the totals
+// exclude the partner.
+TEST_F(PartnerOverviewTest, DeleteKeepsDocumentsAndJournal)
+{
+    partner(QStringLiteral("ghs"), 1, QStringLiteral("甲"), {{QStringLiteral("yfk"), 10}});
+    const qlonglong gone =
+        partner(QStringLiteral("ghs"), 2, QStringLiteral("乙"), {{QStringLiteral("yfk"), 900}});
+    receipt({.number = QStringLiteral("CGRK-1"), .supplier = QStringLiteral("乙"), .due = 900});
+    payment(QStringLiteral("CGRK-1"), QStringLiteral("乙"), 100);
+
+    inForm(*Fyfgl1, [&] {
+        EXPECT_EQ(Fyfgl1->Edit1->text(), QStringLiteral("910"));
+        onSupplier(gone);
+        dialogs().answer(MsgResult::Yes,
+                         QStringLiteral("确实要删除该供应商应付/应退/应返利帐单吗？"));
+        ASSERT_TRUE(Operator::click(Fyfgl1->BitBtn13));
+        EXPECT_EQ(lastText(), QStringLiteral("删除成功！"));
+        EXPECT_EQ(Fyfgl1->Edit1->text(), QStringLiteral("10"));
+        EXPECT_EQ(Fyfgl1->DBGrid1->rowCount(), 1);
+    });
+    EXPECT_EQ(count(QStringLiteral("ghs")), 1);
+    EXPECT_EQ(count(QStringLiteral("cgzwz")), 1);
+    EXPECT_EQ(count(QStringLiteral("fkmxz")), 1);
+    expectNoProblems();
+}
+
+// The query matches "10%" as text: % and _ typed by the operator are no wildcards.
+TEST_F(PartnerOverviewTest, QueryEscapesWildcards)
+{
+    partner(QStringLiteral("ghs"), 1, QStringLiteral("让利10%店"), {{QStringLiteral("yfk"), 5}});
+    partner(QStringLiteral("ghs"), 2, QStringLiteral("100号"), {{QStringLiteral("yfk"), 7}});
+    partner(QStringLiteral("ghs"), 3, QStringLiteral("a10b"), {{QStringLiteral("yfk"), 9}});
+    inForm(*Fyfgl1, [&] {
+        next([&] {
+            ASSERT_TRUE(Operator::type(Fcxghsyfz->Edit1, QStringLiteral("10%")));
+            ASSERT_TRUE(Operator::click(Fcxghsyfz->BitBtn1));
+        });
+        ASSERT_TRUE(Operator::click(Fyfgl1->BitBtn11));
+        EXPECT_EQ(lastText(), QStringLiteral("查询完毕！"));
+        ASSERT_EQ(DM1->AQghs1->recordCount(), 1);
+        EXPECT_EQ(DM1->AQghs1->field(QStringLiteral("jc")).asString(), QStringLiteral("让利10%店"));
+        EXPECT_EQ(Fyfgl1->Edit1->text(), QStringLiteral("5"));
+    });
+    expectNoProblems();
+}
+
+// The printed totals are the overview's, after a query too.
+TEST_F(PartnerOverviewTest, PrintShowsOverviewTotals)
+{
+    partner(QStringLiteral("ghs"), 1, QStringLiteral("甲"),
+            {{QStringLiteral("yfk"), 12.5},
+             {QStringLiteral("jfk"), 2.5},
+             {QStringLiteral("hje1"), 10}});
+    inForm(*Fyfgl1, [&] {
+        ASSERT_TRUE(Operator::click(Fyfgl1->BitBtn12));
+        const RenderedReport& pages = reports().lastPreview();
+        ASSERT_EQ(pages.pageCount(), 1);
+        const QStringList summary = pages.page(1).texts(BandKind::Summary);
+        EXPECT_EQ(summary.value(0), QStringLiteral("总计："));
+        EXPECT_EQ(summary.value(1), QStringLiteral("12.5"));
+        EXPECT_EQ(summary.value(2), QStringLiteral("2.5"));
+        EXPECT_EQ(summary.value(7), QStringLiteral("10"));
+        EXPECT_TRUE(pages.page(1).contains(QStringLiteral("甲")));
+    });
+    expectNoProblems();
+}
