@@ -420,8 +420,8 @@ void TSummaryForm::SummaryClick()
     // One transaction: a failure leaves the work table as it was before the run.
     try {
         Transaction transaction(work().connection());
-        SelectSummarySource(history(), m_setup.spec, request);
-        FoldIntoWorkTable(history(), work(), m_setup.spec, request);
+        SelectSummarySource(history(), m_setup.workLayout, request);
+        FoldIntoWorkTable(history(), work(), m_setup.workLayout, request);
         transaction.commit();
     } catch (const DataError& error) {
         m_roles.grid->setEnabled(true);

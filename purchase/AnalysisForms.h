@@ -145,7 +145,7 @@ struct SummarySetup {
     QString formClass{};               // TFcghz1
     Dataset* TDM1::*history = nullptr; // &TDM1::AQcgfx1
     Dataset* TDM1::*work = nullptr;    // &TDM1::AQcghz1
-    SummaryWorkSpec spec{};
+    SummaryWorkSpec workLayout{};
     QString statisticsClass{}; // TFcgfltj1
 };
 

@@ -380,11 +380,11 @@ std::vector<WorkColumn> PurchaseSummaryColumns()
     };
 }
 
-void SelectSummarySource(Dataset& history, const SummaryWorkSpec& spec,
+void SelectSummarySource(Dataset& history, const SummaryWorkSpec& workLayout,
                          const SummaryRequest& request)
 {
-    AnalysisFilter filter(spec.historyTable);
-    filter.contains(spec.modelColumn, request.modelText);
+    AnalysisFilter filter(workLayout.historyTable);
+    filter.contains(workLayout.modelColumn, request.modelText);
     for (const SummaryDimension& dimension : request.dimensions) {
         if (dimension.ticked) {
             filter.equals(dimension.column, dimension.value);
@@ -438,7 +438,7 @@ void bindValue(sqlite3_stmt* statement, int position, const QVariant& value, Fie
 
 } // namespace
 
-int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSpec& spec,
+int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSpec& workLayout,
                       const SummaryRequest& request)
 {
     Connection& connection = work.connection();
@@ -455,13 +455,14 @@ int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSp
     const auto sourceIndex = [&](const QString& name) {
         const int index = history.fieldIndex(name);
         if (index < 0) {
-            throw DataError(QStringLiteral("历史表 %1 没有字段 %2").arg(spec.historyTable, name));
+            throw DataError(
+                QStringLiteral("历史表 %1 没有字段 %2").arg(workLayout.historyTable, name));
         }
         return index;
     };
 
     // The grouping columns: the model always, then each ticked dimension.
-    std::vector<int> keyColumns{sourceIndex(spec.modelColumn)};
+    std::vector<int> keyColumns{sourceIndex(workLayout.modelColumn)};
     QStringList groupedColumns;
     for (const SummaryDimension& dimension : request.dimensions) {
         if (dimension.ticked) {
@@ -473,8 +474,8 @@ int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSp
     std::vector<FoldColumn> columns;
     int averageAmount = -1;
     int averageQuantity = -1;
-    for (std::size_t i = 0; i < spec.columns.size(); ++i) {
-        const WorkColumn& column = spec.columns[i];
+    for (std::size_t i = 0; i < workLayout.columns.size(); ++i) {
+        const WorkColumn& column = workLayout.columns[i];
         FoldColumn fold{column.fill};
         fold.workType = workType(column.work);
         if (column.fill != WorkFill::Period) {
@@ -482,10 +483,10 @@ int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSp
             fold.sourceType = history.fields()[std::size_t(fold.source)].type;
         }
         fold.grouped = column.fill == WorkFill::Group && groupedColumns.contains(column.source);
-        if (column.work == spec.averageAmount) {
+        if (column.work == workLayout.averageAmount) {
             averageAmount = int(i);
         }
-        if (column.work == spec.averageQuantity) {
+        if (column.work == workLayout.averageQuantity) {
             averageQuantity = int(i);
         }
         columns.push_back(fold);
@@ -543,11 +544,11 @@ int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSp
 
     QStringList names;
     std::vector<FieldType> types;
-    for (std::size_t i = 0; i < spec.columns.size(); ++i) {
-        names << spec.columns[i].work;
+    for (std::size_t i = 0; i < workLayout.columns.size(); ++i) {
+        names << workLayout.columns[i].work;
         types.push_back(columns[i].workType);
     }
-    for (const QString& extra : spec.extraColumns) {
+    for (const QString& extra : workLayout.extraColumns) {
         names << extra;
         types.push_back(workType(extra));
     }
@@ -619,8 +620,8 @@ int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSp
                 break;
             }
         }
-        if (spec.finishGroup) {
-            values << spec.finishGroup(history, group.firstRow, values);
+        if (workLayout.finishGroup) {
+            values << workLayout.finishGroup(history, group.firstRow, values);
         }
         for (qsizetype i = 0; i < names.size(); ++i) {
             bindValue(handle, int(i + 1), i < values.size() ? values[i] : QVariant(),

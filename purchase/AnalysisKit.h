@@ -234,14 +234,14 @@ struct SummaryRequest {
 
 // The history query of a run: the model condition, the ticked dimensions and the date
 // range, no order (stored order). Replaces the dataset's query and opens it.
-void SelectSummarySource(Dataset& history, const SummaryWorkSpec& spec,
+void SelectSummarySource(Dataset& history, const SummaryWorkSpec& workLayout,
                          const SummaryRequest& request);
 
 // Empties the work table and folds the open history rows into it in one pass, the
 // groups in the order of their first row, written at once. The result is the same as
 // searching the work table once per history row. Runs inside the caller's transaction;
 // throws DataError. Returns the number of groups. The work dataset is not reopened.
-int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSpec& spec,
+int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSpec& workLayout,
                       const SummaryRequest& request);
 
 // Deletes every row of the work table and reopens its dataset (a summary form's close

@@ -26,7 +26,7 @@ SummarySetup PurchaseSummarySetup()
         .formClass = QStringLiteral("TFcghz1"),
         .history = &TDM1::AQcgfx1,
         .work = &TDM1::AQcghz1,
-        .spec = {.historyTable = QStringLiteral("cgfx"), .columns = PurchaseSummaryColumns()},
+        .workLayout = {.historyTable = QStringLiteral("cgfx"), .columns = PurchaseSummaryColumns()},
         .statisticsClass = QStringLiteral("TFcgfltj1"),
     };
 }

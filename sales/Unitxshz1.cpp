@@ -33,7 +33,7 @@ SummarySetup SalesSummarySetup()
         .formClass = QStringLiteral("TFxshz1"),
         .history = &TDM1::AQxsfx1,
         .work = &TDM1::AQxshz1,
-        .spec = {.historyTable = QStringLiteral("xsfx"), .columns = SalesSummaryColumns()},
+        .workLayout = {.historyTable = QStringLiteral("xsfx"), .columns = SalesSummaryColumns()},
         .statisticsClass = QStringLiteral("TFxsfltj1"),
     };
 }

@@ -26,7 +26,7 @@ SummarySetup StockSummarySetup()
         .formClass = QStringLiteral("TFkchz1"),
         .history = &TDM1::AQkcfx1,
         .work = &TDM1::AQkchz1,
-        .spec = {.historyTable = QStringLiteral("kcfx"), .columns = PurchaseSummaryColumns()},
+        .workLayout = {.historyTable = QStringLiteral("kcfx"), .columns = PurchaseSummaryColumns()},
         .statisticsClass = QStringLiteral("TFkcfltj1"),
     };
 }

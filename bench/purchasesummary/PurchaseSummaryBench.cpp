@@ -109,15 +109,15 @@ double layerSummary(Connection& c, bool allBoxes, int* groups)
 {
     auto history = dataset(c, "cgfx");
     auto work = dataset(c, "cghz");
-    const SummaryWorkSpec spec{.historyTable = QStringLiteral("cgfx"),
-                               .columns = PurchaseSummaryColumns()};
+    const SummaryWorkSpec workLayout{.historyTable = QStringLiteral("cgfx"),
+                                     .columns = PurchaseSummaryColumns()};
     const SummaryRequest r = request(allBoxes);
     QElapsedTimer timer;
     timer.start();
     {
         Transaction t(c);
-        SelectSummarySource(*history, spec, r);
-        *groups = FoldIntoWorkTable(*history, *work, spec, r);
+        SelectSummarySource(*history, workLayout, r);
+        *groups = FoldIntoWorkTable(*history, *work, workLayout, r);
         t.commit();
     }
     work->reopenWith(QStringLiteral("SELECT * FROM cghz ") + BrandModelOrder());

@@ -110,15 +110,15 @@ double layerSummary(Connection& c, bool allBoxes, int* groups)
 {
     auto history = dataset(c, "xsfx");
     auto work = dataset(c, "xshz");
-    const SummaryWorkSpec spec{.historyTable = QStringLiteral("xsfx"),
-                               .columns = SalesSummaryColumns()};
+    const SummaryWorkSpec workLayout{.historyTable = QStringLiteral("xsfx"),
+                                     .columns = SalesSummaryColumns()};
     const SummaryRequest r = request(allBoxes);
     QElapsedTimer timer;
     timer.start();
     {
         Transaction t(c);
-        SelectSummarySource(*history, spec, r);
-        *groups = FoldIntoWorkTable(*history, *work, spec, r);
+        SelectSummarySource(*history, workLayout, r);
+        *groups = FoldIntoWorkTable(*history, *work, workLayout, r);
         t.commit();
     }
     work->reopenWith(QStringLiteral("SELECT * FROM xshz ") + BrandModelOrder());

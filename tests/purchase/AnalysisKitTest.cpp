@@ -207,8 +207,8 @@ TEST_F(AnalysisKitTest, FoldMatchesRowByRowSearch)
     const Case cases[] = {{"model only", false, false, false},
                           {"brand", true, false, true},
                           {"brand and warehouse", true, true, false}};
-    const SummaryWorkSpec spec{.historyTable = QStringLiteral("cgfx"),
-                               .columns = PurchaseSummaryColumns()};
+    const SummaryWorkSpec workLayout{.historyTable = QStringLiteral("cgfx"),
+                                     .columns = PurchaseSummaryColumns()};
     for (const Case& c : cases) {
         SummaryRequest request;
         request.dimensions = {{QStringLiteral("jsr"), false, {}},
@@ -222,7 +222,7 @@ TEST_F(AnalysisKitTest, FoldMatchesRowByRowSearch)
         Dataset& history = *DM1->AQcgfx1;
         Dataset& work = *DM1->AQcghz1;
         EmptyWorkTable(work);
-        SelectSummarySource(history, spec, request);
+        SelectSummarySource(history, workLayout, request);
         QStringList keys{QStringLiteral("gg")};
         for (const SummaryDimension& d : request.dimensions) {
             if (d.ticked) {
@@ -267,8 +267,8 @@ TEST_F(AnalysisKitTest, FoldMatchesRowByRowSearch)
         const std::vector<QStringList> expected = WorkRows(db());
 
         EmptyWorkTable(work);
-        SelectSummarySource(history, spec, request);
-        FoldIntoWorkTable(history, work, spec, request);
+        SelectSummarySource(history, workLayout, request);
+        FoldIntoWorkTable(history, work, workLayout, request);
         EXPECT_EQ(WorkRows(db()), expected) << c.what;
     }
 }
