@@ -67,9 +67,20 @@ QLabel* TitleLabel(const QString& text, QWidget* parent)
 bool NumberTextOk(QWidget* edit, const QString& text, const QString& label, const QString& caption,
                   FieldType column)
 {
-    Q_ASSERT(column == FieldType::Money || column == FieldType::Integer);
-    const NumberTextKind kind =
-        column == FieldType::Money ? Money::classify(text) : ClassifyIntegerText(text);
+    Q_ASSERT(column == FieldType::Money || column == FieldType::Integer ||
+             column == FieldType::Real);
+    NumberTextKind kind = NumberTextKind::NotNumber;
+    switch (column) {
+    case FieldType::Money:
+        kind = Money::classify(text);
+        break;
+    case FieldType::Integer:
+        kind = ClassifyIntegerText(text);
+        break;
+    default: // a real column holds every finite number
+        kind = ParseNumber(text) ? NumberTextKind::Number : NumberTextKind::NotNumber;
+        break;
+    }
     switch (kind) {
     case NumberTextKind::Number:
         return true;

@@ -33,8 +33,8 @@ void ShowMovingButtons(DBNavigator& navigator);
 // A bold title label of a form.
 QLabel* TitleLabel(const QString& text, QWidget* parent);
 
-// The money and limit texts of an entry: true when the text is a number that its column
-// (FieldType::Money or FieldType::Integer) can hold; otherwise the refusal names the field
-// and the focus goes to it.
+// The numeric texts of an entry: true when the text is a number that its column
+// (FieldType::Money, FieldType::Integer or FieldType::Real) can hold; otherwise the refusal
+// names the field and the focus goes to it.
 bool NumberTextOk(QWidget* edit, const QString& text, const QString& label, const QString& caption,
                   FieldType column);
