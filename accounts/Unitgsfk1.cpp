@@ -19,8 +19,8 @@ TFgsfk1* Fgsfk1 = nullptr;
 namespace
 {
 
-const QString Caption = QStringLiteral("发款提示");
-const QString ZeroText = QStringLiteral("0.00");
+const QString GsfkCaption = QStringLiteral("发款提示");
+const QString GsfkZeroText = QStringLiteral("0.00");
 const QString SettledWord = QStringLiteral("发讫");
 
 bool pay(PayrollLine& line, Money amount)
@@ -46,8 +46,8 @@ TFgsfk1::TFgsfk1(QWidget* parent) : Form(parent)
     PayrollLinePanel panel = BuildPayrollLinePanel(GroupBox1);
     DBNavigator1 = panel.navigator;
     DBEdit1 = panel.fields[0];
-    Edit1 = Named(new Edit(ZeroText, GroupBox1), "Edit1");
-    Edit1->setRefill(ZeroText);
+    Edit1 = Named(new Edit(GsfkZeroText, GroupBox1), "Edit1");
+    Edit1->setRefill(GsfkZeroText);
     BitBtn1 = Named(new BitBtn(QStringLiteral("确定"), GroupBox1), "BitBtn1");
     BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), GroupBox1), "BitBtn2");
     auto* single = new QVBoxLayout(GroupBox1);
@@ -63,8 +63,8 @@ TFgsfk1::TFgsfk1(QWidget* parent) : Form(parent)
     GroupBox2 = Named(new QGroupBox(QStringLiteral("批量发款"), this), "GroupBox2");
     ComboBox1 = Named(new ComboBox(GroupBox2), "ComboBox1");
     ComboBox1->addItems({SettledWord, QStringLiteral("欠款")});
-    Edit2 = Named(new Edit(ZeroText, GroupBox2), "Edit2");
-    Edit2->setRefill(ZeroText);
+    Edit2 = Named(new Edit(GsfkZeroText, GroupBox2), "Edit2");
+    Edit2->setRefill(GsfkZeroText);
     BitBtn3 = Named(new BitBtn(QStringLiteral("确定"), GroupBox2), "BitBtn3");
     BitBtn4 = Named(new BitBtn(QStringLiteral("取消"), GroupBox2), "BitBtn4");
     auto* batch = new QVBoxLayout(GroupBox2);
@@ -105,7 +105,7 @@ void TFgsfk1::FormShow()
     RadioGroup1->setItemIndex(0);
     GroupBox1->show();
     GroupBox2->hide();
-    Edit1->setText(ZeroText);
+    Edit1->setText(GsfkZeroText);
 }
 
 void TFgsfk1::RadioGroup1Click()
@@ -114,7 +114,7 @@ void TFgsfk1::RadioGroup1Click()
     GroupBox1->setVisible(single);
     GroupBox2->setVisible(!single);
     if (single) {
-        Edit1->setText(ZeroText);
+        Edit1->setText(GsfkZeroText);
         Edit1->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -124,7 +124,7 @@ void TFgsfk1::RadioGroup1Click()
 
 void TFgsfk1::ComboBox1Change()
 {
-    Edit2->setText(ZeroText);
+    Edit2->setText(GsfkZeroText);
     Edit2->setGreyReadOnly(ComboBox1->text() == SettledWord);
 }
 
@@ -135,15 +135,16 @@ void TFgsfk1::BitBtn1Click()
         return;
     }
     if (line.gsqk.isZero()) {
-        Inform(QStringLiteral("公司未欠款，不可发款！请重新选择支付明细！"), Caption);
+        Inform(QStringLiteral("公司未欠款，不可发款！请重新选择支付明细！"), GsfkCaption);
         return;
     }
-    const std::optional<Money> amount = AmountOrRefuse(Edit1, QStringLiteral("本次发款"), Caption);
+    const std::optional<Money> amount =
+        AmountOrRefuse(Edit1, QStringLiteral("本次发款"), GsfkCaption);
     if (!amount) {
         return;
     }
     if (amount->isZero()) {
-        Refuse(Edit1, QStringLiteral("本次发款不可为0！请重新输入！"), Caption,
+        Refuse(Edit1, QStringLiteral("本次发款不可为0！请重新输入！"), GsfkCaption,
                MsgIcon::Information);
         return;
     }
@@ -153,7 +154,7 @@ void TFgsfk1::BitBtn1Click()
     }
     Ftjygz->ShowPaidTotal();
     ShowMessage(QStringLiteral("单个发款成功!"));
-    Edit1->setText(ZeroText);
+    Edit1->setText(GsfkZeroText);
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -168,12 +169,12 @@ void TFgsfk1::BitBtn3Click()
         });
     } else {
         const std::optional<Money> amount =
-            AmountOrRefuse(Edit2, QStringLiteral("本次发款"), Caption);
+            AmountOrRefuse(Edit2, QStringLiteral("本次发款"), GsfkCaption);
         if (!amount) {
             return;
         }
         if (amount->isZero()) {
-            Refuse(Edit2, QStringLiteral("本次发款不可为0！请重新输入！"), Caption,
+            Refuse(Edit2, QStringLiteral("本次发款不可为0！请重新输入！"), GsfkCaption,
                    MsgIcon::Information);
             return;
         }

@@ -31,7 +31,7 @@ TFtjygz* Ftjygz = nullptr;
 namespace
 {
 
-const QString ZeroText = QStringLiteral("0.00");
+const QString TjygzZeroText = QStringLiteral("0.00");
 
 QString shortDate(QDate date)
 {
@@ -72,7 +72,7 @@ TFtjygz::TFtjygz(QWidget* parent) : TDocumentEditor(Kind(DocKind::Payroll), pare
     Edit9->setReadOnly(true);
     SpeedButton1 = Named(new SpeedButton(QStringLiteral("..."), this), "SpeedButton1");
     SpeedButton1->setToolTip(QStringLiteral("新增员工资料"));
-    Edit7 = Named(new Edit(ZeroText, this), "Edit7");
+    Edit7 = Named(new Edit(TjygzZeroText, this), "Edit7");
     Edit7->setGreyReadOnly(true);
 
     DBGrid1 = Named(new DBGrid(this), "DBGrid1");
@@ -223,7 +223,7 @@ int TFtjygz::OpenForModify(std::function<void()> writtenHook)
 void TFtjygz::prepareNewValues()
 {
     Edit10->clear();
-    Edit7->setText(ZeroText);
+    Edit7->setText(TjygzZeroText);
 }
 
 void TFtjygz::loadStored(Dataset& header)
@@ -303,7 +303,7 @@ void TFtjygz::BitBtn2Click()
     Edit1->setText(DocumentNumber::Prefill(kind().prefixText(), today));
     selectLinesInForce();
     // After the number, so that the fixed start text shows.
-    Edit7->setText(ZeroText);
+    Edit7->setText(TjygzZeroText);
     Edit1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -20,8 +20,8 @@ TFyghk1* Fyghk1 = nullptr;
 namespace
 {
 
-const QString Caption = QStringLiteral("扣款提示");
-const QString ZeroText = QStringLiteral("0.00");
+const QString YghkCaption = QStringLiteral("扣款提示");
+const QString YghkZeroText = QStringLiteral("0.00");
 
 QGridLayout* entryRows(QWidget* parent, Edit* amount, Edit* note)
 {
@@ -49,7 +49,7 @@ TFyghk1::TFyghk1(QWidget* parent) : Form(parent)
     PayrollLinePanel panel = BuildPayrollLinePanel(GroupBox1);
     DBNavigator1 = panel.navigator;
     DBEdit1 = panel.fields[0];
-    Edit1 = Named(new Edit(ZeroText, GroupBox1), "Edit1");
+    Edit1 = Named(new Edit(YghkZeroText, GroupBox1), "Edit1");
     Edit2 = Named(new Edit(GroupBox1), "Edit2");
     BitBtn1 = Named(new BitBtn(QStringLiteral("确定"), GroupBox1), "BitBtn1");
     BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), GroupBox1), "BitBtn2");
@@ -63,7 +63,7 @@ TFyghk1::TFyghk1(QWidget* parent) : Form(parent)
     single->addLayout(singleButtons);
 
     GroupBox2 = Named(new QGroupBox(QStringLiteral("批量扣款"), this), "GroupBox2");
-    Edit3 = Named(new Edit(ZeroText, GroupBox2), "Edit3");
+    Edit3 = Named(new Edit(YghkZeroText, GroupBox2), "Edit3");
     Edit4 = Named(new Edit(GroupBox2), "Edit4");
     BitBtn3 = Named(new BitBtn(QStringLiteral("确定"), GroupBox2), "BitBtn3");
     BitBtn4 = Named(new BitBtn(QStringLiteral("取消"), GroupBox2), "BitBtn4");
@@ -75,7 +75,7 @@ TFyghk1::TFyghk1(QWidget* parent) : Form(parent)
     batchButtons->addWidget(BitBtn4);
     batch->addLayout(batchButtons);
     for (Edit* amount : {Edit1, Edit3}) {
-        amount->setRefill(ZeroText);
+        amount->setRefill(YghkZeroText);
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -100,7 +100,7 @@ void TFyghk1::FormShow()
     RadioGroup1->setItemIndex(0);
     GroupBox1->show();
     GroupBox2->hide();
-    Edit1->setText(ZeroText);
+    Edit1->setText(YghkZeroText);
     Edit2->clear();
 }
 
@@ -110,7 +110,7 @@ void TFyghk1::RadioGroup1Click()
     GroupBox1->setVisible(single);
     GroupBox2->setVisible(!single);
     Edit* amount = single ? Edit1 : Edit3;
-    amount->setText(ZeroText);
+    amount->setText(YghkZeroText);
     (single ? Edit2 : Edit4)->clear();
     amount->setFocus(Qt::OtherFocusReason);
 }
@@ -118,12 +118,12 @@ void TFyghk1::RadioGroup1Click()
 bool TFyghk1::deduct(LineScope scope, Edit* amountEdit, Edit* noteEdit)
 {
     const std::optional<Money> amount =
-        AmountOrRefuse(amountEdit, QStringLiteral("本次扣款"), Caption);
+        AmountOrRefuse(amountEdit, QStringLiteral("本次扣款"), YghkCaption);
     if (!amount) {
         return false;
     }
     if (amount->isZero()) {
-        Refuse(amountEdit, QStringLiteral("本次扣款不可为0！请重新输入！"), Caption,
+        Refuse(amountEdit, QStringLiteral("本次扣款不可为0！请重新输入！"), YghkCaption,
                MsgIcon::Information);
         return false;
     }
@@ -148,7 +148,7 @@ void TFyghk1::BitBtn1Click()
         return;
     }
     ShowMessage(QStringLiteral("单个扣款成功!"));
-    Edit1->setText(ZeroText);
+    Edit1->setText(YghkZeroText);
     Edit2->clear();
     Edit1->setFocus(Qt::OtherFocusReason);
 }

@@ -25,8 +25,8 @@ TFygjk1* Fygjk1 = nullptr;
 namespace
 {
 
-const QString Caption = QStringLiteral("结算提示");
-const QString ZeroText = QStringLiteral("0.00");
+const QString YgjkCaption = QStringLiteral("结算提示");
+const QString YgjkZeroText = QStringLiteral("0.00");
 
 // Adds the commission to a line: ywtc and yjje rise by it, gsqk follows.
 bool addCommission(PayrollLine& line, Money commission)
@@ -53,9 +53,9 @@ TFygjk1::TFygjk1(QWidget* parent) : Form(parent)
     CheckBox1 = Named(new CheckBox(QStringLiteral("按销售量提成"), ways), "CheckBox1");
     CheckBox2 = Named(new CheckBox(QStringLiteral("按销售额提成"), ways), "CheckBox2");
     CheckBox3 = Named(new CheckBox(QStringLiteral("按利润额提成"), ways), "CheckBox3");
-    Edit1 = Named(new Edit(ZeroText, ways), "Edit1");
-    Edit2 = Named(new Edit(ZeroText, ways), "Edit2");
-    Edit3 = Named(new Edit(ZeroText, ways), "Edit3");
+    Edit1 = Named(new Edit(YgjkZeroText, ways), "Edit1");
+    Edit2 = Named(new Edit(YgjkZeroText, ways), "Edit2");
+    Edit3 = Named(new Edit(YgjkZeroText, ways), "Edit3");
     auto* waysLayout = new QGridLayout(ways);
     const std::tuple<CheckBox*, const char16_t*, Edit*> rows[] = {
         {CheckBox1, u"提成额（具体金额）", Edit1},
@@ -63,7 +63,7 @@ TFygjk1::TFygjk1(QWidget* parent) : Form(parent)
         {CheckBox3, u"提成率（100%）", Edit3}};
     int row = 0;
     for (const auto& [box, text, edit] : rows) {
-        edit->setRefill(ZeroText);
+        edit->setRefill(YgjkZeroText);
         waysLayout->addWidget(box, row, 0);
         waysLayout->addWidget(new QLabel(QString::fromUtf16(text), ways), row, 1);
         waysLayout->addWidget(edit, row, 2);
@@ -135,7 +135,7 @@ void TFygjk1::FormShow()
         box->setChecked(false);
     }
     for (Edit* edit : {Edit1, Edit2, Edit3}) {
-        edit->setText(ZeroText);
+        edit->setText(YgjkZeroText);
     }
     RadioGroup1->setItemIndex(0);
     RadioGroup1Click();
@@ -151,7 +151,7 @@ void TFygjk1::RadioGroup1Click()
 std::optional<CommissionRates> TFygjk1::ratesOrRefuse()
 {
     if (!CheckBox1->isChecked() && !CheckBox2->isChecked() && !CheckBox3->isChecked()) {
-        Inform(QStringLiteral("请选择提成结算方式！"), Caption);
+        Inform(QStringLiteral("请选择提成结算方式！"), YgjkCaption);
         return std::nullopt;
     }
     struct Entry {
@@ -167,8 +167,8 @@ std::optional<CommissionRates> TFygjk1::ratesOrRefuse()
         {CheckBox3, Edit3, u"请输入提成率！", u"提成率", &CommissionRates::profitRate}};
     // Only the exact text "0.00" counts as not entered; "0" passes and adds nothing.
     for (const Entry& e : entries) {
-        if (e.box->isChecked() && e.edit->text() == ZeroText) {
-            Refuse(e.edit, QString::fromUtf16(e.emptyText), Caption, MsgIcon::Information);
+        if (e.box->isChecked() && e.edit->text() == YgjkZeroText) {
+            Refuse(e.edit, QString::fromUtf16(e.emptyText), YgjkCaption, MsgIcon::Information);
             return std::nullopt;
         }
     }
@@ -178,7 +178,7 @@ std::optional<CommissionRates> TFygjk1::ratesOrRefuse()
             continue;
         }
         const std::optional<Money> value =
-            AmountOrRefuse(e.edit, QString::fromUtf16(e.label), Caption);
+            AmountOrRefuse(e.edit, QString::fromUtf16(e.label), YgjkCaption);
         if (!value) {
             return std::nullopt;
         }
@@ -205,7 +205,7 @@ void TFygjk1::BitBtn1Click()
         return;
     }
     if (sums.rows == 0) {
-        Inform(QStringLiteral("该员工没提成可结算，请重新选择员工或结算范围！"), Caption);
+        Inform(QStringLiteral("该员工没提成可结算，请重新选择员工或结算范围！"), YgjkCaption);
         return;
     }
     const Money commission = Commission(sums, *rates);

@@ -19,7 +19,7 @@ TFygmx1* Fygmx1 = nullptr;
 namespace
 {
 
-const QString Caption = QStringLiteral("提交提示");
+const QString YgmxCaption = QStringLiteral("提交提示");
 
 QStringList namesShown(const Dataset& lines)
 {
@@ -113,12 +113,12 @@ void TFygmx1::BitBtn1Click()
 {
     Dataset& staff = *DM1->ATygsz1;
     if (!staff.active() || staff.isEmpty()) {
-        Inform(QStringLiteral("没有员工资料，请先新增员工资料！"), Caption);
+        Inform(QStringLiteral("没有员工资料，请先新增员工资料！"), YgmxCaption);
         return;
     }
     const QString name = staff.field(QStringLiteral("xm")).asString();
     if (namesShown(Ftjygz->lineDataset()).contains(name)) {
-        Inform(QStringLiteral("该员工已存在，请重新选择！"), Caption);
+        Inform(QStringLiteral("该员工已存在，请重新选择！"), YgmxCaption);
         return;
     }
     int added = 0;
@@ -141,7 +141,7 @@ void TFygmx1::BitBtn2Click()
     }
     // A run that appends nothing says so rather than reporting success.
     if (added == 0) {
-        Inform(QStringLiteral("没有可录入的员工，当前员工都已在支付明细中！"), Caption);
+        Inform(QStringLiteral("没有可录入的员工，当前员工都已在支付明细中！"), YgmxCaption);
     } else {
         ShowMessage(QStringLiteral("批量录入成功! "));
     }

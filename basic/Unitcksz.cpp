@@ -5,7 +5,7 @@ TFcksz* Fcksz = nullptr;
 namespace
 {
 
-ReferenceListText listText()
+ReferenceListText ckszListText()
 {
     ReferenceListText t;
     t.formClass = QStringLiteral("TFcksz");
@@ -37,4 +37,4 @@ ReferenceListText listText()
 
 } // namespace
 
-TFcksz::TFcksz(QWidget* parent) : TReferenceList(listText(), parent) {}
+TFcksz::TFcksz(QWidget* parent) : TReferenceList(ckszListText(), parent) {}

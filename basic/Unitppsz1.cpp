@@ -5,7 +5,7 @@ TFppsz1* Fppsz1 = nullptr;
 namespace
 {
 
-ReferenceListText listText()
+ReferenceListText ppszListText()
 {
     ReferenceListText t;
     t.formClass = QStringLiteral("TFppsz1");
@@ -35,4 +35,4 @@ ReferenceListText listText()
 
 } // namespace
 
-TFppsz1::TFppsz1(QWidget* parent) : TReferenceList(listText(), parent) {}
+TFppsz1::TFppsz1(QWidget* parent) : TReferenceList(ppszListText(), parent) {}

@@ -5,7 +5,7 @@ TFsjpzsz1* Fsjpzsz1 = nullptr;
 namespace
 {
 
-ReferenceListText listText()
+ReferenceListText sjpzszListText()
 {
     ReferenceListText t;
     t.formClass = QString();
@@ -34,4 +34,4 @@ ReferenceListText listText()
 
 } // namespace
 
-TFsjpzsz1::TFsjpzsz1(QWidget* parent) : TReferenceList(listText(), parent) {}
+TFsjpzsz1::TFsjpzsz1(QWidget* parent) : TReferenceList(sjpzszListText(), parent) {}

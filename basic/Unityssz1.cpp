@@ -5,7 +5,7 @@ TFyssz1* Fyssz1 = nullptr;
 namespace
 {
 
-ReferenceListText listText()
+ReferenceListText ysszListText()
 {
     ReferenceListText t;
     t.formClass = QStringLiteral("TFyssz1");
@@ -34,4 +34,4 @@ ReferenceListText listText()
 
 } // namespace
 
-TFyssz1::TFyssz1(QWidget* parent) : TReferenceList(listText(), parent) {}
+TFyssz1::TFyssz1(QWidget* parent) : TReferenceList(ysszListText(), parent) {}

@@ -65,7 +65,7 @@ void exec(sqlite3* db, const QString& sql)
     }
 }
 
-QString quoted(const QString& identifier)
+QString freshQuoted(const QString& identifier)
 {
     return QLatin1Char('"') + identifier + QLatin1Char('"');
 }
@@ -80,7 +80,7 @@ void insertAdministratorRow(sqlite3* db, const TableDef& table, const QString& p
         if (field.type == FieldType::AutoNumber) {
             continue;
         }
-        columns.append(quoted(field.name));
+        columns.append(freshQuoted(field.name));
         if (field.name == QLatin1String("yhm")) {
             values.append(QString::fromUtf8(AdministratorName));
         } else if (field.name == QLatin1String("mm")) {
@@ -94,7 +94,7 @@ void insertAdministratorRow(sqlite3* db, const TableDef& table, const QString& p
         marks.append(QStringLiteral("?"));
     }
     const QByteArray sql =
-        (QLatin1String("INSERT INTO ") + quoted(table.table) + QLatin1String(" (") +
+        (QLatin1String("INSERT INTO ") + freshQuoted(table.table) + QLatin1String(" (") +
          columns.join(QLatin1Char(',')) + QLatin1String(") VALUES (") +
          marks.join(QLatin1Char(',')) + QLatin1Char(')'))
             .toUtf8();

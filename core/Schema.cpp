@@ -168,7 +168,7 @@ std::vector<TableDef> buildTables()
     return tables;
 }
 
-QString quoted(const QString& identifier)
+QString schemaQuoted(const QString& identifier)
 {
     return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
            QLatin1Char('"');
@@ -176,7 +176,7 @@ QString quoted(const QString& identifier)
 
 QString columnSql(const FieldDef& field)
 {
-    const QString name = quoted(field.name);
+    const QString name = schemaQuoted(field.name);
     switch (field.type) {
     case FieldType::AutoNumber:
         return name + QLatin1String(" INTEGER PRIMARY KEY AUTOINCREMENT");
@@ -204,7 +204,7 @@ QSet<QString> tableColumns(sqlite3* db, const QString& table)
 {
     QSet<QString> columns;
     const QByteArray sql =
-        (QLatin1String("PRAGMA table_info(") + quoted(table) + QLatin1Char(')')).toUtf8();
+        (QLatin1String("PRAGMA table_info(") + schemaQuoted(table) + QLatin1Char(')')).toUtf8();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) !=
         SQLITE_OK) {
@@ -272,7 +272,7 @@ QString CreateTableSql(const TableDef& table)
     for (const FieldDef& field : table.fields) {
         columns.append(columnSql(field));
     }
-    return QLatin1String("CREATE TABLE ") + quoted(table.table) + QLatin1String(" (") +
+    return QLatin1String("CREATE TABLE ") + schemaQuoted(table.table) + QLatin1String(" (") +
            columns.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
@@ -327,9 +327,9 @@ QStringList CreateIndexSql()
 {
     QStringList statements;
     for (const IndexDef& index : DocumentIndexes()) {
-        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + quoted(index.name) +
-                          QStringLiteral(" ON ") + quoted(index.table) + QLatin1Char('(') +
-                          quoted(index.column) + QLatin1Char(')'));
+        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + schemaQuoted(index.name) +
+                          QStringLiteral(" ON ") + schemaQuoted(index.table) + QLatin1Char('(') +
+                          schemaQuoted(index.column) + QLatin1Char(')'));
     }
     return statements;
 }

@@ -101,7 +101,7 @@ const BoxDef Boxes[] = {
 };
 // clang-format on
 
-const QString& Yhm()
+const QString& QxszYhm()
 {
     static const QString column = QStringLiteral("yhm");
     return column;
@@ -116,7 +116,7 @@ QString key(const QString& table, const QString& column)
 // text, quotes and all, matches itself only.
 void filterOnName(Dataset& table, const QString& name)
 {
-    table.setFilter(Yhm(), name);
+    table.setFilter(QxszYhm(), name);
     table.setFiltered(true);
     table.open();
 }
@@ -124,7 +124,7 @@ void filterOnName(Dataset& table, const QString& name)
 // The row the rights tests read: the last one with exactly this name; -1 when none.
 int lastRowNamed(const Dataset& table, const QString& name)
 {
-    const int column = table.fieldIndex(Yhm());
+    const int column = table.fieldIndex(QxszYhm());
     int found = -1;
     for (int row = 0; table.active() && column >= 0 && row < table.recordCount(); ++row) {
         if (table.text(row, column) == name) {
@@ -219,7 +219,7 @@ SaveRightsResult SaveUserRights(TDM1& dm, const QString& name, const UserRights&
     const int current = users.recNo();
     try {
         Transaction transaction(dm.ADOC1);
-        const int column = users.fieldIndex(Yhm());
+        const int column = users.fieldIndex(QxszYhm());
         for (int row = 0; row < users.recordCount(); ++row) {
             if (users.text(row, column) == name) {
                 users.setRecNo(row);
@@ -233,7 +233,7 @@ SaveRightsResult SaveUserRights(TDM1& dm, const QString& name, const UserRights&
             filterOnName(table, name);
             if (table.isEmpty()) {
                 table.append();
-                table.field(Yhm()).setAsString(name);
+                table.field(QxszYhm()).setAsString(name);
                 writeFlags(table, rights);
                 table.post();
                 continue;
@@ -320,7 +320,7 @@ TFqxsz1::TFqxsz1(QWidget* parent) : Form(parent)
     DBLookupComboBox1 = new DBLookupComboBox(this);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     if (DM1) {
-        DBLookupComboBox1->setListSource(DM1->DStjyh1, Yhm(), Yhm());
+        DBLookupComboBox1->setListSource(DM1->DStjyh1, QxszYhm(), QxszYhm());
     }
     StaticText5 = new QLabel(QStringLiteral("选择权限选项"), this);
     StaticText5->setObjectName(QStringLiteral("StaticText5"));

@@ -26,7 +26,7 @@ TFyhsz* Fyhsz = nullptr;
 namespace
 {
 
-const QString& Yhm()
+const QString& YhszYhm()
 {
     static const QString column = QStringLiteral("yhm");
     return column;
@@ -70,7 +70,7 @@ void cancelEdits(const std::array<Dataset*, 6>& tables)
 void appendUserRow(Dataset& table, const QString& name, const QString* passwordHash)
 {
     table.append();
-    table.field(Yhm()).setAsString(name);
+    table.field(YhszYhm()).setAsString(name);
     if (passwordHash) {
         table.field(QStringLiteral("mm")).setAsString(*passwordHash);
     }
@@ -111,7 +111,7 @@ void ShowAllRightsRows(TDM1& dm)
 
 int FindUserTrimmed(const Dataset& yhsz, const QString& name)
 {
-    const int column = yhsz.fieldIndex(Yhm());
+    const int column = yhsz.fieldIndex(YhszYhm());
     if (!yhsz.active() || column < 0) {
         return -1;
     }
@@ -151,7 +151,7 @@ DeleteUserResult DeleteSelectedUser(TDM1& dm)
     if (!users.active() || users.isEmpty()) {
         return DeleteUserResult::NoUsers;
     }
-    const QString name = users.field(Yhm()).asString();
+    const QString name = users.field(YhszYhm()).asString();
     if (name == administrator()) {
         return DeleteUserResult::Administrator;
     }
@@ -164,7 +164,7 @@ DeleteUserResult DeleteSelectedUser(TDM1& dm)
         for (std::size_t i = 1; i < tables.size(); ++i) {
             Dataset& table = *tables[i];
             const ControlsOff quiet(table);
-            const int column = table.fieldIndex(Yhm());
+            const int column = table.fieldIndex(YhszYhm());
             for (int row = table.recordCount() - 1; row >= 0; --row) {
                 if (table.text(row, column) == name) {
                     table.setRecNo(row);

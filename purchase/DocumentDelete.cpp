@@ -20,7 +20,7 @@
 namespace
 {
 
-QString text(QStringView view)
+QString deleteText(QStringView view)
 {
     return view.toString();
 }
@@ -64,7 +64,7 @@ bool DocumentDelete::isOwing(const Dataset& headers, int row) const
     if (!testsOwing() || row < 0 || row >= headers.recordCount()) {
         return false;
     }
-    const int column = headers.fieldIndex(text(m_kind.settlementColumn));
+    const int column = headers.fieldIndex(deleteText(m_kind.settlementColumn));
     return column >= 0 && headers.text(row, column) == OwingWord;
 }
 
@@ -80,19 +80,20 @@ bool DocumentDelete::deleteBookings(Connection& db, qlonglong headerId) const
         // Partner totals and every journal row of the number.
         DocumentAccountEffect(m_kind).reverseForDelete(db, *stored);
     } else {
-        const QVariant dh = db.scalar(QStringLiteral("SELECT dh FROM ") + text(m_kind.headerTable) +
-                                          QStringLiteral(" WHERE id = ?"),
-                                      {headerId});
+        const QVariant dh =
+            db.scalar(QStringLiteral("SELECT dh FROM ") + deleteText(m_kind.headerTable) +
+                          QStringLiteral(" WHERE id = ?"),
+                      {headerId});
         if (!dh.isValid()) {
             return false;
         }
         number = dh.toString();
     }
-    db.execute(QStringLiteral("DELETE FROM ") + text(m_kind.lineTable) +
+    db.execute(QStringLiteral("DELETE FROM ") + deleteText(m_kind.lineTable) +
                    QStringLiteral(" WHERE dh = ?"),
                {number});
     if (!m_kind.historyTable.isEmpty()) {
-        db.execute(QStringLiteral("DELETE FROM ") + text(m_kind.historyTable) +
+        db.execute(QStringLiteral("DELETE FROM ") + deleteText(m_kind.historyTable) +
                        QStringLiteral(" WHERE dh = ?"),
                    {number});
     }
@@ -103,7 +104,7 @@ void DocumentDelete::deleteDocument(Connection& db, qlonglong headerId) const
 {
     Transaction transaction(db);
     if (deleteBookings(db, headerId)) {
-        db.execute(QStringLiteral("DELETE FROM ") + text(m_kind.headerTable) +
+        db.execute(QStringLiteral("DELETE FROM ") + deleteText(m_kind.headerTable) +
                        QStringLiteral(" WHERE id = ?"),
                    {headerId});
     }
@@ -245,7 +246,7 @@ void TDocumentDeleteForm::OkClick()
     if (Dataset* partners = PartnerList(kind())) {
         try {
             partners->reopenWith(QStringLiteral("SELECT * FROM ") +
-                                 text(PartnerTableOf(kind().partner)));
+                                 deleteText(PartnerTableOf(kind().partner)));
         } catch (const DataError& error) {
             ShowDataError(error);
         }

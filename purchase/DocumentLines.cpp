@@ -15,7 +15,7 @@
 namespace
 {
 
-const QString None = QStringLiteral("无");
+const QString LinesNoneText = QStringLiteral("无");
 
 } // namespace
 
@@ -24,7 +24,7 @@ TDocumentLines::TDocumentLines(QWidget* parent) : Form(parent) {}
 QString TDocumentLines::ValueInForce(const LineAttribute& attribute)
 {
     if (!attribute.wanted->isChecked()) {
-        return None;
+        return LinesNoneText;
     }
     return attribute.lookup->isHidden() ? attribute.stored->text() : attribute.lookup->text();
 }
@@ -174,7 +174,7 @@ void TDocumentLines::LoadLine(Dataset& lines)
                                                                        {&r.config, "pz"}};
     for (const auto& [attribute, column] : attributes) {
         const QString value = text(column);
-        const bool wanted = value != None;
+        const bool wanted = value != LinesNoneText;
         attribute->wanted->setChecked(wanted);
         attribute->stored->setText(wanted ? value : QString());
     }

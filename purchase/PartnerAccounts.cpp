@@ -6,12 +6,12 @@
 namespace
 {
 
-QVariant money(Money value)
+QVariant accountMoney(Money value)
 {
     return QVariant::fromValue(value);
 }
 
-QString text(QStringView view)
+QString accountText(QStringView view)
 {
     return view.toString();
 }
@@ -36,9 +36,10 @@ std::optional<qlonglong> FindPartnerRow(Connection& db, PartnerSide side, const 
     if (side == PartnerSide::None) {
         return std::nullopt;
     }
-    const QVariant id = db.scalar(QStringLiteral("SELECT id FROM ") + text(PartnerTableOf(side)) +
-                                      QStringLiteral(" WHERE jc = ? ORDER BY id LIMIT 1"),
-                                  {shortName});
+    const QVariant id =
+        db.scalar(QStringLiteral("SELECT id FROM ") + accountText(PartnerTableOf(side)) +
+                      QStringLiteral(" WHERE jc = ? ORDER BY id LIMIT 1"),
+                  {shortName});
     if (!id.isValid()) {
         return std::nullopt;
     }
@@ -65,9 +66,9 @@ qlonglong AppendAccountDetailRow(Connection& db, const DocumentKind& kind,
         throw DataError(QStringLiteral("该单据没有资金明细"));
     }
     db.execute(QStringLiteral("INSERT INTO %1 (%2, dh, jsr, %3, %4) VALUES (?, ?, ?, ?, ?)")
-                   .arg(text(kind.journalTable), text(kind.journalPartyColumn),
-                        text(kind.journalDateColumn), text(kind.journalAmountColumn)),
-               {row.party, row.dh, row.jsr, row.date, money(row.amount)});
+                   .arg(accountText(kind.journalTable), accountText(kind.journalPartyColumn),
+                        accountText(kind.journalDateColumn), accountText(kind.journalAmountColumn)),
+               {row.party, row.dh, row.jsr, row.date, accountMoney(row.amount)});
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
@@ -77,12 +78,13 @@ std::optional<DocumentMoney> ReadDocumentMoney(Connection& db, const DocumentKin
     if (!kind.hasMoney()) {
         return std::nullopt;
     }
-    const auto rows = db.rows(
-        QStringLiteral("SELECT dh, %1, %2, %3, %4, %5, %6 FROM %7 WHERE id = ?")
-            .arg(text(kind.partnerColumn), text(kind.handlerColumn), text(kind.paymentDateColumn),
-                 text(kind.dueColumn), text(kind.settledColumn), text(kind.paidNowColumn),
-                 text(kind.headerTable)),
-        {headerId});
+    const auto rows =
+        db.rows(QStringLiteral("SELECT dh, %1, %2, %3, %4, %5, %6 FROM %7 WHERE id = ?")
+                    .arg(accountText(kind.partnerColumn), accountText(kind.handlerColumn),
+                         accountText(kind.paymentDateColumn), accountText(kind.dueColumn),
+                         accountText(kind.settledColumn), accountText(kind.paidNowColumn),
+                         accountText(kind.headerTable)),
+                {headerId});
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -104,9 +106,10 @@ void DocumentAccountEffect::movePartner(Connection& db, const QString& party, Mo
         return;
     }
     db.execute(QStringLiteral("UPDATE %1 SET %2 = %2 + ?, %3 = %3 + ? WHERE id = ?")
-                   .arg(text(PartnerTableOf(m_kind.partner)), text(m_kind.partnerDueColumn),
-                        text(m_kind.partnerSettledColumn)),
-               {money(due), money(settled), *id});
+                   .arg(accountText(PartnerTableOf(m_kind.partner)),
+                        accountText(m_kind.partnerDueColumn),
+                        accountText(m_kind.partnerSettledColumn)),
+               {accountMoney(due), accountMoney(settled), *id});
     if (m_kind.partner == PartnerSide::Supplier) {
         recomputeSupplierBalance(db, *id);
     } else {
@@ -144,18 +147,18 @@ void DocumentAccountEffect::reverseForModify(Connection& db, const DocumentMoney
             return stored.paymentDate;
         }
         if (column == m_kind.paidNowColumn) {
-            return money(stored.paidNow);
+            return accountMoney(stored.paidNow);
         }
         throw DataError(QStringLiteral("资金明细的匹配字段未知：") + column.toString());
     };
     QStringList conditions;
     QVariantList params;
     for (const JournalMatch& match : m_kind.journalMatch) {
-        conditions << text(match.journal) + QStringLiteral(" = ?");
+        conditions << accountText(match.journal) + QStringLiteral(" = ?");
         params << headerValue(match.header);
     }
     // Exactly one row: the stored document's own. Later settlements keep theirs.
-    const QString table = text(m_kind.journalTable);
+    const QString table = accountText(m_kind.journalTable);
     const QVariant id = db.scalar(
         QStringLiteral("SELECT id FROM ") + table + QStringLiteral(" WHERE ") +
             conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY id LIMIT 1"),
@@ -169,7 +172,7 @@ void DocumentAccountEffect::reverseForDelete(Connection& db, const DocumentMoney
 {
     movePartner(db, stored.party, -stored.due, -stored.settled);
     if (m_kind.hasJournal()) {
-        db.execute(QStringLiteral("DELETE FROM ") + text(m_kind.journalTable) +
+        db.execute(QStringLiteral("DELETE FROM ") + accountText(m_kind.journalTable) +
                        QStringLiteral(" WHERE dh = ?"),
                    {stored.number});
     }
@@ -199,8 +202,9 @@ AccountOperationResult ApplyAccountOperation(Connection& db, const DocumentKind&
     Transaction transaction(db);
     const auto rows =
         db.rows(QStringLiteral("SELECT dh, %1, %2, %3, %4 FROM %5 WHERE id = ?")
-                    .arg(text(kind.partnerColumn), text(kind.dueColumn), text(kind.settledColumn),
-                         text(kind.settlementColumn), text(kind.headerTable)),
+                    .arg(accountText(kind.partnerColumn), accountText(kind.dueColumn),
+                         accountText(kind.settledColumn), accountText(kind.settlementColumn),
+                         accountText(kind.headerTable)),
                 {headerId});
     if (rows.empty()) {
         throw DataError(QStringLiteral("该单据已不存在，请重新查询！"));
@@ -214,14 +218,15 @@ AccountOperationResult ApplyAccountOperation(Connection& db, const DocumentKind&
     result.owed = due - result.settled;
     result.word = SettlementFlag::afterOperation(kind, result.owed, r.at(4).toString());
     db.execute(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE id = ?")
-                   .arg(text(kind.headerTable), text(kind.settledColumn), text(kind.owedColumn),
-                        text(kind.settlementColumn)),
-               {money(result.settled), money(result.owed), result.word, headerId});
+                   .arg(accountText(kind.headerTable), accountText(kind.settledColumn),
+                        accountText(kind.owedColumn), accountText(kind.settlementColumn)),
+               {accountMoney(result.settled), accountMoney(result.owed), result.word, headerId});
 
     if (const auto partnerId = FindPartnerRow(db, kind.partner, party)) {
         db.execute(QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE id = ?")
-                       .arg(text(PartnerTableOf(kind.partner)), text(kind.partnerSettledColumn)),
-                   {money(amount), *partnerId});
+                       .arg(accountText(PartnerTableOf(kind.partner)),
+                            accountText(kind.partnerSettledColumn)),
+                   {accountMoney(amount), *partnerId});
         if (kind.partner == PartnerSide::Supplier) {
             recomputeSupplierBalance(db, *partnerId);
         } else {

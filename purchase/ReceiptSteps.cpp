@@ -28,7 +28,7 @@ StockLine stockLine(const DocumentLine& line)
     return s;
 }
 
-StockHeader stockHeader(const DocumentHeader& header)
+StockHeader receiptStockHeader(const DocumentHeader& header)
 {
     return {header.text(QStringLiteral("ghs")), header.text(QStringLiteral("ck")),
             header.text(QStringLiteral("kdrq")), header.text(QStringLiteral("sh"))};
@@ -66,7 +66,7 @@ void ReceiptSteps::applyLine(Connection& connection, const DocumentHeader& heade
                              const DocumentLine& line)
 {
     const StockLine goods = stockLine(line);
-    const StockHeader in = stockHeader(header);
+    const StockHeader in = receiptStockHeader(header);
     AppendHistoryRow(connection, History, PurchaseHistoryRow(goods, in));
     if (IsTrackedCategory(goods.lb)) {
         SerialArrival(connection, goods, in, SerialPurchaseIn);
@@ -78,7 +78,7 @@ void ReceiptSteps::undoLine(Connection& connection, const DocumentHeader& stored
                             const DocumentLine& line)
 {
     const StockLine goods = stockLine(line);
-    takeBack(connection, goods, stockHeader(stored));
+    takeBack(connection, goods, receiptStockHeader(stored));
     if (IsTrackedCategory(goods.lb)) {
         RemoveSerialArrival(connection, goods.ch, goods.dh);
     }
@@ -89,8 +89,8 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
                             const DocumentHeader& edited, const DocumentLine& line)
 {
     const StockLine goods = stockLine(line);
-    const StockHeader before = stockHeader(stored);
-    const StockHeader now = stockHeader(edited);
+    const StockHeader before = receiptStockHeader(stored);
+    const StockHeader now = receiptStockHeader(edited);
     bool inStock = true;
     if (now.ghs != before.ghs || now.ck != before.ck) {
         // Only this line's own goods move, never a whole merged row.

@@ -55,7 +55,7 @@ StockLine exchangeGoods(const DocumentLine& line)
     return s;
 }
 
-StockHeader stockHeader(const DocumentHeader& header)
+StockHeader returnStockHeader(const DocumentHeader& header)
 {
     return {header.text(QStringLiteral("ghs")), header.text(QStringLiteral("ck")),
             header.text(QStringLiteral("kdrq")), header.text(QStringLiteral("sh"))};
@@ -133,7 +133,7 @@ QString ReturnSteps::ShortStockText()
 void ReturnSteps::checkLines(Connection& connection, const DocumentHeader& header,
                              const std::vector<DocumentLine>& lines)
 {
-    const StockHeader h = stockHeader(header);
+    const StockHeader h = returnStockHeader(header);
     std::vector<StockDemand> demands;
     demands.reserve(lines.size());
     for (const DocumentLine& line : lines) {
@@ -167,7 +167,7 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
                             const DocumentLine& line)
 {
     const StockLine out = returnedGoods(line);
-    const StockHeader h = stockHeader(header);
+    const StockHeader h = returnStockHeader(header);
     const StockKey key = KeyOf(out, h.ghs, h.ck);
     // Whatever the category: a code with a serial row gets the event.
     SerialEvent(connection, out.ch, {SerialPurchaseOut, h.ck, h.kdrq, h.jsr, out.dh, {}});
@@ -192,7 +192,7 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
                            const DocumentLine& line)
 {
     const StockLine out = returnedGoods(line);
-    const StockHeader s = stockHeader(stored);
+    const StockHeader s = returnStockHeader(stored);
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
         if (!StockHolds(connection, KeyOf(in, s.ghs, s.ck), in.sl)) {
@@ -227,8 +227,8 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
                            const DocumentHeader& edited, const DocumentLine& line)
 {
     const StockLine out = returnedGoods(line);
-    const StockHeader before = stockHeader(stored);
-    const StockHeader now = stockHeader(edited);
+    const StockHeader before = returnStockHeader(stored);
+    const StockHeader now = returnStockHeader(edited);
     MoveSerialArrival(connection, out.ch, out.dh, SerialPurchaseOut, now.ck, now.ghs, now.jsr);
 
     if (isExchange(line)) {

@@ -21,7 +21,7 @@ QVariantList keyParams(const StockKey& key)
     return {key.ch, key.ys, key.lb, key.pp, key.gg, key.pz, key.ghs, key.ck};
 }
 
-QVariant money(Money value)
+QVariant stockMoney(Money value)
 {
     return QVariant::fromValue(value);
 }
@@ -96,8 +96,8 @@ std::optional<qlonglong> FindAdjustmentStockRow(Connection& db, const Adjustment
         QStringLiteral("SELECT id FROM kcfx WHERE ch = ? AND ys = ? AND gg = ? AND ck = ? AND "
                        "pp = ? AND lb = ? AND pz = ? AND ghs = ? AND zk = ? AND dj = ? AND sl = ? "
                        "ORDER BY id LIMIT 1"),
-        {key.ch, key.ys, key.gg, key.ck, key.pp, key.lb, key.pz, key.ghs, key.zk, money(key.dj),
-         key.sl});
+        {key.ch, key.ys, key.gg, key.ck, key.pp, key.lb, key.pz, key.ghs, key.zk,
+         stockMoney(key.dj), key.sl});
     if (!id.isValid() || id.isNull()) {
         return std::nullopt;
     }
@@ -107,7 +107,7 @@ std::optional<qlonglong> FindAdjustmentStockRow(Connection& db, const Adjustment
 void RevalueStockRow(Connection& db, qlonglong id, Money dj, double zk, Money je)
 {
     db.execute(QStringLiteral("UPDATE kcfx SET dj = ?, zk = ?, je = ? WHERE id = ?"),
-               {money(dj), zk, money(je), id});
+               {stockMoney(dj), zk, stockMoney(je), id});
 }
 
 qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHeader& header)
@@ -118,16 +118,16 @@ qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHead
         const Money je = row->je + line.je;
         db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, dh = ?, "
                                   "kdrq = ?, jsr = ? WHERE id = ?"),
-                   {sl, money(je), money(je.dividedBy(sl)), line.zk, line.dh, header.kdrq,
+                   {sl, stockMoney(je), stockMoney(je.dividedBy(sl)), line.zk, line.dh, header.kdrq,
                     header.jsr, row->id});
         return row->id;
     }
     db.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, "
                               "ch, ck, kdrq, jsr, ghs) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {line.dh, line.gg, line.sl, money(line.dj), money(line.je), line.bz, line.dw,
-                line.lb, line.pp, line.ys, line.pz, line.zk, line.ch, header.ck, header.kdrq,
-                header.jsr, header.ghs});
+               {line.dh, line.gg, line.sl, stockMoney(line.dj), stockMoney(line.je), line.bz,
+                line.dw, line.lb, line.pp, line.ys, line.pz, line.zk, line.ch, header.ck,
+                header.kdrq, header.jsr, header.ghs});
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
@@ -152,7 +152,7 @@ StockTaken removeLineFromStock(Connection& db, const StockKey& key, double quant
     const double sl = row->sl - quantity;
     const Money je = row->je - taken.value;
     db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
-               {sl, money(je), money(je.dividedBy(sl)), row->id});
+               {sl, stockMoney(je), stockMoney(je.dividedBy(sl)), row->id});
     return taken;
 }
 
@@ -304,14 +304,22 @@ bool SerialEventOfDocument(Connection& db, const QString& code, const QString& d
 HistoryValues PurchaseHistoryRow(const StockLine& line, const StockHeader& header)
 {
     return {
-        {QStringLiteral("dh"), line.dh},        {QStringLiteral("gg"), line.gg},
-        {QStringLiteral("sl"), line.sl},        {QStringLiteral("dj"), money(line.dj)},
-        {QStringLiteral("je"), money(line.je)}, {QStringLiteral("bz"), line.bz},
-        {QStringLiteral("dw"), line.dw},        {QStringLiteral("lb"), line.lb},
-        {QStringLiteral("pp"), line.pp},        {QStringLiteral("ys"), line.ys},
-        {QStringLiteral("pz"), line.pz},        {QStringLiteral("zk"), line.zk},
-        {QStringLiteral("ch"), line.ch},        {QStringLiteral("ck"), header.ck},
-        {QStringLiteral("kdrq"), header.kdrq},  {QStringLiteral("jsr"), header.jsr},
+        {QStringLiteral("dh"), line.dh},
+        {QStringLiteral("gg"), line.gg},
+        {QStringLiteral("sl"), line.sl},
+        {QStringLiteral("dj"), stockMoney(line.dj)},
+        {QStringLiteral("je"), stockMoney(line.je)},
+        {QStringLiteral("bz"), line.bz},
+        {QStringLiteral("dw"), line.dw},
+        {QStringLiteral("lb"), line.lb},
+        {QStringLiteral("pp"), line.pp},
+        {QStringLiteral("ys"), line.ys},
+        {QStringLiteral("pz"), line.pz},
+        {QStringLiteral("zk"), line.zk},
+        {QStringLiteral("ch"), line.ch},
+        {QStringLiteral("ck"), header.ck},
+        {QStringLiteral("kdrq"), header.kdrq},
+        {QStringLiteral("jsr"), header.jsr},
         {QStringLiteral("ghs"), header.ghs},
     };
 }
@@ -354,7 +362,7 @@ bool ReduceHistoryRow(Connection& db, QStringView table, const StockKey& key, do
     const Money je = moneyOf(rows.front().at(2)) - amount;
     db.execute(QStringLiteral("UPDATE ") + name +
                    QStringLiteral(" SET sl = ?, je = ?, dj = ? WHERE id = ?"),
-               {left, money(je), money(je.dividedBy(left)), id});
+               {left, stockMoney(je), stockMoney(je.dividedBy(left)), id});
     return true;
 }
 
@@ -387,7 +395,7 @@ double ReduceHistoryRowsInOrder(Connection& db, QStringView table, const StockKe
         const Money je = moneyOf(row.at(2)) - unitAmount.times(taken);
         db.execute(QStringLiteral("UPDATE ") + name +
                        QStringLiteral(" SET sl = ?, je = ?, dj = ? WHERE id = ?"),
-                   {rest, money(je), money(je.dividedBy(rest)), id});
+                   {rest, stockMoney(je), stockMoney(je.dividedBy(rest)), id});
     }
     return left;
 }

@@ -36,7 +36,7 @@ namespace
 
 const QString ReturnOnly = QStringLiteral("仅退货");
 const QString Exchange = QStringLiteral("退换货");
-const QString None = QStringLiteral("无");
+const QString ExchangeNoneText = QStringLiteral("无");
 
 bool countedByQuantity(const QString& category)
 {
@@ -604,8 +604,8 @@ bool TFcgtmx::writeLine()
             put("lb2", Edit14->text());
             put("pp2", Edit21->text());
             put("gg2", Edit18->text());
-            put("ys2", CheckBox2->isChecked() ? DBLookupComboBox1->text() : None);
-            put("pz2", CheckBox3->isChecked() ? DBLookupComboBox2->text() : None);
+            put("ys2", CheckBox2->isChecked() ? DBLookupComboBox1->text() : ExchangeNoneText);
+            put("pz2", CheckBox3->isChecked() ? DBLookupComboBox2->text() : ExchangeNoneText);
             put("bz2", Edit22->text());
         }
         lines.post();

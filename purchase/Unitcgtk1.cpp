@@ -37,7 +37,7 @@ DocumentListSetup ReturnListSetup()
     };
 }
 
-Edit* totalEdit(const char* name, QWidget* parent)
+Edit* cgtkTotalEdit(const char* name, QWidget* parent)
 {
     auto* edit = Named(new Edit(QStringLiteral("0.00"), parent), name);
     edit->setReadOnly(true);
@@ -94,11 +94,11 @@ TFcgtk1::TFcgtk1(QWidget* parent) : TDocumentList(ReturnListSetup(), parent)
         {QStringLiteral("tkfs"), QStringLiteral("退款标志"), 60},
     });
 
-    Edit2 = totalEdit("Edit2", this);
-    Edit3 = totalEdit("Edit3", this);
-    Edit4 = totalEdit("Edit4", this);
-    Edit5 = totalEdit("Edit5", this);
-    Edit6 = totalEdit("Edit6", this);
+    Edit2 = cgtkTotalEdit("Edit2", this);
+    Edit3 = cgtkTotalEdit("Edit3", this);
+    Edit4 = cgtkTotalEdit("Edit4", this);
+    Edit5 = cgtkTotalEdit("Edit5", this);
+    Edit6 = cgtkTotalEdit("Edit6", this);
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("总计:"), this));
     const std::pair<const char16_t*, Edit*> labelled[] = {

@@ -37,7 +37,7 @@ DocumentListSetup ReceiptListSetup()
     };
 }
 
-Edit* totalEdit(const char* name, QWidget* parent)
+Edit* cgzwTotalEdit(const char* name, QWidget* parent)
 {
     auto* edit = Named(new Edit(QStringLiteral("0.00"), parent), name);
     edit->setReadOnly(true);
@@ -94,11 +94,11 @@ TFcgzw::TFcgzw(QWidget* parent) : TDocumentList(ReceiptListSetup(), parent)
         {QStringLiteral("fkfs"), QStringLiteral("付款标志"), 60},
     });
 
-    Edit2 = totalEdit("Edit2", this);
-    Edit3 = totalEdit("Edit3", this);
-    Edit4 = totalEdit("Edit4", this);
-    Edit5 = totalEdit("Edit5", this);
-    Edit6 = totalEdit("Edit6", this);
+    Edit2 = cgzwTotalEdit("Edit2", this);
+    Edit3 = cgzwTotalEdit("Edit3", this);
+    Edit4 = cgzwTotalEdit("Edit4", this);
+    Edit5 = cgzwTotalEdit("Edit5", this);
+    Edit6 = cgzwTotalEdit("Edit6", this);
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("总计:"), this));
     const std::pair<const char16_t*, Edit*> labelled[] = {

@@ -29,7 +29,7 @@ TFtjcgtk1* Ftjcgtk1 = nullptr;
 namespace
 {
 
-QString shortDate(QDate date)
+QString tjcgtkShortDate(QDate date)
 {
     return QLocale().toString(date, QLocale::ShortFormat);
 }
@@ -469,10 +469,10 @@ void TFtjcgtk1::BitBtn3Click()
     const EditorLookup* lookups = roles().lookups.data();
     TFdycgt1& r = *Fdycgt1;
     r.QRLabel29->setText(numberInForce());
-    r.QRLabel30->setText(shortDate(DateTimePicker1->date()));
+    r.QRLabel30->setText(tjcgtkShortDate(DateTimePicker1->date()));
     r.QRLabel25->setText(valueInForce(lookups[0]));
     r.QRLabel21->setText(valueInForce(lookups[1]));
-    r.QRLabel26->setText(shortDate(DateTimePicker2->date()));
+    r.QRLabel26->setText(tjcgtkShortDate(DateTimePicker2->date()));
     r.QRLabel23->setText(ComboBox1->text());
     r.QRLabel22->setText(Edit12->text());
     r.QRLabel27->setText(Edit5->text());

@@ -35,7 +35,7 @@ namespace
 
 const QString NoLinesText = QStringLiteral("采购入库明细不可为空，请输入！");
 
-QString shortDate(QDate date)
+QString tjcgzShortDate(QDate date)
 {
     return QLocale().toString(date, QLocale::ShortFormat);
 }
@@ -457,8 +457,8 @@ void TFtjcgz::BitBtn3Click()
         return;
     }
     r.QRLabel29->setText(numberInForce());
-    r.QRLabel30->setText(shortDate(DateTimePicker1->date()));
-    r.QRLabel22->setText(shortDate(DateTimePicker2->date()));
+    r.QRLabel30->setText(tjcgzShortDate(DateTimePicker1->date()));
+    r.QRLabel22->setText(tjcgzShortDate(DateTimePicker2->date()));
     r.QRLabel25->setText(valueInForce(lookups[0]));
     r.QRLabel21->setText(valueInForce(lookups[1]));
     r.QRLabel36->setText(valueInForce(lookups[2]));

@@ -1,4 +1,5 @@
 #include "sales/SalesReturnSteps.h"
+#include "sales/LineText.h"
 
 #include "sales/SalesSteps.h"
 
@@ -12,11 +13,6 @@ namespace
 {
 
 const QString ReturnHistory = QStringLiteral("xtfx");
-
-QString text(const DocumentLine& line, const char* column)
-{
-    return line.text(QLatin1String(column));
-}
 
 double number(const DocumentLine& line, const char* column)
 {

@@ -1,4 +1,5 @@
 #include "sales/SalesSteps.h"
+#include "sales/LineText.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -11,11 +12,6 @@ const QString History = QStringLiteral("xsfx");
 QVariant money(Money value)
 {
     return MoneyValue(value);
-}
-
-QString text(const DocumentLine& line, const char* column)
-{
-    return line.text(QLatin1String(column));
 }
 
 QString code(const DocumentLine& line)

@@ -1,14 +1,10 @@
 #include "stock/AdjustmentSteps.h"
+#include "stock/ColumnName.h"
 
 #include "data/Connection.h"
 
 namespace
 {
-
-QString col(const char* name)
-{
-    return QLatin1String(name);
-}
 
 const QString HistoryTable = QStringLiteral("djfx");
 

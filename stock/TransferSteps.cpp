@@ -1,4 +1,5 @@
 #include "stock/TransferSteps.h"
+#include "stock/ColumnName.h"
 
 #include "purchase/StockRows.h"
 
@@ -8,11 +9,6 @@ namespace
 {
 
 const QStringView History = u"dbfx";
-
-QString col(const char* name)
-{
-    return QLatin1String(name);
-}
 
 StockKey keyOf(const DocumentLine& line, const QString& warehouse)
 {

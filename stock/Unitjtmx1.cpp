@@ -1,4 +1,5 @@
 #include "stock/Unitjtmx1.h"
+#include "stock/ColumnName.h"
 
 #include "stock/Unittjjtz1.h"
 
@@ -21,11 +22,6 @@ TFjtmx1* Fjtmx1 = nullptr;
 
 namespace
 {
-
-QString col(const char* name)
-{
-    return QLatin1String(name);
-}
 
 bool QuantityEditable(const QString& category)
 {
@@ -66,7 +62,7 @@ DocumentLine LineOf(const DocumentRow& row, const QString& number, double quanti
     return l;
 }
 
-void InsertLine(Connection& db, const DocumentLine& line)
+void InsertJtmxLine(Connection& db, const DocumentLine& line)
 {
     QStringList columns;
     QStringList marks;
@@ -406,7 +402,7 @@ void TFjtmx1::BitBtn1Click()
         return;
     }
     try {
-        InsertLine(DM1->ADOC1, LineOf(row, m_editor->numberInForce(), quantity, Edit6->text()));
+        InsertJtmxLine(DM1->ADOC1, LineOf(row, m_editor->numberInForce(), quantity, Edit6->text()));
     } catch (const DataError& error) {
         ShowDataError(error);
         return;

@@ -1,4 +1,5 @@
 #include "stock/Unitwxmx1.h"
+#include "stock/ColumnName.h"
 
 #include "stock/Unittjwxz1.h"
 
@@ -24,11 +25,6 @@ TFwxmx1* Fwxmx1 = nullptr;
 namespace
 {
 
-QString col(const char* name)
-{
-    return QLatin1String(name);
-}
-
 // The columns a line takes from its stock row, unchanged (its values before).
 const char* const BeforeColumns[] = {"ch", "dw", "sl", "dj", "zk", "je", "lb",
                                      "pp", "gg", "ys", "pz", "bz", "ck"};
@@ -50,7 +46,7 @@ DocumentLine LineOf(const DocumentRow& row, const QString& number, const Adjustm
     return l;
 }
 
-void InsertLine(Connection& db, const DocumentLine& line)
+void InsertWxmxLine(Connection& db, const DocumentLine& line)
 {
     QStringList columns;
     QStringList marks;
@@ -434,7 +430,7 @@ void TFwxmx1::BitBtn1Click()
     }
     const AdjustmentPrice after{*price, NumberFromText(Edit17->text()), Edit18->text()};
     try {
-        InsertLine(DM1->ADOC1, LineOf(row, m_editor->numberInForce(), after));
+        InsertWxmxLine(DM1->ADOC1, LineOf(row, m_editor->numberInForce(), after));
     } catch (const DataError& error) {
         ShowDataError(error);
         return;

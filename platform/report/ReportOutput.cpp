@@ -17,7 +17,7 @@
 namespace
 {
 
-constexpr double MillimetresPerInch = 25.4;
+constexpr double OutputMillimetresPerInch = 25.4;
 
 Qt::Alignment horizontal(TextAlign align)
 {
@@ -36,8 +36,8 @@ class PagePainter
 {
 public:
     PagePainter(QPainter& painter, const QPaintDevice& device)
-        : m_painter(painter), m_sx(device.logicalDpiX() / MillimetresPerInch),
-          m_sy(device.logicalDpiY() / MillimetresPerInch)
+        : m_painter(painter), m_sx(device.logicalDpiX() / OutputMillimetresPerInch),
+          m_sy(device.logicalDpiY() / OutputMillimetresPerInch)
     {
     }
 

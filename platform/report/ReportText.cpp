@@ -18,11 +18,11 @@ const char* const FontFiles[] = {
 // Measuring happens at 720 dots per inch: 1 pt is 10 pixels.
 constexpr double ReferenceDpi = 720.0;
 constexpr double PixelsPerPoint = ReferenceDpi / 72.0;
-constexpr double MillimetresPerInch = 25.4;
+constexpr double TextMillimetresPerInch = 25.4;
 
 double toPixels(double millimetres)
 {
-    return millimetres * ReferenceDpi / MillimetresPerInch;
+    return millimetres * ReferenceDpi / TextMillimetresPerInch;
 }
 
 QString singleLine(QString text)

@@ -18,7 +18,7 @@ using namespace archivekit;
 namespace
 {
 
-const QDateTime kDate(QDate(2023, 5, 17), QTime(10, 20, 30));
+const QDateTime kBackupFileDate(QDate(2023, 5, 17), QTime(10, 20, 30));
 
 class BackupFileTest : public ::testing::Test
 {
@@ -51,7 +51,7 @@ protected:
     // Backs one file up into "a.bck" and returns the archive's bytes.
     QByteArray archiveOf(const QString& relative, const QByteArray& data)
     {
-        writeFile(path(relative), data, kDate);
+        writeFile(path(relative), data, kBackupFileDate);
         EXPECT_TRUE(backup.BackupFiles({path(relative)}, path(QStringLiteral("a.bck"))));
         return readFile(path(QStringLiteral("a.bck")));
     }
@@ -114,9 +114,9 @@ TEST_F(BackupFileTest, WritesTheArchiveLayoutByteByByte)
 {
     const QByteArray zeros = zeroBytes(20000);
     const QByteArray noise = randomBytes(16384);
-    writeFile(path(QStringLiteral("Src/Zero.DAT")), zeros, kDate);
-    writeFile(path(QStringLiteral("Src/noise.bin")), noise, kDate.addSecs(3600));
-    writeFile(path(QStringLiteral("Src/empty.txt")), QByteArray(), kDate);
+    writeFile(path(QStringLiteral("Src/Zero.DAT")), zeros, kBackupFileDate);
+    writeFile(path(QStringLiteral("Src/noise.bin")), noise, kBackupFileDate.addSecs(3600));
+    writeFile(path(QStringLiteral("Src/empty.txt")), QByteArray(), kBackupFileDate);
     backup.setBackupTitle(QStringLiteral("Talvex手机销售管理系统数据备份"));
 
     ASSERT_TRUE(backup.BackupFiles({path(QStringLiteral("Src/Zero.DAT")),
@@ -141,8 +141,8 @@ TEST_F(BackupFileTest, WritesTheArchiveLayoutByteByByte)
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, storedName(QStringLiteral("Src/Zero.DAT")));
     EXPECT_TRUE(entries[0].name.endsWith("/src/zero.dat"));
-    EXPECT_EQ(entries[0].date, dosDate(kDate));
-    EXPECT_EQ(entries[1].date, dosDate(kDate.addSecs(3600)));
+    EXPECT_EQ(entries[0].date, dosDate(kBackupFileDate));
+    EXPECT_EQ(entries[1].date, dosDate(kBackupFileDate.addSecs(3600)));
 
     // Zero data: two compressed blocks, each a fresh zlib stream at level 1.
     const Segment& zero = entries[0].segments.at(0);
@@ -200,9 +200,9 @@ TEST_F(BackupFileTest, RestoresWhatItBackedUp)
 {
     const QByteArray rows = rowBytes(70000);
     const QByteArray noise = randomBytes(40000, 3);
-    writeFile(path(QStringLiteral("src/数据.mdb")), rows, kDate);
-    writeFile(path(QStringLiteral("src/noise.bin")), noise, kDate.addDays(-3));
-    writeFile(path(QStringLiteral("src/empty.txt")), QByteArray(), kDate);
+    writeFile(path(QStringLiteral("src/数据.mdb")), rows, kBackupFileDate);
+    writeFile(path(QStringLiteral("src/noise.bin")), noise, kBackupFileDate.addDays(-3));
+    writeFile(path(QStringLiteral("src/empty.txt")), QByteArray(), kBackupFileDate);
     ASSERT_TRUE(backup.BackupFiles({path(QStringLiteral("src/*"))}, path(QStringLiteral("a.bck"))));
     // The Chinese name is stored in code page 936.
     const Layout layout = parse({readFile(path(QStringLiteral("a.bck")))});
@@ -218,8 +218,9 @@ TEST_F(BackupFileTest, RestoresWhatItBackedUp)
     EXPECT_EQ(readFile(path(QStringLiteral("dest/数据.mdb"))), rows);
     EXPECT_EQ(readFile(path(QStringLiteral("dest/noise.bin"))), noise);
     EXPECT_EQ(readFile(path(QStringLiteral("dest/empty.txt"))), QByteArray());
-    EXPECT_EQ(QFileInfo(path(QStringLiteral("dest/数据.mdb"))).lastModified(), kDate);
-    EXPECT_EQ(QFileInfo(path(QStringLiteral("dest/noise.bin"))).lastModified(), kDate.addDays(-3));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("dest/数据.mdb"))).lastModified(), kBackupFileDate);
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("dest/noise.bin"))).lastModified(),
+              kBackupFileDate.addDays(-3));
 
     restore.setRestoreFullPath(true);
     ASSERT_TRUE(
@@ -235,8 +236,8 @@ TEST_F(BackupFileTest, SpansVolumesAndRestoresThem)
 {
     const QByteArray noise = randomBytes(100000, 11);
     const QByteArray rows = rowBytes(30000);
-    writeFile(path(QStringLiteral("src/big.bin")), noise, kDate);
-    writeFile(path(QStringLiteral("src/rows.txt")), rows, kDate);
+    writeFile(path(QStringLiteral("src/big.bin")), noise, kBackupFileDate);
+    writeFile(path(QStringLiteral("src/rows.txt")), rows, kBackupFileDate);
     std::vector<int> asked;
     backup.OnNeedDisk = [&](TBackupFile&, quint16 id, bool& go) {
         asked.push_back(id);
@@ -290,7 +291,7 @@ TEST_F(BackupFileTest, SpansVolumesAndRestoresThem)
 TEST_F(BackupFileTest, TinyVolumesStillFinish)
 {
     const QByteArray noise = randomBytes(40000, 5);
-    writeFile(path(QStringLiteral("src/big.bin")), noise, kDate);
+    writeFile(path(QStringLiteral("src/big.bin")), noise, kBackupFileDate);
     backup.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
     backup.setMaxSize(1000);
     ASSERT_TRUE(
@@ -307,7 +308,7 @@ TEST_F(BackupFileTest, TinyVolumesStillFinish)
 // A cancelled disk prompt stops a backup (no end record) and a restore (target untouched).
 TEST_F(BackupFileTest, CancelledDiskPromptStopsBothWays)
 {
-    writeFile(path(QStringLiteral("src/big.bin")), randomBytes(60000), kDate);
+    writeFile(path(QStringLiteral("src/big.bin")), randomBytes(60000), kBackupFileDate);
     backup.setMaxSize(40000);
     backup.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = false; };
     EXPECT_FALSE(
@@ -322,7 +323,7 @@ TEST_F(BackupFileTest, CancelledDiskPromptStopsBothWays)
     backup.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
     ASSERT_TRUE(
         backup.BackupFiles({path(QStringLiteral("src/big.bin"))}, path(QStringLiteral("a.bck"))));
-    writeFile(path(QStringLiteral("dest/big.bin")), "LIVE", kDate);
+    writeFile(path(QStringLiteral("dest/big.bin")), "LIVE", kBackupFileDate);
     TBackupFile restore;
     restore.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = false; };
     EXPECT_FALSE(
@@ -356,9 +357,9 @@ TEST_F(BackupFileTest, RestoreModesDecideByExistenceAndDate)
             QDir().mkpath(dest);
             const QString target = dest + QStringLiteral("/f.txt");
             if (state != Missing) {
-                const QDateTime when = state == Older  ? kDate.addSecs(-2)
-                                       : state == Same ? kDate
-                                                       : kDate.addDays(1);
+                const QDateTime when = state == Older  ? kBackupFileDate.addSecs(-2)
+                                       : state == Same ? kBackupFileDate
+                                                       : kBackupFileDate.addDays(1);
                 writeFile(target, "LIVE", when);
             }
             TBackupFile restore;
@@ -376,9 +377,9 @@ TEST_F(BackupFileTest, RestoreModesDecideByExistenceAndDate)
 // OnRestoreFile may send a file elsewhere or refuse it; the refused one is read past.
 TEST_F(BackupFileTest, RestoreEventCanRedirectOrRefuse)
 {
-    writeFile(path(QStringLiteral("src/a.txt")), "A", kDate);
-    writeFile(path(QStringLiteral("src/b.txt")), "B", kDate);
-    writeFile(path(QStringLiteral("src/c.txt")), "C", kDate);
+    writeFile(path(QStringLiteral("src/a.txt")), "A", kBackupFileDate);
+    writeFile(path(QStringLiteral("src/b.txt")), "B", kBackupFileDate);
+    writeFile(path(QStringLiteral("src/c.txt")), "C", kBackupFileDate);
     ASSERT_TRUE(
         backup.BackupFiles({path(QStringLiteral("src/*.txt"))}, path(QStringLiteral("a.bck"))));
     TBackupFile restore;
@@ -393,7 +394,8 @@ TEST_F(BackupFileTest, RestoreEventCanRedirectOrRefuse)
     };
     ASSERT_TRUE(
         restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
-    EXPECT_EQ(dates, (std::vector<qint32>{dosDate(kDate), dosDate(kDate), dosDate(kDate)}));
+    EXPECT_EQ(dates, (std::vector<qint32>{dosDate(kBackupFileDate), dosDate(kBackupFileDate),
+                                          dosDate(kBackupFileDate)}));
     EXPECT_EQ(readFile(path(QStringLiteral("elsewhere/renamed.txt"))), QByteArray("A"));
     EXPECT_EQ(filesBelow(path(QStringLiteral("dest"))), QStringList{QStringLiteral("c.txt")});
     EXPECT_EQ(restore.ProcessedCount(), 2);
@@ -448,9 +450,9 @@ TEST_F(BackupFileTest, DamagedArchivesLeaveTheLiveFileAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeFile(path(QStringLiteral("bad.bck")), c.archive, kDate);
-        writeFile(path(QStringLiteral("dest/db.mdb")), "LIVE", kDate);
-        writeFile(path(QStringLiteral("dest/db.mdb-journal")), "JOURNAL", kDate);
+        writeFile(path(QStringLiteral("bad.bck")), c.archive, kBackupFileDate);
+        writeFile(path(QStringLiteral("dest/db.mdb")), "LIVE", kBackupFileDate);
+        writeFile(path(QStringLiteral("dest/db.mdb-journal")), "JOURNAL", kBackupFileDate);
         errors.clear();
         TBackupFile restore;
         restore.OnError = backup.OnError;
@@ -492,7 +494,7 @@ TEST_F(BackupFileTest, DamagedVolumeRecordsLeaveTheLiveFileAlone)
     backup.setMaxSize(40000);
     backup.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
     const auto backUp = [&](const QByteArray& data) {
-        writeFile(path(QStringLiteral("src/db.mdb")), data, kDate);
+        writeFile(path(QStringLiteral("src/db.mdb")), data, kBackupFileDate);
         EXPECT_TRUE(backup.BackupFiles({path(QStringLiteral("src/db.mdb"))},
                                        path(QStringLiteral("a.bck"))));
         std::vector<QByteArray> parts = volumes(QStringLiteral("a.bck"));
@@ -525,7 +527,7 @@ TEST_F(BackupFileTest, DamagedVolumeRecordsLeaveTheLiveFileAlone)
             }
             writeFile(i == 0 ? path(QStringLiteral("bad/a.bck"))
                              : path(QStringLiteral("bad/a.%1").arg(i + 1, 3, 10, QChar(u'0'))),
-                      bytes, kDate);
+                      bytes, kBackupFileDate);
         }
     };
     struct Case {
@@ -548,8 +550,8 @@ TEST_F(BackupFileTest, DamagedVolumeRecordsLeaveTheLiveFileAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lay(c.parts, c.volume, c.record);
-        writeFile(path(QStringLiteral("dest/db.mdb")), "LIVE", kDate);
-        writeFile(path(QStringLiteral("dest/db.mdb-journal")), "JOURNAL", kDate);
+        writeFile(path(QStringLiteral("dest/db.mdb")), "LIVE", kBackupFileDate);
+        writeFile(path(QStringLiteral("dest/db.mdb-journal")), "JOURNAL", kBackupFileDate);
         errors.clear();
         TBackupFile restore;
         restore.OnError = backup.OnError;
@@ -580,7 +582,7 @@ TEST_F(BackupFileTest, DamagedVolumeRecordsLeaveTheLiveFileAlone)
         {&two, twoData}, {&three, threeData}};
     for (const auto& [parts, data] : intact) {
         lay(*parts, parts->size(), QByteArray());
-        writeFile(path(QStringLiteral("dest/db.mdb")), "LIVE", kDate);
+        writeFile(path(QStringLiteral("dest/db.mdb")), "LIVE", kBackupFileDate);
         TBackupFile restore;
         restore.OnError = backup.OnError;
         restore.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
@@ -620,11 +622,11 @@ TEST_F(BackupFileTest, StoredNamesStayInsideTheDestination)
         QDir().mkpath(dest);
         const QByteArray archive = Builder()
                                        .header("t", 6, 2)
-                                       .entry(c.name, dosDate(kDate), "DATA")
-                                       .entry("c:\\ok.txt", dosDate(kDate), "OK")
+                                       .entry(c.name, dosDate(kBackupFileDate), "DATA")
+                                       .entry("c:\\ok.txt", dosDate(kBackupFileDate), "OK")
                                        .end()
                                        .bytes();
-        writeFile(box.filePath(QStringLiteral("x.bck")), archive, kDate);
+        writeFile(box.filePath(QStringLiteral("x.bck")), archive, kBackupFileDate);
         TBackupFile restore;
         restore.setRestoreFullPath(c.fullPath);
         ASSERT_TRUE(restore.RestoreArchive(box.filePath(QStringLiteral("x.bck")), dest));
@@ -642,12 +644,12 @@ TEST_F(BackupFileTest, StoredNamesStayInsideTheDestination)
 TEST_F(BackupFileTest, ReplacedFileLosesItsStaleCompanions)
 {
     archiveOf(QStringLiteral("src/Qoru_Data.mdb"), rowBytes(5000));
-    writeFile(path(QStringLiteral("dest/Qoru_Data.mdb")), "LIVE", kDate);
+    writeFile(path(QStringLiteral("dest/Qoru_Data.mdb")), "LIVE", kBackupFileDate);
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         writeFile(path(QStringLiteral("dest/Qoru_Data.mdb") + QLatin1String(suffix)), "STALE",
-                  kDate);
+                  kBackupFileDate);
     }
-    writeFile(path(QStringLiteral("dest/other.mdb-journal")), "NOT OURS", kDate);
+    writeFile(path(QStringLiteral("dest/other.mdb-journal")), "NOT OURS", kBackupFileDate);
     TBackupFile restore;
     ASSERT_TRUE(
         restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
@@ -659,13 +661,13 @@ TEST_F(BackupFileTest, ReplacedFileLosesItsStaleCompanions)
 // Collecting: subfolders first with " /s", each file once, never the archive, "/s" inside a path.
 TEST_F(BackupFileTest, CollectsEachFileOnce)
 {
-    writeFile(path(QStringLiteral("shop/a.txt")), "a", kDate);
-    writeFile(path(QStringLiteral("shop/notes.doc")), "n", kDate);
-    writeFile(path(QStringLiteral("shop/sub/b.txt")), "b", kDate);
-    writeFile(path(QStringLiteral("shop/sub/deeper/c.txt")), "c", kDate);
-    writeFile(path(QStringLiteral("shop/.hidden.txt")), "h", kDate);
+    writeFile(path(QStringLiteral("shop/a.txt")), "a", kBackupFileDate);
+    writeFile(path(QStringLiteral("shop/notes.doc")), "n", kBackupFileDate);
+    writeFile(path(QStringLiteral("shop/sub/b.txt")), "b", kBackupFileDate);
+    writeFile(path(QStringLiteral("shop/sub/deeper/c.txt")), "c", kBackupFileDate);
+    writeFile(path(QStringLiteral("shop/.hidden.txt")), "h", kBackupFileDate);
     const QString archive = path(QStringLiteral("shop/arch.txt"));
-    writeFile(archive, "old archive", kDate);
+    writeFile(archive, "old archive", kBackupFileDate);
 
     ASSERT_TRUE(backup.BackupFiles(
         {path(QStringLiteral("shop/*.txt /s")), path(QStringLiteral("shop/a.txt")),
@@ -692,8 +694,8 @@ TEST_F(BackupFileTest, CollectsEachFileOnce)
 // SaveFileID stores "FILE:LIST" first, in the total but not in FileCount; restores never write it.
 TEST_F(BackupFileTest, FileListComesFirstAndIsNotRestored)
 {
-    writeFile(path(QStringLiteral("src/a.txt")), "alpha", kDate);
-    writeFile(path(QStringLiteral("src/b.txt")), rowBytes(3000), kDate.addSecs(60));
+    writeFile(path(QStringLiteral("src/a.txt")), "alpha", kBackupFileDate);
+    writeFile(path(QStringLiteral("src/b.txt")), rowBytes(3000), kBackupFileDate.addSecs(60));
     backup.setSaveFileID(true);
     ASSERT_TRUE(
         backup.BackupFiles({path(QStringLiteral("src/*.txt"))}, path(QStringLiteral("a.bck"))));
@@ -704,9 +706,10 @@ TEST_F(BackupFileTest, FileListComesFirstAndIsNotRestored)
     EXPECT_EQ(entries[0].name, QByteArray("FILE:LIST"));
     const QByteArray list = joined(entries[0]);
     const QByteArray expected = storedName(QStringLiteral("src/a.txt")) + '\t' +
-                                QByteArray::number(dosDate(kDate)) + "=5\r\n" +
+                                QByteArray::number(dosDate(kBackupFileDate)) + "=5\r\n" +
                                 storedName(QStringLiteral("src/b.txt")) + '\t' +
-                                QByteArray::number(dosDate(kDate.addSecs(60))) + "=3000\r\n";
+                                QByteArray::number(dosDate(kBackupFileDate.addSecs(60))) +
+                                "=3000\r\n";
     EXPECT_EQ(list, expected);
     EXPECT_EQ(layout.total, 5 + 3000 + expected.size());
     EXPECT_EQ(layout.fileCount, 2);
@@ -725,8 +728,8 @@ TEST_F(BackupFileTest, FileListComesFirstAndIsNotRestored)
 // restore.
 TEST_F(BackupFileTest, ProgressStaysWithinBounds)
 {
-    writeFile(path(QStringLiteral("src/a.bin")), rowBytes(60000), kDate);
-    writeFile(path(QStringLiteral("src/b.bin")), randomBytes(30000), kDate);
+    writeFile(path(QStringLiteral("src/a.bin")), rowBytes(60000), kBackupFileDate);
+    writeFile(path(QStringLiteral("src/b.bin")), randomBytes(30000), kBackupFileDate);
     std::vector<std::pair<QString, int>> seen;
     const auto record = [&](TBackupFile&, const QString& name, int percent, bool&) {
         seen.emplace_back(name, percent);
@@ -754,10 +757,13 @@ TEST_F(BackupFileTest, ProgressStaysWithinBounds)
 
     // A header that claims no input at all.
     seen.clear();
-    writeFile(
-        path(QStringLiteral("zero.bck")),
-        Builder().header("", 0, 1).entry("/x/z.txt", dosDate(kDate), rowBytes(40000)).end().bytes(),
-        kDate);
+    writeFile(path(QStringLiteral("zero.bck")),
+              Builder()
+                  .header("", 0, 1)
+                  .entry("/x/z.txt", dosDate(kBackupFileDate), rowBytes(40000))
+                  .end()
+                  .bytes(),
+              kBackupFileDate);
     ASSERT_TRUE(
         restore.RestoreArchive(path(QStringLiteral("zero.bck")), path(QStringLiteral("dest"))));
     for (size_t i = 0; i + 1 < seen.size(); ++i) {
@@ -765,7 +771,7 @@ TEST_F(BackupFileTest, ProgressStaysWithinBounds)
     }
 
     // Continue false in a progress event stops the restore; the file is not replaced.
-    writeFile(path(QStringLiteral("dest/a.bin")), "LIVE", kDate);
+    writeFile(path(QStringLiteral("dest/a.bin")), "LIVE", kBackupFileDate);
     restore.OnProgress = [](TBackupFile&, const QString& name, int, bool& go) {
         go = name.isEmpty();
     };
@@ -779,7 +785,7 @@ TEST_F(BackupFileTest, ProgressStaysWithinBounds)
 TEST_F(BackupFileTest, StreamsAndMissingArchives)
 {
     const QByteArray noise = randomBytes(50000);
-    writeFile(path(QStringLiteral("src/a.bin")), noise, kDate);
+    writeFile(path(QStringLiteral("src/a.bin")), noise, kBackupFileDate);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     backup.setBackupStream(&out);
@@ -808,7 +814,7 @@ TEST_F(BackupFileTest, StreamsAndMissingArchives)
 // A backup that cannot create its archive reports "Cannot write to archive" and gives false.
 TEST_F(BackupFileTest, UnwritableArchiveIsReported)
 {
-    writeFile(path(QStringLiteral("src/a.bin")), "data", kDate);
+    writeFile(path(QStringLiteral("src/a.bin")), "data", kBackupFileDate);
     EXPECT_FALSE(backup.BackupFiles({path(QStringLiteral("src/a.bin"))},
                                     path(QStringLiteral("no/such/folder/a.bck"))));
     ASSERT_EQ(errors.size(), 1u);

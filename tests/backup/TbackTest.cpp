@@ -23,7 +23,7 @@ using namespace archivekit;
 namespace
 {
 
-const QDateTime kDate(QDate(2023, 5, 17), QTime(10, 20, 30));
+const QDateTime kTbackDate(QDate(2023, 5, 17), QTime(10, 20, 30));
 
 class TbackTest : public ::testing::Test
 {
@@ -34,7 +34,7 @@ protected:
         folder = m_temp.filePath(QStringLiteral("app"));
         QDir().mkpath(folder);
         database = folder + QStringLiteral("/qoru_data.mdb");
-        writeFile(database, rowBytes(50000), kDate);
+        writeFile(database, rowBytes(50000), kTbackDate);
         setApplicationTitle(QStringLiteral("Talvex数据库备份-恢复工具"));
         window = std::make_unique<Tback>(folder);
         window->show();
@@ -184,7 +184,7 @@ TEST_F(TbackTest, FailedBackupsSayFailed)
     EXPECT_TRUE(window->isVisible());
 
     host.clearMessages();
-    writeFile(database, "DB", kDate);
+    writeFile(database, "DB", kTbackDate);
     backUpTo(path(QStringLiteral("no/such/folder/a.bck")));
     ASSERT_EQ(host.messages().size(), 2u);
     EXPECT_EQ(host.messages()[0].text, QStringLiteral("Cannot write to archive"));
@@ -199,8 +199,8 @@ TEST_F(TbackTest, FailedBackupsSayFailed)
 TEST_F(TbackTest, RestoreReplacesTheDatabaseAndCloses)
 {
     const QString archive = archiveOfDatabase();
-    writeFile(database, "CHANGED SINCE", kDate.addDays(1));
-    writeFile(database + QStringLiteral("-journal"), "STALE", kDate);
+    writeFile(database, "CHANGED SINCE", kTbackDate.addDays(1));
+    writeFile(database + QStringLiteral("-journal"), "STALE", kTbackDate);
 
     window->PageControl1->setCurrentIndex(1);
     host.answerOpenFile(QString());
@@ -220,9 +220,9 @@ TEST_F(TbackTest, RestoreReplacesTheDatabaseAndCloses)
 TEST_F(TbackTest, DamagedArchiveLeavesTheDatabase)
 {
     const QByteArray good = readFile(archiveOfDatabase());
-    writeFile(database, "LIVE", kDate);
+    writeFile(database, "LIVE", kTbackDate);
 
-    writeFile(path(QStringLiteral("cut.bck")), good.left(good.size() / 2), kDate);
+    writeFile(path(QStringLiteral("cut.bck")), good.left(good.size() / 2), kTbackDate);
     restoreFrom(path(QStringLiteral("cut.bck")));
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Cannot read archive"),
                                     QStringLiteral("数据库恢复失败！")}));
@@ -230,7 +230,7 @@ TEST_F(TbackTest, DamagedArchiveLeavesTheDatabase)
     EXPECT_EQ(readFile(database), QByteArray("LIVE"));
 
     host.clearMessages();
-    writeFile(path(QStringLiteral("head.bck")), good.left(5), kDate);
+    writeFile(path(QStringLiteral("head.bck")), good.left(5), kTbackDate);
     restoreFrom(path(QStringLiteral("head.bck")));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Cannot read archive")});
     EXPECT_EQ(host.lastMessage().caption, QStringLiteral("Talvex数据库备份-恢复工具"));
@@ -267,7 +267,7 @@ TEST_F(TbackTest, RunningBackupLocksTheWindow)
 TEST_F(TbackTest, DriveAPathSpansDisks)
 {
     const QByteArray big = randomBytes(3000000, 9);
-    writeFile(database, big, kDate);
+    writeFile(database, big, kTbackDate);
     struct Cwd {
         QString before = QDir::currentPath();
         ~Cwd() { QDir::setCurrent(before); }
@@ -288,7 +288,7 @@ TEST_F(TbackTest, DriveAPathSpansDisks)
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("a_drive/disk.003")));
     EXPECT_LE(QFileInfo(QStringLiteral("a_drive/disk.bck")).size(), 1400000);
 
-    writeFile(database, "LIVE", kDate);
+    writeFile(database, "LIVE", kTbackDate);
     window = std::make_unique<Tback>(folder);
     window->show();
     host.clearMessages();
