@@ -13,16 +13,45 @@ QString SqliteError(sqlite3* db, const QString& what)
     return what + QStringLiteral(": ") + QString::fromUtf8(db ? sqlite3_errmsg(db) : "no database");
 }
 
-SqlStatement::SqlStatement(sqlite3* db, const QString& sql, const QVariantList& params)
-    : m_db(db), m_sql(sql)
+namespace
+{
+
+// More distinct texts than one operation runs; past it the kept statements start over.
+constexpr qsizetype MaxKeptStatements = 256;
+
+sqlite3_stmt* prepareStatement(sqlite3* db, const QString& sql)
 {
     if (!db) {
         throw DataError(QStringLiteral("数据库未连接"));
     }
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
         throw DataError(SqliteError(db, sql));
     }
+    return statement;
+}
+
+} // namespace
+
+SqlStatement::SqlStatement(sqlite3* db, const QString& sql, const QVariantList& params)
+    : m_db(db), m_sql(sql)
+{
+    m_stmt = prepareStatement(db, sql);
+    bind(params);
+}
+
+SqlStatement::SqlStatement(Connection& connection, const QString& sql, const QVariantList& params)
+    : m_db(connection.handle()), m_sql(sql), m_connection(&connection)
+{
+    m_stmt = connection.takeStatement(sql);
+    bind(params);
+}
+
+void SqlStatement::bind(const QVariantList& params)
+{
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         const int slot = i + 1;
@@ -55,14 +84,32 @@ SqlStatement::SqlStatement(sqlite3* db, const QString& sql, const QVariantList& 
             break;
         }
         if (rc != SQLITE_OK) {
-            throw DataError(SqliteError(db, sql));
+            // The constructor fails: nothing else gives the statement back.
+            const QString message = SqliteError(m_db, m_sql);
+            release();
+            throw DataError(message);
         }
     }
 }
 
+void SqlStatement::release()
+{
+    if (!m_stmt) {
+        return;
+    }
+    if (m_connection) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_connection->keepStatement(m_sql, m_stmt);
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
+    m_stmt = nullptr;
+}
+
 SqlStatement::~SqlStatement()
 {
-    sqlite3_finalize(m_stmt);
+    release();
 }
 
 bool SqlStatement::step()
@@ -142,6 +189,7 @@ void Connection::open(const QString& path, const QByteArray& key)
 
 void Connection::close()
 {
+    dropStatements();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -152,7 +200,7 @@ void Connection::close()
 
 int Connection::execute(const QString& sql, const QVariantList& params)
 {
-    SqlStatement statement(m_db, sql, params);
+    SqlStatement statement(*this, sql, params);
     while (statement.step()) {
     }
     return sqlite3_changes(m_db);
@@ -160,7 +208,7 @@ int Connection::execute(const QString& sql, const QVariantList& params)
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
-    SqlStatement statement(m_db, sql, params);
+    SqlStatement statement(*this, sql, params);
     if (statement.step()) {
         return statement.column(0);
     }
@@ -169,10 +217,12 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 
 std::vector<QVariantList> Connection::rows(const QString& sql, const QVariantList& params)
 {
-    SqlStatement statement(m_db, sql, params);
+    SqlStatement statement(*this, sql, params);
     std::vector<QVariantList> result;
-    const int columns = sqlite3_column_count(statement.handle());
     while (statement.step()) {
+        // Read after the step: a kept statement is prepared again there after a change of
+        // the table.
+        const int columns = sqlite3_column_count(statement.handle());
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c) {
@@ -194,6 +244,38 @@ QStringList Connection::tableColumns(const QString& table)
         columns.append(row.value(1).toString());
     }
     return columns;
+}
+
+sqlite3_stmt* Connection::takeStatement(const QString& sql)
+{
+    const auto kept = m_statements.find(sql);
+    if (kept != m_statements.end()) {
+        sqlite3_stmt* statement = kept.value();
+        m_statements.erase(kept);
+        return statement;
+    }
+    return prepareStatement(m_db, sql);
+}
+
+void Connection::keepStatement(const QString& sql, sqlite3_stmt* statement)
+{
+    // One of a closed or reopened file, or a second of the same text, is not kept.
+    if (!m_db || sqlite3_db_handle(statement) != m_db || m_statements.contains(sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    if (m_statements.size() >= MaxKeptStatements) {
+        dropStatements();
+    }
+    m_statements.insert(sql, statement);
+}
+
+void Connection::dropStatements()
+{
+    for (sqlite3_stmt* statement : std::as_const(m_statements)) {
+        sqlite3_finalize(statement);
+    }
+    m_statements.clear();
 }
 
 void Connection::noteWrite(Dataset* dataset)

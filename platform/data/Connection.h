@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
@@ -10,6 +11,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class Dataset;
 
 // The one connection to the database file. Opened read-write without create: a
@@ -44,6 +46,14 @@ public:
 private:
     friend class Transaction;
     friend class Dataset;
+    friend class SqlStatement;
+    // Statements prepared once and kept, reset, by their SQL text: an operation that runs
+    // the same statements row after row prepares each only once. A text in use is taken
+    // out, so the same text run inside it gets a statement of its own.
+    sqlite3_stmt* takeStatement(const QString& sql);
+    void keepStatement(const QString& sql, sqlite3_stmt* statement);
+    void dropStatements();
+    QHash<QString, sqlite3_stmt*> m_statements;
     struct Scope {
         bool nested = false;
         std::vector<Dataset*> touched;

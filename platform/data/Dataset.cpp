@@ -149,6 +149,29 @@ bool cellEquals(const Cell& cell, FieldType type, const QVariant& value)
     return cellNumber(cell, type) == value.toDouble();
 }
 
+// A value given by the caller as the column's type stores it; NULL stays NULL.
+Cell cellFromVariant(const QVariant& value, FieldType type, const QString& column)
+{
+    if (!value.isValid() || value.isNull()) {
+        return std::monostate{};
+    }
+    if (value.metaType() == QMetaType::fromType<Money>()) {
+        const Money money = value.value<Money>();
+        if (type == FieldType::Money) {
+            return money.units();
+        }
+        return type == FieldType::Text ? Cell(money.toText().toStdString())
+                                       : cellFromNumber(money.toDouble(), type, column);
+    }
+    if (value.typeId() == QMetaType::QString) {
+        return cellFromText(value.toString(), type, column);
+    }
+    if (type == FieldType::Text) {
+        return value.toString().toStdString();
+    }
+    return cellFromNumber(value.toDouble(), type, column);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- Field
@@ -337,16 +360,9 @@ QString Dataset::selectText() const
            m_fields[std::size_t(fieldIndex(m_filterColumn))].name + QStringLiteral("\" = ?");
 }
 
-void Dataset::fetch()
+// Result columns by declared field; every declared field must be there.
+std::vector<int> Dataset::resultColumns(sqlite3_stmt* stmt) const
 {
-    QVariantList params = m_kind == DatasetKind::Table ? QVariantList() : m_params;
-    if (m_filtered && !m_filterColumn.isEmpty()) {
-        params.append(m_filterValue);
-    }
-    SqlStatement statement(m_connection.handle(), selectText(), params);
-    sqlite3_stmt* stmt = statement.handle();
-
-    // Result columns by declared field; every declared field must be there.
     const int columnCount = sqlite3_column_count(stmt);
     std::vector<int> source(m_fields.size(), -1);
     for (int c = 0; c < columnCount; ++c) {
@@ -361,37 +377,53 @@ void Dataset::fetch()
                 QStringLiteral("表“%1”缺少字段“%2”").arg(m_tableName, m_fields[f].name));
         }
     }
+    return source;
+}
 
-    clearStorage();
+void Dataset::readRow(sqlite3_stmt* stmt, const std::vector<int>& source, Slot* slot)
+{
     const std::size_t width = m_fields.size();
-    while (statement.step()) {
-        Slot* slot = newRow();
-        for (std::size_t f = 0; f < width; ++f, ++slot) {
-            const int c = source[f];
-            switch (m_fields[f].type) {
-            case FieldType::Text:
-                // A NULL has no text at all; the engine answers a null pointer.
-                if (const auto* bytes =
-                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))) {
-                    const std::size_t length = std::size_t(sqlite3_column_bytes(stmt, c));
-                    slot->text = {storeText(bytes, length),
-                                  std::uint32_t(std::min<std::size_t>(length, TextChunkSize))};
-                } else {
-                    slot->text = {0, NullText};
-                }
-                break;
-            case FieldType::Real:
-                slot->real = sqlite3_column_double(stmt, c);
-                break;
-            case FieldType::Money:
-            case FieldType::Integer:
-            case FieldType::AutoNumber:
-                slot->integer = sqlite3_column_type(stmt, c) == SQLITE_FLOAT
-                                    ? roundToInt(sqlite3_column_double(stmt, c))
-                                    : std::int64_t(sqlite3_column_int64(stmt, c));
-                break;
+    for (std::size_t f = 0; f < width; ++f, ++slot) {
+        const int c = source[f];
+        switch (m_fields[f].type) {
+        case FieldType::Text:
+            // A NULL has no text at all; the engine answers a null pointer.
+            if (const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))) {
+                const std::size_t length = std::size_t(sqlite3_column_bytes(stmt, c));
+                slot->text = {storeText(bytes, length),
+                              std::uint32_t(std::min<std::size_t>(length, TextChunkSize))};
+            } else {
+                slot->text = {0, NullText};
             }
+            break;
+        case FieldType::Real:
+            slot->real = sqlite3_column_double(stmt, c);
+            break;
+        case FieldType::Money:
+        case FieldType::Integer:
+        case FieldType::AutoNumber:
+            slot->integer = sqlite3_column_type(stmt, c) == SQLITE_FLOAT
+                                ? roundToInt(sqlite3_column_double(stmt, c))
+                                : std::int64_t(sqlite3_column_int64(stmt, c));
+            break;
         }
+    }
+}
+
+void Dataset::fetch()
+{
+    QVariantList params = m_kind == DatasetKind::Table ? QVariantList() : m_params;
+    if (m_filtered && !m_filterColumn.isEmpty()) {
+        params.append(m_filterValue);
+    }
+    SqlStatement statement(m_connection, selectText(), params);
+    // The first step comes before the columns are read: a statement kept from before a
+    // change of the table is prepared again there.
+    bool more = statement.step();
+    const std::vector<int> source = resultColumns(statement.handle());
+    clearStorage();
+    for (; more; more = statement.step()) {
+        readRow(statement.handle(), source, newRow());
     }
     m_order.resize(m_storageRows);
     for (std::size_t r = 0; r < m_storageRows; ++r) {
@@ -461,28 +493,32 @@ bool Dataset::textEquals(int row, int column, const std::string& wanted) const
                                            wanted.size()) == 0;
 }
 
+void Dataset::storeCell(Slot& slot, FieldType type, const Cell& cell)
+{
+    switch (type) {
+    case FieldType::Text:
+        if (const auto* text = std::get_if<std::string>(&cell)) {
+            slot.text = {storeText(text->data(), text->size()), std::uint32_t(text->size())};
+        } else {
+            slot.text = {0, NullText};
+        }
+        break;
+    case FieldType::Real:
+        slot.real = cellNumber(cell, FieldType::Real);
+        break;
+    default: {
+        const auto* i = std::get_if<std::int64_t>(&cell);
+        slot.integer = i ? *i : roundToInt(cellNumber(cell, type));
+        break;
+    }
+    }
+}
+
 void Dataset::storeRow(std::size_t storageRow, const std::vector<Cell>& cells)
 {
     Slot* slot = storageSlots(storageRow);
-    for (std::size_t f = 0; f < m_fields.size(); ++f, ++slot) {
-        const Cell& cell = cells[f];
-        switch (m_fields[f].type) {
-        case FieldType::Text:
-            if (const auto* text = std::get_if<std::string>(&cell)) {
-                slot->text = {storeText(text->data(), text->size()), std::uint32_t(text->size())};
-            } else {
-                slot->text = {0, 0};
-            }
-            break;
-        case FieldType::Real:
-            slot->real = cellNumber(cell, FieldType::Real);
-            break;
-        default: {
-            const auto* i = std::get_if<std::int64_t>(&cell);
-            slot->integer = i ? *i : roundToInt(cellNumber(cell, m_fields[f].type));
-            break;
-        }
-        }
+    for (std::size_t f = 0; f < m_fields.size(); ++f) {
+        storeCell(slot[f], m_fields[f].type, cells[f]);
     }
 }
 
@@ -536,6 +572,91 @@ void Dataset::requireEditing() const
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) {
         throw DataError(QStringLiteral("数据集“%1”不在编辑状态").arg(m_name));
     }
+}
+
+void Dataset::requireBrowsing() const
+{
+    requireActive();
+    if (m_state != DatasetState::Browse) {
+        throw DataError(QStringLiteral("数据集“%1”正在编辑").arg(m_name));
+    }
+}
+
+bool Dataset::refreshRow(std::int64_t id)
+{
+    requireBrowsing();
+    const int idColumn = fieldIndex(QStringLiteral("id"));
+    if (idColumn < 0) {
+        throw DataError(QStringLiteral("数据集“%1”没有id字段").arg(m_name));
+    }
+    std::vector<int> rows;
+    for (int r = 0; r < recordCount(); ++r) {
+        if (slotAt(r, idColumn).integer == id) {
+            rows.push_back(r);
+        }
+    }
+    if (rows.empty()) {
+        return false;
+    }
+    SqlStatement statement(m_connection,
+                           QStringLiteral("SELECT * FROM ") + m_tableName +
+                               QStringLiteral(" WHERE id = ?"),
+                           {QVariant(qlonglong(id))});
+    const bool found = statement.step();
+    const std::vector<int> source = resultColumns(statement.handle());
+    if (found) {
+        for (const int r : rows) {
+            readRow(statement.handle(), source, storageSlots(m_order[std::size_t(r)]));
+        }
+    } else {
+        // Gone from the table: the row leaves the result as a delete would take it.
+        for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+            m_order.erase(m_order.begin() + *r);
+            if (*r < m_current) {
+                --m_current;
+            }
+        }
+        m_current = std::clamp(m_current, 0, std::max(0, recordCount() - 1));
+        if (m_order.empty()) {
+            m_bof = m_eof = true;
+        }
+    }
+    m_connection.noteWrite(this);
+    notifyRows();
+    return true;
+}
+
+int Dataset::replaceValues(const QString& column, const QVariant& oldValue,
+                           const QVariant& newValue)
+{
+    requireBrowsing();
+    const int c = fieldIndex(column);
+    if (c < 0) {
+        throw DataError(QStringLiteral("字段不存在：") + column);
+    }
+    const FieldType type = m_fields[std::size_t(c)].type;
+    const Cell cell = cellFromVariant(newValue, type, m_fields[std::size_t(c)].name);
+    const std::string wanted = oldValue.toString().toStdString();
+    int changed = 0;
+    Slot stored{};
+    for (int r = 0; r < recordCount(); ++r) {
+        const bool match = type == FieldType::Text ? textEquals(r, c, wanted)
+                                                   : cellEquals(storedCell(r, c), type, oldValue);
+        if (!match) {
+            continue;
+        }
+        // Every changed row shares one stored copy of the new text.
+        if (changed == 0) {
+            storeCell(stored, type, cell);
+        }
+        storageSlots(m_order[std::size_t(r)])[c] = stored;
+        ++changed;
+    }
+    if (changed > 0) {
+        m_connection.noteWrite(this);
+        notifyRows();
+    }
+    return changed;
 }
 
 void Dataset::setState(DatasetState state)

@@ -19,6 +19,7 @@
 
 class Connection;
 class Dataset;
+struct sqlite3_stmt;
 
 enum class DatasetKind { Table, Query };
 enum class DatasetState { Inactive, Browse, Edit, Insert };
@@ -136,6 +137,21 @@ public:
     void cancel();
     void deleteRecord(); // the cursor goes to the next row (or the new last one)
 
+    // --- fetched rows brought up to date in memory, after a write made elsewhere (a
+    // statement of the connection), without running the SQL again. The rows keep their
+    // places and the current row stays; a refreshed row that no longer matches the SQL
+    // text or the filter stays too, until the next open(). The data sources are told, and
+    // a transaction that rolls back reads the dataset again as it does after a post.
+    // Browse state only; DataError otherwise.
+    //
+    // Reads the table's row with this id again into the fetched row that holds it; a row
+    // the table no longer has leaves the result. False (and nothing read) when no fetched
+    // row has the id.
+    bool refreshRow(std::int64_t id);
+    // column := newValue in every fetched row whose column equals oldValue (compared as
+    // locate() compares); the file is not written. Returns how many rows changed.
+    int replaceValues(const QString& column, const QVariant& oldValue, const QVariant& newValue);
+
     // --- while a form walks many rows: no notifications until enableControls(),
     // which then tells the data sources once. Calls nest.
     void disableControls();
@@ -162,7 +178,9 @@ private:
     Cell storedCell(int row, int column) const;
     bool textEquals(int row, int column, const std::string& wanted) const;
     void storeRow(std::size_t storageRow, const std::vector<Cell>& cells);
+    std::vector<int> resultColumns(sqlite3_stmt* stmt) const;
     void requireActive() const;
+    void requireBrowsing() const;
     void requireEditing() const;
     void setState(DatasetState state);
     void moveTo(int index);
@@ -200,6 +218,8 @@ private:
     static constexpr std::uint32_t TextChunkBits = 20;
     static constexpr std::uint32_t TextChunkSize = 1u << TextChunkBits;
     Slot* newRow();
+    void readRow(sqlite3_stmt* stmt, const std::vector<int>& source, Slot* slot);
+    void storeCell(Slot& slot, FieldType type, const Cell& cell);
     Slot* storageSlots(std::size_t storageRow) const
     {
         return m_rowChunks[storageRow >> RowChunkBits].get() +

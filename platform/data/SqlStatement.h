@@ -8,11 +8,15 @@
 
 #include <sqlcipher/sqlite3.h>
 
-// A prepared statement with its parameters bound; finalized when it goes out of scope.
+class Connection;
+
+// A prepared statement with its parameters bound; finalized when it goes out of scope,
+// or, made through a connection, reset and kept by it for the next run of the same text.
 class SqlStatement final
 {
 public:
     SqlStatement(sqlite3* db, const QString& sql, const QVariantList& params = {});
+    SqlStatement(Connection& connection, const QString& sql, const QVariantList& params = {});
     ~SqlStatement();
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;
@@ -23,9 +27,12 @@ public:
     QVariant column(int index) const;
 
 private:
+    void bind(const QVariantList& params);
+    void release();
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    Connection* m_connection = nullptr;
 };
 
 QString SqliteError(sqlite3* db, const QString& what);

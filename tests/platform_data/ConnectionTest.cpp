@@ -143,3 +143,37 @@ TEST(Connection, TableColumns)
 }
 
 } // namespace
+
+namespace
+{
+
+// A statement run again by its text binds its new values, starts from its first row,
+// holds no read lock between runs, follows a change of the table and survives a reopen.
+TEST(Connection, StatementsRunAgainByText)
+{
+    TestDatabase db = makeDatabase();
+    Connection c;
+    c.open(db.path, TestDatabase::Key);
+    const QString insert = QStringLiteral("INSERT INTO t (mc) VALUES (?)");
+    const QString firstName = QStringLiteral("SELECT mc FROM t ORDER BY id");
+    for (const char* name : {"a", "b"}) {
+        c.execute(insert, {QString::fromLatin1(name)});
+        EXPECT_EQ(c.scalar(firstName).toString(), QStringLiteral("one"));
+    }
+    // A second connection writes while the first keeps its statements.
+    Connection other;
+    other.open(db.path, TestDatabase::Key);
+    EXPECT_NO_THROW(other.execute(insert, {QStringLiteral("c")}));
+    EXPECT_THROW(c.execute(QStringLiteral("INSERT INTO missing VALUES (1)")), DataError);
+    const QString all = QStringLiteral("SELECT * FROM t WHERE mc = ?");
+    EXPECT_EQ(c.rows(all, {QStringLiteral("c")}).front().size(), 2);
+    c.execute(QStringLiteral("ALTER TABLE t ADD COLUMN sm TEXT"));
+    EXPECT_EQ(c.rows(all, {QStringLiteral("c")}).front().size(), 3);
+    c.close();
+    c.open(db.path, TestDatabase::Key);
+    EXPECT_EQ(c.rows(all, {QStringLiteral("a")}).size(), 1u);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(mc) FROM t")).toString(),
+              QStringLiteral("one,a,b,c"));
+}
+
+} // namespace

@@ -259,6 +259,106 @@ TEST_F(DatasetTest, DataSourcesAreTold)
     EXPECT_EQ(moves, 2);
 }
 
+// A row written elsewhere is read again into its place: the order, the current row and a
+// row that no longer matches the SQL stay; a row gone from the table leaves.
+TEST_F(DatasetTest, RefreshRowReadsOneRowInPlace)
+{
+    query->reopenWith(QStringLiteral("SELECT * FROM doc WHERE dh <> '' ORDER BY dh DESC"));
+    ASSERT_EQ(numbers(*query), (QStringList{"C", "B", "A"}));
+    query->setRecNo(1);
+    int told = 0;
+    QObject::connect(query.get(), &Dataset::rowsChanged, [&] { ++told; });
+
+    connection.execute(QStringLiteral("UPDATE doc SET dh = '', je = 70000, sl = 4 WHERE id = 1"));
+    EXPECT_TRUE(query->refreshRow(1));
+    EXPECT_EQ(numbers(*query), (QStringList{"C", "B", ""}));
+    EXPECT_EQ(query->text(2, query->fieldIndex(QStringLiteral("je"))), QStringLiteral("7"));
+    EXPECT_EQ(query->number(2, query->fieldIndex(QStringLiteral("sl"))), 4.0);
+    EXPECT_EQ(query->recNo(), 1);
+    EXPECT_EQ(told, 1);
+
+    // Deleting rows before, at and after the current one keeps the cursor on what follows.
+    struct Case {
+        std::int64_t id;
+        QStringList left;
+        QString current;
+    };
+    const Case cases[] = {
+        {3, {"B", ""}, "B"},
+        {2, {""}, ""},
+        {1, {}, ""},
+    };
+    connection.execute(QStringLiteral("DELETE FROM doc"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(query->refreshRow(c.id));
+        EXPECT_EQ(numbers(*query), c.left);
+        EXPECT_EQ(query->field(QStringLiteral("dh")).asString(), c.current);
+    }
+    EXPECT_TRUE(query->isEmpty());
+    EXPECT_TRUE(query->eof() && query->bof());
+    // An id no fetched row has reads nothing.
+    EXPECT_FALSE(query->refreshRow(4));
+    EXPECT_FALSE(table->active());
+    EXPECT_THROW(table->refreshRow(1), DataError);
+}
+
+// A value changed in every fetched row that holds it, texts and numbers, nothing written.
+TEST_F(DatasetTest, ReplaceValuesInFetchedRows)
+{
+    connection.execute(QStringLiteral("UPDATE doc SET dh = 'A' WHERE id = 3"));
+    table->open();
+    table->setRecNo(2);
+    struct Case {
+        const char* column;
+        QVariant from;
+        QVariant to;
+        int changed;
+        QStringList texts; // the column's text in every row afterwards
+    };
+    const Case cases[] = {
+        {"dh", QStringLiteral("A"), QStringLiteral("甲乙"), 2, {"甲乙", "B", "甲乙", ""}},
+        {"dh", QStringLiteral("Z"), QStringLiteral("Y"), 0, {"甲乙", "B", "甲乙", ""}},
+        {"je",
+         QVariant::fromValue(Money::fromText(u"12.5")),
+         QStringLiteral("3.25"),
+         1,
+         {"1250", "3.25", "0", "0"}},
+        {"bm", 3, 30, 1, {"1", "2", "30", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(table->replaceValues(QString::fromLatin1(c.column), c.from, c.to), c.changed);
+        QStringList texts;
+        for (int r = 0; r < table->recordCount(); ++r) {
+            texts << table->text(r, table->fieldIndex(QString::fromLatin1(c.column)));
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
+    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT group_concat(dh) FROM doc")).toString(),
+              QStringLiteral("A,B,A"));
+    table->edit();
+    EXPECT_THROW(table->replaceValues(QStringLiteral("dh"), QStringLiteral("B"), QString()),
+                 DataError);
+}
+
+// Rows refreshed inside a transaction that rolls back show the file again.
+TEST_F(DatasetTest, RefreshedRowsFollowARollback)
+{
+    query->open();
+    try {
+        Transaction tx(connection);
+        connection.execute(QStringLiteral("UPDATE doc SET dh = 'X' WHERE id = 2"));
+        query->refreshRow(2);
+        query->replaceValues(QStringLiteral("dh"), QStringLiteral("A"), QStringLiteral("Y"));
+        EXPECT_EQ(numbers(*query), (QStringList{"Y", "X", "C", ""}));
+        throw DataError(QStringLiteral("half-way failure"));
+    } catch (const DataError&) {
+    }
+    EXPECT_EQ(numbers(*query), (QStringList{"A", "B", "C", ""}));
+}
+
 } // namespace
 
 namespace
