@@ -34,13 +34,25 @@ void TDocumentEditor::bindRoles(DocumentEditorRoles roles, DocumentEditorTexts t
     m_money = std::make_unique<HeaderMoneyRecompute>(m_roles.money, m_kind.settledWord.toString());
     const MoneyEdits& m = m_roles.money;
     if (m.discount) {
-        connect(m.discount, &Edit::changed, this, [this] { m_money->discountChanged(); });
+        connect(m.discount, &Edit::changed, this, [this] {
+            if (!m_loadingStored) {
+                m_money->discountChanged();
+            }
+        });
     }
     if (m.flag) {
-        connect(m.flag, &ComboBox::changed, this, [this] { m_money->flagChanged(); });
+        connect(m.flag, &ComboBox::changed, this, [this] {
+            if (!m_loadingStored) {
+                m_money->flagChanged();
+            }
+        });
     }
     if (m.paidNow) {
-        connect(m.paidNow, &Edit::changed, this, [this] { m_money->paidNowChanged(); });
+        connect(m.paidNow, &Edit::changed, this, [this] {
+            if (!m_loadingStored) {
+                m_money->paidNowChanged();
+            }
+        });
     }
 }
 
@@ -144,7 +156,9 @@ bool TDocumentEditor::PrepareModify(std::function<void()> writtenHook, const QSt
                                          header.field(m_kind.paidNowColumn.toString()).asMoney());
         }
     }
+    m_loadingStored = m_texts.quietLoad;
     loadStored(header);
+    m_loadingStored = false;
     if (m_roles.money.paidNow) {
         m_roles.money.paidNow->setGreyReadOnly(false);
     }
@@ -153,6 +167,30 @@ bool TDocumentEditor::PrepareModify(std::function<void()> writtenHook, const QSt
     m_roles.commit->hide();
     SelectLines(lineDataset(), m_kind, m_roles.storedNumber->text(), LineStatus::Committed);
     return true;
+}
+
+void TDocumentEditor::loadStoredHeader(Dataset& header)
+{
+    auto text = [&header](QStringView column) {
+        return header.field(column.toString()).asString();
+    };
+    m_roles.storedNumber->setText(text(u"dh"));
+    m_roles.date->setDateText(text(m_kind.dateColumn));
+    m_roles.settleDate->setDateText(text(m_kind.paymentDateColumn));
+    for (const EditorLookup& lookup : m_roles.lookups) {
+        lookup.stored->setText(text(lookup.column));
+    }
+    m_roles.operatorEdit->setText(text(m_kind.operatorColumn));
+    const MoneyEdits& m = m_roles.money;
+    m.flag->setText(text(m_kind.settlementColumn));
+    if (m.discount) {
+        m.discount->setText(text(m_kind.discountColumn));
+    }
+    m.total->setText(text(m_kind.totalColumn));
+    m.due->setText(text(m_kind.dueColumn));
+    m.paidNow->setText(text(m_kind.paidNowColumn));
+    m.paid->setText(text(m_kind.settledColumn));
+    m.owed->setText(text(m_kind.owedColumn));
 }
 
 void TDocumentEditor::NumberChange()
@@ -271,11 +309,119 @@ void TDocumentEditor::putLookups(DocumentHeader& header) const
     }
 }
 
+std::optional<DocumentHeader> TDocumentEditor::HeaderFromEdits(const QString& caption)
+{
+    const MoneyEdits& m = m_roles.money;
+    const std::optional<Money> paidNow = AmountOrRefuse(m.paidNow, m_texts.paidNowLabel, caption);
+    if (!paidNow) {
+        return std::nullopt;
+    }
+    const bool adding = mode() == EditorMode::New;
+    auto column = [](QStringView name) { return name.toString(); };
+    DocumentHeader h;
+    if (adding) {
+        h.set(QStringLiteral("dh"), m_roles.number->text());
+        h.set(column(m_kind.dateColumn), m_roles.date->dateText());
+    }
+    h.set(column(m_kind.paymentDateColumn), m_roles.settleDate->dateText());
+    putLookups(h);
+    h.set(column(m_kind.settlementColumn), m.flag->text());
+    if (m.discount) {
+        h.set(column(m_kind.discountColumn), NumberFromText(m.discount->text()));
+    }
+    h.set(column(m_kind.dueColumn), MoneyValue(m_money->due()));
+    h.set(column(m_kind.paidNowColumn), MoneyValue(*paidNow));
+    h.set(column(m_kind.settledColumn), MoneyValue(m_money->paid()));
+    h.set(column(m_kind.owedColumn), MoneyValue(m_money->owed()));
+    h.set(column(m_kind.totalColumn), MoneyValue(m_money->total()));
+    if (adding) {
+        h.set(column(m_kind.operatorColumn), m_roles.operatorEdit->text());
+    }
+    if (m.invoice) {
+        const bool invoice = m.invoice->isChecked();
+        h.set(QStringLiteral("sfkp"), invoice ? QStringLiteral("是") : QStringLiteral("否"));
+        h.set(column(m_kind.taxColumn),
+              MoneyValue(invoice ? Money::fromText(m.tax->text()) : Money()));
+        h.set(QStringLiteral("shuil"), invoice ? NumberFromText(m.taxRate->text()) : 0.0);
+    }
+    putOwnHeaderValues(h);
+    return h;
+}
+
+void TDocumentEditor::RecomputeMoney()
+{
+    m_money->full(lineDataset(), m_texts.amountColumn);
+}
+
 void TDocumentEditor::written()
 {
     if (m_written) {
         m_written();
     }
+}
+
+bool TDocumentEditor::linesToWrite(const QString& caption, const QString& noLinesText,
+                                   const std::function<void()>& addLine)
+{
+    if (!lineDataset().isEmpty()) {
+        return true;
+    }
+    Inform(noLinesText, caption);
+    addLine();
+    return false;
+}
+
+void TDocumentEditor::reopenPartners()
+{
+    // The partner's totals moved with the document.
+    if (m_kind.partner == PartnerSide::Supplier) {
+        DM1->AQghs1->reopenWith(QStringLiteral("SELECT * FROM ghs"));
+    } else if (m_kind.partner == PartnerSide::Customer) {
+        DM1->AQkh1->reopenWith(QStringLiteral("SELECT * FROM kh"));
+    }
+}
+
+void TDocumentEditor::commitEdited(DocumentSteps& steps, const QString& caption,
+                                   const QString& noLinesText, const std::function<void()>& addLine)
+{
+    if (!linesToWrite(caption, noLinesText, addLine)) {
+        return;
+    }
+    const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
+    if (!header || !runCommit(steps, *header, caption)) {
+        return;
+    }
+    reopenPartners();
+    ShowMessage(m_kind.commitSuccessText.toString());
+    resetAfterCommit();
+}
+
+void TDocumentEditor::saveEdited(DocumentSteps& steps, const QString& caption,
+                                 const QString& noLinesText, const std::function<void()>& addLine)
+{
+    if (!linesToWrite(caption, noLinesText, addLine)) {
+        return;
+    }
+    const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
+    if (!header || !runModifySave(steps, *header, caption)) {
+        return;
+    }
+    reopenPartners();
+    ShowMessage(m_kind.modifySuccessText.toString());
+    close();
+}
+
+void TDocumentEditor::resetAfterCommit()
+{
+    const QDate today = QDate::currentDate();
+    m_roles.date->setDate(today);
+    m_roles.settleDate->setDate(today);
+    m_roles.number->setText(DocumentNumber::Prefill(m_kind.prefix.toString(), today));
+    selectLinesInForce();
+    prepareNewValues();
+    // After the number, so that the fixed start texts show.
+    m_money->reset();
+    m_roles.number->setFocus(Qt::OtherFocusReason);
 }
 
 bool TDocumentEditor::runCommit(DocumentSteps& steps, const DocumentHeader& header,

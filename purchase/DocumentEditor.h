@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <optional>
 
 class BitBtn;
 class DBGrid;
@@ -50,11 +51,15 @@ struct DocumentEditorRoles {
 struct DocumentEditorTexts {
     QString amountColumn = QStringLiteral("je"); // the line amount summed into the total
     QString deleteEmpty;                         // "没有采购明细可删除！"
+    QString paidNowLabel;                        // "本次付款", named when it is refused
     // How many of the first lookups 删除明细 tests (partner and warehouse).
     std::size_t deleteTestsLookups = 2;
     // False for a kind whose total is its own (payroll): no HeaderMoneyRecompute, the
     // editor's linesChanged() instead.
     bool headerMoney = true;
+    // Loading a stored document runs no money reaction: the edits show the stored
+    // amounts exactly.
+    bool quietLoad = false;
 };
 
 // The base of the document editors: the protocol's handlers over the roles (number,
@@ -86,6 +91,14 @@ public:
     // the stored number but the "ds" ones in modify mode.
     void selectLinesInForce();
 
+    // The header row as the edits give it now, by the kind's columns: number and date
+    // (new mode), the lookups in force, the money, the operator (new mode) and, for a
+    // kind with an invoice box, the tax; then the kind's own values. nullopt after the
+    // refusal of a paid-now text that is not an amount.
+    std::optional<DocumentHeader> HeaderFromEdits(const QString& caption);
+    // The full money recompute over the lines shown, as a line form runs it.
+    void RecomputeMoney();
+
     // The list's 新增 and 修改, steps 1 to 7 (the caller shows the editor); `written`
     // runs after every commit or modify-save (the list's RefreshListTotals).
     void PrepareNew(std::function<void()> written);
@@ -98,6 +111,8 @@ protected:
     // The kind's part of opening: new-mode defaults, stored values in modify mode.
     virtual void prepareNewValues() {}
     virtual void loadStored(Dataset& header) = 0;
+    // Header values only the kind has (the sale's commission flag).
+    virtual void putOwnHeaderValues(DocumentHeader& /*header*/) const {}
     // After the lines shown changed (number, delete), for a kind without header money;
     // kinds with it have HeaderMoneyRecompute do the work.
     virtual void linesChanged() {}
@@ -108,6 +123,10 @@ protected:
     void DateChange();
     void DeleteLine(const QString& caption);
     void FormClose() override;
+
+    // What a money kind loads from its stored header: the stored number, both dates, the
+    // lookups' stored values, the operator and the money edits.
+    void loadStoredHeader(Dataset& header);
 
     // The lookup checks, in order; false after the refusal.
     bool lookupsChosen(const QString& caption);
@@ -123,11 +142,26 @@ protected:
 
     void written();
 
+    // 提交单据 and 保存单据 once the kind's own header checks passed: an empty grid is
+    // refused with `noLinesText` and 增加明细 (`addLine`) runs; else the header from the
+    // edits is written, the partner list reopened and the success shown. The commit then
+    // resets the editor for the next document, the modify-save closes it.
+    void commitEdited(DocumentSteps& steps, const QString& caption, const QString& noLinesText,
+                      const std::function<void()>& addLine);
+    void saveEdited(DocumentSteps& steps, const QString& caption, const QString& noLinesText,
+                    const std::function<void()>& addLine);
+    // After a commit: today's dates and number, the lines of that number, the kind's
+    // new-mode values and the money's start texts; the focus on the number.
+    void resetAfterCommit();
+
 private:
     // The shared tail of both writes: messages on failure, then the header dataset
     // on the written row (write returns its id) and the lines in force.
     bool runWrite(const std::function<qint64()>& write, QWidget* refusalFocus,
                   const QString& caption);
+    bool linesToWrite(const QString& caption, const QString& noLinesText,
+                      const std::function<void()>& addLine);
+    void reopenPartners();
     void swapInLookup(const EditorLookup& lookup);
     void noteNumber(const QString& number);
 
@@ -138,4 +172,5 @@ private:
     std::function<void()> m_written;
     qint64 m_storedId = 0;
     QStringList m_numbersShown;
+    bool m_loadingStored = false;
 };

@@ -55,32 +55,41 @@ void TDocumentLines::swapInLookup(const LineAttribute& attribute)
     attribute.lookup->setFocus(Qt::MouseFocusReason);
 }
 
+void QuantityByCategory(Edit* quantity, const QString& category)
+{
+    if (IsSerialCategory(category)) {
+        quantity->setText(QStringLiteral("1"));
+        quantity->setGreyReadOnly(true);
+    } else if (category == u"配件" || category == u"电话机" || category == u"小灵通") {
+        quantity->setText(QStringLiteral("0"));
+        quantity->setGreyReadOnly(false);
+    }
+}
+
+void LineAmountChange(const Edit* changed, const Edit* quantity, const Edit* price,
+                      const Edit* discount, Edit* amount)
+{
+    if (changed && NumberFromText(changed->text()) == 0) {
+        amount->setText(QStringLiteral("0.00"));
+        return;
+    }
+    const double factor =
+        NumberFromText(quantity->text()) * NumberFromText(discount->text()) / 100.0;
+    amount->setText(Money::fromText(price->text()).times(factor).toText());
+}
+
 void TDocumentLines::CategoryChange()
 {
     const QString category = m_roles.category->text();
-    if (IsSerialCategory(category)) {
-        m_roles.quantity->setText(QStringLiteral("1"));
-        m_roles.quantity->setGreyReadOnly(true);
-    } else if (category == QStringLiteral("配件") || category == QStringLiteral("电话机") ||
-               category == QStringLiteral("小灵通")) {
-        m_roles.quantity->setText(QStringLiteral("0"));
-        m_roles.quantity->setGreyReadOnly(false);
-    }
+    QuantityByCategory(m_roles.quantity, category);
     m_roles.colour.wanted->setChecked(category != u"SIM卡");
     m_roles.config.wanted->setChecked(IsTrackedCategory(category));
 }
 
 void TDocumentLines::AmountChange()
 {
-    auto* changed = qobject_cast<Edit*>(sender());
-    if (changed && NumberFromText(changed->text()) == 0) {
-        m_roles.amount->setText(QStringLiteral("0.00"));
-        return;
-    }
-    const double quantity = NumberFromText(m_roles.quantity->text());
-    const double discount = NumberFromText(m_roles.discount->text());
-    const Money amount = Money::fromText(m_roles.price->text()).times(quantity * discount / 100.0);
-    m_roles.amount->setText(amount.toText());
+    LineAmountChange(qobject_cast<Edit*>(sender()), m_roles.quantity, m_roles.price,
+                     m_roles.discount, m_roles.amount);
 }
 
 void TDocumentLines::PickProduct()

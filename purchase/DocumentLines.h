@@ -55,6 +55,14 @@ struct DocumentLinesRoles {
 // quantity rule of the categories, the line amount, the product search and pick, the
 // colour and configuration in force, loading a line into the fields, and the reset
 // after an add.
+// The quantity rule of a line's category: "手机", "SIM卡", "CDMA机" set "1", read-only;
+// "配件", "电话机", "小灵通" set "0", editable; any other text leaves the quantity.
+void QuantityByCategory(Edit* quantity, const QString& category);
+// After a change of a line's quantity, price or discount: amount := quantity × price ×
+// discount / 100, or "0.00" when the changed edit reads 0.
+void LineAmountChange(const Edit* changed, const Edit* quantity, const Edit* price,
+                      const Edit* discount, Edit* amount);
+
 class TDocumentLines : public Form
 {
     Q_OBJECT

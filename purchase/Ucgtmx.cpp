@@ -1,5 +1,6 @@
 #include "purchase/Ucgtmx.h"
 
+#include "purchase/DocumentLines.h"
 #include "purchase/DocumentProtocol.h"
 #include "purchase/ReturnSteps.h"
 #include "purchase/StockRows.h"
@@ -41,19 +42,6 @@ const QString ExchangeNoneText = QStringLiteral("无");
 bool countedByQuantity(const QString& category)
 {
     return category == u"配件" || category == u"电话机" || category == u"小灵通";
-}
-
-// quantity × price × discount / 100 into the amount, "0.00" when the changed value is 0.
-void lineAmount(const Edit* changed, const Edit* quantity, const Edit* price, const Edit* discount,
-                Edit* amount)
-{
-    if (changed && NumberFromText(changed->text()) == 0) {
-        amount->setText(QStringLiteral("0.00"));
-        return;
-    }
-    const double factor =
-        NumberFromText(quantity->text()) * NumberFromText(discount->text()) / 100.0;
-    amount->setText(Money::fromText(price->text()).times(factor).toText());
 }
 
 } // namespace
@@ -208,11 +196,12 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     connect(Edit2, &Edit::changed, this, &TFcgtmx::Edit2Change);
     connect(Edit14, &Edit::changed, this, &TFcgtmx::Edit14Change);
     for (Edit* e : {Edit3, Edit4, Edit6}) {
-        connect(e, &Edit::changed, this, [this, e] { lineAmount(e, Edit3, Edit4, Edit6, Edit5); });
+        connect(e, &Edit::changed, this,
+                [this, e] { LineAmountChange(e, Edit3, Edit4, Edit6, Edit5); });
     }
     for (Edit* e : {Edit17, Edit23, Edit16}) {
         connect(e, &Edit::changed, this,
-                [this, e] { lineAmount(e, Edit17, Edit23, Edit16, Edit19); });
+                [this, e] { LineAmountChange(e, Edit17, Edit23, Edit16, Edit19); });
     }
     // Enter in the returned quantity submits a return only; an exchange goes on to
     // the code received back.
@@ -327,13 +316,7 @@ void TFcgtmx::Edit2Change()
 void TFcgtmx::Edit14Change()
 {
     const QString category = Edit14->text();
-    if (IsSerialCategory(category)) {
-        Edit17->setText(QStringLiteral("1"));
-        Edit17->setGreyReadOnly(true);
-    } else if (countedByQuantity(category)) {
-        Edit17->setText(QStringLiteral("0"));
-        Edit17->setGreyReadOnly(false);
-    }
+    QuantityByCategory(Edit17, category);
     CheckBox2->setChecked(category != u"SIM卡");
     CheckBox3->setChecked(IsTrackedCategory(category));
 }

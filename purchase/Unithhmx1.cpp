@@ -18,7 +18,7 @@
 
 TFhhmx1* Fhhmx1 = nullptr;
 
-TFhhmx1::TFhhmx1(QWidget* parent) : Form(parent)
+TFhhmx1::TFhhmx1(QWidget* parent) : TGoodsPicker(parent)
 {
     setObjectName(QStringLiteral("Fhhmx1"));
     setWindowTitle(QStringLiteral("采购换回货品列表，请选择"));
@@ -68,8 +68,11 @@ TFhhmx1::TFhhmx1(QWidget* parent) : Form(parent)
 
     connect(BitBtn4, &QAbstractButton::clicked, this, &TFhhmx1::BitBtn4Click);
     connect(BitBtn5, &QAbstractButton::clicked, this, &TFhhmx1::BitBtn5Click);
-    connect(ComboBox2, &ComboBox::changed, this, &TFhhmx1::ComboBox2Change);
-    connect(CheckBox1, &CheckBox::changed, this, &TFhhmx1::CheckBox1Click);
+    bindRoles({.model = Edit11,
+               .byCategory = CheckBox2,
+               .category = ComboBox2,
+               .byBrand = CheckBox1,
+               .brand = DBLookupComboBox2});
     connect(DBGrid1, &DBGrid::dblClick, this, &TFhhmx1::DBGrid1DblClick);
 }
 
@@ -79,54 +82,17 @@ int TFhhmx1::OpenFor(TFcgtmx* lineForm)
     return ShowModal(*this);
 }
 
-void TFhhmx1::FormShow()
-{
-    ComboBox2->setText(QStringLiteral("手机"));
-    Edit11->clear();
-    CheckBox1->setChecked(false);
-    CheckBox2->setChecked(false);
-}
-
-void TFhhmx1::ComboBox2Change()
-{
-    BrandByCategory(*DM1->ATppsz1, ComboBox2->text());
-}
-
-void TFhhmx1::CheckBox1Click()
-{
-    if (CheckBox1->isChecked()) {
-        CheckBox2->setChecked(true);
-        BrandByCategory(*DM1->ATppsz1, ComboBox2->text());
-    } else {
-        AllBrands(*DM1->ATppsz1);
-    }
-}
-
 void TFhhmx1::BitBtn4Click()
 {
-    AnalysisFilter filter(QStringLiteral("spsz"));
-    filter.contains(QStringLiteral("xh"), Edit11->text());
-    if (CheckBox2->isChecked()) {
-        filter.equals(QStringLiteral("lb"), ComboBox2->text());
-    }
-    if (CheckBox1->isChecked()) {
-        filter.equals(QStringLiteral("pp"), DBLookupComboBox2->text());
-    }
+    AnalysisFilter filter = searchFilter(QStringLiteral("spsz"), QStringLiteral("xh"));
     filter.orderBy(QStringLiteral("order by lb,pp"));
-    try {
-        filter.applyTo(*DM1->AQspsz1);
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
-    }
-    Inform(QStringLiteral("搜索完毕！"), QStringLiteral("提示"));
+    runSearch(filter, *DM1->AQspsz1);
 }
 
 void TFhhmx1::DBGrid1DblClick()
 {
     Dataset& products = *DM1->AQspsz1;
-    if (!products.active() || products.isEmpty()) {
-        Inform(QStringLiteral("没有满足条件的商品，请重新查询！"), QStringLiteral("提示"));
+    if (!listHasRows(products)) {
         return;
     }
     if (m_lineForm) {

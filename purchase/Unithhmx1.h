@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Form.h"
+#include "purchase/GoodsPicker.h"
 
 class BitBtn;
 class CheckBox;
@@ -13,7 +13,7 @@ class TFcgtmx;
 
 // The product picker of a purchase return line's goods received back: the product
 // list (DM1.AQspsz1); a double-click hands the product to the line form and closes.
-class TFhhmx1 final : public Form
+class TFhhmx1 final : public TGoodsPicker
 {
     Q_OBJECT
 public:
@@ -33,12 +33,7 @@ public:
 
     void BitBtn4Click();
     void BitBtn5Click();
-    void ComboBox2Change();
-    void CheckBox1Click();
     void DBGrid1DblClick();
-
-protected:
-    void FormShow() override;
 
 private:
     TFcgtmx* m_lineForm = nullptr;

@@ -19,7 +19,7 @@
 
 TFthmx1* Fthmx1 = nullptr;
 
-TFthmx1::TFthmx1(QWidget* parent) : Form(parent)
+TFthmx1::TFthmx1(QWidget* parent) : TGoodsPicker(parent)
 {
     setObjectName(QStringLiteral("Fthmx1"));
     setWindowTitle(QStringLiteral("采购退出货品列表，请选择"));
@@ -36,7 +36,6 @@ TFthmx1::TFthmx1(QWidget* parent) : Form(parent)
     CheckBox5 = Named(new CheckBox(QStringLiteral("按采购日期搜索"), search), "CheckBox5");
     DateTimePicker1 = Named(new DateTimePicker(search), "DateTimePicker1");
     DateTimePicker2 = Named(new DateTimePicker(search), "DateTimePicker2");
-    LinkDatePair(DateTimePicker1, DateTimePicker2);
     BitBtn4 = Named(new BitBtn(QStringLiteral("搜索"), search), "BitBtn4");
     BitBtn1 = Named(new BitBtn(QStringLiteral("关闭"), this), "BitBtn1");
     setCancelButton(BitBtn1);
@@ -64,38 +63,21 @@ TFthmx1::TFthmx1(QWidget* parent) : Form(parent)
         DBGrid1->setDataSource(DM1->DSkcfx1);
     }
 
-    auto* grid = new QGridLayout(search);
-    grid->addWidget(new QLabel(QStringLiteral("按串号/条码/编码搜索"), search), 0, 0);
-    grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("按型号搜索"), search), 0, 2);
-    grid->addWidget(Edit2, 0, 3);
-    grid->addWidget(CheckBox1, 1, 0);
-    grid->addWidget(ComboBox1, 1, 1);
-    grid->addWidget(CheckBox3, 1, 2);
-    grid->addWidget(DBLookupComboBox2, 1, 3);
-    grid->addWidget(CheckBox5, 2, 0);
-    grid->addWidget(DateTimePicker1, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("至"), search), 2, 2);
-    grid->addWidget(DateTimePicker2, 2, 3);
-    grid->addWidget(BitBtn4, 0, 4, 3, 1);
-
-    auto* gridHead = new QHBoxLayout;
-    gridHead->addWidget(new QLabel(QStringLiteral("待退出货品"), this));
-    gridHead->addStretch();
-    gridHead->addWidget(DBNavigator1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(search);
-    layout->addLayout(gridHead);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
+    const GoodsPickerRoles roles{.code = Edit1,
+                                 .model = Edit2,
+                                 .byCategory = CheckBox1,
+                                 .category = ComboBox1,
+                                 .byBrand = CheckBox3,
+                                 .brand = DBLookupComboBox2,
+                                 .byDate = CheckBox5,
+                                 .from = DateTimePicker1,
+                                 .to = DateTimePicker2};
+    LayOutGoodsPicker(*this, search, roles, BitBtn4, QStringLiteral("待退出货品"), DBNavigator1,
+                      DBGrid1, BitBtn1);
+    bindRoles(roles);
 
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFthmx1::BitBtn1Click);
     connect(BitBtn4, &QAbstractButton::clicked, this, &TFthmx1::BitBtn4Click);
-    connect(ComboBox1, &ComboBox::changed, this, &TFthmx1::ComboBox1Change);
-    connect(CheckBox3, &CheckBox::changed, this, &TFthmx1::CheckBox3Click);
     connect(DBGrid1, &DBGrid::dblClick, this, &TFthmx1::DBGrid1DblClick);
 }
 
@@ -105,68 +87,23 @@ int TFthmx1::OpenFor(TFcgtmx* lineForm)
     return ShowModal(*this);
 }
 
-void TFthmx1::FormShow()
-{
-    Edit1->clear();
-    Edit2->clear();
-    ComboBox1->setText(QStringLiteral("手机"));
-    for (CheckBox* box : {CheckBox1, CheckBox3, CheckBox5}) {
-        box->setChecked(false);
-    }
-    DateTimePicker1->setDate(QDate::currentDate());
-    DateTimePicker2->setDate(QDate::currentDate());
-}
-
-void TFthmx1::ComboBox1Change()
-{
-    BrandByCategory(*DM1->ATppsz1, ComboBox1->text());
-}
-
-void TFthmx1::CheckBox3Click()
-{
-    if (CheckBox3->isChecked()) {
-        CheckBox1->setChecked(true);
-        BrandByCategory(*DM1->ATppsz1, ComboBox1->text());
-    } else {
-        AllBrands(*DM1->ATppsz1);
-    }
-}
-
 void TFthmx1::BitBtn4Click()
 {
     if (!m_lineForm) {
         return;
     }
-    AnalysisFilter filter(QStringLiteral("kcfx"));
-    filter.contains(QStringLiteral("gg"), Edit2->text());
-    filter.contains(QStringLiteral("ch"), Edit1->text());
-    if (CheckBox1->isChecked()) {
-        filter.equals(QStringLiteral("lb"), ComboBox1->text());
-    }
-    if (CheckBox3->isChecked()) {
-        filter.equals(QStringLiteral("pp"), DBLookupComboBox2->text());
-    }
-    if (CheckBox5->isChecked()) {
-        filter.dateRange(QStringLiteral("kdrq"), DateTimePicker1->date(), DateTimePicker2->date());
-    }
+    AnalysisFilter filter = searchFilter(QStringLiteral("kcfx"), QStringLiteral("gg"));
     // Always the goods of the editor's supplier in the editor's warehouse.
     filter.equals(QStringLiteral("ghs"), m_lineForm->SupplierInForce());
     filter.equals(QStringLiteral("ck"), m_lineForm->WarehouseInForce());
     filter.orderBy(QStringLiteral("order by pp,gg"));
-    try {
-        filter.applyTo(*DM1->AQkcfx1);
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
-    }
-    Inform(QStringLiteral("搜索完毕！"), QStringLiteral("提示"));
+    runSearch(filter, *DM1->AQkcfx1);
 }
 
 void TFthmx1::DBGrid1DblClick()
 {
     Dataset& rows = *DM1->AQkcfx1;
-    if (!rows.active() || rows.isEmpty()) {
-        Inform(QStringLiteral("没有满足条件的商品，请重新查询！"), QStringLiteral("提示"));
+    if (!listHasRows(rows)) {
         return;
     }
     if (m_lineForm) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Form.h"
+#include "purchase/GoodsPicker.h"
 
 class BitBtn;
 class CheckBox;
@@ -15,7 +15,7 @@ class TFcgtmx;
 // The stock-row picker of a purchase return line: the stock rows (DM1.AQkcfx1) of the
 // editor's supplier in the editor's warehouse; a double-click hands the row to the line
 // form and closes.
-class TFthmx1 final : public Form
+class TFthmx1 final : public TGoodsPicker
 {
     Q_OBJECT
 public:
@@ -40,12 +40,7 @@ public:
 
     void BitBtn1Click();
     void BitBtn4Click();
-    void ComboBox1Change();
-    void CheckBox3Click();
     void DBGrid1DblClick();
-
-protected:
-    void FormShow() override;
 
 private:
     TFcgtmx* m_lineForm = nullptr;

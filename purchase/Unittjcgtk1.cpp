@@ -260,6 +260,7 @@ TFtjcgtk1::TFtjcgtk1(QWidget* parent) : TDocumentEditor(Kind(DocKind::PurchaseRe
     // The total is the sum of the lines' price differences, not of their amounts.
     t.amountColumn = QStringLiteral("thcj");
     t.deleteEmpty = QStringLiteral("没有采购退货明细可删除！");
+    t.paidNowLabel = QStringLiteral("本次退款");
     bindRoles(std::move(r), std::move(t));
 
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFtjcgtk1::BitBtn1Click);
@@ -319,37 +320,6 @@ void TFtjcgtk1::loadStored(Dataset& header)
     Edit9->setText(text("sh"));
 }
 
-void TFtjcgtk1::RecomputeMoney()
-{
-    money().full(lineDataset(), QStringLiteral("thcj"));
-}
-
-std::optional<DocumentHeader> TFtjcgtk1::HeaderFromEdits(const QString& caption)
-{
-    const std::optional<Money> paidNow = AmountOrRefuse(Edit6, QStringLiteral("本次退款"), caption);
-    if (!paidNow) {
-        return std::nullopt;
-    }
-    DocumentHeader h;
-    if (mode() == EditorMode::New) {
-        h.set(QStringLiteral("dh"), Edit1->text());
-        h.set(QStringLiteral("kdrq"), DateTimePicker1->dateText());
-    }
-    h.set(QStringLiteral("tkrq"), DateTimePicker2->dateText());
-    putLookups(h);
-    h.set(QStringLiteral("tkfs"), ComboBox1->text());
-    h.set(QStringLiteral("zk"), NumberFromText(Edit12->text()));
-    h.set(QStringLiteral("ygtk"), MoneyValue(money().due()));
-    h.set(QStringLiteral("ybtk"), MoneyValue(*paidNow));
-    h.set(QStringLiteral("yjtk"), MoneyValue(money().paid()));
-    h.set(QStringLiteral("qk"), MoneyValue(money().owed()));
-    h.set(QStringLiteral("hjje"), MoneyValue(money().total()));
-    if (mode() == EditorMode::New) {
-        h.set(QStringLiteral("zd"), Edit8->text());
-    }
-    return h;
-}
-
 void TFtjcgtk1::BitBtn1Click()
 {
     close();
@@ -371,33 +341,9 @@ void TFtjcgtk1::BitBtn2Click()
             return;
         }
     }
-    if (lineDataset().isEmpty()) {
-        Inform(QStringLiteral("采购退换明细不可为空，请输入！"), caption);
-        BitBtn5Click();
-        return;
-    }
-    const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
-    if (!header) {
-        return;
-    }
     ReturnSteps steps;
-    if (!runCommit(steps, *header, caption)) {
-        return;
-    }
-    DM1->AQghs1->reopenWith(QStringLiteral("SELECT * FROM ghs"));
-    ShowMessage(QStringLiteral("该单据提交成功!"));
-    resetAfterCommit();
-}
-
-void TFtjcgtk1::resetAfterCommit()
-{
-    const QDate today = QDate::currentDate();
-    DateTimePicker1->setDate(today);
-    DateTimePicker2->setDate(today);
-    Edit1->setText(DocumentNumber::Prefill(kind().prefix.toString(), today));
-    selectLinesInForce();
-    money().reset();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    commitEdited(steps, caption, QStringLiteral("采购退换明细不可为空，请输入！"),
+                 [this] { BitBtn5Click(); });
 }
 
 void TFtjcgtk1::BitBtn4Click()
@@ -406,23 +352,10 @@ void TFtjcgtk1::BitBtn4Click()
     if (!lookupsChosen(caption)) {
         return;
     }
-    if (lineDataset().isEmpty()) {
-        // The save's own word: 退货, where the commit says 退换.
-        Inform(QStringLiteral("采购退货明细不可为空，请输入！"), caption);
-        BitBtn5Click();
-        return;
-    }
-    const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
-    if (!header) {
-        return;
-    }
+    // The save's own word: 退货, where the commit says 退换.
     ReturnSteps steps;
-    if (!runModifySave(steps, *header, caption)) {
-        return;
-    }
-    DM1->AQghs1->reopenWith(QStringLiteral("SELECT * FROM ghs"));
-    ShowMessage(QStringLiteral("该单据修改成功!"));
-    close();
+    saveEdited(steps, caption, QStringLiteral("采购退货明细不可为空，请输入！"),
+               [this] { BitBtn5Click(); });
 }
 
 void TFtjcgtk1::BitBtn5Click()

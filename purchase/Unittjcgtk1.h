@@ -65,11 +65,6 @@ public:
     // The supplier and warehouse the lines are picked under (the values in force).
     QString SupplierInForce() const;
     QString WarehouseInForce() const;
-    // The header row as the edits give it now; nullopt after the refusal of an amount
-    // that is not one.
-    std::optional<DocumentHeader> HeaderFromEdits(const QString& caption);
-    // The full money recompute over Σ thcj, as the line form runs it after a line.
-    void RecomputeMoney();
 
     void BitBtn1Click();
     void BitBtn2Click();
@@ -85,7 +80,6 @@ protected:
     void loadStored(Dataset& header) override;
 
 private:
-    void resetAfterCommit();
 };
 
 extern TFtjcgtk1* Ftjcgtk1;

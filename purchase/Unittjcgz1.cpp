@@ -237,6 +237,7 @@ TFtjcgz::TFtjcgz(QWidget* parent) : TDocumentEditor(Kind(DocKind::PurchaseReceip
     r.save = BitBtn4;
     DocumentEditorTexts t;
     t.deleteEmpty = QStringLiteral("没有采购明细可删除！");
+    t.paidNowLabel = QStringLiteral("本次付款");
     bindRoles(std::move(r), std::move(t));
 
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFtjcgz::BitBtn1Click);
@@ -287,37 +288,6 @@ void TFtjcgz::loadStored(Dataset& header)
     Edit12->setText(text("zk"));
 }
 
-void TFtjcgz::RecomputeMoney()
-{
-    money().full(lineDataset(), QStringLiteral("je"));
-}
-
-std::optional<DocumentHeader> TFtjcgz::HeaderFromEdits(const QString& caption)
-{
-    const std::optional<Money> paidNow = AmountOrRefuse(Edit6, QStringLiteral("本次付款"), caption);
-    if (!paidNow) {
-        return std::nullopt;
-    }
-    DocumentHeader h;
-    if (mode() == EditorMode::New) {
-        h.set(QStringLiteral("dh"), Edit1->text());
-        h.set(QStringLiteral("kdrq"), DateTimePicker1->dateText());
-    }
-    h.set(QStringLiteral("fkrq"), DateTimePicker2->dateText());
-    putLookups(h);
-    h.set(QStringLiteral("fkfs"), ComboBox1->text());
-    h.set(QStringLiteral("zk"), NumberFromText(Edit12->text()));
-    h.set(QStringLiteral("ygfk"), MoneyValue(money().due()));
-    h.set(QStringLiteral("ybfk"), MoneyValue(*paidNow));
-    h.set(QStringLiteral("yjfk"), MoneyValue(money().paid()));
-    h.set(QStringLiteral("qk"), MoneyValue(money().owed()));
-    h.set(QStringLiteral("hjje"), MoneyValue(money().total()));
-    if (mode() == EditorMode::New) {
-        h.set(QStringLiteral("zd"), Edit8->text());
-    }
-    return h;
-}
-
 void TFtjcgz::BitBtn1Click()
 {
     close();
@@ -339,34 +309,8 @@ void TFtjcgz::BitBtn2Click()
             return;
         }
     }
-    if (lineDataset().isEmpty()) {
-        Inform(NoLinesText, caption);
-        BitBtn5Click();
-        return;
-    }
-    const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
-    if (!header) {
-        return;
-    }
     ReceiptSteps steps;
-    if (!runCommit(steps, *header, caption)) {
-        return;
-    }
-    DM1->AQghs1->reopenWith(QStringLiteral("SELECT * FROM ghs"));
-    ShowMessage(QStringLiteral("该单据提交成功!"));
-    resetAfterCommit();
-}
-
-void TFtjcgz::resetAfterCommit()
-{
-    const QDate today = QDate::currentDate();
-    DateTimePicker1->setDate(today);
-    DateTimePicker2->setDate(today);
-    Edit1->setText(DocumentNumber::Prefill(kind().prefix.toString(), today));
-    selectLinesInForce();
-    // After the number, so that the fixed start texts show.
-    money().reset();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    commitEdited(steps, caption, NoLinesText, [this] { BitBtn5Click(); });
 }
 
 void TFtjcgz::BitBtn4Click()
@@ -375,22 +319,8 @@ void TFtjcgz::BitBtn4Click()
     if (!lookupsChosen(caption)) {
         return;
     }
-    if (lineDataset().isEmpty()) {
-        Inform(NoLinesText, caption);
-        BitBtn5Click();
-        return;
-    }
-    const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
-    if (!header) {
-        return;
-    }
     ReceiptSteps steps;
-    if (!runModifySave(steps, *header, caption)) {
-        return;
-    }
-    DM1->AQghs1->reopenWith(QStringLiteral("SELECT * FROM ghs"));
-    ShowMessage(QStringLiteral("该单据修改成功!"));
-    close();
+    saveEdited(steps, caption, NoLinesText, [this] { BitBtn5Click(); });
 }
 
 void TFtjcgz::BitBtn5Click()

@@ -63,12 +63,6 @@ public:
     BitBtn* BitBtn4 = nullptr;                     // 保存单据
     BitBtn* BitBtn1 = nullptr;                     // 关闭
 
-    // The header row as the edits give it now (commit and modify-save); nullopt after
-    // the refusal of an amount that is not one.
-    std::optional<DocumentHeader> HeaderFromEdits(const QString& caption);
-    // The full money recompute, as the line form runs it after a line change.
-    void RecomputeMoney();
-
 protected:
     void loadStored(Dataset& header) override;
 
@@ -84,7 +78,6 @@ private:
     void BitBtn9Click();
     void BitBtn10Click();
     void SpeedButton1Click();
-    void resetAfterCommit();
 };
 
 extern TFtjcgz* Ftjcgz;

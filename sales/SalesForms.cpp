@@ -8,6 +8,12 @@
 #include "sales/Unitscxst.h"
 #include "sales/Unitscxsz.h"
 #include "sales/Unittjxsz1.h"
+#include "sales/Unittjxst1.h"
+#include "sales/Unitdyxst1.h"
+#include "sales/Unitdyxtxp1.h"
+#include "sales/Unithhmx22.h"
+#include "sales/Unitthmx2.h"
+#include "sales/Unitxtmx1.h"
 #include "sales/Unitxsmx1.h"
 #include "sales/Unitxssk1.h"
 #include "sales/Unitxszw.h"
@@ -41,6 +47,14 @@ void RegisterSalesForms(FormFactories& factories)
     factories.add(QStringLiteral("TFdykc4"), Fdykc4);
     RegisterOperatorField(QStringLiteral("Ftjxsz.Edit16"),
                           []() -> QLineEdit* { return Ftjxsz ? Ftjxsz->Edit16 : nullptr; });
+    factories.add(QStringLiteral("TFtjxst"), Ftjxst);
+    factories.add(QStringLiteral("TFdyxst1"), Fdyxst1);
+    factories.add(QStringLiteral("TFdyxtxp1"), Fdyxtxp1);
+    factories.add(QStringLiteral("TFxtmx1"), Fxtmx1);
+    factories.add(QStringLiteral("TFthmx2"), Fthmx2);
+    factories.add(QStringLiteral("TFhhmx22"), Fhhmx22);
+    RegisterOperatorField(QStringLiteral("Ftjxst.Edit16"),
+                          []() -> QLineEdit* { return Ftjxst ? Ftjxst->Edit16 : nullptr; });
     factories.add<TFxsfx1>(QStringLiteral("TFxsfx1"), Fxsfx1);
     factories.add<TFdyxsfx1>(QStringLiteral("TFdyxsfx1"), Fdyxsfx1);
     factories.add<TFxtfx1>(QStringLiteral("TFxtfx1"), Fxtfx1);

@@ -401,6 +401,9 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
                        "ck = ?"),
         {entry.saleRow, entry.customer, entry.warehouse});
     if (sales.empty()) {
+        if (!entry.ch.isEmpty()) {
+            throw DocumentRefusal(ReturnExceedsSaleText(entry.ch), QStringLiteral("提交警告"));
+        }
         throw DocumentRefusal(QStringLiteral("该仓库没有该客户的销售商品，请重新选择客户或仓库！"),
                               QStringLiteral("提示"));
     }
@@ -443,6 +446,10 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
                            "FROM kcfx WHERE id = ? AND ck = ?"),
             {entry.stockRow, entry.warehouse});
         if (stock.empty()) {
+            if (!entry.ch2.isEmpty()) {
+                throw DocumentRefusal(ExchangeShortStockText(entry.ch2),
+                                      QStringLiteral("提交警告"));
+            }
             throw DocumentRefusal(QStringLiteral("该仓库没有货品，请重新选择仓库！"),
                                   QStringLiteral("提示"));
         }

@@ -73,6 +73,9 @@ struct ReturnLineEntry {
     Money dj2;
     double zk2 = 100;
     QString bz2;
+    // The codes the operator picked, named when their row has gone since.
+    QString ch = {};
+    QString ch2 = {};
 };
 
 // The refusal of a fractional exchange quantity (sl2 holds whole numbers).

@@ -1,5 +1,7 @@
 #include "sales/Unitdyxsz1.h"
 
+#include "sales/SalesPrints.h"
+
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
@@ -103,11 +105,6 @@ TFdyxsz1::TFdyxsz1(QObject* parent) : QObject(parent)
 void TFdyxsz1::SetTaxLine(bool invoice, const QString& tax, const QString& base,
                           const QString& rate)
 {
-    QRLabel40->setText(invoice ? QStringLiteral("税额=合计金额 X 税率(%):") : QString());
-    shje->setText(invoice ? tax : QString());
-    QRLabel41->setText(invoice ? QStringLiteral("=") : QString());
-    hjje->setText(invoice ? base : QString());
-    QRLabel42->setText(invoice ? QStringLiteral("X") : QString());
-    shuil->setText(invoice ? rate : QString());
-    QRLabel43->setText(invoice ? QStringLiteral("%") : QString());
+    FillTaxLine({QRLabel40, shje, QRLabel41, hjje, QRLabel42, shuil, QRLabel43}, invoice, tax, base,
+                rate);
 }

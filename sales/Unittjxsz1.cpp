@@ -279,6 +279,7 @@ TFtjxsz::TFtjxsz(QWidget* parent) : TDocumentEditor(Kind(DocKind::Sales), parent
     r.save = BitBtn4;
     DocumentEditorTexts t;
     t.deleteEmpty = QStringLiteral("没有销售出库明细可删除！");
+    t.paidNowLabel = QStringLiteral("本次收款");
     bindRoles(std::move(r), std::move(t));
     GroupBox2->hide();
 
@@ -366,9 +367,9 @@ void TFtjxsz::loadStored(Dataset& header)
     m_loading = false;
 }
 
-void TFtjxsz::RecomputeMoney()
+void TFtjxsz::putOwnHeaderValues(DocumentHeader& header) const
 {
-    money().full(lineDataset(), QStringLiteral("je"));
+    header.set(QStringLiteral("tcbj"), CheckBox2->isChecked() ? Yes : No);
 }
 
 void TFtjxsz::CheckBox1Click()
@@ -393,37 +394,6 @@ void TFtjxsz::Edit12Change()
     money().taxRateChanged();
 }
 
-std::optional<DocumentHeader> TFtjxsz::HeaderFromEdits(const QString& caption)
-{
-    const std::optional<Money> paidNow = AmountOrRefuse(Edit6, QStringLiteral("本次收款"), caption);
-    if (!paidNow) {
-        return std::nullopt;
-    }
-    const bool invoice = CheckBox1->isChecked();
-    DocumentHeader h;
-    if (mode() == EditorMode::New) {
-        h.set(QStringLiteral("dh"), Edit1->text());
-        h.set(QStringLiteral("kdrq"), DateTimePicker1->dateText());
-    }
-    putLookups(h);
-    h.set(QStringLiteral("skrq"), DateTimePicker2->dateText());
-    h.set(QStringLiteral("skfs"), ComboBox1->text());
-    h.set(QStringLiteral("zk"), NumberFromText(Edit4->text()));
-    h.set(QStringLiteral("ygsk"), MoneyValue(money().due()));
-    h.set(QStringLiteral("ybsk"), MoneyValue(*paidNow));
-    h.set(QStringLiteral("yjsk"), MoneyValue(money().paid()));
-    h.set(QStringLiteral("qk"), MoneyValue(money().owed()));
-    h.set(QStringLiteral("hjje"), MoneyValue(money().total()));
-    if (mode() == EditorMode::New) {
-        h.set(QStringLiteral("zd"), Edit8->text());
-    }
-    h.set(QStringLiteral("sfkp"), invoice ? Yes : No);
-    h.set(QStringLiteral("shje"), MoneyValue(invoice ? Money::fromText(Edit14->text()) : Money()));
-    h.set(QStringLiteral("shuil"), invoice ? NumberFromText(Edit12->text()) : 0.0);
-    h.set(QStringLiteral("tcbj"), CheckBox2->isChecked() ? Yes : No);
-    return h;
-}
-
 void TFtjxsz::BitBtn1Click()
 {
     close();
@@ -435,34 +405,8 @@ void TFtjxsz::BitBtn2Click()
     if (!numberComplete(caption) || !lookupsChosen(caption)) {
         return;
     }
-    if (lineDataset().isEmpty()) {
-        Inform(NoLinesText, caption);
-        BitBtn5Click();
-        return;
-    }
-    const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
-    if (!header) {
-        return;
-    }
     SalesSteps steps;
-    if (!runCommit(steps, *header, caption)) {
-        return;
-    }
-    DM1->AQkh1->reopenWith(QStringLiteral("SELECT * FROM kh"));
-    ShowMessage(kind().commitSuccessText.toString());
-    resetAfterCommit();
-}
-
-void TFtjxsz::resetAfterCommit()
-{
-    const QDate today = QDate::currentDate();
-    DateTimePicker1->setDate(today);
-    DateTimePicker2->setDate(today);
-    Edit1->setText(DocumentNumber::Prefill(kind().prefix.toString(), today));
-    selectLinesInForce();
-    prepareNewValues();
-    money().reset();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    commitEdited(steps, caption, NoLinesText, [this] { BitBtn5Click(); });
 }
 
 void TFtjxsz::BitBtn4Click()
@@ -478,22 +422,8 @@ void TFtjxsz::BitBtn4Click()
             return;
         }
     }
-    if (lineDataset().isEmpty()) {
-        Inform(NoLinesText, caption);
-        BitBtn5Click();
-        return;
-    }
-    const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
-    if (!header) {
-        return;
-    }
     SalesSteps steps;
-    if (!runModifySave(steps, *header, caption)) {
-        return;
-    }
-    DM1->AQkh1->reopenWith(QStringLiteral("SELECT * FROM kh"));
-    ShowMessage(kind().modifySuccessText.toString());
-    close();
+    saveEdited(steps, caption, NoLinesText, [this] { BitBtn5Click(); });
 }
 
 void TFtjxsz::BitBtn5Click()

@@ -73,15 +73,11 @@ public:
 
     // The warehouse in force: the lookup's text when shown, else the stored one.
     QString WarehouseInForce() const;
-    // The header row as the edits give it now; nullopt after the refusal of an
-    // amount that is not one.
-    std::optional<DocumentHeader> HeaderFromEdits(const QString& caption);
-    // The full money recompute, as the line form runs it after a line change.
-    void RecomputeMoney();
 
 protected:
     void prepareNewValues() override;
     void loadStored(Dataset& header) override;
+    void putOwnHeaderValues(DocumentHeader& header) const override;
 
 private:
     void BitBtn1Click();
@@ -97,7 +93,6 @@ private:
     void SpeedButton1Click();
     void CheckBox1Click();
     void Edit12Change();
-    void resetAfterCommit();
     void setInvoice(bool ticked);
 
     bool m_loading = false;

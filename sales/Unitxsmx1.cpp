@@ -1,8 +1,10 @@
 #include "sales/Unitxsmx1.h"
 
+#include "sales/SalesPrices.h"
 #include "sales/SalesSteps.h"
 #include "sales/Unittjxsz1.h"
 
+#include "purchase/DocumentLines.h"
 #include "purchase/DocumentProtocol.h"
 #include "purchase/StockRows.h"
 
@@ -32,7 +34,6 @@ const QString AddTitle = QStringLiteral("新增销售出库明细");
 const QString EditTitle = QStringLiteral("修改销售出库明细");
 const QString NoCodeText = QStringLiteral("串号/条码/编码不可为空，请选择或输入！");
 const QString NotListedText = QStringLiteral("库存中没有该串号/条码/编码，请重新选择或输入！");
-const QString SalesPrice1 = QStringLiteral("销价1");
 
 Dataset& stock()
 {
@@ -73,8 +74,8 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
     Edit3 = Named(new Edit(QStringLiteral("0"), entry), "Edit3");
     Edit3->setNumeric(QStringLiteral("0"));
     ComboBox1 = Named(new ComboBox(entry), "ComboBox1");
-    ComboBox1->addItems({QString(), QStringLiteral("进价"), SalesPrice1, QStringLiteral("销价2")});
-    ComboBox1->setText(SalesPrice1);
+    ComboBox1->addItems(SalesPriceKinds());
+    ComboBox1->setText(SalesPrice1Text());
     Edit4 = Named(new Edit(QStringLiteral("0.00"), entry), "Edit4");
     Edit4->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
     Edit7 = Named(new Edit(QStringLiteral("100"), entry), "Edit7");
@@ -331,29 +332,9 @@ void TFxsmx1::resetEntry()
     Edit5->setText(QStringLiteral("0.00"));
 }
 
-bool TFxsmx1::productPrice(const QString& column, QString& price) const
-{
-    const auto rows = DM1->ADOC1.rows(QStringLiteral("SELECT jj, xj1, xj2 FROM spsz WHERE lb = ? "
-                                                     "AND xh = ? AND pp = ? ORDER BY id LIMIT 1"),
-                                      {Edit8->text(), Edit10->text(), Edit9->text()});
-    if (rows.empty()) {
-        return false;
-    }
-    const int index = column == QLatin1String("jj") ? 0 : column == QLatin1String("xj1") ? 1 : 2;
-    price = Money::fromUnits(rows.front().at(index).toLongLong()).toText();
-    return true;
-}
-
 void TFxsmx1::Edit8Change()
 {
-    const QString category = Edit8->text();
-    if (IsSerialCategory(category)) {
-        Edit3->setText(QStringLiteral("1"));
-        Edit3->setGreyReadOnly(true);
-    } else if (category == u"配件" || category == u"电话机" || category == u"小灵通") {
-        Edit3->setText(QStringLiteral("0"));
-        Edit3->setGreyReadOnly(false);
-    }
+    QuantityByCategory(Edit3, Edit8->text());
 }
 
 void TFxsmx1::setAmount()
@@ -389,10 +370,10 @@ void TFxsmx1::fillFromStock(int row)
     Edit7->setText(QStringLiteral("100"));
     Edit6->clear();
     Edit8Change();
-    ComboBox1->setText(SalesPrice1);
-    QString price;
-    if (productPrice(QStringLiteral("xj1"), price)) {
-        Edit4->setText(price);
+    ComboBox1->setText(SalesPrice1Text());
+    if (const auto price =
+            ProductPriceText(QStringLiteral("xj1"), Edit8->text(), Edit10->text(), Edit9->text())) {
+        Edit4->setText(*price);
     }
     setAmount();
     Edit16->setText(text("kdrq"));
@@ -511,26 +492,10 @@ void TFxsmx1::ComboBox1Change()
         Refuse(Edit1, NoCodeText, QStringLiteral("提示"), MsgIcon::Information);
         return;
     }
-    const QString kindText = ComboBox1->text();
-    QString price;
-    if (!productPrice(QStringLiteral("jj"), price)) {
-        return;
-    }
-    if (kindText.isEmpty()) {
-        Edit4->setText(QStringLiteral("0.00"));
-    } else if (kindText == u"进价") {
-        Dataset& rights = *DM1->ATtjyh6;
-        if (FindOperatorRow(rights, m_editor ? m_editor->Edit16->text() : QString()) &&
-            rights.field(QStringLiteral("xsjj")).asString() == u"2") {
-            ShowMessage(QStringLiteral("对不起，你无权限查看采购价格！"));
-            Edit4->setText(QStringLiteral("0.00"));
-            return;
-        }
-        Edit4->setText(price);
-    } else if (kindText == SalesPrice1 || kindText == u"销价2") {
-        productPrice(kindText == SalesPrice1 ? QStringLiteral("xj1") : QStringLiteral("xj2"),
-                     price);
-        Edit4->setText(price);
+    if (const auto price =
+            PriceOfKind(ComboBox1->text(), Edit8->text(), Edit10->text(), Edit9->text(),
+                        m_editor ? m_editor->Edit16->text() : QString())) {
+        Edit4->setText(*price);
     }
 }
 
@@ -767,7 +732,7 @@ void TFxsmx1::loadLine()
     Edit8->setText(text("lb"));
     Edit3->setGreyReadOnly(IsSerialCategory(text("lb")));
     Edit3->setText(text("sl"));
-    ComboBox1->setText(SalesPrice1);
+    ComboBox1->setText(SalesPrice1Text());
     Edit4->setText(text("dj"));
     Edit7->setText(text("zk"));
     Edit5->setText(text("je"));

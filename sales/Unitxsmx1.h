@@ -99,8 +99,6 @@ private:
     void clearGoods();
     void resetEntry();
     void loadLine();
-    // The product's price of a kind ("进价", "销价1", "销价2"); false when there is no product.
-    bool productPrice(const QString& column, QString& price) const;
     void setAmount();
     // The tests of 提交 and 保存 before anything is written; false after the refusal.
     bool lineAcceptable(const QString& caption, const QString& codeCaption);

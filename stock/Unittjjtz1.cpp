@@ -252,11 +252,6 @@ QString TFtjjtz::HandlerInForce() const
     return valueInForce(roles().lookups[2]);
 }
 
-void TFtjjtz::RecomputeMoney()
-{
-    money().full(lineDataset(), QStringLiteral("je"));
-}
-
 DocumentHeader TFtjjtz::headerFromEdits() const
 {
     DocumentHeader h;

@@ -57,8 +57,6 @@ public:
     QString SourceInForce() const;
     QString ReceivingInForce() const;
     QString HandlerInForce() const;
-    // The total of the lines shown, as the line form writes it after each entry.
-    void RecomputeMoney();
 
     void BitBtn1Click();
     void BitBtn2Click();

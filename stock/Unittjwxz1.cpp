@@ -225,6 +225,7 @@ TFtjwxz::TFtjwxz(QWidget* parent) : TDocumentEditor(Kind(DocKind::PriceAdjustmen
     DocumentEditorTexts t;
     t.amountColumn = QStringLiteral("cje");
     t.deleteEmpty = QStringLiteral("没有存货调价明细可删除！");
+    t.paidNowLabel = QStringLiteral("本次返利");
     bindRoles(std::move(r), std::move(t));
 
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFtjwxz::BitBtn1Click);
@@ -281,36 +282,6 @@ QString TFtjwxz::HandlerInForce() const
     return valueInForce(roles().lookups[1]);
 }
 
-void TFtjwxz::RecomputeMoney()
-{
-    money().full(lineDataset(), QStringLiteral("cje"));
-}
-
-std::optional<DocumentHeader> TFtjwxz::headerFromEdits(const QString& caption)
-{
-    const std::optional<Money> paidNow = AmountOrRefuse(Edit6, QStringLiteral("本次返利"), caption);
-    if (!paidNow) {
-        return std::nullopt;
-    }
-    DocumentHeader h;
-    if (mode() == EditorMode::New) {
-        h.set(QStringLiteral("dh"), Edit1->text().trimmed());
-        h.set(QStringLiteral("kdrq"), DateTimePicker1->dateText());
-    }
-    h.set(QStringLiteral("flrq"), DateTimePicker2->dateText());
-    putLookups(h);
-    h.set(QStringLiteral("flfs"), ComboBox1->text());
-    h.set(QStringLiteral("ygfl"), MoneyValue(money().due()));
-    h.set(QStringLiteral("ybfl"), MoneyValue(*paidNow));
-    h.set(QStringLiteral("yjfl"), MoneyValue(money().paid()));
-    h.set(QStringLiteral("qk"), MoneyValue(money().owed()));
-    h.set(QStringLiteral("hjje"), MoneyValue(money().total()));
-    if (mode() == EditorMode::New) {
-        h.set(QStringLiteral("zd"), Edit8->text());
-    }
-    return h;
-}
-
 bool TFtjwxz::headerChosen(const QString& supplierEmpty, const QString& caption)
 {
     if (!DBLookupComboBox1->isHidden() && DBLookupComboBox1->text().isEmpty()) {
@@ -337,33 +308,8 @@ void TFtjwxz::BitBtn2Click()
         !headerChosen(QStringLiteral("供应商不可为空，请输入！"), caption)) {
         return;
     }
-    if (lineDataset().isEmpty()) {
-        Inform(NoLinesText, caption);
-        BitBtn5Click();
-        return;
-    }
-    const std::optional<DocumentHeader> header = headerFromEdits(caption);
-    if (!header) {
-        return;
-    }
     AdjustmentSteps steps(caption);
-    if (!runCommit(steps, *header, caption)) {
-        return;
-    }
-    DM1->AQghs1->reopenWith(QStringLiteral("SELECT * FROM ghs"));
-    ShowMessage(kind().commitSuccessText.toString());
-    resetAfterCommit();
-}
-
-void TFtjwxz::resetAfterCommit()
-{
-    const QDate today = QDate::currentDate();
-    DateTimePicker1->setDate(today);
-    DateTimePicker2->setDate(today);
-    Edit1->setText(DocumentNumber::Prefill(kind().prefix.toString(), today));
-    selectLinesInForce();
-    money().reset();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    commitEdited(steps, caption, NoLinesText, [this] { BitBtn5Click(); });
 }
 
 void TFtjwxz::BitBtn4Click()
@@ -372,22 +318,8 @@ void TFtjwxz::BitBtn4Click()
     if (!headerChosen(QStringLiteral("供应商不可为空，请输入！"), caption)) {
         return;
     }
-    if (lineDataset().isEmpty()) {
-        Inform(NoLinesText, caption);
-        BitBtn5Click();
-        return;
-    }
-    const std::optional<DocumentHeader> header = headerFromEdits(caption);
-    if (!header) {
-        return;
-    }
     AdjustmentSteps steps(caption);
-    if (!runModifySave(steps, *header, caption)) {
-        return;
-    }
-    DM1->AQghs1->reopenWith(QStringLiteral("SELECT * FROM ghs"));
-    ShowMessage(kind().modifySuccessText.toString());
-    close();
+    saveEdited(steps, caption, NoLinesText, [this] { BitBtn5Click(); });
 }
 
 void TFtjwxz::BitBtn5Click()

@@ -60,8 +60,6 @@ public:
     // The supplier and handler in force: the lookup while shown, else the stored edit.
     QString SupplierInForce() const;
     QString HandlerInForce() const;
-    // The money after a line was added (the line form calls it).
-    void RecomputeMoney();
 
     void BitBtn1Click();
     void BitBtn2Click();
@@ -76,10 +74,8 @@ protected:
     void loadStored(Dataset& header) override;
 
 private:
-    std::optional<DocumentHeader> headerFromEdits(const QString& caption);
     // Supplier and handler shown and chosen; the supplier's text is the caller's.
     bool headerChosen(const QString& supplierEmpty, const QString& caption);
-    void resetAfterCommit();
 };
 
 extern TFtjwxz* Ftjwxz;

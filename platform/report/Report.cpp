@@ -470,6 +470,11 @@ void Report::setPageSize(QPageSize::PageSizeId size)
     m_pageLayout.setPageSize(QPageSize(size));
 }
 
+void Report::setPageSize(const QPageSize& size)
+{
+    m_pageLayout.setPageSize(size);
+}
+
 void Report::setOrientation(QPageLayout::Orientation orientation)
 {
     m_pageLayout.setOrientation(orientation);

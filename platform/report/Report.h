@@ -247,6 +247,8 @@ public:
     Report& operator=(const Report&) = delete;
 
     void setPageSize(QPageSize::PageSizeId size);
+    // A paper of its own size (a ticket roll).
+    void setPageSize(const QPageSize& size);
     void setOrientation(QPageLayout::Orientation orientation);
     void setMargins(const QMarginsF& millimetres);
     const QPageLayout& pageLayout() const { return m_pageLayout; }

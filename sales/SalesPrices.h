@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+// The price kinds a sales line form offers for its unit price: an empty item, "进价",
+// "销价1", "销价2".
+const QStringList& SalesPriceKinds();
+QString SalesPrice1Text();
+
+// The product's price of one column (jj, xj1, xj2), the product named by category,
+// model and brand (the first such row); nullopt when there is none.
+std::optional<QString> ProductPriceText(const QString& column, const QString& category,
+                                        const QString& model, const QString& brand);
+
+// What the price kind box puts into the unit price: the empty item "0.00", "进价" the
+// purchase price unless the operator may not see it (then the refusal is shown and
+// "0.00"), "销价1" / "销价2" the sales prices. nullopt: no such product, the unit
+// price stays as it is.
+std::optional<QString> PriceOfKind(const QString& kind, const QString& category,
+                                   const QString& model, const QString& brand,
+                                   const QString& operatorName);

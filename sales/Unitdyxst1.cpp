@@ -1,0 +1,107 @@
+#include "sales/Unitdyxst1.h"
+
+#include "sales/SalesPrints.h"
+
+#include "core/Unitdm1.h"
+
+#include "report/Report.h"
+
+TFdyxst1* Fdyxst1 = nullptr;
+
+TFdyxst1::TFdyxst1(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("Fdyxst1"));
+    Report& r = report();
+    r.setPageSize(QPageSize::A4);
+    r.setOrientation(QPageLayout::Portrait);
+    r.setDocumentName(QStringLiteral("Fdyxst1"));
+    if (DM1) {
+        r.setDataSource(DM1->DSxstc);
+    }
+    const double width = r.bodySize().width();
+
+    TextStyle title;
+    title.pointSize = 16;
+    title.bold = true;
+    title.align = TextAlign::Center;
+    TextStyle right;
+    right.align = TextAlign::Right;
+
+    ReportBand& t = r.title();
+    t.setHeight(52);
+    QRLabel1 = &t.addLabel(QRectF(0, 0, width, 10), QString(), title);
+    t.addLabel(QRectF(width - 40, 11, 40, 6), QStringLiteral("金额单位:元"), right);
+    auto pairAt = [&t](int row, int column, const QString& caption, int span = 1) {
+        const double x = column * 47.5;
+        const double y = 17 + row * 7;
+        t.addLabel(QRectF(x, y, 22, 6), caption);
+        return &t.addLabel(QRectF(x + 22, y, 25.5 + (span - 1) * 47.5, 6));
+    };
+    // A full number (XSTK + date + "-" + suffix) needs the second pair's room too.
+    QRLabel29 = pairAt(0, 0, QStringLiteral("单号:"), 2);
+    QRLabel30 = pairAt(0, 2, QStringLiteral("开单日期:"));
+    QRLabel25 = pairAt(0, 3, QStringLiteral("客户:"));
+    QRLabel21 = pairAt(1, 0, QStringLiteral("退货仓库:"));
+    QRLabel26 = pairAt(1, 1, QStringLiteral("退款日期:"));
+    QRLabel23 = pairAt(1, 2, QStringLiteral("退款标志:"));
+    QRLabel22 = pairAt(1, 3, QStringLiteral("整单折扣(%):"));
+    QRLabel27 = pairAt(2, 0, QStringLiteral("应退款:"));
+    QRLabel24 = pairAt(2, 1, QStringLiteral("本次退款:"));
+    QRLabel37 = pairAt(2, 2, QStringLiteral("已退款:"));
+    QRLabel28 = pairAt(2, 3, QStringLiteral("欠款:"));
+    const double y = 17 + 3 * 7;
+    QRLabel40 = &t.addLabel(QRectF(0, y, 48, 6));
+    shje = &t.addLabel(QRectF(48, y, 25, 6));
+    QRLabel41 = &t.addLabel(QRectF(73, y, 5, 6));
+    hjje = &t.addLabel(QRectF(78, y, 25, 6));
+    QRLabel42 = &t.addLabel(QRectF(103, y, 5, 6));
+    shuil = &t.addLabel(QRectF(108, y, 15, 6));
+    QRLabel43 = &t.addLabel(QRectF(123, y, 5, 6));
+
+    r.columnHeader().setHeight(7);
+    r.detail().setHeight(6);
+    TextStyle heading;
+    heading.bold = true;
+    heading.align = TextAlign::Center;
+    heading.frame = FrameSides::all();
+    TextStyle cell;
+    cell.frame = FrameSides::all();
+    struct Column {
+        const char16_t* heading;
+        const char* field;
+        double width;
+    };
+    const Column columns[] = {
+        {u"串号/条码/编码(退回)", "ch", 40},  {u"型号(退回)", "gg", 30},  {u"金额", "je", 20},
+        {u"串号/条码/编码(换出)", "ch2", 40}, {u"型号(换出)", "gg2", 30}, {u"金额", "je2", 20},
+    };
+    double x = 0;
+    for (const Column& c : columns) {
+        r.addColumn(QString::fromUtf16(c.heading), QLatin1String(c.field), x, c.width, heading,
+                    cell);
+        x += c.width;
+    }
+
+    ReportBand& s = r.summary();
+    s.setHeight(22);
+    s.addLabel(QRectF(0, 1, 26, 6), QStringLiteral("合 计 差 额"));
+    xje = &s.addLabel(QRectF(26, 1, 30, 6));
+    s.addLabel(QRectF(60, 1, 12, 6), QStringLiteral("大写:"));
+    dje = &s.addLabel(QRectF(72, 1, width - 72, 6));
+    s.addLabel(QRectF(0, 9, 16, 6), QStringLiteral("操作员:"));
+    QRLabel35 = &s.addLabel(QRectF(16, 9, 40, 6));
+    s.addLabel(QRectF(60, 9, 16, 6), QStringLiteral("经手人:"));
+    QRLabel36 = &s.addLabel(QRectF(76, 9, 40, 6));
+
+    r.pageFooter().setHeight(8);
+    xi1 = &r.pageFooter().addLabel(QRectF(0, 1, 90, 6));
+    xi2 = &r.pageFooter().addLabel(QRectF(90, 1, 40, 6));
+    xi3 = &r.pageFooter().addLabel(QRectF(130, 1, width - 130, 6));
+}
+
+void TFdyxst1::SetTaxLine(bool invoice, const QString& tax, const QString& base,
+                          const QString& rate)
+{
+    FillTaxLine({QRLabel40, shje, QRLabel41, hjje, QRLabel42, shuil, QRLabel43}, invoice, tax, base,
+                rate);
+}

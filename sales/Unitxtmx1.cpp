@@ -1,0 +1,547 @@
+#include "sales/Unitxtmx1.h"
+
+#include "sales/SalesPrices.h"
+#include "sales/SalesReturnSteps.h"
+#include "sales/Unithhmx22.h"
+#include "sales/Unitthmx2.h"
+#include "sales/Unittjxst1.h"
+
+#include "purchase/DocumentLines.h"
+#include "purchase/DocumentProtocol.h"
+
+#include "basic/BasicUi.h"
+#include "core/Unitdm1.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/Dataset.h"
+#include "data/Money.h"
+#include "forms/Controls.h"
+#include "forms/FormHelpers.h"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+TFxtmx1* Fxtmx1 = nullptr;
+
+namespace
+{
+
+const QString SalesReturnOnly = QStringLiteral("仅退货");
+const QString SalesReturnExchange = QStringLiteral("退换货");
+
+} // namespace
+
+TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("Fxtmx1"));
+    setWindowTitle(QStringLiteral("增加销售退换明细"));
+    setClientSize(720, 520);
+
+    ComboBox1 = Named(new ComboBox(this), "ComboBox1");
+    ComboBox1->addItems({SalesReturnOnly, SalesReturnExchange});
+    Edit7 = Named(new Edit(this), "Edit7");
+
+    auto* back = new QGroupBox(QStringLiteral("退回货品"), this);
+    Edit1 = Named(new Edit(back), "Edit1");
+    Edit2 = Named(new Edit(back), "Edit2");
+    Edit10 = Named(new Edit(back), "Edit10");
+    Edit11 = Named(new Edit(back), "Edit11");
+    Edit9 = Named(new Edit(back), "Edit9");
+    Edit27 = Named(new Edit(back), "Edit27");
+    Edit8 = Named(new Edit(back), "Edit8");
+    Edit12 = Named(new Edit(back), "Edit12");
+    for (Edit* e : {Edit1, Edit2, Edit10, Edit11, Edit9, Edit27, Edit8, Edit12}) {
+        e->setGreyReadOnly(true);
+    }
+    Edit3 = Named(new Edit(QStringLiteral("0"), back), "Edit3");
+    Edit3->setNumeric(QStringLiteral("0"));
+    Edit4 = Named(new Edit(QStringLiteral("0.00"), back), "Edit4");
+    Edit4->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
+    Edit6 = Named(new Edit(QStringLiteral("100"), back), "Edit6");
+    Edit6->setNumeric(QStringLiteral("100"));
+    Edit5 = Named(new Edit(QStringLiteral("0.00"), back), "Edit5");
+    Edit5->setGreyReadOnly(true);
+    Edit5->setRefill(QStringLiteral("0.00"));
+    auto hiddenIn = [](QWidget* box, std::initializer_list<std::pair<Edit**, const char*>> edits) {
+        for (const auto& [edit, name] : edits) {
+            *edit = Named(new Edit(box), name);
+            (*edit)->hide();
+        }
+    };
+    hiddenIn(back, {{&yxsdh, "yxsdh"},
+                    {&yxsrq, "yxsrq"},
+                    {&yxssh, "yxssh"},
+                    {&yxsdj, "yxsdj"},
+                    {&yxszk, "yxszk"},
+                    {&yxsbz, "yxsbz"},
+                    {&tcdh, "tcdh"},
+                    {&tcrq, "tcrq"},
+                    {&tcsh, "tcsh"},
+                    {&tcdj, "tcdj"},
+                    {&tczk, "tczk"},
+                    {&tcbz, "tcbz"},
+                    {&tcghs, "tcghs"}});
+
+    auto* out = new QGroupBox(QStringLiteral("换出货品"), this);
+    Edit13 = Named(new Edit(out), "Edit13");
+    Edit14 = Named(new Edit(out), "Edit14");
+    Edit21 = Named(new Edit(out), "Edit21");
+    Edit18 = Named(new Edit(out), "Edit18");
+    Edit20 = Named(new Edit(out), "Edit20");
+    Edit28 = Named(new Edit(out), "Edit28");
+    Edit15 = Named(new Edit(out), "Edit15");
+    for (Edit* e : {Edit13, Edit14, Edit21, Edit18, Edit20, Edit28, Edit15}) {
+        e->setGreyReadOnly(true);
+    }
+    Edit17 = Named(new Edit(QStringLiteral("0"), out), "Edit17");
+    Edit17->setNumeric(QStringLiteral("0"));
+    ComboBox2 = Named(new ComboBox(out), "ComboBox2");
+    ComboBox2->addItems(SalesPriceKinds());
+    Edit23 = Named(new Edit(QStringLiteral("0.00"), out), "Edit23");
+    Edit23->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
+    Edit16 = Named(new Edit(QStringLiteral("100"), out), "Edit16");
+    Edit16->setNumeric(QStringLiteral("100"));
+    Edit19 = Named(new Edit(QStringLiteral("0.00"), out), "Edit19");
+    Edit19->setGreyReadOnly(true);
+    Edit19->setRefill(QStringLiteral("0.00"));
+    Edit22 = Named(new Edit(out), "Edit22");
+    hiddenIn(out, {{&ykcdh, "ykcdh"},
+                   {&ykcrq, "ykcrq"},
+                   {&ykcsh, "ykcsh"},
+                   {&ykcdj, "ykcdj"},
+                   {&ykczk, "ykczk"},
+                   {&ykcbz, "ykcbz"},
+                   {&ykcghs, "ykcghs"}});
+
+    BitBtn1 = Named(new BitBtn(QStringLiteral("提交"), this), "BitBtn1");
+    BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn2");
+    setCancelButton(BitBtn2);
+
+    const auto fieldGrid = [](QGroupBox* box,
+                              std::initializer_list<std::pair<const char16_t*, QWidget*>> fields) {
+        auto* grid = new QGridLayout(box);
+        int i = 0;
+        for (const auto& [label, field] : fields) {
+            grid->addWidget(new QLabel(QString::fromUtf16(label), box), i / 2, (i % 2) * 2);
+            grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
+            ++i;
+        }
+        return grid;
+    };
+    fieldGrid(back, {{u"串号/条码/编码", Edit1},
+                     {u"类别", Edit2},
+                     {u"品牌", Edit10},
+                     {u"型号", Edit11},
+                     {u"颜色", Edit9},
+                     {u"配置", Edit27},
+                     {u"单位", Edit8},
+                     {u"数量", Edit3},
+                     {u"单价", Edit4},
+                     {u"折扣(%)", Edit6},
+                     {u"合计金额", Edit5},
+                     {u"摘要", Edit12}});
+    fieldGrid(out, {{u"串号/条码/编码", Edit13},
+                    {u"类别", Edit14},
+                    {u"品牌", Edit21},
+                    {u"型号", Edit18},
+                    {u"颜色", Edit20},
+                    {u"配置", Edit28},
+                    {u"单位", Edit15},
+                    {u"数量", Edit17},
+                    {u"价格", ComboBox2},
+                    {u"单价", Edit23},
+                    {u"折扣(%)", Edit16},
+                    {u"合计金额", Edit19},
+                    {u"摘要", Edit22}});
+
+    auto* kind = new QHBoxLayout;
+    kind->addWidget(new QLabel(QStringLiteral("退换类型"), this));
+    kind->addWidget(ComboBox1);
+    kind->addWidget(new QLabel(QStringLiteral("退换原因"), this));
+    kind->addWidget(Edit7, 1);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(back);
+    groups->addWidget(out);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(QStringLiteral("金额单位：元"), this));
+    buttons->addStretch();
+    for (BitBtn* b : {BitBtn1, BitBtn2}) {
+        buttons->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TitleLabel(QStringLiteral("增加销售退换明细"), this));
+    layout->addLayout(kind);
+    layout->addLayout(groups, 1);
+    layout->addLayout(buttons);
+
+    connect(ComboBox1, &ComboBox::changed, this, &TFxtmx1::ComboBox1Change);
+    connect(ComboBox2, &ComboBox::changed, this, &TFxtmx1::ComboBox2Change);
+    connect(Edit1, &Edit::clicked, this, &TFxtmx1::Edit1Click);
+    connect(Edit13, &Edit::clicked, this, &TFxtmx1::Edit13Click);
+    connect(Edit2, &Edit::changed, this, &TFxtmx1::Edit2Change);
+    connect(Edit14, &Edit::changed, this, &TFxtmx1::Edit14Change);
+    for (Edit* e : {Edit3, Edit4, Edit6}) {
+        connect(e, &Edit::changed, this,
+                [this, e] { LineAmountChange(e, Edit3, Edit4, Edit6, Edit5); });
+    }
+    for (Edit* e : {Edit17, Edit23, Edit16}) {
+        connect(e, &Edit::changed, this,
+                [this, e] { LineAmountChange(e, Edit17, Edit23, Edit16, Edit19); });
+    }
+    // Enter in the returned quantity submits a return only; an exchange goes on to
+    // the code given out.
+    Edit3->setEnterAction([this] {
+        if (exchanging()) {
+            Edit13->setFocus(Qt::OtherFocusReason);
+        } else {
+            BitBtn1Click();
+        }
+    });
+    Edit22->setEnterAction([this] { BitBtn1Click(); });
+    connect(BitBtn1, &QAbstractButton::clicked, this, &TFxtmx1::BitBtn1Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &TFxtmx1::BitBtn2Click);
+}
+
+int TFxtmx1::OpenForAdd(TFtjxst* editor)
+{
+    m_editor = editor;
+    return ShowModal(*this);
+}
+
+QString TFxtmx1::CustomerInForce() const
+{
+    return m_editor ? m_editor->CustomerInForce() : QString();
+}
+
+QString TFxtmx1::WarehouseInForce() const
+{
+    return m_editor ? m_editor->WarehouseInForce() : QString();
+}
+
+bool TFxtmx1::exchanging() const
+{
+    return ComboBox1->text() == SalesReturnExchange;
+}
+
+void TFxtmx1::exchangeEnabled(bool on)
+{
+    Edit13->setEnabled(on);
+    Edit13->setColor(on ? EditColor::Window : EditColor::Light3D);
+}
+
+void TFxtmx1::clearReturned()
+{
+    for (Edit* e : {Edit1, Edit2, Edit10, Edit11, Edit9, Edit27, Edit8, Edit12, yxsdh, yxsrq, yxssh,
+                    yxsdj, yxszk, yxsbz,  tcdh,   tcrq,  tcsh,   tcdj,  tczk,   tcbz,  tcghs}) {
+        e->clear();
+    }
+    Edit3->setText(QStringLiteral("0"));
+    Edit4->setText(QStringLiteral("0.00"));
+    Edit6->setText(QStringLiteral("100"));
+    Edit5->setText(QStringLiteral("0.00"));
+    m_saleRow = 0;
+}
+
+void TFxtmx1::clearExchange()
+{
+    for (Edit* e : {Edit13, Edit14, Edit21, Edit18, Edit20, Edit28, Edit15, Edit22, ykcdh, ykcrq,
+                    ykcsh, ykcdj, ykczk, ykcbz, ykcghs}) {
+        e->clear();
+    }
+    Edit17->setText(QStringLiteral("0"));
+    ComboBox2->setItemIndex(0);
+    Edit23->setText(QStringLiteral("0.00"));
+    Edit16->setText(QStringLiteral("100"));
+    Edit19->setText(QStringLiteral("0.00"));
+    m_stockRow = 0;
+}
+
+void TFxtmx1::FormShow()
+{
+    Edit7->clear();
+    ComboBox1->setText(SalesReturnOnly);
+    clearReturned();
+    clearExchange();
+    exchangeEnabled(false);
+    ComboBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFxtmx1::ComboBox1Change()
+{
+    clearExchange();
+    exchangeEnabled(exchanging());
+    if (exchanging()) {
+        Edit13->setText(QStringLiteral("点击录入货品"));
+    }
+}
+
+void TFxtmx1::Edit2Change()
+{
+    QuantityByCategory(Edit3, Edit2->text());
+}
+
+void TFxtmx1::Edit14Change()
+{
+    QuantityByCategory(Edit17, Edit14->text());
+}
+
+void TFxtmx1::Edit1Click()
+{
+    try {
+        DM1->AQxsfx1->reopenWith(
+            QStringLiteral("SELECT * FROM xsfx WHERE ghs = ? AND ck = ? order by pp,gg"),
+            {CustomerInForce(), WarehouseInForce()});
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return;
+    }
+    if (DM1->AQxsfx1->isEmpty()) {
+        Inform(QStringLiteral("该仓库没有该客户的销售商品，请重新选择客户或仓库！"),
+               QStringLiteral("提示"));
+        return;
+    }
+    Fthmx2->OpenFor(this);
+}
+
+void TFxtmx1::Edit13Click()
+{
+    if (!Edit13->isEnabled()) {
+        return;
+    }
+    try {
+        DM1->AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg"),
+                                 {WarehouseInForce()});
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return;
+    }
+    if (DM1->AQkcfx1->isEmpty()) {
+        Inform(QStringLiteral("该仓库没有货品，请重新选择仓库！"), QStringLiteral("提示"));
+        return;
+    }
+    Fhhmx22->OpenFor(this);
+}
+
+void TFxtmx1::TakeSaleRow(Dataset& sales)
+{
+    auto text = [&sales](const char* column) {
+        return sales.field(QLatin1String(column)).asString();
+    };
+    m_saleRow = sales.rowId(sales.recNo());
+    Edit1->setText(text("ch"));
+    // The category first: its quantity rule runs, then the sold quantity stands.
+    Edit2->setText(text("lb"));
+    Edit8->setText(text("dw"));
+    Edit4->setText(text("dj"));
+    Edit6->setText(text("zk"));
+    Edit3->setText(text("sl"));
+    Edit5->setText(text("je"));
+    Edit9->setText(text("ys"));
+    Edit27->setText(text("pz"));
+    Edit10->setText(text("pp"));
+    Edit11->setText(text("gg"));
+    Edit12->setText(text("bz"));
+    tcghs->setText(text("yghs"));
+    tcdj->setText(text("ydj"));
+    tczk->setText(text("yzk"));
+    tcdh->setText(text("ydh"));
+    tcrq->setText(text("ykdrq"));
+    tcbz->setText(text("ybz"));
+    tcsh->setText(text("ysh"));
+    yxsdh->setText(text("dh"));
+    yxsrq->setText(text("kdrq"));
+    yxssh->setText(text("jsr"));
+    yxsdj->setText(text("dj"));
+    yxszk->setText(text("zk"));
+    yxsbz->setText(text("bz"));
+    Edit3->setFocus(Qt::OtherFocusReason);
+}
+
+void TFxtmx1::TakeStockRow(Dataset& stock)
+{
+    auto text = [&stock](const char* column) {
+        return stock.field(QLatin1String(column)).asString();
+    };
+    m_stockRow = stock.rowId(stock.recNo());
+    Edit13->setText(text("ch"));
+    Edit14->setText(text("lb"));
+    Edit15->setText(text("dw"));
+    Edit21->setText(text("pp"));
+    Edit18->setText(text("gg"));
+    Edit20->setText(text("ys"));
+    Edit28->setText(text("pz"));
+    ComboBox2->setText(SalesPrice1Text());
+    if (const auto price = ProductPriceText(QStringLiteral("xj1"), Edit14->text(), Edit18->text(),
+                                            Edit21->text())) {
+        Edit23->setText(*price);
+    }
+    LineAmountChange(nullptr, Edit17, Edit23, Edit16, Edit19);
+    ykcrq->setText(text("kdrq"));
+    ykcdh->setText(text("dh"));
+    ykcdj->setText(text("dj"));
+    ykczk->setText(text("zk"));
+    ykcsh->setText(text("jsr"));
+    ykcghs->setText(text("ghs"));
+    ykcbz->setText(text("bz"));
+    Edit17->setFocus(Qt::OtherFocusReason);
+}
+
+void TFxtmx1::ComboBox2Change()
+{
+    if (Edit13->text().trimmed().isEmpty()) {
+        Refuse(Edit13, QStringLiteral("串号/条码/编码不可为空，请录入！"), QStringLiteral("提示"),
+               MsgIcon::Information);
+        return;
+    }
+    if (const auto price =
+            PriceOfKind(ComboBox2->text(), Edit14->text(), Edit18->text(), Edit21->text(),
+                        m_editor ? m_editor->Edit16->text() : QString())) {
+        Edit23->setText(*price);
+    }
+}
+
+bool TFxtmx1::returnedAcceptable(const QString& caption)
+{
+    if (Edit2->text().trimmed().isEmpty() || Edit10->text().trimmed().isEmpty() ||
+        Edit11->text().trimmed().isEmpty()) {
+        Inform(QStringLiteral("请录入退回货品信息！"), caption);
+        Edit1->setText(QStringLiteral("点击此处,录入退回货品"));
+        return false;
+    }
+    if (Edit1->text().trimmed().isEmpty()) {
+        Refuse(Edit1, QStringLiteral("退回串号/条码/编码不可为空，请选择！"), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    if (!NumberTextOk(Edit4, Edit4->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
+        !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣(%)"), caption, FieldType::Money) ||
+        !NumberTextOk(Edit3, Edit3->text(), QStringLiteral("数量"), caption, FieldType::Money)) {
+        return false;
+    }
+    if (NumberFromText(Edit3->text()) == 0) {
+        Refuse(Edit3, QStringLiteral("退回数量不可为0，请输入！"), caption, MsgIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool TFxtmx1::exchangeAcceptable(const QString& caption)
+{
+    if (Edit14->text().trimmed().isEmpty() || Edit18->text().trimmed().isEmpty() ||
+        Edit21->text().trimmed().isEmpty()) {
+        Inform(QStringLiteral("请录入换出货品信息！"), caption);
+        Edit13->setText(QStringLiteral("点击此处,录入换出货品"));
+        return false;
+    }
+    if (Edit13->text().trimmed().isEmpty()) {
+        Refuse(Edit13, QStringLiteral("换出商品“串号/条码/编码”不可为空，请输入！"), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    if (!NumberTextOk(Edit23, Edit23->text(), QStringLiteral("换出商品单价"), caption,
+                      FieldType::Money) ||
+        !NumberTextOk(Edit16, Edit16->text(), QStringLiteral("换出商品折扣(%)"), caption,
+                      FieldType::Money) ||
+        !NumberTextOk(Edit17, Edit17->text(), QStringLiteral("换出商品数量"), caption,
+                      FieldType::Money)) {
+        return false;
+    }
+    if (NumberFromText(Edit17->text()) == 0) {
+        Refuse(Edit17, QStringLiteral("换出商品“数量”不可为0，请输入！"), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool TFxtmx1::notTwiceInDocument()
+{
+    const QString caption = QStringLiteral("提交警告");
+    const QString code = Edit1->text().trimmed();
+    const QString exchangeCode = exchanging() ? Edit13->text().trimmed() : QString();
+    Dataset& lines = *DM1->AQxstc;
+    const int ch = lines.fieldIndex(QStringLiteral("ch"));
+    const int ch2 = lines.fieldIndex(QStringLiteral("ch2"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (lines.text(row, ch).trimmed() == code) {
+            Refuse(Edit1, QStringLiteral("退回商品的“串号/条码/编码”已存在，请重新输入！"), caption,
+                   MsgIcon::Warning);
+            return false;
+        }
+        const QString other = lines.text(row, ch2).trimmed();
+        if (!exchangeCode.isEmpty() && other == exchangeCode) {
+            Refuse(Edit13, QStringLiteral("换出商品的“串号/条码/编码”已存在，请重新输入！"),
+                   caption, MsgIcon::Warning);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFxtmx1::writeLine()
+{
+    const bool exchange = exchanging();
+    ReturnLineEntry entry;
+    entry.number = m_editor->numberInForce();
+    entry.thbz = ComboBox1->text();
+    entry.thyy = Edit7->text();
+    entry.customer = CustomerInForce();
+    entry.warehouse = WarehouseInForce();
+    entry.saleRow = m_saleRow;
+    entry.sl = NumberFromText(Edit3->text());
+    entry.dj = Money::fromText(Edit4->text());
+    entry.zk = NumberFromText(Edit6->text());
+    entry.ch = Edit1->text().trimmed();
+    if (exchange) {
+        entry.stockRow = m_stockRow;
+        entry.sl2 = NumberFromText(Edit17->text());
+        entry.dj2 = Money::fromText(Edit23->text());
+        entry.zk2 = NumberFromText(Edit16->text());
+        entry.bz2 = Edit22->text();
+        entry.ch2 = Edit13->text().trimmed();
+    }
+    try {
+        AppendReturnLine(DM1->ADOC1, entry);
+    } catch (const DocumentRefusal& refusal) {
+        // The exchange item's refusals name its code; the others concern the goods back.
+        const bool aboutExchange = exchange && refusal.text().contains(entry.ch2) &&
+                                   !refusal.text().contains(ReturnExceedsSaleText());
+        Refuse(aboutExchange ? Edit17 : Edit3, refusal.text(),
+               refusal.caption().isEmpty() ? QStringLiteral("提交提示") : refusal.caption(),
+               refusal.caption() == u"提交警告" ? MsgIcon::Warning : MsgIcon::Information);
+        return false;
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return false;
+    }
+    return true;
+}
+
+void TFxtmx1::BitBtn1Click()
+{
+    const QString caption = QStringLiteral("提交提示");
+    if (!m_editor || !returnedAcceptable(caption)) {
+        return;
+    }
+    if (exchanging() && !exchangeAcceptable(caption)) {
+        return;
+    }
+    if (!notTwiceInDocument() || !writeLine()) {
+        return;
+    }
+    // The editor's grid shows the document's lines, its money follows them.
+    m_editor->selectLinesInForce();
+    m_editor->RecomputeMoney();
+    ShowMessage(QStringLiteral("本次明细增加成功！"));
+    FormShow();
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFxtmx1::BitBtn2Click()
+{
+    close();
+}
