@@ -3,14 +3,18 @@
 #include "core/DocumentKinds.h"
 
 #include "forms/BrowseButtons.h"
+#include "forms/DataControls.h"
 #include "forms/Form.h"
 
 #include <QtCore/QString>
+
+#include <vector>
 
 class BitBtn;
 class Dataset;
 class DataSource;
 class DBGrid;
+class DBEdit;
 class DBNavigator;
 class TDM1;
 
@@ -35,6 +39,41 @@ struct DocumentBrowseRoles {
     DBNavigator* lineNavigator = nullptr;
 };
 
+// Where a browse field stands: in the header grid (row, column of three), in the tax
+// group (tax, base, rate in that order) or in the row under the lines.
+enum class BrowsePlace { Head, Tax, Foot };
+
+// How a kind's browse form looks: each read-only field under its member, name and
+// header column, where it stands, the line grid's columns and the six buttons.
+struct DocumentBrowseLook {
+    struct Field {
+        DBEdit** member = nullptr;
+        const char* name = nullptr;
+        const char* column = nullptr;
+        BrowsePlace place = BrowsePlace::Head;
+        QString label{}; // not shown in the tax group
+        int row = 0;
+        int column3 = 0;
+        QString tail{}; // "%"
+    };
+    struct Button {
+        BitBtn** member = nullptr;
+        const char* name = nullptr;
+    };
+    const char* objectName = nullptr;
+    QString caption; // also the title
+    int width = 800;
+    int height = 560;
+    DataSource* TDM1::*headerSource = nullptr;
+    std::vector<Field> fields;
+    QString linesTitle; // 销售退换明细
+    std::vector<GridColumn> lineColumns;
+    DBGrid** lineGrid = nullptr;
+    DBNavigator** lineNavigator = nullptr;
+    // 第一单, 上一单, 下一单, 最后一单, 打印本单, 退出
+    Button buttons[6];
+};
+
 // The browse form of one committed document: the header dataset's current row in
 // read-only edits and its committed lines below. It does nothing when shown: the
 // opener leaves the header dataset on the document and the line dataset on its
@@ -51,6 +90,8 @@ public:
 
 protected:
     void bindRoles(const DocumentBrowseRoles& roles);
+    // Makes, lays out, binds and connects the controls of the look.
+    void buildBrowse(const DocumentBrowseLook& look);
 
     // The kind's print of the document shown (lines present).
     virtual void PrintDocument() = 0;

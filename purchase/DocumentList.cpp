@@ -14,7 +14,11 @@
 #include "forms/DataControls.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
 
@@ -111,6 +115,112 @@ void TDocumentList::bindRoles(DocumentListRoles roles)
     }
 }
 
+void TDocumentList::buildList(const DocumentListLook& look)
+{
+    setObjectName(QLatin1String(look.objectName));
+    setWindowTitle(look.caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setClientSize(look.width, look.height);
+    if (look.fixedSize) {
+        setFixedSize(look.width, look.height);
+    }
+
+    auto* top = new QGroupBox(this);
+    auto* navigator = Named(new DBNavigator(top), "DBNavigator1");
+    ShowMovingButtons(*navigator);
+    *look.navigator = navigator;
+    auto* topRow = new QHBoxLayout(top);
+    topRow->addWidget(navigator);
+    topRow->addStretch();
+    DocumentListRoles roles;
+    roles.navigator = navigator;
+    for (const DocumentListLook::Button& b : look.buttons) {
+        auto* button = Named(new BitBtn(b.text, top), b.name);
+        *b.member = button;
+        topRow->addWidget(button);
+        void (TDocumentList::*step)() = nullptr;
+        switch (b.role) {
+        case ListButton::New:
+            roles.newButton = button;
+            step = &TDocumentList::NewClick;
+            break;
+        case ListButton::Modify:
+            roles.modifyButton = button;
+            step = &TDocumentList::ModifyClick;
+            break;
+        case ListButton::Delete:
+            roles.deleteButton = button;
+            step = &TDocumentList::DeleteClick;
+            break;
+        case ListButton::Query:
+            roles.queryButton = button;
+            step = &TDocumentList::QueryClick;
+            break;
+        case ListButton::Print:
+            roles.printButton = button;
+            step = &TDocumentList::PrintClick;
+            break;
+        case ListButton::Browse:
+            roles.browseButton = button;
+            step = &TDocumentList::BrowseClick;
+            break;
+        case ListButton::Export:
+            roles.exportButton = button;
+            step = &TDocumentList::ExportClick;
+            break;
+        case ListButton::Pay:
+            roles.payButton = button;
+            step = &TDocumentList::PayClick;
+            break;
+        case ListButton::Close:
+            roles.closeButton = button;
+            break;
+        }
+        if (step) {
+            connect(button, &QAbstractButton::clicked, this, step);
+        } else {
+            connect(button, &QAbstractButton::clicked, this, &QWidget::close);
+        }
+    }
+
+    auto* grid = Named(new DBGrid(this), "DBGrid1");
+    grid->setToolTip(QStringLiteral("双点数据表记录，可浏览该单据"));
+    grid->setColumns(look.columns);
+    *look.grid = grid;
+    roles.grid = grid;
+    connect(grid, &DBGrid::dblClick, this, &TDocumentList::GridDblClick);
+
+    auto* totals = new QHBoxLayout;
+    if (look.totalsAtRight) {
+        totals->addStretch();
+    }
+    if (!look.totalsTitle.isEmpty()) {
+        totals->addWidget(new QLabel(look.totalsTitle, this));
+    }
+    for (const DocumentListLook::Total& t : look.totals) {
+        auto* edit = Named(new Edit(look.totalsStart, this), t.name);
+        edit->setReadOnly(true);
+        *t.member = edit;
+        totals->addWidget(new QLabel(t.label, this));
+        totals->addWidget(edit);
+        roles.totals.push_back({edit, t.column});
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(top);
+    layout->addWidget(grid, 1);
+    layout->addLayout(totals);
+    if (!look.notes.isEmpty()) {
+        auto* notes = new QVBoxLayout;
+        for (const QString& note : look.notes) {
+            notes->addWidget(new QLabel(note, this));
+        }
+        layout->addLayout(notes);
+    }
+    bindRoles(std::move(roles));
+}
+
 void TDocumentList::RefreshListTotals()
 {
     ::RefreshListTotals(headers(), m_roles.totals);
@@ -141,6 +251,8 @@ void TDocumentList::FormShow()
             button->setEnabled(false);
         }
     };
+    needs(m_roles.newButton, kind.editorForm.toString());
+    needs(m_roles.modifyButton, kind.editorForm.toString());
     needs(m_roles.deleteButton, kind.deleteForm.toString());
     needs(m_roles.queryButton, kind.queryForm.toString());
     needs(m_roles.browseButton, kind.browseForm.toString());

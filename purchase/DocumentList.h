@@ -2,6 +2,7 @@
 
 #include "core/DocumentKinds.h"
 
+#include "forms/DataControls.h"
 #include "forms/Form.h"
 
 #include <QtCore/QString>
@@ -14,6 +15,7 @@ class Dataset;
 class DataSource;
 class DBGrid;
 class DBNavigator;
+class Edit;
 class QLineEdit;
 class TDM1;
 
@@ -87,6 +89,42 @@ struct DocumentListRoles {
     std::vector<ListTotal> totals;
 };
 
+// The role a button of a list's top row plays.
+enum class ListButton { New, Modify, Delete, Query, Print, Browse, Export, Pay, Close };
+
+// How a kind's list looks: each control under the member and the name the kind gives
+// it, in the order the list shows it. buildList makes, lays out and connects them.
+struct DocumentListLook {
+    struct Button {
+        BitBtn** member = nullptr;
+        const char* name = nullptr;
+        QString text;
+        ListButton role = ListButton::New;
+    };
+    struct Total {
+        Edit** member = nullptr;
+        const char* name = nullptr;
+        QString label;
+        QString column; // the header column it sums
+    };
+    const char* objectName = nullptr;
+    QString caption;
+    int width = 800;
+    int height = 520;
+    bool fixedSize = false;
+    DBNavigator** navigator = nullptr;
+    DBGrid** grid = nullptr;
+    std::vector<Button> buttons{}; // after the navigator
+    std::vector<GridColumn> columns{};
+    std::vector<Total> totals{};
+    // The totals row: its leading title ("" for none), the edits' start text and
+    // whether the row sits at the right under the grid.
+    QString totalsTitle = QStringLiteral("总计:");
+    QString totalsStart = QStringLiteral("0.00");
+    bool totalsAtRight = false;
+    QStringList notes{}; // the fixed notes under the totals
+};
+
 // The hub of one document kind: the header query of the data module and its totals,
 // and the buttons that open every other form of the kind. It has no state of its
 // own: the list is whatever the header dataset holds.
@@ -110,6 +148,9 @@ protected:
     // Hands the roles over; the named form connects its handlers, which call the
     // role steps below.
     void bindRoles(DocumentListRoles roles);
+    // Makes the controls of the look, lays them out, binds their roles and connects
+    // each to its role step.
+    void buildList(const DocumentListLook& look);
 
     void FormShow() override;
 

@@ -11,6 +11,11 @@
 #include "forms/DataControls.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 TDocumentQuery::TDocumentQuery(const DocumentQuerySetup& setup, QWidget* parent)
     : Form(parent), m_setup(setup)
@@ -149,4 +154,70 @@ void TDocumentQuery::LocateClick()
 void TDocumentQuery::CancelClick()
 {
     close();
+}
+
+TPartnerDocumentQuery::TPartnerDocumentQuery(const DocumentQuerySetup& setup,
+                                             const PartnerQueryTexts& look, QWidget* parent)
+    : TDocumentQuery(setup, parent)
+{
+    setObjectName(QLatin1String(look.objectName));
+    setWindowTitle(look.caption);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setClientSize(460, 260);
+
+    auto* box = new QGroupBox(QStringLiteral("查询选项（支持模糊查询）"), this);
+    auto* number = Edit1 = Named(new Edit(box), "Edit1");
+    auto* partnerBox = CheckBox2 = Named(new CheckBox(look.partnerBoxText, box), "CheckBox2");
+    auto* partner = DBLookupComboBox1 = Named(new DBLookupComboBox(box), "DBLookupComboBox1");
+    auto* dateBox = CheckBox1 =
+        Named(new CheckBox(QStringLiteral("按开单日期查询"), box), "CheckBox1");
+    auto* from = DateTimePicker1 = Named(new DateTimePicker(box), "DateTimePicker1");
+    auto* to = DateTimePicker2 = Named(new DateTimePicker(box), "DateTimePicker2");
+    from->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日'"));
+    to->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日'"));
+    auto* flag = ComboBox1 = Named(new ComboBox(box), "ComboBox1");
+    if (DM1) {
+        partner->setListSource(DM1->*look.partnerList, QStringLiteral("jc"), QStringLiteral("jc"));
+    }
+
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(new QLabel(QStringLiteral("按单号查询"), box), 0, 0);
+    grid->addWidget(number, 0, 1, 1, 3);
+    grid->addWidget(partnerBox, 1, 0);
+    grid->addWidget(partner, 1, 1, 1, 3);
+    grid->addWidget(dateBox, 2, 0);
+    grid->addWidget(from, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("至"), box), 2, 2);
+    grid->addWidget(to, 2, 3);
+    grid->addWidget(new QLabel(look.flagLabel, box), 3, 0);
+    grid->addWidget(flag, 3, 1, 1, 3);
+
+    auto* all = BitBtn1 = Named(new BitBtn(QStringLiteral("查询全部"), this), "BitBtn1");
+    auto* locate = BitBtn2 = Named(new BitBtn(QStringLiteral("定位查询"), this), "BitBtn2");
+    auto* cancel = BitBtn3 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn3");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (BitBtn* b : {all, locate, cancel}) {
+        buttons->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addLayout(buttons);
+
+    bindRoles({
+        .number = number,
+        .partnerBox = partnerBox,
+        .partner = partner,
+        .dateBox = dateBox,
+        .from = from,
+        .to = to,
+        .flag = flag,
+        .allButton = all,
+        .locateButton = locate,
+        .cancelButton = cancel,
+    });
+
+    connect(all, &QAbstractButton::clicked, this, &TPartnerDocumentQuery::BitBtn1Click);
+    connect(locate, &QAbstractButton::clicked, this, &TPartnerDocumentQuery::BitBtn2Click);
+    connect(cancel, &QAbstractButton::clicked, this, &TPartnerDocumentQuery::BitBtn3Click);
 }

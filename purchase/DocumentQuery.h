@@ -15,6 +15,7 @@ class ComboBox;
 class Dataset;
 class DateTimePicker;
 class DBLookupComboBox;
+class DataSource;
 class Edit;
 class TDM1;
 
@@ -80,4 +81,38 @@ private:
     Dataset& headers() const;
     DocumentQuerySetup m_setup;
     DocumentQueryRoles m_roles;
+};
+
+// What tells one partner query from another.
+struct PartnerQueryTexts {
+    const char* objectName = nullptr;
+    QString caption;
+    QString partnerBoxText; // 按客户查询
+    DataSource* TDM1::*partnerList = nullptr;
+    QString flagLabel; // 按退款标志查询
+};
+
+// The query of a kind with one partner: number, partner, date range and settlement
+// flag, under the names all these forms give their controls.
+class TPartnerDocumentQuery : public TDocumentQuery
+{
+    Q_OBJECT
+public:
+    TPartnerDocumentQuery(const DocumentQuerySetup& setup, const PartnerQueryTexts& texts,
+                          QWidget* parent = nullptr);
+
+    Edit* Edit1 = nullptr;
+    CheckBox* CheckBox2 = nullptr;
+    DBLookupComboBox* DBLookupComboBox1 = nullptr;
+    CheckBox* CheckBox1 = nullptr;
+    DateTimePicker* DateTimePicker1 = nullptr;
+    DateTimePicker* DateTimePicker2 = nullptr;
+    ComboBox* ComboBox1 = nullptr;
+    BitBtn* BitBtn1 = nullptr; // 查询全部
+    BitBtn* BitBtn2 = nullptr; // 定位查询
+    BitBtn* BitBtn3 = nullptr; // 取消
+
+    void BitBtn1Click() { AllClick(); }
+    void BitBtn2Click() { LocateClick(); }
+    void BitBtn3Click() { CancelClick(); }
 };

@@ -12,12 +12,6 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
-
 #include <cmath>
 
 TFllcgz1* Fllcgz1 = nullptr;
@@ -38,120 +32,58 @@ DocumentBrowseSetup ReceiptBrowseSetup()
 
 TFllcgz1::TFllcgz1(QWidget* parent) : TDocumentBrowse(ReceiptBrowseSetup(), parent)
 {
-    setObjectName(QStringLiteral("Fllcgz1"));
-    setWindowTitle(QStringLiteral("浏览采购入库单"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setClientSize(780, 540);
-
-    struct Bound {
-        DBEdit** edit;
-        const char* name;
-        const char* field;
-    };
-    const Bound bound[] = {
-        {&DBEdit1, "DBEdit1", "dh"},     {&DBEdit2, "DBEdit2", "kdrq"},
-        {&DBEdit3, "DBEdit3", "ck"},     {&DBEdit4, "DBEdit4", "ghs"},
-        {&DBEdit5, "DBEdit5", "yjfk"},   {&DBEdit6, "DBEdit6", "fkrq"},
-        {&DBEdit7, "DBEdit7", "fkfs"},   {&DBEdit8, "DBEdit8", "ygfk"},
-        {&DBEdit9, "DBEdit9", "ybfk"},   {&DBEdit10, "DBEdit10", "qk"},
-        {&DBEdit11, "DBEdit11", "hjje"}, {&DBEdit12, "DBEdit12", "zd"},
-        {&DBEdit13, "DBEdit13", "sh"},   {&DBEdit14, "DBEdit14", "zk"},
-    };
-    for (const Bound& b : bound) {
-        *b.edit = Named(new DBEdit(this), b.name);
-        if (DM1) {
-            (*b.edit)->setDataSource(DM1->DScgzz, QLatin1String(b.field));
-        }
-    }
-
-    auto* head = new QGridLayout;
-    const auto put = [&](int row, int column, const QString& label, QWidget* field,
-                         const QString& tail = {}) {
-        head->addWidget(new QLabel(label, this), row, column * 3);
-        head->addWidget(field, row, column * 3 + 1);
-        if (!tail.isEmpty()) {
-            head->addWidget(new QLabel(tail, this), row, column * 3 + 2);
-        }
-    };
-    put(0, 0, QStringLiteral("开单日期"), DBEdit2);
-    put(0, 1, QStringLiteral("单号"), DBEdit1);
-    put(0, 2, QStringLiteral("供应商"), DBEdit4);
-    put(1, 0, QStringLiteral("收货仓库"), DBEdit3);
-    put(1, 1, QStringLiteral("付款日期"), DBEdit6);
-    put(1, 2, QStringLiteral("付款标志"), DBEdit7);
-    put(2, 0, QStringLiteral("整单折扣"), DBEdit14, QStringLiteral("%"));
-    put(2, 1, QStringLiteral("应付款=合计金额*整单折扣"), DBEdit8);
-    put(2, 2, QStringLiteral("本次付款（预付款）"), DBEdit9);
-    put(3, 0, QStringLiteral("已付款"), DBEdit5);
-    put(3, 1, QStringLiteral("欠款=应付款--已付款"), DBEdit10);
-
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    DBGrid1->setColumns({
-        {QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 120},
-        {QStringLiteral("gg"), QStringLiteral("型号"), 90},
-        {QStringLiteral("dw"), QStringLiteral("单位"), 40},
-        {QStringLiteral("sl"), QStringLiteral("数量"), 50},
-        {QStringLiteral("dj"), QStringLiteral("单价"), 60},
-        {QStringLiteral("zk"), QStringLiteral("折扣（%） "), 60},
-        {QStringLiteral("je"), QStringLiteral("金额"), 70},
-        {QStringLiteral("ys"), QStringLiteral("颜色"), 50},
-        {QStringLiteral("pz"), QStringLiteral("配置"), 50},
-        {QStringLiteral("pp"), QStringLiteral("品牌"), 60},
-        {QStringLiteral("lb"), QStringLiteral("类别"), 60},
-        {QStringLiteral("bz"), QStringLiteral("摘要"), 80},
+    buildBrowse({
+        .objectName = "Fllcgz1",
+        .caption = QStringLiteral("浏览采购入库单"),
+        .width = 780,
+        .height = 540,
+        .headerSource = &TDM1::DScgzz,
+        .fields =
+            {
+                {&DBEdit2, "DBEdit2", "kdrq", BrowsePlace::Head, QStringLiteral("开单日期"), 0, 0},
+                {&DBEdit1, "DBEdit1", "dh", BrowsePlace::Head, QStringLiteral("单号"), 0, 1},
+                {&DBEdit4, "DBEdit4", "ghs", BrowsePlace::Head, QStringLiteral("供应商"), 0, 2},
+                {&DBEdit3, "DBEdit3", "ck", BrowsePlace::Head, QStringLiteral("收货仓库"), 1, 0},
+                {&DBEdit6, "DBEdit6", "fkrq", BrowsePlace::Head, QStringLiteral("付款日期"), 1, 1},
+                {&DBEdit7, "DBEdit7", "fkfs", BrowsePlace::Head, QStringLiteral("付款标志"), 1, 2},
+                {&DBEdit14, "DBEdit14", "zk", BrowsePlace::Head, QStringLiteral("整单折扣"), 2, 0,
+                 QStringLiteral("%")},
+                {&DBEdit8, "DBEdit8", "ygfk", BrowsePlace::Head,
+                 QStringLiteral("应付款=合计金额*整单折扣"), 2, 1},
+                {&DBEdit9, "DBEdit9", "ybfk", BrowsePlace::Head,
+                 QStringLiteral("本次付款（预付款）"), 2, 2},
+                {&DBEdit5, "DBEdit5", "yjfk", BrowsePlace::Head, QStringLiteral("已付款"), 3, 0},
+                {&DBEdit10, "DBEdit10", "qk", BrowsePlace::Head,
+                 QStringLiteral("欠款=应付款--已付款"), 3, 1},
+                {&DBEdit11, "DBEdit11", "hjje", BrowsePlace::Foot, QStringLiteral("合计金额")},
+                {&DBEdit12, "DBEdit12", "zd", BrowsePlace::Foot, QStringLiteral("操作员")},
+                {&DBEdit13, "DBEdit13", "sh", BrowsePlace::Foot, QStringLiteral("经手人")},
+            },
+        .linesTitle = QStringLiteral("采购入库明细"),
+        .lineColumns =
+            {
+                {QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 120},
+                {QStringLiteral("gg"), QStringLiteral("型号"), 90},
+                {QStringLiteral("dw"), QStringLiteral("单位"), 40},
+                {QStringLiteral("sl"), QStringLiteral("数量"), 50},
+                {QStringLiteral("dj"), QStringLiteral("单价"), 60},
+                {QStringLiteral("zk"), QStringLiteral("折扣（%） "), 60},
+                {QStringLiteral("je"), QStringLiteral("金额"), 70},
+                {QStringLiteral("ys"), QStringLiteral("颜色"), 50},
+                {QStringLiteral("pz"), QStringLiteral("配置"), 50},
+                {QStringLiteral("pp"), QStringLiteral("品牌"), 60},
+                {QStringLiteral("lb"), QStringLiteral("类别"), 60},
+                {QStringLiteral("bz"), QStringLiteral("摘要"), 80},
+            },
+        .lineGrid = &DBGrid1,
+        .lineNavigator = &DBNavigator1,
+        .buttons = {{&BitBtn1, "BitBtn1"},
+                    {&BitBtn2, "BitBtn2"},
+                    {&BitBtn3, "BitBtn3"},
+                    {&BitBtn4, "BitBtn4"},
+                    {&BitBtn5, "BitBtn5"},
+                    {&BitBtn6, "BitBtn6"}},
     });
-    DBNavigator1 = Named(new DBNavigator(this), "DBNavigator1");
-    ShowMovingButtons(*DBNavigator1);
-
-    auto* foot = new QHBoxLayout;
-    const std::pair<const char16_t*, DBEdit*> bottom[] = {
-        {u"合计金额", DBEdit11}, {u"操作员", DBEdit12}, {u"经手人", DBEdit13}};
-    for (const auto& [label, edit] : bottom) {
-        foot->addWidget(new QLabel(QString::fromUtf16(label), this));
-        foot->addWidget(edit);
-    }
-    foot->addStretch();
-    foot->addWidget(new QLabel(QStringLiteral("金额单位为：元"), this));
-
-    BitBtn1 = Named(new BitBtn(QStringLiteral("第一单"), this), "BitBtn1");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("上一单"), this), "BitBtn2");
-    BitBtn3 = Named(new BitBtn(QStringLiteral("下一单"), this), "BitBtn3");
-    BitBtn4 = Named(new BitBtn(QStringLiteral("最后一单"), this), "BitBtn4");
-    BitBtn5 = Named(new BitBtn(QStringLiteral("打印本单"), this), "BitBtn5");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("退出"), this), "BitBtn6");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6}) {
-        buttons->addWidget(b);
-    }
-
-    auto* linesHead = new QHBoxLayout;
-    linesHead->addWidget(new QLabel(QStringLiteral("采购入库明细"), this));
-    linesHead->addStretch();
-    linesHead->addWidget(DBNavigator1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(TitleLabel(QStringLiteral("浏览采购入库单"), this));
-    layout->addLayout(head);
-    layout->addLayout(linesHead);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(foot);
-    layout->addLayout(buttons);
-
-    bindRoles({
-        .moves = {BitBtn1, BitBtn2, BitBtn3, BitBtn4},
-        .printButton = BitBtn5,
-        .closeButton = BitBtn6,
-        .lineGrid = DBGrid1,
-        .lineNavigator = DBNavigator1,
-    });
-
-    connect(BitBtn1, &QAbstractButton::clicked, this, &TFllcgz1::BitBtn1Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &TFllcgz1::BitBtn2Click);
-    connect(BitBtn3, &QAbstractButton::clicked, this, &TFllcgz1::BitBtn3Click);
-    connect(BitBtn4, &QAbstractButton::clicked, this, &TFllcgz1::BitBtn4Click);
-    connect(BitBtn5, &QAbstractButton::clicked, this, &TFllcgz1::BitBtn5Click);
-    connect(BitBtn6, &QAbstractButton::clicked, this, &TFllcgz1::BitBtn6Click);
 }
 
 void TFllcgz1::PrintDocument()

@@ -25,6 +25,10 @@
 #include "sales/Unitxshz1.h"
 #include "sales/Unitxtfx1.h"
 #include "sales/Unitxtsk1.h"
+#include "sales/Unitcxxst.h"
+#include "sales/Unitdyxst2.h"
+#include "sales/Unitllxst1.h"
+#include "sales/Unitxstk1.h"
 
 #include "core/FormRegistry.h"
 #include "core/OperatorFields.h"
@@ -62,4 +66,8 @@ void RegisterSalesForms(FormFactories& factories)
     factories.add<TFxshz1>(QStringLiteral("TFxshz1"), Fxshz1);
     factories.add<TFdyxshz1>(QStringLiteral("TFdyxshz1"), Fdyxshz1);
     factories.add<TFxsfltj1>(QStringLiteral("TFxsfltj1"), Fxsfltj1);
+    factories.add<TFxstk1>(QStringLiteral("TFxstk1"), Fxstk1);
+    factories.add<TFcxxst>(QStringLiteral("TFcxxst"), Fcxxst);
+    factories.add<TFllxst1>(QStringLiteral("TFllxst1"), Fllxst1);
+    factories.add<TFdyxst2>(QStringLiteral("TFdyxst2"), Fdyxst2);
 }

@@ -9,6 +9,7 @@
 //
 //   bench_sales [folder]      generate the large file (once) into folder, then run
 #include "LargeDatabase.h"
+#include "SalesLargeDatabase.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
@@ -39,7 +40,7 @@ namespace
 const QString Number = QStringLiteral("XSCK20260501-B1");
 const QString Customer = QStringLiteral("甲客户");
 const QString Supplier = QStringLiteral("甲供应商");
-const QString Warehouse = QStringLiteral("一号仓");
+const QString Warehouse = SalesLargeWarehouse;
 const QString Handler = QStringLiteral("李明");
 const QString NewHandler = QStringLiteral("王五");
 const QString Date = QStringLiteral("2026-05-01");
@@ -94,39 +95,6 @@ void insertLine(Connection& c, const Goods& g, const QString& mark)
                        "'2026-04-01', ?, ?, 100, '', ?, '标配', ?)"),
         {Number, g.gg, g.sl, price, je, g.lb, g.ch, mark, Handler, g.dj,
          qlonglong(je - g.dj * g.sl), Supplier});
-}
-
-// The large file with the sales side's extra history and documents, every stock row in
-// the issuing warehouse; made once.
-QString salesLarge(const QString& large, const QString& folder, const QByteArray& key)
-{
-    const QString path = QDir(folder).filePath(QStringLiteral("sales-large.mdb"));
-    if (QFileInfo::exists(path)) {
-        return path;
-    }
-    QFile::copy(large, path);
-    Connection c;
-    c.open(path, key);
-    EnsureIndexes(c);
-    Transaction t(c);
-    // 120,000 history rows and 15,000 documents are there: double them up to the sizes.
-    c.execute(QStringLiteral("INSERT INTO xsfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
-                             "ch, ck, kdrq, jsr, lr, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, tcbj, "
-                             "pz) SELECT dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, ck, "
-                             "kdrq, jsr, lr, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, tcbj, pz FROM "
-                             "xsfx"));
-    c.execute(QStringLiteral("INSERT INTO xsfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
-                             "ch, ck, kdrq, jsr, lr, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, tcbj, "
-                             "pz) SELECT dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, ck, "
-                             "kdrq, jsr, lr, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, tcbj, pz FROM "
-                             "xsfx WHERE id <= 60000"));
-    c.execute(QStringLiteral("INSERT INTO xszwz (dh, kdrq, ck, kh, ybsk, skrq, skfs, ygsk, yjsk, "
-                             "qk, hjje, zd, sh, shje, shuil, sfkp, zk, tcbj) SELECT dh || '-2', "
-                             "kdrq, ck, kh, ybsk, skrq, skfs, ygsk, yjsk, qk, hjje, zd, sh, shje, "
-                             "shuil, sfkp, zk, tcbj FROM xszwz WHERE id <= 5000"));
-    c.execute(QStringLiteral("UPDATE kcfx SET ck = ?"), {Warehouse});
-    t.commit();
-    return path;
 }
 
 // A copy with the customer, the goods of the sale in stock and its 200 "dz" lines.
@@ -643,7 +611,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
         GenerateLargeDatabase(large, key);
     }
-    const QString source = salesLarge(large, folder, key);
+    const QString source = SalesLargeDatabase(large, folder, key);
     const QString work = QDir(folder).filePath(QStringLiteral("sales-bench.mdb"));
     const int rounds = 3;
     Times layer;

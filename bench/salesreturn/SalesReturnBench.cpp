@@ -1,0 +1,543 @@
+// Times the commit of a sales return through the layer (CommitDocument with the return's
+// steps), side by side with a plain program that runs the same statements through the
+// engine's own calls (prepared once, bound, one transaction), on copies of the sales
+// benchmark's large file with the same indexes. The return has 100 lines from one earlier
+// sale of the customer: 50 handsets (back into stock as new rows) and 50 accessories
+// (merged into their stock rows, the sale rows reduced); every other line is an exchange
+// that gives out a handset or two accessories of a merged row.
+//
+//   bench_salesreturn [folder]   generate the large files (once) into folder, then run
+#include "LargeDatabase.h"
+#include "PlainStatements.h"
+#include "SalesLargeDatabase.h"
+
+#include "core/DocumentKinds.h"
+#include "purchase/DocumentProtocol.h"
+#include "sales/SalesReturnSteps.h"
+
+#include "data/Connection.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const QString ReturnNumber = QStringLiteral("XSTK20260501-B1");
+const QString SaleNumber = QStringLiteral("XSCK20260420-R1");
+const QString Customer = QStringLiteral("退货客户");
+const QString Supplier = QStringLiteral("甲供应商");
+const QString Handler = QStringLiteral("李明");
+const QString Date = QStringLiteral("2026-05-01");
+const QString SaleDate = QStringLiteral("2026-04-20");
+const QString StockDate = QStringLiteral("2026-04-01");
+const QString StockNumber = QStringLiteral("CGRK20260401-1");
+constexpr int ReturnLines = 100;
+constexpr qlonglong HandsetCost = 20000000; // ten-thousandths
+constexpr qlonglong HandsetPrice = 30000000;
+constexpr qlonglong PartCost = 200000;
+constexpr qlonglong PartPrice = 300000;
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+bool isHandset(int i)
+{
+    return i < ReturnLines / 2;
+}
+
+QString returnedCode(int i)
+{
+    return isHandset(i) ? QStringLiteral("RH%1").arg(i, 6, 10, QLatin1Char('0'))
+                        : QStringLiteral("RP%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+QString exchangeCode(int i)
+{
+    return isHandset(i) ? QStringLiteral("EH%1").arg(i, 6, 10, QLatin1Char('0'))
+                        : QStringLiteral("EP%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+// ---- the same set-up on both sides, untimed
+
+void stockRow(Connection& c, const QString& ch, bool handset, double sl)
+{
+    const qlonglong dj = handset ? HandsetCost : PartCost;
+    c.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
+                             "ch, ck, kdrq, jsr, pz) VALUES (?, ?, ?, ?, ?, '', '台', ?, '诺基亚', "
+                             "'黑色', ?, 100, ?, ?, ?, ?, '标配')"),
+              {StockNumber, handset ? QStringLiteral("N95") : QStringLiteral("BL-5C"), sl, dj,
+               qlonglong(double(dj) * sl),
+               handset ? QStringLiteral("手机") : QStringLiteral("配件"), Supplier, ch,
+               SalesLargeWarehouse, StockDate, Handler});
+}
+
+void serialRow(Connection& c, const QString& ch, const QString& state, const QString& dh)
+{
+    c.execute(QStringLiteral("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, pz) "
+                             "VALUES ('N95', '手机', '诺基亚', '黑色', ?, ?, ?, ?, ?, ?, '标配')"),
+              {Supplier, ch, StockDate, Handler, state, dh});
+}
+
+// The earlier sale's history row of a returned item.
+void soldRow(Connection& c, const QString& ch, bool handset)
+{
+    const double sl = handset ? 1 : 3;
+    const qlonglong dj = handset ? HandsetPrice : PartPrice;
+    const qlonglong cost = handset ? HandsetCost : PartCost;
+    c.execute(QStringLiteral("INSERT INTO xsfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
+                             "ch, ck, kdrq, jsr, lr, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, tcbj, "
+                             "pz) VALUES (?, ?, ?, ?, ?, '', '台', ?, '诺基亚', '黑色', ?, 100, ?, "
+                             "?, ?, ?, ?, ?, ?, 100, ?, ?, '', ?, '是', '标配')"),
+              {SaleNumber, handset ? QStringLiteral("N95") : QStringLiteral("BL-5C"), sl, dj,
+               qlonglong(double(dj) * sl),
+               handset ? QStringLiteral("手机") : QStringLiteral("配件"), Customer, ch,
+               SalesLargeWarehouse, SaleDate, Handler, qlonglong(double(dj - cost) * sl), Supplier,
+               cost, StockNumber, StockDate, Handler});
+}
+
+// One "dz" line as the return line form writes it from the picked rows.
+void returnLine(Connection& c, int i)
+{
+    const bool handset = isHandset(i);
+    const bool exchange = i % 2 == 0;
+    const double sl = handset ? 1 : 2;
+    const qlonglong dj = handset ? HandsetPrice : PartPrice;
+    const qlonglong je = qlonglong(double(dj) * sl);
+    const int sl2 = exchange ? (handset ? 1 : 2) : 0;
+    const qlonglong dj2 = exchange ? (handset ? HandsetPrice + 5000000 : PartPrice) : 0;
+    const qlonglong je2 = dj2 * sl2;
+    const QString gg = handset ? QStringLiteral("N95") : QStringLiteral("BL-5C");
+    const QString lb = handset ? QStringLiteral("手机") : QStringLiteral("配件");
+    const qlonglong cost = handset ? HandsetCost : PartCost;
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO xstkc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, thyy, thbz, ch2, "
+            "gg2, sl2, dj2, je2, zk2, bz2, dw2, lb2, pp2, ys2, thcj, bj, ykcdh, ykcrq, ykcsh, "
+            "ykcdj, ykczk, ykcbz, ykcghs, yxsdh, yxsrq, yxssh, tcghs, tcdj, tczk, tcdh, tcrq, "
+            "tcbz, tcsh, pz, pz2, yxsdj, yxszk, yxsbz) VALUES (?, ?, ?, ?, ?, '', '台', ?, "
+            "'诺基亚', '黑色', 100, ?, '质量问题', ?, ?, ?, ?, ?, ?, 100, '', ?, ?, ?, ?, ?, "
+            "'dz', ?, ?, ?, ?, 100, '', ?, ?, ?, ?, ?, ?, 100, ?, ?, '', ?, '标配', ?, ?, 100, "
+            "'')"),
+        {ReturnNumber,
+         gg,
+         sl,
+         dj,
+         je,
+         lb,
+         returnedCode(i),
+         exchange ? QStringLiteral("退换货") : QStringLiteral("仅退货"),
+         exchange ? exchangeCode(i) : QString(),
+         exchange ? gg : QString(),
+         sl2,
+         dj2,
+         je2,
+         exchange ? QStringLiteral("台") : QString(),
+         exchange ? lb : QString(),
+         exchange ? QStringLiteral("诺基亚") : QString(),
+         exchange ? QStringLiteral("黑色") : QString(),
+         je - je2,
+         exchange ? StockNumber : QString(),
+         exchange ? StockDate : QString(),
+         exchange ? Handler : QString(),
+         exchange ? cost : 0,
+         exchange ? Supplier : QString(),
+         SaleNumber,
+         SaleDate,
+         Handler,
+         Supplier,
+         cost,
+         StockNumber,
+         StockDate,
+         Handler,
+         exchange ? QStringLiteral("标配") : QString(),
+         dj});
+}
+
+// A copy with the customer, the earlier sale, the stock the exchanges take and the
+// return's 100 "dz" lines.
+QString prepareCopy(const QString& source, const QString& work, const QByteArray& key)
+{
+    QFile::remove(work);
+    QFile::copy(source, work);
+    Connection c;
+    c.open(work, key);
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO kh (jc, bm) VALUES (?, 9998)"), {Customer});
+    for (int i = 0; i < ReturnLines; ++i) {
+        const bool handset = isHandset(i);
+        soldRow(c, returnedCode(i), handset);
+        if (handset) {
+            serialRow(c, returnedCode(i), QStringLiteral("销售出库(一号仓)"), SaleNumber);
+        } else {
+            // The accessory is still kept: the returned ones merge into its row.
+            stockRow(c, returnedCode(i), false, 10);
+        }
+        if (i % 2 == 0) {
+            stockRow(c, exchangeCode(i), handset, handset ? 1 : 10);
+            if (handset) {
+                serialRow(c, exchangeCode(i), QStringLiteral("采购入库(一号仓)"), StockNumber);
+            }
+        }
+        returnLine(c, i);
+    }
+    t.commit();
+    return work;
+}
+
+qlonglong documentTotal(const QString& path, const QByteArray& key)
+{
+    Connection c;
+    c.open(path, key);
+    return c
+        .scalar(QStringLiteral("SELECT sum(thcj) FROM xstkc WHERE dh = ? AND bj = 'dz'"),
+                {ReturnNumber})
+        .toLongLong();
+}
+
+constexpr qlonglong PaidNow = 10000000;
+
+DocumentHeader header(qlonglong total)
+{
+    DocumentHeader h;
+    h.set(QStringLiteral("dh"), ReturnNumber);
+    h.set(QStringLiteral("kdrq"), Date);
+    h.set(QStringLiteral("tkfs"), QStringLiteral("欠款"));
+    h.set(QStringLiteral("kh"), Customer);
+    h.set(QStringLiteral("ybsk"), PaidNow);
+    h.set(QStringLiteral("tkrq"), Date);
+    h.set(QStringLiteral("ck"), SalesLargeWarehouse);
+    h.set(QStringLiteral("ygtk"), total);
+    h.set(QStringLiteral("yjtk"), PaidNow);
+    h.set(QStringLiteral("qk"), total - PaidNow);
+    h.set(QStringLiteral("hjje"), total);
+    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
+    h.set(QStringLiteral("sh"), Handler);
+    h.set(QStringLiteral("shje"), qlonglong(0));
+    h.set(QStringLiteral("shuil"), 0.0);
+    h.set(QStringLiteral("sfkp"), QStringLiteral("否"));
+    h.set(QStringLiteral("zk"), 100.0);
+    return h;
+}
+
+double runLayer(const QString& path, const QByteArray& key, qlonglong total)
+{
+    Connection c;
+    c.open(path, key);
+    SalesReturnSteps steps;
+    QElapsedTimer timer;
+    timer.start();
+    CommitDocument(c, Kind(DocKind::SalesReturn), steps, header(total));
+    return ms(timer);
+}
+
+// ---- the plain program
+
+std::string u8(const QString& s)
+{
+    return s.toStdString();
+}
+
+long long integer(const PlainValue& v)
+{
+    return std::holds_alternative<long long>(v) ? std::get<long long>(v)
+                                                : (long long)std::get<double>(v);
+}
+
+// The line columns the commit reads.
+struct PlainReturnLine {
+    std::string dh, gg, dw, lb, pp, ys, pz, ch, thbz, thyy, bz;
+    double sl, zk;
+    long long dj, je;
+    std::string ch2, gg2, dw2, lb2, pp2, ys2, pz2, bz2;
+    long long sl2, dj2, je2, thcj;
+    double zk2;
+    std::string ykcdh, ykcrq, ykcsh, ykcbz, ykcghs, yxsdh;
+    long long ykcdj;
+    double ykczk;
+    std::string tcghs, tcdh, tcrq, tcbz, tcsh;
+    long long tcdj;
+    double tczk;
+};
+
+std::vector<PlainReturnLine> readLines(PlainStatements& p)
+{
+    std::vector<PlainReturnLine> lines;
+    const auto rows = p.run(
+        "SELECT dh, gg, dw, lb, pp, ys, pz, ch, thbz, thyy, bz, sl, zk, dj, je, ch2, gg2, dw2, "
+        "lb2, pp2, ys2, pz2, bz2, sl2, dj2, je2, thcj, zk2, ykcdh, ykcrq, ykcsh, ykcbz, ykcghs, "
+        "yxsdh, ykcdj, ykczk, tcghs, tcdh, tcrq, tcbz, tcsh, tcdj, tczk FROM xstkc WHERE dh = ? "
+        "AND bj = ? ORDER BY id",
+        {u8(ReturnNumber), std::string("dz")});
+    for (const PlainRow& r : rows) {
+        const auto t = [&](int i) { return PlainStatements::text(r[std::size_t(i)]); };
+        const auto n = [&](int i) { return PlainStatements::number(r[std::size_t(i)]); };
+        const auto m = [&](int i) { return integer(r[std::size_t(i)]); };
+        lines.push_back({t(0),  t(1),  t(2),  t(3),  t(4),  t(5),  t(6),  t(7),  t(8),
+                         t(9),  t(10), n(11), n(12), m(13), m(14), t(15), t(16), t(17),
+                         t(18), t(19), t(20), t(21), t(22), m(23), m(24), m(25), m(26),
+                         n(27), t(28), t(29), t(30), t(31), t(32), t(33), m(34), n(35),
+                         t(36), t(37), t(38), t(39), t(40), m(41), n(42)});
+    }
+    return lines;
+}
+
+const char* FindStock =
+    "SELECT id, sl, dj, je, zk, dw, bz, dh, kdrq, jsr FROM kcfx WHERE ch = ? AND ys = ? "
+    "AND lb = ? AND pp = ? AND gg = ? AND pz = ? AND ghs = ? AND ck = ? ORDER BY id LIMIT 1";
+
+const char* FindSale =
+    "SELECT id, sl, je FROM xsfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? AND gg = ? AND "
+    "pz = ? AND ghs = ? AND dh = ? ORDER BY id LIMIT 1";
+
+std::vector<PlainValue> saleKey(const PlainReturnLine& l)
+{
+    return {l.ch, l.ys, l.lb, l.pp, l.gg, l.pz, u8(Customer), l.yxsdh};
+}
+
+std::vector<PlainValue> returnKey(const PlainReturnLine& l)
+{
+    return {l.ch, l.ys, l.lb, l.pp, l.gg, l.pz, l.tcghs, u8(SalesLargeWarehouse)};
+}
+
+std::vector<PlainValue> exchangeKey(const PlainReturnLine& l)
+{
+    return {l.ch2, l.ys2, l.lb2, l.pp2, l.gg2, l.pz2, l.ykcghs, u8(SalesLargeWarehouse)};
+}
+
+void serialEvent(PlainStatements& p, const std::string& ch, const std::string& state)
+{
+    const auto serial = p.run("SELECT id FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1", {ch});
+    if (!serial.empty()) {
+        p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+              {state, u8(Date), u8(Handler), u8(ReturnNumber), serial[0][0]});
+    }
+}
+
+void checkLines(PlainStatements& p, const std::vector<PlainReturnLine>& lines)
+{
+    for (const PlainReturnLine& l : lines) {
+        const auto sale = p.run(FindSale, saleKey(l));
+        if (sale.empty() || PlainStatements::number(sale[0][1]) < l.sl) {
+            std::exit(2);
+        }
+    }
+    for (const PlainReturnLine& l : lines) {
+        if (l.thbz == "退换货") {
+            const auto row = p.run(FindStock, exchangeKey(l));
+            if (row.empty() || PlainStatements::number(row[0][1]) < double(l.sl2)) {
+                std::exit(2);
+            }
+        }
+    }
+}
+
+void applyLine(PlainStatements& p, const PlainReturnLine& l)
+{
+    const std::string back = "销售退回(" + u8(SalesLargeWarehouse) + ")";
+    serialEvent(p, l.ch, back);
+
+    // Back into stock at the stock-in value.
+    const long long cost = (long long)(double(l.tcdj) * l.sl * l.tczk / 100.0);
+    const auto stock = p.run(FindStock, returnKey(l));
+    if (stock.empty()) {
+        p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
+              "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {l.tcdh, l.gg, l.sl, l.tcdj, cost, l.tcbz, l.dw, l.lb, l.pp, l.ys, l.pz, l.tczk, l.ch,
+               u8(SalesLargeWarehouse), l.tcrq, l.tcsh, l.tcghs});
+    } else {
+        const double sl = PlainStatements::number(stock[0][1]) + l.sl;
+        const long long je = integer(stock[0][3]) + cost;
+        p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, dh = ?, kdrq = ?, jsr = ? WHERE "
+              "id = ?",
+              {sl, je, (long long)(double(je) / sl), l.tczk, l.tcdh, l.tcrq, l.tcsh, stock[0][0]});
+    }
+
+    // The picked sale row reduced.
+    const auto sale = p.run(FindSale, saleKey(l));
+    const double left = PlainStatements::number(sale[0][1]) - l.sl;
+    if (left <= 0) {
+        p.run("DELETE FROM xsfx WHERE id = ?", {sale[0][0]});
+    } else {
+        const long long je = integer(sale[0][2]) - l.je;
+        const long long lr = je - (long long)(double(l.tcdj) * left * l.tczk / 100.0);
+        p.run("UPDATE xsfx SET sl = ?, je = ?, dj = ?, lr = ? WHERE id = ?",
+              {left, je, (long long)(double(je) / left), lr, sale[0][0]});
+    }
+
+    if (l.thbz == "退换货") {
+        serialEvent(p, l.ch2, "销售换出(" + u8(SalesLargeWarehouse) + ")");
+        const auto row = p.run(FindStock, exchangeKey(l));
+        long long value = 0;
+        if (!row.empty()) {
+            const double sl = PlainStatements::number(row[0][1]);
+            const long long je = integer(row[0][3]);
+            if (sl == double(l.sl2)) {
+                value = je;
+                p.run("DELETE FROM kcfx WHERE id = ?", {row[0][0]});
+            } else {
+                value = (long long)(double(je) * double(l.sl2) / sl);
+                p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
+                      {sl - double(l.sl2), je - value,
+                       (long long)(double(je - value) / (sl - double(l.sl2))), row[0][0]});
+            }
+        }
+        p.run("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, bz, ck, kdrq, "
+              "jsr, ghs, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, lr, tcbj) VALUES (?, ?, ?, ?, ?, "
+              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {l.dh,          l.ch2,
+               l.gg2,         l.dw2,
+               double(l.sl2), l.dj2,
+               l.zk2,         l.je2,
+               l.ys2,         l.pz2,
+               l.pp2,         l.lb2,
+               l.bz2,         u8(SalesLargeWarehouse),
+               u8(Date),      u8(Handler),
+               u8(Customer),  l.ykcghs,
+               l.ykcdj,       l.ykczk,
+               l.ykcdh,       l.ykcrq,
+               l.ykcbz,       l.ykcsh,
+               l.je2 - value, std::string("否")});
+    }
+
+    p.run("INSERT INTO xtfx (dh, thbz, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, bz, thyy, ch2, "
+          "dw2, sl2, dj2, zk2, je2, lb2, pp2, gg2, ys2, pz2, bz2, thcj, ck, kdrq, jsr, kh) VALUES "
+          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, ?, ?)",
+          {l.dh,
+           l.thbz,
+           l.ch,
+           l.dw,
+           l.sl,
+           l.dj,
+           l.zk,
+           l.je,
+           l.lb,
+           l.pp,
+           l.gg,
+           l.ys,
+           l.pz,
+           l.bz,
+           l.thyy,
+           l.ch2,
+           l.dw2,
+           l.sl2,
+           l.dj2,
+           l.zk2,
+           l.je2,
+           l.lb2,
+           l.pp2,
+           l.gg2,
+           l.ys2,
+           l.pz2,
+           l.bz2,
+           l.thcj,
+           u8(SalesLargeWarehouse),
+           u8(Date),
+           u8(Handler),
+           u8(Customer)});
+}
+
+double runPlain(const QString& path, const QByteArray& key, qlonglong total)
+{
+    PlainStatements p(path, key);
+    p.exec("PRAGMA foreign_keys=OFF");
+    QElapsedTimer timer;
+    timer.start();
+    p.exec("BEGIN");
+    p.run("SELECT 1 FROM xstkz WHERE dh = ? LIMIT 1", {u8(ReturnNumber)});
+    const std::vector<PlainReturnLine> lines = readLines(p);
+    checkLines(p, lines);
+    p.run("INSERT INTO xstkz (dh, kdrq, tkfs, kh, ybsk, tkrq, ck, ygtk, yjtk, qk, hjje, zd, sh, "
+          "shje, shuil, sfkp, zk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          {u8(ReturnNumber), u8(Date), std::string("欠款"), u8(Customer), PaidNow, u8(Date),
+           u8(SalesLargeWarehouse), total, PaidNow, total - PaidNow, total,
+           std::string("系统管理员"), u8(Handler), 0LL, 0.0, std::string("否"), 100.0});
+    for (const PlainReturnLine& l : lines) {
+        applyLine(p, l);
+    }
+    const auto customer =
+        p.run("SELECT id FROM kh WHERE jc = ? ORDER BY id LIMIT 1", {u8(Customer)});
+    p.run("UPDATE kh SET ytk = ytk + ?, jtk = jtk + ? WHERE id = ?",
+          {total, PaidNow, customer[0][0]});
+    p.run("UPDATE kh SET hje1 = (ysk - jsk) - (ytk - jtk) WHERE id = ?", {customer[0][0]});
+    p.run("INSERT INTO txmxz (kh, dh, jsr, tkrq, tkje) VALUES (?, ?, ?, ?, ?)",
+          {u8(Customer), u8(ReturnNumber), u8(Handler), u8(Date), PaidNow});
+    p.run("UPDATE xstkc SET bj = ? WHERE dh = ? AND bj = ?",
+          {std::string("yz"), u8(ReturnNumber), std::string("dz")});
+    p.run("DELETE FROM xstkc WHERE dh = ? AND bj = ?", {u8(ReturnNumber), std::string("ds")});
+    p.exec("COMMIT");
+    return ms(timer);
+}
+
+// What both sides must have written alike.
+QString outcome(const QString& path, const QByteArray& key)
+{
+    Connection c;
+    c.open(path, key);
+    return c
+        .scalar(
+            QStringLiteral(
+                "SELECT (SELECT count(*) || '/' || total(sl) || '/' || total(je) FROM kcfx WHERE "
+                "ck = "
+                "?) || ' ' || (SELECT count(*) || '/' || total(sl) || '/' || total(lr) FROM xsfx) "
+                "|| "
+                "' ' || (SELECT count(*) FROM xtfx WHERE dh = ?) || ' ' || (SELECT count(*) FROM "
+                "chgz WHERE dh = ?) || ' ' || (SELECT ytk || '/' || jtk || '/' || hje1 FROM kh "
+                "WHERE jc = ?)"),
+            {SalesLargeWarehouse, ReturnNumber, ReturnNumber, Customer})
+        .toString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString folder = args.size() > 1
+                               ? QDir(args[1]).absolutePath()
+                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
+    QDir().mkpath(folder);
+    const Settings settings = LoadSettings(folder);
+    const QByteArray key = settings.DatabasePassword.toUtf8();
+    const QString large = DatabasePath(settings, folder);
+    if (!QFileInfo::exists(large)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
+        GenerateLargeDatabase(large, key);
+    }
+    const QString source = SalesLargeDatabase(large, folder, key);
+    const QString work = QDir(folder).filePath(QStringLiteral("salesreturn-bench.mdb"));
+    const int rounds = 3;
+    double layer = 0;
+    double plain = 0;
+    QString layerOutcome, plainOutcome;
+    for (int i = 0; i < rounds; ++i) {
+        prepareCopy(source, work, key);
+        const qlonglong total = documentTotal(work, key);
+        layer += runLayer(work, key, total) / rounds;
+        layerOutcome = outcome(work, key);
+        prepareCopy(source, work, key);
+        plain += runPlain(work, key, total) / rounds;
+        plainOutcome = outcome(work, key);
+    }
+    QFile::remove(work);
+    if (layerOutcome != plainOutcome) {
+        std::fprintf(stderr, "the two sides differ:\n  layer %s\n  plain %s\n",
+                     qPrintable(layerOutcome), qPrintable(plainOutcome));
+    }
+    std::printf("commit, 100 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer, plain);
+    std::printf("ratio sales return commit: %.2f (goal: at most 3)\n",
+                plain > 0 ? layer / plain : 0.0);
+    return layerOutcome == plainOutcome ? 0 : 1;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "purchase/DocumentQuery.h"
+
+// The sales return query form: its result becomes the return list's rows.
+class TFcxxst final : public TPartnerDocumentQuery
+{
+    Q_OBJECT
+public:
+    explicit TFcxxst(QWidget* parent = nullptr);
+};
+
+extern TFcxxst* Fcxxst;
