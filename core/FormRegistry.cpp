@@ -18,6 +18,15 @@ QObject* FormRegistry::find(const QString& className) const
     return nullptr;
 }
 
+QStringList FormRegistry::createdClasses() const
+{
+    QStringList classes;
+    for (const Owned& owned : m_owned) {
+        classes << QString::fromLatin1(owned.object->metaObject()->className());
+    }
+    return classes;
+}
+
 QObject* FindForm(const QString& className)
 {
     FormRegistry* registry = FormRegistry::current();
@@ -146,6 +155,19 @@ const std::vector<CreationRow>& CreationTable()
         {{QStringLiteral("TFqxsz1")}, 100},
     };
     return table;
+}
+
+QStringList MissingFactories(const FormFactories& factories)
+{
+    QStringList missing;
+    for (const CreationRow& row : CreationTable()) {
+        for (const QString& className : row.classes) {
+            if (!factories.find(className)) {
+                missing << className;
+            }
+        }
+    }
+    return missing;
 }
 
 bool CreateForms(const FormFactories& factories, FormRegistry& registry,

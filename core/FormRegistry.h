@@ -30,6 +30,8 @@ public:
     }
     // The object created for a class; nullptr when there is none.
     QObject* find(const QString& className) const;
+    // The classes of the objects held, in the order they were created.
+    QStringList createdClasses() const;
     // The registry of the running program (the last one made).
     static FormRegistry* current() { return s_current; }
     void clear();
@@ -44,11 +46,11 @@ private:
     static inline FormRegistry* s_current = nullptr;
 };
 
-// The form created for a class in the running program; nullptr when it is not built.
+// The form created for a class in the running program; nullptr when none was created.
 QObject* FindForm(const QString& className);
 
 // How each form class of the creation table is made. A library registers its own
-// forms; a class without a factory (its form is not built yet) is passed over.
+// forms; the program registers every library's (MissingFactories is then empty).
 class FormFactories final
 {
 public:
@@ -82,7 +84,12 @@ struct CreationRow {
 // The creation order of all 155 forms and the data module.
 const std::vector<CreationRow>& CreationTable();
 
+// The classes of the creation table that have no factory, in the table's order.
+QStringList MissingFactories(const FormFactories& factories);
+
 // Creates what the table lists, row by row, telling `progress` each row's position.
-// Stops and returns false at the first factory that fails.
+// Stops and returns false at the first factory that fails. A class without a factory
+// is passed over, so that a test can create a few forms; the program refuses to start
+// when MissingFactories is not empty.
 bool CreateForms(const FormFactories& factories, FormRegistry& registry,
                  const std::function<void(int)>& progress = {});

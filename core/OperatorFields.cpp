@@ -33,11 +33,10 @@ void FillOperatorFields(const QString& operatorName)
 {
     for (const QString& name : OperatorFieldNames()) {
         const auto it = registered().find(name);
-        if (it == registered().end()) {
+        QLineEdit* edit = it == registered().end() ? nullptr : it->second();
+        if (!edit) {
             continue;
         }
-        if (QLineEdit* edit = it->second()) {
-            edit->setText(operatorName);
-        }
+        edit->setText(operatorName);
     }
 }

@@ -36,6 +36,15 @@ int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))
 
     FormFactories factories;
     registerForms(factories);
+    const QStringList missing = MissingFactories(factories);
+    if (!missing.isEmpty()) {
+        // Every form exists from start-up on; a program built without one is faulty.
+        qCritical("No factory for the forms %s", qPrintable(missing.join(u' ')));
+        MessageBox(
+            QStringLiteral("程序不完整，缺少窗体：%1").arg(missing.join(QStringLiteral("、"))),
+            QStringLiteral("程序错误"), MsgIcon::Error);
+        return 1;
+    }
 
     auto splash = std::make_unique<TFqt>();
     splash->show();
@@ -51,7 +60,6 @@ int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))
     if (!created || !Fmain) {
         return 1;
     }
-    Fmain->refreshCommands();
     // The main window shows (and logs in) once the message loop runs, so that the
     // login can end the loop.
     QTimer::singleShot(0, Fmain, [] { Fmain->show(); });

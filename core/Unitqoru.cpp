@@ -370,36 +370,13 @@ void TFmain::navigate(const QString& panelName, const QString& table, const QStr
     }
 }
 
-void TFmain::refreshCommands()
-{
-    const auto apply = [this](const CommandRoute& route) {
-        if (route.kind != CommandKind::OpenForm && route.kind != CommandKind::About) {
-            return;
-        }
-        const bool built = FindForm(route.target) != nullptr;
-        if (auto* action = qobject_cast<QAction*>(control(route.control))) {
-            action->setEnabled(built);
-        } else if (auto* widget = qobject_cast<QWidget*>(control(route.control))) {
-            widget->setEnabled(built);
-        }
-    };
-    for (const CommandMenu& menu : CommandMenus()) {
-        for (const CommandRoute& route : menu.items) {
-            apply(route);
-        }
-    }
-    for (const CommandPanel& panelRoute : CommandPanels()) {
-        for (const CommandRoute& route : panelRoute.buttons) {
-            apply(route);
-        }
-    }
-}
-
 void TFmain::runCommand(const QString& controlName)
 {
     if (const CommandRoute* route = FindCommandRoute(controlName)) {
         runCommand(*route);
+        return;
     }
+    qCritical("The main window has no command named %s", qPrintable(controlName));
 }
 
 void TFmain::runCommand(const CommandRoute& route)
@@ -408,14 +385,10 @@ void TFmain::runCommand(const CommandRoute& route)
     case CommandKind::Separator:
         return;
     case CommandKind::OpenForm: {
-        auto* form = qobject_cast<Form*>(FindForm(route.target));
-        if (!form) {
-            return; // not built yet: the command is disabled
-        }
         if (!route.table.isEmpty() && !RequireRight(route.table, route.flag, route.test)) {
             return;
         }
-        ShowModal(*form);
+        showCommandForm(route.target);
         return;
     }
     case CommandKind::BackupTool:
@@ -446,14 +419,25 @@ void TFmain::runCommand(const CommandRoute& route)
         }
         return;
     case CommandKind::About:
-        if (auto* about = qobject_cast<Form*>(FindForm(QStringLiteral("TFgy")))) {
-            ShowModal(*about);
-        }
+        showCommandForm(route.target);
         return;
     case CommandKind::Exit:
         close();
         return;
     }
+}
+
+void TFmain::showCommandForm(const QString& className)
+{
+    if (auto* form = qobject_cast<Form*>(FindForm(className))) {
+        ShowModal(*form);
+        return;
+    }
+    // Every form exists from start-up on: a missing one is a fault of the program.
+    qCritical("The form %s of a main window command does not exist", qPrintable(className));
+    MessageBox(
+        QStringLiteral("程序缺少窗体“%1”，本功能无法使用，请与软件供应商联系！").arg(className),
+        QStringLiteral("程序错误"), MsgIcon::Error);
 }
 
 void TFmain::Timer1Timer()
@@ -478,8 +462,6 @@ void TFmain::FormShow()
 
 void TFmain::FirstShowing()
 {
-    refreshCommands();
-
     // No operator yet: the sales panel follows the first row of yhsz3.
     Dataset& sales = *DM1->ATtjyh3;
     const int flag = sales.fieldIndex(QStringLiteral("xsgl"));

@@ -44,8 +44,6 @@ public:
     // Runs a command of the menus or panels by its control name, as a click does.
     void runCommand(const QString& control);
     void runCommand(const CommandRoute& route);
-    // Commands whose form is not built yet stay disabled; called once the forms exist.
-    void refreshCommands();
 
     // The work of the first showing: the sales panel, the login, the operator.
     void FirstShowing();
@@ -61,6 +59,7 @@ private:
     void buildNavigation(QWidget* column);
     void buildPanels(QWidget* content);
     void navigate(const QString& panelName, const QString& table, const QString& flag);
+    void showCommandForm(const QString& className);
 
     std::map<QString, QObject*> m_controls;
     std::map<QString, QWidget*> m_panels;

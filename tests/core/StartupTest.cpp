@@ -3,6 +3,7 @@
 
 #include <QtWidgets/QAbstractButton>
 
+#include "app/AllForms.h"
 #include "core/FormRegistry.h"
 #include "core/FreshDatabase.h"
 #include "core/Unitdm1.h"
@@ -69,6 +70,62 @@ TEST(CreationTable, FailureStopsTheStart)
     EXPECT_EQ(made, (QStringList{QStringLiteral("TFmain"), QStringLiteral("TFlxxz1"),
                                  QStringLiteral("TDM1")}));
     EXPECT_EQ(bar, std::vector<int>{1});
+}
+
+// Creation walks the table row by row and sets the bar to each row's position.
+TEST(CreationTable, CreatesInOrderAndSetsTheBarPerRow)
+{
+    QStringList made;
+    QStringList table;
+    std::vector<int> positions;
+    FormFactories factories;
+    for (const CreationRow& row : CreationTable()) {
+        positions.push_back(row.barPosition);
+        for (const QString& className : row.classes) {
+            table << className;
+            factories.add(className, [&made, className](FormRegistry&) {
+                made << className;
+                return true;
+            });
+        }
+    }
+    EXPECT_TRUE(MissingFactories(factories).isEmpty());
+    FormRegistry registry;
+    std::vector<int> bar;
+    ASSERT_TRUE(CreateForms(factories, registry, [&](int p) { bar.push_back(p); }));
+    EXPECT_EQ(made, table);
+    EXPECT_EQ(bar, positions);
+}
+
+using StartupForms = QuendraTest;
+
+// The program registers a factory for every class of the table, and start-up made each
+// form once, in the table's order, under its global instance's name.
+TEST_F(StartupForms, EveryClassOfTheTableIsCreated)
+{
+    FormFactories factories;
+    RegisterAllForms(factories);
+    EXPECT_EQ(MissingFactories(factories).join(u' ').toStdString(),
+              FormsNotBuiltYet().join(u' ').toStdString());
+
+    QStringList table;
+    for (const CreationRow& row : CreationTable()) {
+        for (const QString& className : row.classes) {
+            if (!FormsNotBuiltYet().contains(className)) {
+                table << className;
+            }
+        }
+    }
+    ASSERT_NE(FormRegistry::current(), nullptr);
+    EXPECT_EQ(FormRegistry::current()->createdClasses().join(u' ').toStdString(),
+              table.join(u' ').toStdString());
+    for (const QString& className : table) {
+        const QObject* form = FindForm(className);
+        ASSERT_NE(form, nullptr) << className.toStdString();
+        const QString instance =
+            className == QLatin1String("TDM1") ? QStringLiteral("DM1") : className.mid(1);
+        EXPECT_EQ(form->objectName(), instance) << className.toStdString();
+    }
 }
 
 // Every cause of a failed connection gets the one message, and no file is made.

@@ -1,0 +1,380 @@
+#include "PurchaseTestKit.h"
+
+#include "accounts/Unitygmx1.h"
+#include "accounts/Unitygzw.h"
+#include "accounts/Unittjygz.h"
+#include "core/CommandRoutes.h"
+#include "core/FormRegistry.h"
+#include "core/OperatorFields.h"
+#include "core/Unitdl1.h"
+#include "core/Unitdm1.h"
+#include "core/Unitqoru.h"
+#include "purchase/DocumentProtocol.h"
+#include "purchase/Ucgtmx.h"
+#include "purchase/Unitcgtk1.h"
+#include "purchase/Unitcgzw.h"
+#include "purchase/Unitthmx1.h"
+#include "purchase/Unittjcgtk1.h"
+#include "purchase/Unittjcgz1.h"
+#include "sales/Unittjxsz1.h"
+#include "sales/Unitxsfx1.h"
+#include "sales/Unitxsmx1.h"
+#include "sales/Unitxszw.h"
+#include "stock/Unitckgl1.h"
+#include "stock/Unitjtmx1.h"
+#include "stock/Unitjtzw.h"
+#include "stock/Unittjjtz1.h"
+#include "stock/Unittjwxz1.h"
+#include "stock/Unitwxmx1.h"
+#include "stock/Unitwxzw.h"
+
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
+
+#include <QtCore/QDate>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
+
+#include <functional>
+
+namespace
+{
+
+const QString Clerk = QStringLiteral("赵六");
+const QString ClerkPassword = QStringLiteral("z6");
+
+// The whole program driven from its main window: the operator logs in through the
+// login form, opens a command, and works in the forms it leads to.
+class MainWindowFlow : public PurchaseTest
+{
+protected:
+    void SetUp() override
+    {
+        PurchaseTest::SetUp();
+        addRightsRows(Clerk, QStringLiteral("1"), ClerkPassword);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs().problems().isEmpty())
+            << dialogs().problems().join(u'\n').toStdString();
+        PurchaseTest::TearDown();
+    }
+
+    // The first showing of the main window with the login form answered.
+    void logIn(const QString& user, const QString& password)
+    {
+        Fdl1->LoginAttemptCount = 0;
+        dialogs().queueModal([user, password](Form&) {
+            Fdl1->DBLookupComboBox1->chooseTextAsOperator(user);
+            Fdl1->Edit1->setText(password);
+            Fdl1->SpeedButton1->click();
+            return Fdl1->modalResult();
+        });
+        Fmain->Edit1->setText(QStringLiteral("Edit1"));
+        Fmain->FirstShowing();
+        ASSERT_EQ(Fmain->Edit1->text(), user);
+        dialogs().clearMessages();
+    }
+
+    void next(const std::function<void()>& steps)
+    {
+        dialogs().queueModal([steps](Form&) {
+            steps();
+            return int(mrNone);
+        });
+    }
+    // Runs a main window command whose form `steps` then drive.
+    void command(const QString& control, const std::function<void()>& steps)
+    {
+        next(steps);
+        Fmain->runCommand(control);
+    }
+    // A document list opened from the main window, its 新增 clicked, `steps` in the editor.
+    void newDocument(const QString& control, const std::function<void()>& steps)
+    {
+        command(control, [this, steps] {
+            ASSERT_EQ(dialogs().modalStack().size(), 1u);
+            auto* add = dialogs().modalStack().back()->findChild<QAbstractButton*>(
+                QStringLiteral("BitBtn1"));
+            ASSERT_NE(add, nullptr);
+            next(steps);
+            ASSERT_TRUE(Operator::click(add));
+        });
+    }
+
+    QString lastText() { return dialogs().lastMessage().text; }
+    static QString number(const char* prefix)
+    {
+        return DocumentNumber::Prefill(QString::fromLatin1(prefix), QDate::currentDate()) +
+               QStringLiteral("1");
+    }
+    // Goods as a receipt brought them into 一号库 from supplier 甲.
+    void inStock(const QString& code, double quantity)
+    {
+        receive(accessory(code, QStringLiteral("CGRK20240501-1"), quantity, yuan(40)),
+                header(QStringLiteral("甲"), QStringLiteral("一号库")));
+        reopenAll();
+    }
+    void masters()
+    {
+        supplier(QStringLiteral("甲"));
+        customer(QStringLiteral("甲"));
+        warehouse(QStringLiteral("一号库"));
+        warehouse(QStringLiteral("二号库"));
+        staff(QStringLiteral("张三"));
+        product(QStringLiteral("配件"), QStringLiteral("诺基亚"), QStringLiteral("BL-5C"),
+                yuan(40));
+    }
+
+    // Inside the sales editor: the header, then 增加明细 with `steps` in the line form.
+    void salesLine(const std::function<void()>& steps)
+    {
+        ASSERT_TRUE(Operator::choose(Ftjxsz->DBLookupComboBox1, QStringLiteral("甲")));
+        ASSERT_TRUE(Operator::choose(Ftjxsz->DBLookupComboBox2, QStringLiteral("一号库")));
+        ASSERT_TRUE(Operator::choose(Ftjxsz->DBLookupComboBox3, QStringLiteral("张三")));
+        ASSERT_TRUE(Operator::type(Ftjxsz->Edit1, number("XSCK")));
+        next(steps);
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn5));
+    }
+};
+
+// After the login every hidden operator field of the document editors holds the user
+// name, and each document list opened from the main window hands it to its editor's
+// operator edit for a new document.
+TEST_F(MainWindowFlow, OperatorFieldsAfterTheLogin)
+{
+    logIn(Clerk, ClerkPassword);
+    for (const QString& name : OperatorFieldNames()) {
+        const QString form = QStringLiteral("T") + name.section(u'.', 0, 0);
+        if (FormsNotBuiltYet().contains(form)) {
+            continue;
+        }
+        QObject* editor = FindForm(form);
+        ASSERT_NE(editor, nullptr) << name.toStdString();
+        auto* field = editor->findChild<QLineEdit*>(name.section(u'.', 1));
+        ASSERT_NE(field, nullptr) << name.toStdString();
+        EXPECT_EQ(field->text(), Clerk) << name.toStdString();
+        EXPECT_TRUE(field->isHidden()) << name.toStdString();
+    }
+    for (const char* list : {"N4", "N16", "N31", "N34", "N39", "N8", "N5"}) {
+        SCOPED_TRACE(list);
+        if (FormsNotBuiltYet().contains(FindCommandRoute(QString::fromLatin1(list))->target)) {
+            continue;
+        }
+        QString shown;
+        newDocument(QString::fromLatin1(list), [&] {
+            auto* edit =
+                dialogs().modalStack().back()->findChild<QLineEdit*>(QStringLiteral("Edit8"));
+            ASSERT_NE(edit, nullptr);
+            shown = edit->text();
+        });
+        EXPECT_EQ(shown, Clerk);
+    }
+}
+
+// A new document of each kind, entered from the main window after the login, stores
+// the user as its operator zd.
+TEST_F(MainWindowFlow, NewDocumentsStoreTheOperator)
+{
+    masters();
+    insert(QStringLiteral("ygsz"), {{QStringLiteral("xm"), QStringLiteral("李四")},
+                                    {QStringLiteral("jbgz"), qlonglong(10000000)}});
+    inStock(QStringLiteral("P2"), 10); // sold
+    inStock(QStringLiteral("P3"), 10); // returned to the supplier
+    inStock(QStringLiteral("P4"), 10); // transferred
+    inStock(QStringLiteral("P5"), 10); // revalued
+    db().execute(
+        QStringLiteral("INSERT INTO cgzwc (dh, gg, sl, dj, je, dw, lb, pp, ys, zk, ch, bj, "
+                       "pz, bz) VALUES (?, 'BL-5C', 2, 400000, 800000, '块', '配件', "
+                       "'诺基亚', '无', 100, 'P1', 'dz', '无', '')"),
+        {number("CGRK")});
+    reopenAll();
+    logIn(Clerk, ClerkPassword);
+
+    const auto commit = [this](QAbstractButton* button) {
+        ASSERT_TRUE(Operator::click(button));
+        ASSERT_EQ(lastText(), QStringLiteral("该单据提交成功!"));
+    };
+    const struct {
+        const char* command;
+        const char* table;
+        const char* prefix;
+        std::function<void()> steps;
+    } kinds[] = {
+        {"N4", "cgzwz", "CGRK",
+         [&] {
+             ASSERT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox1, QStringLiteral("甲")));
+             ASSERT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox2, QStringLiteral("一号库")));
+             ASSERT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox3, QStringLiteral("张三")));
+             ASSERT_TRUE(Operator::type(Ftjcgz->Edit1, number("CGRK")));
+             Ftjcgz->RecomputeMoney();
+             ASSERT_TRUE(Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("付讫")));
+             commit(Ftjcgz->BitBtn2);
+         }},
+        {"N16", "cgtkz", "CGTK",
+         [&] {
+             ASSERT_TRUE(Operator::choose(Ftjcgtk1->DBLookupComboBox1, QStringLiteral("甲")));
+             ASSERT_TRUE(Operator::choose(Ftjcgtk1->DBLookupComboBox2, QStringLiteral("一号库")));
+             ASSERT_TRUE(Operator::choose(Ftjcgtk1->DBLookupComboBox3, QStringLiteral("张三")));
+             ASSERT_TRUE(Operator::type(Ftjcgtk1->Edit1, number("CGTK")));
+             next([&] {
+                 next([&] {
+                     const int c = DM1->AQkcfx1->fieldIndex(QStringLiteral("ch"));
+                     int row = 0;
+                     while (row < DM1->AQkcfx1->recordCount() &&
+                            DM1->AQkcfx1->text(row, c) != QLatin1String("P3")) {
+                         ++row;
+                     }
+                     ASSERT_TRUE(Operator::doubleClickRow(Fthmx1->DBGrid1, row));
+                 });
+                 ASSERT_TRUE(Operator::click(Fcgtmx->Edit1));
+                 ASSERT_TRUE(Operator::type(Fcgtmx->Edit3, QStringLiteral("1")));
+                 ASSERT_TRUE(Operator::click(Fcgtmx->BitBtn1));
+             });
+             ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn5));
+             commit(Ftjcgtk1->BitBtn2);
+         }},
+        {"N31", "xszwz", "XSCK",
+         [&] {
+             salesLine([&] {
+                 ASSERT_TRUE(Operator::type(Fxsmx1->Edit1, QStringLiteral("P2")));
+                 ASSERT_TRUE(Operator::type(Fxsmx1->Edit3, QStringLiteral("1")));
+                 ASSERT_TRUE(Operator::type(Fxsmx1->Edit4, QStringLiteral("60")));
+                 ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn1));
+             });
+             ASSERT_TRUE(Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("收讫")));
+             commit(Ftjxsz->BitBtn2);
+         }},
+        {"N39", "ygzwz", "ZYGZ",
+         [&] {
+             ASSERT_TRUE(Operator::type(Ftjygz->Edit1, number("ZYGZ")));
+             ASSERT_TRUE(Operator::choose(Ftjygz->DBLookupComboBox1, QStringLiteral("张三")));
+             next([&] { ASSERT_TRUE(Operator::click(Fygmx1->BitBtn2)); });
+             ASSERT_TRUE(Operator::click(Ftjygz->BitBtn5));
+             commit(Ftjygz->BitBtn2);
+         }},
+        {"N8", "wxzwz", "CHTJ",
+         [&] {
+             ASSERT_TRUE(Operator::choose(Ftjwxz->DBLookupComboBox1, QStringLiteral("甲")));
+             ASSERT_TRUE(Operator::choose(Ftjwxz->DBLookupComboBox2, QStringLiteral("张三")));
+             ASSERT_TRUE(Operator::type(Ftjwxz->Edit1, number("CHTJ")));
+             next([&] {
+                 ASSERT_TRUE(Operator::type(Fwxmx1->Edit1, QStringLiteral("P5")));
+                 ASSERT_TRUE(Operator::type(Fwxmx1->Edit6, QStringLiteral("35")));
+                 ASSERT_TRUE(Operator::click(Fwxmx1->BitBtn1));
+             });
+             ASSERT_TRUE(Operator::click(Ftjwxz->BitBtn5));
+             ASSERT_TRUE(Operator::choose(Ftjwxz->ComboBox1, QStringLiteral("返讫")));
+             commit(Ftjwxz->BitBtn2);
+         }},
+        {"N5", "jtzwz", "CHTK",
+         [&] {
+             ASSERT_TRUE(Operator::choose(Ftjjtz->DBLookupComboBox1, QStringLiteral("一号库")));
+             ASSERT_TRUE(Operator::choose(Ftjjtz->DBLookupComboBox2, QStringLiteral("二号库")));
+             ASSERT_TRUE(Operator::choose(Ftjjtz->DBLookupComboBox3, QStringLiteral("张三")));
+             ASSERT_TRUE(Operator::type(Ftjjtz->Edit1, number("CHTK")));
+             next([&] {
+                 ASSERT_TRUE(Operator::type(Fjtmx1->Edit1, QStringLiteral("P4")));
+                 ASSERT_TRUE(Operator::type(Fjtmx1->Edit3, QStringLiteral("2")));
+                 ASSERT_TRUE(Operator::click(Fjtmx1->BitBtn1));
+             });
+             ASSERT_TRUE(Operator::click(Ftjjtz->BitBtn5));
+             commit(Ftjjtz->BitBtn2);
+         }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.command);
+        newDocument(QString::fromLatin1(kind.command), kind.steps);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT zd FROM %1 WHERE dh = ?").arg(QLatin1String(kind.table)),
+                   {number(kind.prefix)})
+                .toString(),
+            Clerk);
+    }
+}
+
+// The profit of the sales analysis is for the built-in administrator alone.
+TEST_F(MainWindowFlow, SalesProfitOnlyForTheAdministrator)
+{
+    logIn(Clerk, ClerkPassword);
+    command(QStringLiteral("N32"), [&] {
+        ASSERT_TRUE(Operator::click(Fxsfx1->BitBtn3));
+        ASSERT_EQ(dialogs().messages().size(), 1u);
+        EXPECT_EQ(lastText(), QStringLiteral("只有系统管理员才可查看利润！"));
+        EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("查看警告"));
+        EXPECT_EQ(dialogs().lastMessage().icon, MsgIcon::Warning);
+        EXPECT_TRUE(Fxsfx1->Edit5->isHidden());
+    });
+
+    logIn(administrator(), QString::fromLatin1(AdminPassword));
+    command(QStringLiteral("N32"), [&] {
+        ASSERT_TRUE(Operator::click(Fxsfx1->BitBtn3));
+        EXPECT_TRUE(dialogs().messages().empty());
+        EXPECT_FALSE(Fxsfx1->Edit5->isHidden());
+    });
+}
+
+// The serial rename of the stock analysis is for the built-in administrator alone, and
+// needs an analysis result.
+TEST_F(MainWindowFlow, SerialRenameOnlyForTheAdministrator)
+{
+    logIn(Clerk, ClerkPassword);
+    command(QStringLiteral("N15"), [&] {
+        ASSERT_TRUE(Operator::click(Fckgl1->BitBtn8));
+        EXPECT_EQ(lastText(), QStringLiteral("只有“系统管理员”才可修改“串/条码/编码”！"));
+        EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("修改警告"));
+        EXPECT_EQ(dialogs().lastMessage().icon, MsgIcon::Warning);
+    });
+
+    logIn(administrator(), QString::fromLatin1(AdminPassword));
+    command(QStringLiteral("SpeedButton26"), [&] {
+        ASSERT_TRUE(DM1->AQkcfx1->isEmpty());
+        ASSERT_TRUE(Operator::click(Fckgl1->BitBtn8));
+        EXPECT_EQ(lastText(), QStringLiteral("当前没有数据可修改，请执行“分析”操作！"));
+        EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("修改警告"));
+        EXPECT_EQ(dialogs().lastMessage().icon, MsgIcon::Information);
+    });
+    EXPECT_EQ(dialogs().shownForms().count(QStringLiteral("TFxgch1")), 0);
+}
+
+// The sales line form tests the purchase-price right xsjj of the user in the sales
+// editors' operator field, which the login filled.
+TEST_F(MainWindowFlow, PurchasePriceRightOfTheSalesOperator)
+{
+    masters();
+    inStock(QStringLiteral("P2"), 10);
+    setFlag(QStringLiteral("yhsz6"), Clerk, QStringLiteral("xsjj"), QStringLiteral("2"));
+    logIn(Clerk, ClerkPassword);
+    const auto pickPurchasePrice = [&] {
+        ASSERT_TRUE(Operator::type(Fxsmx1->Edit1, QStringLiteral("P2")));
+        ASSERT_TRUE(Operator::choose(Fxsmx1->ComboBox1, QStringLiteral("进价")));
+    };
+    newDocument(QStringLiteral("N31"), [&] {
+        salesLine([&] {
+            pickPurchasePrice();
+            EXPECT_EQ(lastText(), QStringLiteral("对不起，你无权限查看采购价格！"));
+            EXPECT_EQ(Fxsmx1->Edit4->text(), QStringLiteral("0.00"));
+            // Not the main window's operator: the editor's field decides.
+            setOperator(administrator());
+            dialogs().clearMessages();
+            ASSERT_TRUE(Operator::choose(Fxsmx1->ComboBox1, QStringLiteral("销价1")));
+            pickPurchasePrice();
+            EXPECT_EQ(lastText(), QStringLiteral("对不起，你无权限查看采购价格！"));
+            EXPECT_EQ(Fxsmx1->Edit4->text(), QStringLiteral("0.00"));
+        });
+    });
+
+    setFlag(QStringLiteral("yhsz6"), Clerk, QStringLiteral("xsjj"), QStringLiteral("1"));
+    setOperator(Clerk);
+    dialogs().clearMessages();
+    newDocument(QStringLiteral("SpeedButton17"), [&] {
+        salesLine([&] {
+            pickPurchasePrice();
+            EXPECT_TRUE(dialogs().messages().empty()) << lastText().toStdString();
+            EXPECT_EQ(Fxsmx1->Edit4->text(), QStringLiteral("40"));
+        });
+    });
+}
+
+} // namespace
