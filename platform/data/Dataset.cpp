@@ -590,7 +590,26 @@ bool Dataset::refreshRow(std::int64_t id)
         throw DataError(QStringLiteral("数据集“%1”没有id字段").arg(m_name));
     }
     std::vector<int> rows;
-    for (int r = 0; r < recordCount(); ++r) {
+    // A whole table comes in id order (rows appended later have higher ids): its row is
+    // found by halves. Any other result, or a miss, is walked row by row.
+    const bool wholeTable = !m_filtered && (m_kind == DatasetKind::Table ||
+                                            (m_sql == m_defaultSql && m_params.isEmpty()));
+    if (wholeTable) {
+        int low = 0;
+        int high = recordCount();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (slotAt(middle, idColumn).integer < id) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        if (low < recordCount() && slotAt(low, idColumn).integer == id) {
+            rows.push_back(low);
+        }
+    }
+    for (int r = 0; rows.empty() && r < recordCount(); ++r) {
         if (slotAt(r, idColumn).integer == id) {
             rows.push_back(r);
         }

@@ -269,8 +269,11 @@ TEST_F(DatasetTest, RefreshRowReadsOneRowInPlace)
     int told = 0;
     QObject::connect(query.get(), &Dataset::rowsChanged, [&] { ++told; });
 
+    table->open(); // the whole table, in id order
     connection.execute(QStringLiteral("UPDATE doc SET dh = '', je = 70000, sl = 4 WHERE id = 1"));
     EXPECT_TRUE(query->refreshRow(1));
+    EXPECT_TRUE(table->refreshRow(1));
+    EXPECT_EQ(numbers(*table), (QStringList{"", "B", "C", ""}));
     EXPECT_EQ(numbers(*query), (QStringList{"C", "B", ""}));
     EXPECT_EQ(query->text(2, query->fieldIndex(QStringLiteral("je"))), QStringLiteral("7"));
     EXPECT_EQ(query->number(2, query->fieldIndex(QStringLiteral("sl"))), 4.0);
@@ -299,7 +302,10 @@ TEST_F(DatasetTest, RefreshRowReadsOneRowInPlace)
     EXPECT_TRUE(query->eof() && query->bof());
     // An id no fetched row has reads nothing.
     EXPECT_FALSE(query->refreshRow(4));
-    EXPECT_FALSE(table->active());
+    EXPECT_TRUE(table->refreshRow(3));
+    EXPECT_EQ(numbers(*table), (QStringList{"", "B", ""}));
+    EXPECT_FALSE(table->refreshRow(5));
+    table->close();
     EXPECT_THROW(table->refreshRow(1), DataError);
 }
 
