@@ -14,8 +14,11 @@
 #include "forms/FormHelpers.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 namespace
 {
@@ -33,6 +36,9 @@ QString SelectAllOf(const Dataset& dataset)
 } // namespace
 
 // ---- building blocks
+
+namespace
+{
 
 DBLookupComboBox* MakeLookup(QWidget* parent, const char* name, LookupList list)
 {
@@ -111,25 +117,11 @@ DateTimePicker* MakeDatePicker(QWidget* parent, const char* name)
     return picker;
 }
 
-bool AnalysisBox::ticked() const
-{
-    return box && box->isChecked();
-}
+} // namespace
 
-QString AnalysisBox::text() const
+GridColumn AnalysisColumn(const char* field, const char16_t* title, int width, bool visible)
 {
-    if (lookup) {
-        return lookup->text();
-    }
-    return combo ? combo->text() : QString();
-}
-
-QWidget* AnalysisBox::choice() const
-{
-    if (lookup) {
-        return lookup;
-    }
-    return combo;
+    return GridColumn{QLatin1String(field), QString::fromUtf16(title), width, visible};
 }
 
 namespace
@@ -170,6 +162,252 @@ void FollowCategory(ComboBox* category)
 
 } // namespace
 
+std::vector<GridColumn> ReturnExchangeColumns(const char16_t* gone, const char16_t* given,
+                                              const char16_t* partnerColumn,
+                                              const char16_t* partnerTitle)
+{
+    struct ItemColumn {
+        const char* field;
+        const char16_t* title;
+        int width;
+    };
+    static constexpr ItemColumn item[] = {
+        {"gg", u"型号", 90}, {"pp", u"品牌", 70}, {"ch", u"串号/条码/编码", 130},
+        {"dw", u"单位", 60}, {"sl", u"数量", 60}, {"dj", u"单价", 70},
+        {"zk", u"折扣", 60}, {"je", u"金额", 80}, {"lb", u"类别", 60},
+        {"ys", u"颜色", 60}, {"pz", u"配置", 60}, {"bz", u"摘要", 80},
+    };
+    std::vector<GridColumn> columns{AnalysisColumn("thbz", u"退换类型", 60)};
+    for (const ItemColumn& c : item) {
+        columns.push_back({QLatin1String(c.field),
+                           QString::fromUtf16(gone) + QString::fromUtf16(c.title), c.width});
+    }
+    columns.push_back(AnalysisColumn("thyy", u"退货原因", 80));
+    for (const ItemColumn& c : item) {
+        columns.push_back({QLatin1String(c.field) + QLatin1Char('2'),
+                           QString::fromUtf16(c.title) + QString::fromUtf16(given), c.width});
+    }
+    for (const GridColumn& c :
+         {AnalysisColumn("thcj", u"退换差价", 70),
+          GridColumn{QString::fromUtf16(partnerColumn), QString::fromUtf16(partnerTitle), 80},
+          AnalysisColumn("ck", u"退换仓库", 70), AnalysisColumn("kdrq", u"退换日期", 80),
+          AnalysisColumn("jsr", u"经手人", 60), AnalysisColumn("dh", u"单号", 130)}) {
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+namespace
+{
+
+template <class T> T* Into(const Member<T>& member, T* control)
+{
+    *member.into = control;
+    return control;
+}
+
+QString TextOf(const char16_t* text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+void AddAt(QGridLayout* grid, QLayout* inner, const GridCell& cell)
+{
+    grid->addLayout(inner, cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+}
+
+// The controls of a described form by the role they play in its base.
+struct BuiltAnalysisForm {
+    Edit* model = nullptr;
+    Edit* serial = nullptr;
+    std::vector<AnalysisBox> boxes{};
+    CheckBox* categoryBox = nullptr;
+    ComboBox* category = nullptr;
+    CheckBox* brandBox = nullptr;
+    DBLookupComboBox* brand = nullptr;
+    CheckBox* dateBox = nullptr;
+    DateTimePicker* from = nullptr;
+    DateTimePicker* to = nullptr;
+    std::vector<std::pair<ButtonRole, BitBtn*>> buttons{};
+    DBGrid* grid = nullptr;
+    std::vector<TotalEdit> totals{};
+
+    BitBtn* button(ButtonRole role) const
+    {
+        for (const auto& [buttonRole, button] : buttons) {
+            if (buttonRole == role) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// A role button runs its base's step.
+template <class Base> void ConnectSteps(Base* form, BitBtn* button, void (Base::*step)())
+{
+    if (button) {
+        QObject::connect(button, &QAbstractButton::clicked, form, step);
+    }
+}
+
+// What every described form's shared controls do: the close button (also Esc) closes,
+// the category and the brand box narrow the shared brand list, the pickers stay in order.
+void ConnectSharedRoles(Form& form, const BuiltAnalysisForm& built)
+{
+    if (built.from && built.to) {
+        LinkDatePair(built.from, built.to);
+    }
+    if (BitBtn* close = built.button(ButtonRole::Close)) {
+        form.setCancelButton(close);
+        QObject::connect(close, &QAbstractButton::clicked, &form, &QWidget::close);
+    }
+    if (ComboBox* category = built.category) {
+        QObject::connect(category, &ComboBox::changed, &form,
+                         [category] { FollowCategory(category); });
+    }
+    if (CheckBox* brandBox = built.brandBox) {
+        QObject::connect(brandBox, &CheckBox::changed, &form,
+                         [brandBox, categoryBox = built.categoryBox, category = built.category] {
+                             FollowBrandBox(brandBox, categoryBox, category);
+                         });
+    }
+}
+
+// Creates, names and lays out every control of the description into the form's members.
+BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
+{
+    BuiltAnalysisForm built;
+    form.setObjectName(QLatin1String(layout.name));
+    form.setWindowTitle(TextOf(layout.caption));
+    form.setClientSize(layout.width, layout.height);
+    if (layout.dialog) {
+        form.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint);
+    }
+    if (layout.fixedSize) {
+        form.setFixedSize(layout.width, layout.height);
+    }
+
+    auto* top = Named(new QGroupBox(TextOf(layout.filterTitle), &form), "GroupBox1");
+    auto* filters = new QGridLayout(top);
+    for (const EditSpec* spec : {&layout.serial, &layout.model}) {
+        if (!spec->edit) {
+            continue;
+        }
+        Edit* edit = Into(spec->edit, Named(new Edit(top), spec->edit.name));
+        AddAt(filters, LabelBeside(TextOf(spec->label), edit), spec->cell);
+        (spec == &layout.serial ? built.serial : built.model) = edit;
+    }
+    for (const BoxSpec& spec : layout.boxes) {
+        AnalysisBox box{.column = TextOf(spec.column), .dimension = TextOf(spec.dimension)};
+        box.box = Into(spec.box, Named(new CheckBox(TextOf(spec.text), top), spec.box.name));
+        if (spec.category) {
+            box.combo = Into(spec.category, MakeCategoryCombo(top, spec.category.name));
+            built.categoryBox = box.box;
+            built.category = box.combo;
+        } else {
+            box.lookup = Into(spec.lookup, MakeLookup(top, spec.lookup.name, spec.list));
+            if (spec.list == LookupList::Brands) {
+                built.brandBox = box.box;
+                built.brand = box.lookup;
+            }
+        }
+        AddAt(filters, BoxBeside(box.box, box.choice()), spec.cell);
+        built.boxes.push_back(box);
+    }
+    if (layout.date.box) {
+        built.dateBox = Into(layout.date.box, Named(new CheckBox(TextOf(layout.date.text), top),
+                                                    layout.date.box.name));
+        built.from = Into(layout.date.from, MakeDatePicker(top, layout.date.from.name));
+        built.to = Into(layout.date.to, MakeDatePicker(top, layout.date.to.name));
+        AddAt(filters, DateRangeBeside(built.dateBox, built.from, built.to), layout.date.cell);
+    }
+    DBNavigator* navigator = nullptr;
+    if (layout.navigator) {
+        navigator = Into(layout.navigator, Named(new DBNavigator(top), layout.navigator.name));
+        ShowMovingButtons(*navigator);
+        if (DM1 && layout.source) {
+            navigator->setDataSource(DM1->*layout.source);
+        }
+    }
+    for (const ButtonGroup& group : layout.buttons) {
+        QBoxLayout* row = group.vertical ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                                         : static_cast<QBoxLayout*>(new QHBoxLayout);
+        if (group.navigator && navigator) {
+            row->addWidget(navigator);
+        }
+        if (group.stretch) {
+            row->addStretch();
+        }
+        for (const ButtonSpec& spec : group.buttons) {
+            BitBtn* button =
+                Into(spec.button, Named(new BitBtn(TextOf(spec.text), top), spec.button.name));
+            row->addWidget(button);
+            built.buttons.emplace_back(spec.role, button);
+        }
+        AddAt(filters, row, group.cell);
+    }
+
+    built.grid = Into(layout.grid, Named(new DBGrid(&form), layout.grid.name));
+    if (DM1 && layout.source) {
+        built.grid->setDataSource(DM1->*layout.source);
+    }
+    built.grid->setColumns(layout.columns);
+
+    auto* whole = new QVBoxLayout(&form);
+    whole->addWidget(top);
+    whole->addWidget(built.grid, 1);
+    ConnectSharedRoles(form, built);
+    if (!layout.tableTitle && !layout.note && layout.totals.empty()) {
+        return built;
+    }
+    auto* bottom = Named(new QGroupBox(TextOf(layout.tableTitle), &form), "GroupBox2");
+    whole->addWidget(bottom);
+    auto* totals = new QHBoxLayout(bottom);
+    if (layout.note) {
+        totals->addWidget(new QLabel(TextOf(layout.note), bottom));
+        totals->addStretch();
+    }
+    for (const TotalSpec& spec : layout.totals) {
+        auto* label = new QLabel(TextOf(spec.text), bottom);
+        if (spec.label) {
+            Into(spec.label, Named(label, spec.label.name));
+        }
+        Edit* edit = Into(spec.edit, MakeTotalEdit(bottom, spec.edit.name, spec.rule));
+        totals->addWidget(label);
+        totals->addWidget(edit);
+        built.totals.push_back({edit, TextOf(spec.column), spec.rule});
+    }
+    if (!layout.note) {
+        totals->addStretch();
+    }
+    return built;
+}
+
+} // namespace
+
+bool AnalysisBox::ticked() const
+{
+    return box && box->isChecked();
+}
+
+QString AnalysisBox::text() const
+{
+    if (lookup) {
+        return lookup->text();
+    }
+    return combo ? combo->text() : QString();
+}
+
+QWidget* AnalysisBox::choice() const
+{
+    if (lookup) {
+        return lookup;
+    }
+    return combo;
+}
+
 // ---- the analysis form
 
 TAnalysisForm::TAnalysisForm(AnalysisSetup setup, QWidget* parent)
@@ -182,15 +420,30 @@ Dataset& TAnalysisForm::dataset() const
     return *(DM1->*m_setup.dataset);
 }
 
-void TAnalysisForm::bindRoles(AnalysisRoles roles)
+void TAnalysisForm::build(const AnalysisLayout& layout)
 {
-    m_roles = std::move(roles);
-    if (m_roles.from && m_roles.to) {
-        LinkDatePair(m_roles.from, m_roles.to);
-    }
-    if (m_roles.closeButton) {
-        setCancelButton(m_roles.closeButton);
-    }
+    const BuiltAnalysisForm built = BuildAnalysisForm(*this, layout);
+    m_roles = {
+        .model = built.model,
+        .serial = built.serial,
+        .boxes = built.boxes,
+        .categoryBox = built.categoryBox,
+        .category = built.category,
+        .brandBox = built.brandBox,
+        .brand = built.brand,
+        .dateBox = built.dateBox,
+        .from = built.from,
+        .to = built.to,
+        .actionButton = built.button(ButtonRole::Action),
+        .printButton = built.button(ButtonRole::Print),
+        .exportButton = built.button(ButtonRole::Export),
+        .closeButton = built.button(ButtonRole::Close),
+        .grid = built.grid,
+        .totals = built.totals,
+    };
+    ConnectSteps(this, m_roles.actionButton, &TAnalysisForm::ActionClick);
+    ConnectSteps(this, m_roles.printButton, &TAnalysisForm::PrintClick);
+    ConnectSteps(this, m_roles.exportButton, &TAnalysisForm::ExportClick);
 }
 
 const AnalysisBox* TAnalysisForm::FirstEmptyBox() const
@@ -206,7 +459,7 @@ void TAnalysisForm::resetCriteria()
     if (m_roles.serial) {
         m_roles.serial->clear();
     }
-    if (m_roles.category) {
+    if (m_roles.category && m_setup.resetCategory) {
         m_roles.category->setItemIndex(0);
     }
     // Unticking a ticked brand box runs its handler, which widens the brand list again.
@@ -248,7 +501,7 @@ void TAnalysisForm::FormShow()
     } catch (const DataError& error) {
         ShowDataError(error);
     }
-    ShowAnalysisTotals(dataset(), m_roles.totals);
+    ShowTotals();
 }
 
 AnalysisFilter TAnalysisForm::CriteriaFilter() const
@@ -277,14 +530,29 @@ void TAnalysisForm::ActionClick()
                MsgIcon::Information);
         return;
     }
+    if (!RunAction()) {
+        return;
+    }
+    ShowTotals();
+    ShowMessage(m_setup.action.doneText());
+}
+
+void TAnalysisForm::ShowTotals()
+{
+    if (!m_roles.totals.empty()) {
+        ShowAnalysisTotals(dataset(), m_roles.totals);
+    }
+}
+
+bool TAnalysisForm::RunAction()
+{
     try {
         CriteriaFilter().applyTo(dataset());
     } catch (const DataError& error) {
         ShowDataError(error);
-        return;
+        return false;
     }
-    ShowAnalysisTotals(dataset(), m_roles.totals);
-    ShowMessage(m_setup.action.doneText());
+    return true;
 }
 
 void TAnalysisForm::PrintClick()
@@ -308,16 +576,6 @@ void TAnalysisForm::ExportClick()
     ExportGridToExcel(*m_roles.grid);
 }
 
-void TAnalysisForm::CategoryChange()
-{
-    FollowCategory(m_roles.category);
-}
-
-void TAnalysisForm::BrandBoxClick()
-{
-    FollowBrandBox(m_roles.brandBox, m_roles.categoryBox, m_roles.category);
-}
-
 // ---- the summary form
 
 TSummaryForm::TSummaryForm(SummarySetup setup, QWidget* parent)
@@ -335,15 +593,33 @@ Dataset& TSummaryForm::work() const
     return *(DM1->*m_setup.work);
 }
 
-void TSummaryForm::bindRoles(SummaryRoles roles)
+void TSummaryForm::build(const AnalysisLayout& layout)
 {
-    m_roles = std::move(roles);
-    if (m_roles.from && m_roles.to) {
-        LinkDatePair(m_roles.from, m_roles.to);
-    }
-    if (m_roles.closeButton) {
-        setCancelButton(m_roles.closeButton);
-    }
+    const BuiltAnalysisForm built = BuildAnalysisForm(*this, layout);
+    m_roles = {
+        .model = built.model,
+        .boxes = built.boxes,
+        .categoryBox = built.categoryBox,
+        .category = built.category,
+        .brandBox = built.brandBox,
+        .brand = built.brand,
+        .dateBox = built.dateBox,
+        .from = built.from,
+        .to = built.to,
+        .summaryButton = built.button(ButtonRole::Summary),
+        .rankingButton = built.button(ButtonRole::Ranking),
+        .statisticsButton = built.button(ButtonRole::Statistics),
+        .printButton = built.button(ButtonRole::Print),
+        .exportButton = built.button(ButtonRole::Export),
+        .closeButton = built.button(ButtonRole::Close),
+        .grid = built.grid,
+        .totals = built.totals,
+    };
+    ConnectSteps(this, m_roles.summaryButton, &TSummaryForm::SummaryClick);
+    ConnectSteps(this, m_roles.rankingButton, &TSummaryForm::RankingClick);
+    ConnectSteps(this, m_roles.statisticsButton, &TSummaryForm::StatisticsClick);
+    ConnectSteps(this, m_roles.printButton, &TSummaryForm::PrintClick);
+    ConnectSteps(this, m_roles.exportButton, &TSummaryForm::ExportClick);
 }
 
 SummaryRequest TSummaryForm::Request() const
@@ -481,74 +757,128 @@ void TSummaryForm::ExportClick()
     ExportGridToExcel(*m_roles.grid);
 }
 
-void TSummaryForm::CategoryChange()
-{
-    FollowCategory(m_roles.category);
-}
-
-void TSummaryForm::BrandBoxClick()
-{
-    FollowBrandBox(m_roles.brandBox, m_roles.categoryBox, m_roles.category);
-}
-
 // ---- the category statistics form
 
 TCategoryStatisticsForm::TCategoryStatisticsForm(StatisticsSetup setup, QWidget* parent)
     : Form(parent), m_setup(std::move(setup))
 {
+    setObjectName(m_setup.name);
+    setWindowTitle(m_setup.caption);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setClientSize(330, 253);
+    setFixedSize(330, 253);
+    setAutoFillBackground(true);
+    QPalette cream = palette();
+    cream.setColor(QPalette::Window, QColor(255, 251, 240));
+    setPalette(cream);
+
+    const QString& noun = m_setup.noun;
+    ST5 = Named(new QLabel(noun + QStringLiteral("记录统计"), this), "ST5");
+    BitBtn1 = Named(new BitBtn(QStringLiteral("关闭"), this), "BitBtn1");
+    BitBtn2 = Named(new BitBtn(QStringLiteral("统计所有") + noun + QStringLiteral("记录"), this),
+                    "BitBtn2");
+    BitBtn3 = Named(new BitBtn(QStringLiteral("统计当前") + noun + QStringLiteral("记录"), this),
+                    "BitBtn3");
+    const auto cell = [this](const char* name, const QString& text) {
+        auto* label = Named(new QLabel(text, this), name);
+        label->setFrameShape(QFrame::Box);
+        return label;
+    };
+    tj1 = cell("tj1", QStringLiteral("0"));
+    tj2 = cell("tj2", QStringLiteral("0"));
+    tj3 = cell("tj3", QStringLiteral("0"));
+    tj4 = cell("tj4", QStringLiteral("0"));
+    tj5 = cell("tj5", QStringLiteral("0"));
+    tj6 = cell("tj6", QStringLiteral("0"));
+    tj11 = cell("tj11", QStringLiteral("0.00"));
+    tj12 = cell("tj12", QStringLiteral("0.00"));
+    tj13 = cell("tj13", QStringLiteral("0.00"));
+    tj14 = cell("tj14", QStringLiteral("0.00"));
+    tj15 = cell("tj15", QStringLiteral("0.00"));
+    tj16 = cell("tj16", QStringLiteral("0.00"));
+
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(ST5, 1);
+    heading->addWidget(BitBtn1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn3);
+    auto* table = new QGridLayout;
+    table->setSpacing(0);
+    table->addWidget(new QLabel(QStringLiteral("类别"), this), 0, 0);
+    table->addWidget(new QLabel(QStringLiteral("数量"), this), 0, 1);
+    table->addWidget(new QLabel(QStringLiteral("金额"), this), 0, 2);
+    for (int i = 0; i < 6; ++i) {
+        table->addWidget(new QLabel(GoodsCategories().at(i), this), i + 1, 0);
+        table->addWidget(quantities()[i], i + 1, 1);
+        table->addWidget(amounts()[i], i + 1, 2);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(heading);
+    layout->addLayout(buttons);
+    layout->addLayout(table);
+
+    setCancelButton(BitBtn1);
+    connect(BitBtn1, &QAbstractButton::clicked, this, &TCategoryStatisticsForm::BitBtn1Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &TCategoryStatisticsForm::BitBtn2Click);
+    connect(BitBtn3, &QAbstractButton::clicked, this, &TCategoryStatisticsForm::BitBtn3Click);
 }
 
-void TCategoryStatisticsForm::bindRoles(StatisticsRoles roles)
+std::array<QLabel*, 6> TCategoryStatisticsForm::quantities() const
 {
-    m_roles = roles;
+    return {tj1, tj2, tj3, tj4, tj5, tj6};
+}
+
+std::array<QLabel*, 6> TCategoryStatisticsForm::amounts() const
+{
+    return {tj11, tj12, tj13, tj14, tj15, tj16};
 }
 
 void TCategoryStatisticsForm::FormShow()
 {
     CentreOnMainWindow(*this);
-    CurrentClick();
+    BitBtn3Click();
 }
 
-void TCategoryStatisticsForm::AllClick()
+void TCategoryStatisticsForm::BitBtn2Click()
 {
     Dataset& history = *(DM1->*m_setup.history);
     try {
         if (m_setup.openHistory) {
             history.reopenWith(QStringLiteral("SELECT * FROM ") + m_setup.historyTable);
-            showTotals(CountCategories(history), m_roles.allButton->text());
+            showTotals(CountCategories(history), BitBtn2->text());
         } else {
             showTotals(CountCategories(history.connection(), m_setup.historyTable),
-                       m_roles.allButton->text());
+                       BitBtn2->text());
         }
     } catch (const DataError& error) {
         ShowDataError(error);
     }
 }
 
-void TCategoryStatisticsForm::CurrentClick()
+void TCategoryStatisticsForm::BitBtn3Click()
 {
     const Dataset& work = *(DM1->*m_setup.work);
-    showTotals(work.active() ? CountCategories(work) : CategoryTotals{},
-               m_roles.currentButton->text());
+    showTotals(work.active() ? CountCategories(work) : CategoryTotals{}, BitBtn3->text());
 }
 
 void TCategoryStatisticsForm::showTotals(const CategoryTotals& totals, const QString& heading)
 {
     if (totals.rows == 0) {
         const QString none = QStringLiteral("没有") + m_setup.noun + QStringLiteral("记录可统计");
-        m_roles.heading->setText(none);
-        for (QLabel* label : m_roles.quantities) {
+        ST5->setText(none);
+        for (QLabel* label : quantities()) {
             label->setText(QStringLiteral("0"));
         }
-        for (QLabel* label : m_roles.amounts) {
+        for (QLabel* label : amounts()) {
             label->setText(QStringLiteral("0.00"));
         }
         MessageBox(none + QStringLiteral("！"), QStringLiteral("统计警告"), MsgIcon::Warning);
         return;
     }
-    m_roles.heading->setText(heading);
+    ST5->setText(heading);
     for (std::size_t i = 0; i < 6; ++i) {
-        m_roles.quantities[i]->setText(totals.category[i].quantityText());
-        m_roles.amounts[i]->setText(totals.category[i].amountText());
+        quantities()[i]->setText(totals.category[i].quantityText());
+        amounts()[i]->setText(totals.category[i].amountText());
     }
 }

@@ -6,6 +6,27 @@
 
 #include <algorithm>
 
+AnalysisReportSetup SummaryReportSetup(const QString& name, DataSource* TDM1::*source,
+                                       const QString& warehouseTitle)
+{
+    return AnalysisReportSetup{
+        .name = name,
+        .source = source,
+        .columns =
+            {
+                {QStringLiteral("型号"), QStringLiteral("gg"), 40},
+                {QStringLiteral("数量"), QStringLiteral("sl"), 16, TextAlign::Right},
+                {QStringLiteral("均价"), QStringLiteral("dj"), 24, TextAlign::Right},
+                {QStringLiteral("金额"), QStringLiteral("je"), 26, TextAlign::Right},
+                {QStringLiteral("类别"), QStringLiteral("lb"), 22},
+                {QStringLiteral("品牌"), QStringLiteral("pp"), 28},
+                {warehouseTitle, QStringLiteral("ck"), 34},
+            },
+        .summaryLabels = {QStringLiteral("sl"), QStringLiteral("je")},
+        .pageNumberText = QStringLiteral("页码"),
+    };
+}
+
 TAnalysisReport::TAnalysisReport(const AnalysisReportSetup& setup, QObject* parent)
     : QObject(parent)
 {
@@ -46,7 +67,10 @@ TAnalysisReport::TAnalysisReport(const AnalysisReportSetup& setup, QObject* pare
     r.summary().setHeight(9);
     TextStyle bold = small;
     bold.bold = true;
-    r.summary().addLabel(QRectF(0, 2, 20, 6), QStringLiteral("总计"), bold);
+    // Without summary labels the band stays empty.
+    if (!setup.summaryLabels.isEmpty()) {
+        r.summary().addLabel(QRectF(0, 2, 20, 6), QStringLiteral("总计"), bold);
+    }
     double x = 22;
     const double labelWidth = setup.summaryLabels.isEmpty()
                                   ? 0

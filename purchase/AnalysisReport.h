@@ -25,11 +25,17 @@ struct AnalysisReportSetup {
     QString name{};                          // Fdycgfx1
     DataSource* TDM1::*source = nullptr;     // &TDM1::DScgfx1
     std::vector<ReportColumnSpec> columns{}; // left to right; widths in mm
-    QStringList summaryLabels{};             // names of the summary labels, left to right
+    QStringList summaryLabels{};             // names of the summary labels, left to right;
+                                             // none: an empty summary band
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool amountUnit = true; // "金额单位:元" in the title band
     QString pageNumberText = QStringLiteral("页码:");
 };
+
+// The summary report of the purchase and stock summaries (型号, 数量, 均价, 金额, 类别,
+// 品牌 and the warehouse under its title), whose labels are sl and je.
+AnalysisReportSetup SummaryReportSetup(const QString& name, DataSource* TDM1::*source,
+                                       const QString& warehouseTitle);
 
 class TAnalysisReport : public QObject, public ReportForm
 {

@@ -42,15 +42,6 @@ public:
     Edit* Edit3 = nullptr; // 数量
     Edit* Edit4 = nullptr; // 金额
 
-    void BitBtn4Click() { SummaryClick(); }
-    void BitBtn3Click() { RankingClick(); }
-    void BitBtn6Click() { StatisticsClick(); }
-    void BitBtn1Click() { PrintClick(); }
-    void BitBtn5Click() { ExportClick(); }
-    void BitBtn2Click() { close(); }
-    void ComboBox1Change() { CategoryChange(); }
-    void CheckBox3Click() { BrandBoxClick(); }
-
 protected:
     void PrintReport() override;
 };

@@ -45,13 +45,6 @@ public:
     Edit* Edit5 = nullptr; // 换回数量
     Edit* Edit6 = nullptr; // 换回金额
 
-    void BitBtn4Click() { ActionClick(); }
-    void BitBtn1Click() { PrintClick(); }
-    void BitBtn3Click() { ExportClick(); }
-    void BitBtn2Click() { close(); }
-    void ComboBox1Change() { CategoryChange(); }
-    void CheckBox3Click() { BrandBoxClick(); }
-
 protected:
     void PrintReport() override;
 };

@@ -48,13 +48,7 @@ public:
     QLabel* Label5 = nullptr; // 毛利润
     Edit* Edit5 = nullptr;    // 毛利润
 
-    void BitBtn4Click() { ActionClick(); }
-    void BitBtn1Click() { PrintClick(); }
-    void BitBtn9Click() { ExportClick(); }
     void BitBtn3Click();
-    void BitBtn2Click() { close(); }
-    void ComboBox1Change() { CategoryChange(); }
-    void CheckBox3Click() { BrandBoxClick(); }
 
 protected:
     void FormShow() override;

@@ -1,19 +1,11 @@
 #include "sales/Unitxshz1.h"
 
-#include "basic/BasicUi.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
 #include "sales/Unitdyxshz1.h"
 
 #include "forms/Controls.h"
-#include "forms/DataControls.h"
 #include "report/Report.h"
-
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFxshz1* Fxshz1 = nullptr;
 
@@ -38,144 +30,30 @@ SummarySetup SalesSummarySetup()
     };
 }
 
+SummaryWords SalesSummaryWords(TFxshz1& form)
+{
+    return SummaryWords{
+        .name = "Fxshz1",
+        .caption = u"销售出库汇总/排行",
+        .warehouseBox = u"按发货仓库汇总",
+        .warehouse = u"发货仓库",
+        .partnerBox = u"按客户汇总",
+        .partner = u"客户",
+        .partnerList = LookupList::Customers,
+        .dateBox = u"按销售日期汇总",
+        .date = u"销售日期",
+        .source = &TDM1::DSxshz1,
+        .tableTitle = u"销售出库汇总表",
+        .extraColumns = {AnalysisColumn("lr", u"毛利润", 70)},
+        .extraTotals = {{{&form.Edit5, "Edit5"}, u"毛利润", u"lr", TotalRule::Amount}},
+    };
+}
+
 } // namespace
 
 TFxshz1::TFxshz1(QWidget* parent) : TSummaryForm(SalesSummarySetup(), parent)
 {
-    setObjectName(QStringLiteral("Fxshz1"));
-    setWindowTitle(QStringLiteral("销售出库汇总/排行"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setClientSize(813, 567);
-    setFixedSize(813, 567);
-
-    auto* top = Named(new QGroupBox(this), "GroupBox1");
-    Edit2 = Named(new Edit(top), "Edit2");
-    CheckBox4 = Named(new CheckBox(QStringLiteral("按经手人汇总"), top), "CheckBox4");
-    DBLookupComboBox4 = MakeLookup(top, "DBLookupComboBox4", LookupList::Staff);
-    CheckBox6 = Named(new CheckBox(QStringLiteral("按类别汇总"), top), "CheckBox6");
-    ComboBox1 = MakeCategoryCombo(top, "ComboBox1");
-    CheckBox3 = Named(new CheckBox(QStringLiteral("按品牌汇总"), top), "CheckBox3");
-    DBLookupComboBox2 = MakeLookup(top, "DBLookupComboBox2", LookupList::Brands);
-    CheckBox2 = Named(new CheckBox(QStringLiteral("按发货仓库汇总"), top), "CheckBox2");
-    DBLookupComboBox1 = MakeLookup(top, "DBLookupComboBox1", LookupList::Warehouses);
-    CheckBox1 = Named(new CheckBox(QStringLiteral("按客户汇总"), top), "CheckBox1");
-    DBLookupComboBox3 = MakeLookup(top, "DBLookupComboBox3", LookupList::Customers);
-    CheckBox5 = Named(new CheckBox(QStringLiteral("按销售日期汇总"), top), "CheckBox5");
-    DateTimePicker1 = MakeDatePicker(top, "DateTimePicker1");
-    DateTimePicker2 = MakeDatePicker(top, "DateTimePicker2");
-    BitBtn4 = Named(new BitBtn(QStringLiteral("汇总"), top), "BitBtn4");
-    BitBtn3 = Named(new BitBtn(QStringLiteral("排行"), top), "BitBtn3");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("分类统计"), top), "BitBtn6");
-    BitBtn1 = Named(new BitBtn(QStringLiteral("打印"), top), "BitBtn1");
-    BitBtn5 = Named(new BitBtn(QStringLiteral("导出"), top), "BitBtn5");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("关闭"), top), "BitBtn2");
-
-    auto* filters = new QGridLayout(top);
-    filters->addLayout(LabelBeside(QStringLiteral("按型号汇总"), Edit2), 0, 0);
-    filters->addLayout(BoxBeside(CheckBox4, DBLookupComboBox4), 1, 0);
-    filters->addLayout(BoxBeside(CheckBox6, ComboBox1), 0, 1);
-    filters->addLayout(BoxBeside(CheckBox3, DBLookupComboBox2), 1, 1);
-    filters->addLayout(BoxBeside(CheckBox2, DBLookupComboBox1), 0, 2);
-    filters->addLayout(BoxBeside(CheckBox1, DBLookupComboBox3), 1, 2);
-    filters->addLayout(DateRangeBeside(CheckBox5, DateTimePicker1, DateTimePicker2), 2, 0, 1, 2);
-    auto* run = new QVBoxLayout;
-    run->addWidget(BitBtn4);
-    run->addWidget(BitBtn3);
-    run->addWidget(BitBtn6);
-    filters->addLayout(run, 0, 3, 3, 1);
-    auto* out = new QVBoxLayout;
-    out->addWidget(BitBtn1);
-    out->addWidget(BitBtn5);
-    out->addWidget(BitBtn2);
-    filters->addLayout(out, 0, 4, 3, 1);
-
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    if (DM1) {
-        DBGrid1->setDataSource(DM1->DSxshz1);
-    }
-    DBGrid1->setColumns({
-        {QStringLiteral("gg"), QStringLiteral("型号"), 100},
-        {QStringLiteral("pp"), QStringLiteral("品牌"), 70},
-        {QStringLiteral("lb"), QStringLiteral("类别"), 60},
-        {QStringLiteral("dw"), QStringLiteral("单位"), 40},
-        {QStringLiteral("sl"), QStringLiteral("数量"), 50},
-        {QStringLiteral("dj"), QStringLiteral("单价"), 70},
-        {QStringLiteral("je"), QStringLiteral("金额"), 80},
-        {QStringLiteral("ghs"), QStringLiteral("客户"), 80},
-        {QStringLiteral("ck"), QStringLiteral("发货仓库"), 70},
-        {QStringLiteral("kdrq"), QStringLiteral("销售日期"), 140},
-        {QStringLiteral("jsr"), QStringLiteral("经手人"), 60},
-        {QStringLiteral("lr"), QStringLiteral("毛利润"), 70},
-    });
-
-    auto* bottom = Named(new QGroupBox(QStringLiteral("销售出库汇总表"), this), "GroupBox2");
-    Edit3 = MakeTotalEdit(bottom, "Edit3", TotalRule::WholeQuantity);
-    Edit4 = MakeTotalEdit(bottom, "Edit4", TotalRule::Amount);
-    Edit5 = MakeTotalEdit(bottom, "Edit5", TotalRule::Amount);
-    auto* totals = new QHBoxLayout(bottom);
-    totals->addWidget(
-        new QLabel(QStringLiteral("汇总时，需要几分钟或更长时间，请耐心等待！"), bottom));
-    totals->addStretch();
-    totals->addWidget(new QLabel(QStringLiteral("总计  数量"), bottom));
-    totals->addWidget(Edit3);
-    totals->addWidget(new QLabel(QStringLiteral("金额"), bottom));
-    totals->addWidget(Edit4);
-    totals->addWidget(new QLabel(QStringLiteral("毛利润"), bottom));
-    totals->addWidget(Edit5);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(bottom);
-
-    bindRoles({
-        .model = Edit2,
-        // The refusals' order: handler, brand, warehouse, customer; the category never.
-        .boxes = {{.box = CheckBox4,
-                   .lookup = DBLookupComboBox4,
-                   .column = QStringLiteral("jsr"),
-                   .dimension = QStringLiteral("经手人")},
-                  {.box = CheckBox6, .combo = ComboBox1, .column = QStringLiteral("lb")},
-                  {.box = CheckBox3,
-                   .lookup = DBLookupComboBox2,
-                   .column = QStringLiteral("pp"),
-                   .dimension = QStringLiteral("品牌")},
-                  {.box = CheckBox2,
-                   .lookup = DBLookupComboBox1,
-                   .column = QStringLiteral("ck"),
-                   .dimension = QStringLiteral("发货仓库")},
-                  {.box = CheckBox1,
-                   .lookup = DBLookupComboBox3,
-                   .column = QStringLiteral("ghs"),
-                   .dimension = QStringLiteral("客户")}},
-        .categoryBox = CheckBox6,
-        .category = ComboBox1,
-        .brandBox = CheckBox3,
-        .brand = DBLookupComboBox2,
-        .dateBox = CheckBox5,
-        .from = DateTimePicker1,
-        .to = DateTimePicker2,
-        .summaryButton = BitBtn4,
-        .rankingButton = BitBtn3,
-        .statisticsButton = BitBtn6,
-        .printButton = BitBtn1,
-        .exportButton = BitBtn5,
-        .closeButton = BitBtn2,
-        .grid = DBGrid1,
-        .totals = {{Edit3, QStringLiteral("sl"), TotalRule::WholeQuantity},
-                   {Edit4, QStringLiteral("je"), TotalRule::Amount},
-                   {Edit5, QStringLiteral("lr"), TotalRule::Amount}},
-    });
-
-    connect(BitBtn4, &QAbstractButton::clicked, this, &TFxshz1::BitBtn4Click);
-    connect(BitBtn3, &QAbstractButton::clicked, this, &TFxshz1::BitBtn3Click);
-    connect(BitBtn6, &QAbstractButton::clicked, this, &TFxshz1::BitBtn6Click);
-    connect(BitBtn1, &QAbstractButton::clicked, this, &TFxshz1::BitBtn1Click);
-    connect(BitBtn5, &QAbstractButton::clicked, this, &TFxshz1::BitBtn5Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &TFxshz1::BitBtn2Click);
-    connect(ComboBox1, &ComboBox::changed, this, &TFxshz1::ComboBox1Change);
-    connect(CheckBox3, &CheckBox::changed, this, &TFxshz1::CheckBox3Click);
+    build(SummaryLayout(*this, SalesSummaryWords(*this)));
 }
 
 void TFxshz1::PrintReport()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Form.h"
+#include "purchase/AnalysisForms.h"
 
 class BitBtn;
 class CheckBox;
@@ -11,7 +11,7 @@ class DateTimePicker;
 class Edit;
 
 // Serial tracking: the last known state of every handset code, by filters. Writes nothing.
-class TFchgz1 final : public Form
+class TFchgz1 final : public TAnalysisForm
 {
     Q_OBJECT
 public:
@@ -37,15 +37,7 @@ public:
     BitBtn* BitBtn4 = nullptr; // 关闭
 
 protected:
-    void FormShow() override;
-
-private:
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void ComboBox1Change();
-    void CheckBox2Click();
+    void PrintReport() override;
 };
 
 extern TFchgz1* Fchgz1;

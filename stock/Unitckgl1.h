@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Form.h"
+#include "purchase/AnalysisForms.h"
 
 class BitBtn;
 class CheckBox;
@@ -13,7 +13,7 @@ class Edit;
 
 // The stock analysis: the stock rows by filters with their totals, and the hub of
 // direct stock-in, its correction, the delete of a stock row and the code replacement.
-class TFckgl1 final : public Form
+class TFckgl1 final : public TAnalysisForm
 {
     Q_OBJECT
 public:
@@ -52,20 +52,14 @@ public:
     BitBtn* BitBtn2 = nullptr; // 关闭
 
 protected:
-    void FormShow() override;
+    void PrintReport() override;
 
 private:
     void BitBtn1Click();
-    void BitBtn2Click();
     void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn5Click();
-    void BitBtn6Click();
     void BitBtn7Click();
     void BitBtn8Click();
     void BitBtn9Click();
-    void ComboBox1Change();
-    void CheckBox3Click();
 };
 
 extern TFckgl1* Fckgl1;

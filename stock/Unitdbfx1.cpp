@@ -2,20 +2,11 @@
 
 #include "stock/Unitdydbfx1.h"
 
-#include "basic/BasicUi.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
 
 #include "forms/Controls.h"
-#include "forms/DataControls.h"
-#include "forms/FormHelpers.h"
 #include "report/Report.h"
-
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFdbfx1* Fdbfx1 = nullptr;
 
@@ -37,148 +28,85 @@ AnalysisSetup TransferAnalysisSetup()
 
 TFdbfx1::TFdbfx1(QWidget* parent) : TAnalysisForm(TransferAnalysisSetup(), parent)
 {
-    setObjectName(QStringLiteral("Fdbfx1"));
-    setWindowTitle(QStringLiteral("存货调库分析"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setClientSize(810, 563);
-
-    auto* top = Named(new QGroupBox(this), "GroupBox1");
-    Edit1 = Named(new Edit(top), "Edit1");
-    Edit2 = Named(new Edit(top), "Edit2");
-    CheckBox7 = Named(new CheckBox(QStringLiteral("按类别分析"), top), "CheckBox7");
-    ComboBox1 = MakeCategoryCombo(top, "ComboBox1");
-    CheckBox3 = Named(new CheckBox(QStringLiteral("按品牌分析"), top), "CheckBox3");
-    DBLookupComboBox1 = MakeLookup(top, "DBLookupComboBox1", LookupList::Brands);
-    CheckBox1 = Named(new CheckBox(QStringLiteral("按供应商分析"), top), "CheckBox1");
-    DBLookupComboBox2 = MakeLookup(top, "DBLookupComboBox2", LookupList::Suppliers);
-    CheckBox6 = Named(new CheckBox(QStringLiteral("按调出仓库分析"), top), "CheckBox6");
-    DBLookupComboBox3 = MakeLookup(top, "DBLookupComboBox3", LookupList::Warehouses);
-    CheckBox2 = Named(new CheckBox(QStringLiteral("按调入仓库分析"), top), "CheckBox2");
-    DBLookupComboBox4 = MakeLookup(top, "DBLookupComboBox4", LookupList::Warehouses);
-    CheckBox4 = Named(new CheckBox(QStringLiteral("按经手人分析"), top), "CheckBox4");
-    DBLookupComboBox5 = MakeLookup(top, "DBLookupComboBox5", LookupList::Staff);
-    CheckBox5 = Named(new CheckBox(QStringLiteral("按调库日期分析"), top), "CheckBox5");
-    DateTimePicker1 = MakeDatePicker(top, "DateTimePicker1");
-    DateTimePicker2 = MakeDatePicker(top, "DateTimePicker2");
-    DBNavigator1 = Named(new DBNavigator(top), "DBNavigator1");
-    ShowMovingButtons(*DBNavigator1);
-    BitBtn4 = Named(new BitBtn(QStringLiteral("分析"), top), "BitBtn4");
-    BitBtn1 = Named(new BitBtn(QStringLiteral("打印"), top), "BitBtn1");
-    BitBtn3 = Named(new BitBtn(QStringLiteral("导出"), top), "BitBtn3");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("关闭"), top), "BitBtn2");
-    if (DM1) {
-        DBNavigator1->setDataSource(DM1->DSdbfx1);
-    }
-
-    auto* filters = new QGridLayout(top);
-    filters->addLayout(LabelBeside(QStringLiteral("按型号分析"), Edit2), 0, 0);
-    filters->addLayout(LabelBeside(QStringLiteral("按串号/条码/编码分析"), Edit1), 1, 0);
-    filters->addLayout(BoxBeside(CheckBox7, ComboBox1), 0, 1);
-    filters->addLayout(BoxBeside(CheckBox3, DBLookupComboBox1), 1, 1);
-    filters->addLayout(BoxBeside(CheckBox1, DBLookupComboBox2), 2, 1);
-    filters->addLayout(BoxBeside(CheckBox6, DBLookupComboBox3), 0, 2);
-    filters->addLayout(BoxBeside(CheckBox2, DBLookupComboBox4), 1, 2);
-    filters->addLayout(BoxBeside(CheckBox4, DBLookupComboBox5), 2, 2);
-    filters->addLayout(DateRangeBeside(CheckBox5, DateTimePicker1, DateTimePicker2), 2, 0);
-    auto* actions = new QVBoxLayout;
-    actions->addWidget(BitBtn4);
-    actions->addWidget(BitBtn1);
-    actions->addWidget(BitBtn3);
-    actions->addWidget(BitBtn2);
-    filters->addLayout(actions, 0, 3, 3, 1);
-    filters->addWidget(DBNavigator1, 3, 0);
-
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    if (DM1) {
-        DBGrid1->setDataSource(DM1->DSdbfx1);
-    }
-    const auto column = [](const char* field, const char16_t* title, int width) {
-        return GridColumn{QLatin1String(field), QString::fromUtf16(title), width};
-    };
-    DBGrid1->setColumns({
-        column("gg", u"型号", 90),
-        column("pp", u"品牌", 70),
-        column("ch", u"串号/条码/编码", 130),
-        column("dw", u"单位", 50),
-        column("sl", u"数量", 60),
-        column("dj", u"单价", 70),
-        column("zk", u"折扣", 60),
-        column("je", u"金额", 80),
-        column("lb", u"类别", 60),
-        column("ys", u"颜色", 60),
-        column("pz", u"配置", 60),
-        column("bz", u"摘要", 80),
-        column("jsr", u"经手人", 60),
-        column("ghs", u"供应商", 80),
-        column("dcck", u"调出仓库", 70),
-        column("drck", u"调人仓库", 70),
-        column("kdrq", u"调库日期", 80),
-        column("dbyy", u"调库原因", 90),
-    });
-
-    auto* bottom = Named(new QGroupBox(QStringLiteral("存货调库分析表"), this), "GroupBox2");
-    Edit3 = MakeTotalEdit(bottom, "Edit3", TotalRule::WholeQuantity);
-    Edit4 = MakeTotalEdit(bottom, "Edit4", TotalRule::Amount);
-    auto* totals = new QHBoxLayout(bottom);
-    totals->addWidget(new QLabel(QStringLiteral("总计  数量"), bottom));
-    totals->addWidget(Edit3);
-    totals->addWidget(new QLabel(QStringLiteral("金额"), bottom));
-    totals->addWidget(Edit4);
-    totals->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(bottom);
-
-    bindRoles({
-        .model = Edit2,
-        .serial = Edit1,
+    build({
+        .name = "Fdbfx1",
+        .caption = u"存货调库分析",
+        .width = 810,
+        .height = 563,
+        .fixedSize = false,
+        .serial = {{&Edit1, "Edit1"}, u"按串号/条码/编码分析", {1, 0}},
+        .model = {{&Edit2, "Edit2"}, u"按型号分析", {0, 0}},
         // The refusals' order: brand, source, receiving, supplier, handler.
-        .boxes = {{.box = CheckBox3,
-                   .lookup = DBLookupComboBox1,
-                   .column = QStringLiteral("pp"),
-                   .dimension = QStringLiteral("品牌")},
-                  {.box = CheckBox6,
-                   .lookup = DBLookupComboBox3,
-                   .column = QStringLiteral("dcck"),
-                   .dimension = QStringLiteral("调出仓库")},
-                  {.box = CheckBox2,
-                   .lookup = DBLookupComboBox4,
-                   .column = QStringLiteral("drck"),
-                   .dimension = QStringLiteral("调入仓库")},
-                  {.box = CheckBox1,
-                   .lookup = DBLookupComboBox2,
-                   .column = QStringLiteral("ghs"),
-                   .dimension = QStringLiteral("供应商")},
-                  {.box = CheckBox4,
-                   .lookup = DBLookupComboBox5,
-                   .column = QStringLiteral("jsr"),
-                   .dimension = QStringLiteral("经手人")},
-                  {.box = CheckBox7, .combo = ComboBox1, .column = QStringLiteral("lb")}},
-        .categoryBox = CheckBox7,
-        .category = ComboBox1,
-        .brandBox = CheckBox3,
-        .brand = DBLookupComboBox1,
-        .dateBox = CheckBox5,
-        .from = DateTimePicker1,
-        .to = DateTimePicker2,
-        .actionButton = BitBtn4,
-        .printButton = BitBtn1,
-        .exportButton = BitBtn3,
-        .closeButton = BitBtn2,
-        .grid = DBGrid1,
-        .totals = {{Edit3, QStringLiteral("sl"), TotalRule::WholeQuantity},
-                   {Edit4, QStringLiteral("je"), TotalRule::Amount}},
+        .boxes = {{.box = {&CheckBox3, "CheckBox3"},
+                   .text = u"按品牌分析",
+                   .lookup = {&DBLookupComboBox1, "DBLookupComboBox1"},
+                   .list = LookupList::Brands,
+                   .column = u"pp",
+                   .dimension = u"品牌",
+                   .cell = {1, 1}},
+                  {.box = {&CheckBox6, "CheckBox6"},
+                   .text = u"按调出仓库分析",
+                   .lookup = {&DBLookupComboBox3, "DBLookupComboBox3"},
+                   .list = LookupList::Warehouses,
+                   .column = u"dcck",
+                   .dimension = u"调出仓库",
+                   .cell = {0, 2}},
+                  {.box = {&CheckBox2, "CheckBox2"},
+                   .text = u"按调入仓库分析",
+                   .lookup = {&DBLookupComboBox4, "DBLookupComboBox4"},
+                   .list = LookupList::Warehouses,
+                   .column = u"drck",
+                   .dimension = u"调入仓库",
+                   .cell = {1, 2}},
+                  {.box = {&CheckBox1, "CheckBox1"},
+                   .text = u"按供应商分析",
+                   .lookup = {&DBLookupComboBox2, "DBLookupComboBox2"},
+                   .list = LookupList::Suppliers,
+                   .column = u"ghs",
+                   .dimension = u"供应商",
+                   .cell = {2, 1}},
+                  {.box = {&CheckBox4, "CheckBox4"},
+                   .text = u"按经手人分析",
+                   .lookup = {&DBLookupComboBox5, "DBLookupComboBox5"},
+                   .list = LookupList::Staff,
+                   .column = u"jsr",
+                   .dimension = u"经手人",
+                   .cell = {2, 2}},
+                  {.box = {&CheckBox7, "CheckBox7"},
+                   .text = u"按类别分析",
+                   .category = {&ComboBox1, "ComboBox1"},
+                   .column = u"lb",
+                   .cell = {0, 1}}},
+        .date = {{&CheckBox5, "CheckBox5"},
+                 u"按调库日期分析",
+                 {&DateTimePicker1, "DateTimePicker1"},
+                 {&DateTimePicker2, "DateTimePicker2"},
+                 {2, 0}},
+        .navigator = {&DBNavigator1, "DBNavigator1"},
+        .buttons = {{.buttons = {{{&BitBtn4, "BitBtn4"}, u"分析", ButtonRole::Action},
+                                 {{&BitBtn1, "BitBtn1"}, u"打印", ButtonRole::Print},
+                                 {{&BitBtn3, "BitBtn3"}, u"导出", ButtonRole::Export},
+                                 {{&BitBtn2, "BitBtn2"}, u"关闭", ButtonRole::Close}},
+                     .vertical = true,
+                     .cell = {0, 3, 3, 1}},
+                    {.navigator = true, .cell = {3, 0}}},
+        .source = &TDM1::DSdbfx1,
+        .grid = {&DBGrid1, "DBGrid1"},
+        .columns = {AnalysisColumn("gg", u"型号", 90), AnalysisColumn("pp", u"品牌", 70),
+                    AnalysisColumn("ch", u"串号/条码/编码", 130), AnalysisColumn("dw", u"单位", 50),
+                    AnalysisColumn("sl", u"数量", 60), AnalysisColumn("dj", u"单价", 70),
+                    AnalysisColumn("zk", u"折扣", 60), AnalysisColumn("je", u"金额", 80),
+                    AnalysisColumn("lb", u"类别", 60), AnalysisColumn("ys", u"颜色", 60),
+                    AnalysisColumn("pz", u"配置", 60), AnalysisColumn("bz", u"摘要", 80),
+                    AnalysisColumn("jsr", u"经手人", 60), AnalysisColumn("ghs", u"供应商", 80),
+                    AnalysisColumn("dcck", u"调出仓库", 70),
+                    AnalysisColumn("drck", u"调人仓库", 70),
+                    AnalysisColumn("kdrq", u"调库日期", 80),
+                    AnalysisColumn("dbyy", u"调库原因", 90)},
+        .tableTitle = u"存货调库分析表",
+        .totals = {{{&Edit3, "Edit3"}, u"总计  数量", u"sl", TotalRule::WholeQuantity},
+                   {{&Edit4, "Edit4"}, u"金额", u"je", TotalRule::Amount}},
     });
-
-    connect(BitBtn4, &QAbstractButton::clicked, this, &TFdbfx1::BitBtn4Click);
-    connect(BitBtn1, &QAbstractButton::clicked, this, &TFdbfx1::BitBtn1Click);
-    connect(BitBtn3, &QAbstractButton::clicked, this, &TFdbfx1::BitBtn3Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &TFdbfx1::BitBtn2Click);
-    connect(ComboBox1, &ComboBox::changed, this, &TFdbfx1::ComboBox1Change);
-    connect(CheckBox3, &CheckBox::changed, this, &TFdbfx1::CheckBox3Click);
 }
 
 void TFdbfx1::PrintReport()

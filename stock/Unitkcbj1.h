@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Form.h"
+#include "purchase/AnalysisForms.h"
 
 class BitBtn;
 class CheckBox;
@@ -12,7 +12,7 @@ class Edit;
 
 // The stock alarm: the stock per model against the product's limits, with a verdict
 // for each, largest quantities first.
-class TFkcbj1 final : public Form
+class TFkcbj1 final : public TAnalysisForm
 {
     Q_OBJECT
 public:
@@ -37,14 +37,8 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-
-private:
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void ComboBox1Change();
-    void CheckBox2Click();
+    bool RunAction() override;
+    void PrintReport() override;
 };
 
 extern TFkcbj1* Fkcbj1;

@@ -130,3 +130,34 @@ TEST_F(StockAlarm, RefusalLeavesWorkTable)
         EXPECT_EQ(lastCaption(), QStringLiteral("导出警告"));
     });
 }
+
+// The printed alarm carries "总计" and the quantity total; showing the alarm again
+// empties the model edit, unticks the boxes and resets the totals, but keeps the
+// category chosen before.
+TEST_F(StockAlarm, PrintAndShowAgain)
+{
+    masters();
+    stockRow({.code = QStringLiteral("A"), .quantity = 3});
+    inForm(*Fkcbj1, [&] {
+        ASSERT_TRUE(Operator::type(Fkcbj1->Edit2, QStringLiteral("BL")));
+        ASSERT_TRUE(Operator::choose(Fkcbj1->ComboBox1, QStringLiteral("配件")));
+        ASSERT_TRUE(Operator::tick(Fkcbj1->CheckBox3));
+        ASSERT_TRUE(Operator::choose(Fkcbj1->DBLookupComboBox2, QStringLiteral("一号库")));
+        ASSERT_TRUE(Operator::click(Fkcbj1->BitBtn4));
+        ASSERT_EQ(Fkcbj1->Edit3->text(), QStringLiteral("3"));
+        ASSERT_TRUE(Operator::click(Fkcbj1->BitBtn1));
+        ASSERT_EQ(reports().previews.size(), 1u);
+        const QStringList texts = reports().lastPreview().texts();
+        for (const char* text : {"总计", "现存数量:3", "BL-5C", "一号库"}) {
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+        }
+    });
+    inForm(*Fkcbj1, [&] {
+        EXPECT_EQ(Fkcbj1->ComboBox1->text(), QStringLiteral("配件"));
+        EXPECT_TRUE(Fkcbj1->Edit2->text().isEmpty());
+        EXPECT_FALSE(Fkcbj1->CheckBox1->isChecked());
+        EXPECT_FALSE(Fkcbj1->CheckBox3->isChecked());
+        EXPECT_EQ(Fkcbj1->Edit3->text(), QStringLiteral("0"));
+        EXPECT_EQ(Fkcbj1->Edit4->text(), QStringLiteral("0.00"));
+    });
+}

@@ -79,3 +79,21 @@ TEST_F(SerialTracking, Refusals)
         EXPECT_EQ(lastCaption(), QStringLiteral("跟踪提示"));
     });
 }
+
+// The printed list: the tracking title, a line per listed serial row with its state,
+// and an empty summary band (no "总计").
+TEST_F(SerialTracking, PrintedList)
+{
+    masters();
+    receive(handset(QStringLiteral("351111110042"), QStringLiteral("CGRK-1")),
+            header(QStringLiteral("华强通讯"), QStringLiteral("一号库"), today()));
+    reopenAll();
+    inForm(*Fchgz1, [&] { ASSERT_TRUE(Operator::click(Fchgz1->BitBtn3)); });
+    ASSERT_EQ(reports().previews.size(), 1u);
+    const QStringList texts = reports().lastPreview().texts();
+    const QString page = texts.join(u'|');
+    for (const char* text : {"串号跟踪报表", "现在状态", "351111110042", "采购入库(一号库)"}) {
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
+    }
+    EXPECT_FALSE(texts.contains(QStringLiteral("总计")));
+}
