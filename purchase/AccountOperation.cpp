@@ -29,6 +29,15 @@ QStringList legend(const char16_t* positive, const char16_t* negative)
             QString::fromUtf16(negative)};
 }
 
+void RefreshBookedRow(Dataset& documents, qint64 id)
+{
+    try {
+        documents.refreshRow(id);
+    } catch (const DataError&) {
+        ReopenKeepingRow(documents);
+    }
+}
+
 } // namespace
 
 const AccountOperationKind& PurchasePaymentKind()
@@ -350,14 +359,16 @@ void TAccountOperation::BitBtn1Click()
         ApplyAccountOperation(DM1->ADOC1, kind, id, *parsed, handler,
                               DateText(DateTimePicker1->date()));
     } catch (const DataError& error) {
-        // Nothing was written; the form stays on the same document.
-        ReopenKeepingRow(documents);
+        // Nothing was written; the form stays on the same document (or leaves one that
+        // was deleted meanwhile).
+        RefreshBookedRow(documents, id);
         ShowWriteFailure(error.message());
         return;
     }
     // The opener stays on the document and the partner booked against, so that the
-    // next press does not book against another one.
-    ReopenKeepingRow(documents);
+    // next press does not book against another one. The list's other rows did not
+    // change: only the booked one is read again.
+    RefreshBookedRow(documents, id);
     const int documentRow = documents.recNo();
     RefreshTotalsOf(kind.listForm.toString());
     if (documentRow >= 0 && documentRow < documents.recordCount()) {

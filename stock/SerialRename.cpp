@@ -52,19 +52,32 @@ QStringList RenameSerialCode(Connection& db, const QString& oldCode, const QStri
     return changed;
 }
 
-void ReadAgainAfterRename(const std::vector<Dataset*>& datasets, const QStringList& changed,
-                          const QString& oldCode)
+void ShowRenameInDatasets(const std::vector<Dataset*>& datasets, const QStringList& changed,
+                          const QString& newCode, qlonglong stockRowId)
 {
+    const QString code = newCode.trimmed();
     for (Dataset* d : datasets) {
-        if (!d->active() || !changed.contains(d->tableName())) {
+        if (!d->active() || d->state() != DatasetState::Browse ||
+            !changed.contains(d->tableName())) {
             continue;
         }
-        for (const QString& column : {QStringLiteral("ch"), QStringLiteral("ch2")}) {
-            // locate moves the cursor only when it finds the code, and the dataset is then
-            // read again anyway.
-            if (d->fieldIndex(column) >= 0 && d->locate(column, oldCode)) {
-                d->reopen();
-                break;
+        // Other stock rows of the code kept it.
+        if (d->tableName() == QLatin1String("kcfx")) {
+            d->refreshRow(stockRowId);
+            continue;
+        }
+        // The rows that hold the new code now, found through the column's index; one
+        // that held it before is read again unchanged.
+        for (const CodeColumn& c : SerialCodeColumns()) {
+            if (c.table != d->tableName()) {
+                continue;
+            }
+            const QString column = c.column.toString();
+            for (const QVariantList& row : d->connection().rows(
+                     QStringLiteral("SELECT id FROM ") + d->tableName() +
+                         QStringLiteral(" WHERE ") + column + QStringLiteral(" = ?"),
+                     {code})) {
+                d->refreshRow(row.value(0).toLongLong());
             }
         }
     }

@@ -28,7 +28,9 @@ const std::array<CodeColumn, 17>& SerialCodeColumns();
 QStringList RenameSerialCode(Connection& db, const QString& oldCode, const QString& newCode,
                              qlonglong stockRowId);
 
-// After a rename: each open dataset over a table that changed is read again when its
-// rows show the old code (in ch or ch2); the others show nothing that changed.
-void ReadAgainAfterRename(const std::vector<Dataset*>& datasets, const QStringList& changed,
-                          const QString& oldCode);
+// After a rename: the open datasets over the tables that changed show it without being
+// read whole again. Every fetched row that now holds the new code (trimmed) in a renamed
+// column, and the stock row, is read again by its id; a dataset being edited is left
+// alone.
+void ShowRenameInDatasets(const std::vector<Dataset*>& datasets, const QStringList& changed,
+                          const QString& newCode, qlonglong stockRowId);

@@ -106,7 +106,7 @@ void TFxgch1::BitBtn1Click()
     const QString oldCode = stock.field(QStringLiteral("ch")).asString();
     try {
         const QStringList changed = RenameSerialCode(DM1->ADOC1, oldCode, code, rowId);
-        ReadAgainAfterRename(DM1->datasets(), changed, oldCode);
+        ShowRenameInDatasets(DM1->datasets(), changed, code, rowId);
         stock.locate(QStringLiteral("id"), rowId);
     } catch (const DataError& error) {
         ShowWriteFailure(error.message());

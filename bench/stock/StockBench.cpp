@@ -23,6 +23,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -287,27 +288,25 @@ double plainAlarm(Plain& p)
 
 // ---- the code replacement
 
-double layerRename(TDM1& dm, int row)
+// One code replacement as the rename form runs it: the writes, then the open datasets
+// brought up to date.
+double layerRenameOnce(TDM1& dm, const QString& from, const QString& to)
 {
-    const QString oldCode = QString::fromStdString(code(row));
     // The analysis by code, as the rename form finds it.
     dm.AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ch LIKE ? order by pp,gg"),
-                           {oldCode});
+                           {from});
     const qlonglong id = dm.AQkcfx1->rowId(0);
     QElapsedTimer timer;
     timer.start();
-    const QStringList changed =
-        RenameSerialCode(dm.ADOC1, oldCode, QStringLiteral("N") + oldCode, id);
-    ReadAgainAfterRename(dm.datasets(), changed, oldCode);
+    const QStringList changed = RenameSerialCode(dm.ADOC1, from, to, id);
+    ShowRenameInDatasets(dm.datasets(), changed, to, id);
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double plainRename(Plain& p, int row)
+double plainRenameOnce(Plain& p, const std::string& from, const std::string& to)
 {
-    const std::string oldCode = code(row);
-    const std::string newCode = "N" + oldCode;
     sqlite3_stmt* find = p.prepare("SELECT id FROM kcfx WHERE ch = ?");
-    bindText(find, 1, oldCode);
+    bindText(find, 1, from);
     sqlite3_step(find);
     const long long id = sqlite3_column_int64(find, 0);
     sqlite3_finalize(find);
@@ -319,18 +318,36 @@ double plainRename(Plain& p, int row)
                                 c.column.toString().toStdString() + " = ? WHERE " +
                                 c.column.toString().toStdString() + " = ?";
         sqlite3_stmt* s = p.prepare(sql.c_str());
-        bindText(s, 1, newCode);
-        bindText(s, 2, oldCode);
+        bindText(s, 1, to);
+        bindText(s, 2, from);
         step(s);
         sqlite3_finalize(s);
     }
     sqlite3_stmt* s = p.prepare("UPDATE kcfx SET ch = ? WHERE id = ?");
-    bindText(s, 1, newCode);
+    bindText(s, 1, to);
     sqlite3_bind_int64(s, 2, id);
     step(s);
     sqlite3_finalize(s);
     p.exec("COMMIT");
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Each side renames a code and then, untimed, back, so the file stays as generated.
+double layerRename(TDM1& dm, int row)
+{
+    const QString oldCode = QString::fromStdString(code(row));
+    const QString newCode = QStringLiteral("N") + oldCode;
+    const double ms = layerRenameOnce(dm, oldCode, newCode);
+    layerRenameOnce(dm, newCode, oldCode);
+    return ms;
+}
+
+double plainRename(Plain& p, int row)
+{
+    const std::string oldCode = code(row);
+    const double ms = plainRenameOnce(p, oldCode, "N" + oldCode);
+    plainRenameOnce(p, "N" + oldCode, oldCode);
+    return ms;
 }
 
 } // namespace
@@ -369,13 +386,22 @@ int main(int argc, char** argv)
     std::printf("stock alarm, %d rows: layer %8.1f ms, plain sqlite3 %8.1f ms, rows %s\n",
                 StockRows, layerA, plainA, same ? "identical" : "DIFFERENT");
 
-    double layerR = 0, plainR = 0;
-    for (int i = 0; i < rounds; ++i) {
+    // A single rename is a few milliseconds of disk writes: the median of several runs,
+    // so that another program's disk traffic in one of them does not decide the ratio.
+    const int renames = 9;
+    std::vector<double> layerRuns, plainRuns;
+    for (int i = 0; i < renames; ++i) {
         // Handsets (category 手机) with serial, history and sales rows.
-        layerR += layerRename(dm, 60 * i + 1200) / rounds;
-        plainR += plainRename(plain, 60 * i + 1230) / rounds;
+        layerRuns.push_back(layerRename(dm, 60 * i + 1200));
+        plainRuns.push_back(plainRename(plain, 60 * i + 1230));
     }
-    std::printf("serial rename:            layer %8.1f ms, plain sqlite3 %8.1f ms\n", layerR,
+    const auto median = [](std::vector<double> runs) {
+        std::sort(runs.begin(), runs.end());
+        return runs[runs.size() / 2];
+    };
+    const double layerR = median(layerRuns);
+    const double plainR = median(plainRuns);
+    std::printf("serial rename (median):   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layerR,
                 plainR);
     std::printf("ratio stock alarm: %.2f (goal: at most 2)\n", plainA > 0 ? layerA / plainA : 0.0);
     std::printf("ratio serial rename: %.2f (goal: at most 1.5)\n",

@@ -2,6 +2,8 @@
 
 #include "ReceiptListTestKit.h"
 
+#include "core/DocumentKinds.h"
+
 #include <QtCore/QString>
 
 // Rows for the partner account tests beyond the receipt list's: partners with any
@@ -35,6 +37,19 @@ protected:
                                                 {QStringLiteral("qk"), units(due - received)},
                                                 {QStringLiteral("sh"), QStringLiteral("张三")},
                                                 {QStringLiteral("skfs"), word}});
+    }
+    // An owing header of any money kind (a price adjustment, a sales return, ...) dated
+    // today: due and owing the given amount, nothing settled.
+    qlonglong owingDocument(DocKind kind, const QString& number, const QString& party, double due)
+    {
+        const DocumentKind& k = Kind(kind);
+        return insert(k.headerTable.toString(),
+                      {{QStringLiteral("dh"), number},
+                       {k.dateColumn.toString(), today()},
+                       {k.partnerColumn.toString(), party},
+                       {k.dueColumn.toString(), units(due)},
+                       {k.owedColumn.toString(), units(due)},
+                       {k.settlementColumn.toString(), QStringLiteral("欠款")}});
     }
     // One payment journal row.
     qlonglong payment(const QString& number, const QString& supplier, double amount,

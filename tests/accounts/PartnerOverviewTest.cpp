@@ -31,47 +31,106 @@ protected:
 } // namespace
 
 // Each operation button refuses on the partner's totals first, then on a partner without
-// documents of the kind; single documents owing in both directions do not count.
+// documents of the kind; single documents owing in both directions do not count. Past
+// the gates the operation form opens on the partner's first document.
 TEST_F(PartnerOverviewTest, OperationGates)
 {
-    const qlonglong settled = partner(QStringLiteral("ghs"), 1, QStringLiteral("两清"),
-                                      {{QStringLiteral("yfk"), 500}, {QStringLiteral("jfk"), 500}});
+    const auto ghs = QStringLiteral("ghs");
+    const auto kh = QStringLiteral("kh");
+    // Settled totals while documents owe +200 and −200.
+    const qlonglong settled = partner(ghs, 1, QStringLiteral("两清"),
+                                      {{QStringLiteral("yfk"), 500},
+                                       {QStringLiteral("jfk"), 500},
+                                       {QStringLiteral("yfl"), 300},
+                                       {QStringLiteral("jfl"), 300}});
     receipt({.number = QStringLiteral("CGRK-1"), .supplier = QStringLiteral("两清"), .due = 200});
     receipt({.number = QStringLiteral("CGRK-2"), .supplier = QStringLiteral("两清"), .due = -200});
-    const qlonglong bare = partner(QStringLiteral("ghs"), 2, QStringLiteral("无单"),
-                                   {{QStringLiteral("yfk"), 900}, {QStringLiteral("jfk"), 300}});
-    const qlonglong customer =
-        partner(QStringLiteral("kh"), 1, QStringLiteral("王五"), {{QStringLiteral("ysk"), 80}});
+    owingDocument(DocKind::PriceAdjustment, QStringLiteral("CHTJ-1"), QStringLiteral("两清"), 200);
+    owingDocument(DocKind::PriceAdjustment, QStringLiteral("CHTJ-2"), QStringLiteral("两清"), -200);
+    // Money due, no documents.
+    const qlonglong bare = partner(ghs, 2, QStringLiteral("无单"),
+                                   {{QStringLiteral("yfk"), 900},
+                                    {QStringLiteral("jfk"), 300},
+                                    {QStringLiteral("yfl"), 900},
+                                    {QStringLiteral("jfl"), 300}});
+    const qlonglong owing = partner(ghs, 3, QStringLiteral("待返"), {{QStringLiteral("yfl"), 50}});
+    const qlonglong rebate = owingDocument(DocKind::PriceAdjustment, QStringLiteral("CHTJ-3"),
+                                           QStringLiteral("待返"), 50);
+    owingDocument(DocKind::PriceAdjustment, QStringLiteral("CHTJ-4"), QStringLiteral("待返"), 9);
+
+    // No returns at all (refund totals 0 and 0), money due without sales.
+    const qlonglong noReturns =
+        partner(kh, 1, QStringLiteral("王五"), {{QStringLiteral("ysk"), 80}});
+    const qlonglong refunded =
+        partner(kh, 2, QStringLiteral("退清"),
+                {{QStringLiteral("ytk"), 300}, {QStringLiteral("jtk"), 300}});
+    owingDocument(DocKind::SalesReturn, QStringLiteral("XSTH-1"), QStringLiteral("退清"), 200);
+    owingDocument(DocKind::SalesReturn, QStringLiteral("XSTH-2"), QStringLiteral("退清"), -200);
+    const qlonglong noDocuments =
+        partner(kh, 3, QStringLiteral("无退单"),
+                {{QStringLiteral("ytk"), 900}, {QStringLiteral("jtk"), 300}});
+    const qlonglong toRefund =
+        partner(kh, 4, QStringLiteral("待退"), {{QStringLiteral("ytk"), 50}});
+    const qlonglong refund =
+        owingDocument(DocKind::SalesReturn, QStringLiteral("XSTH-3"), QStringLiteral("待退"), 50);
 
     struct Case {
-        qlonglong supplier;
-        BitBtn* TFyfgl1::*button;
-        const char16_t* text;
+        TPartnerOverview* overview;
+        qlonglong partner;
+        BitBtn* button;
+        const char16_t* text; // the refusal; none when the operation opens
         const char16_t* caption;
+        const char* opens = nullptr; // the operation form, on this document of the kind
+        DocKind kind = DocKind::PurchaseReceipt;
+        qlonglong document = 0;
     };
     const Case cases[] = {
-        {settled, &TFyfgl1::BitBtn6, u"该供应商帐单已付讫，不可再付款！", u"付款提示"},
-        {settled, &TFyfgl1::BitBtn5, u"该供应商帐单已退讫，不可再退款！", u"退款提示"},
-        {bare, &TFyfgl1::BitBtn6, u"该供应商没“采购应付帐单”,不可付款！", u"付款提示"},
-        {bare, &TFyfgl1::BitBtn1, u"该供应商没“采购应付帐单”！", u"提示"},
-        {bare, &TFyfgl1::BitBtn9, u"该供应商没“付款明细”！", u"提示"},
+        {Fyfgl1, settled, Fyfgl1->BitBtn6, u"该供应商帐单已付讫，不可再付款！", u"付款提示"},
+        {Fyfgl1, settled, Fyfgl1->BitBtn5, u"该供应商帐单已退讫，不可再退款！", u"退款提示"},
+        {Fyfgl1, settled, Fyfgl1->BitBtn4, u"该供应商帐单已返讫，不可再返利！", u"返利提示"},
+        {Fyfgl1, bare, Fyfgl1->BitBtn6, u"该供应商没“采购应付帐单”,不可付款！", u"付款提示"},
+        {Fyfgl1, bare, Fyfgl1->BitBtn4, u"该供应商没“调价应返帐单”，不可返利！", u"返利提示"},
+        {Fyfgl1, bare, Fyfgl1->BitBtn1, u"该供应商没“采购应付帐单”！", u"提示"},
+        {Fyfgl1, bare, Fyfgl1->BitBtn9, u"该供应商没“付款明细”！", u"提示"},
+        {Fyfgl1, owing, Fyfgl1->BitBtn4, nullptr, nullptr, "TFwxsk1", DocKind::PriceAdjustment,
+         rebate},
+        {Fysgl1, noReturns, Fysgl1->BitBtn6, u"该客户没“销售应收帐单”,不可收款！", u"收款提示"},
+        {Fysgl1, noReturns, Fysgl1->BitBtn5, u"该客户帐单已退讫，不可再退款！", u"退款提示"},
+        {Fysgl1, refunded, Fysgl1->BitBtn5, u"该客户帐单已退讫，不可再退款！", u"退款提示"},
+        {Fysgl1, noDocuments, Fysgl1->BitBtn5, u"该客户没“销售应退帐单”，不可退款！", u"退款提示"},
+        {Fysgl1, toRefund, Fysgl1->BitBtn5, nullptr, nullptr, "TFxtsk1", DocKind::SalesReturn,
+         refund},
     };
-    inForm(*Fyfgl1, [&] {
-        for (const Case& c : cases) {
-            onSupplier(c.supplier);
-            dialogs().clearMessages();
-            ASSERT_TRUE(Operator::click(Fyfgl1->*c.button));
-            EXPECT_EQ(lastText(), QString::fromUtf16(c.text));
-            EXPECT_EQ(lastCaption(), QString::fromUtf16(c.caption));
-        }
-    });
-    inForm(*Fysgl1, [&] {
-        ASSERT_TRUE(DM1->AQkh1->locate(QStringLiteral("id"), customer));
-        ASSERT_TRUE(Operator::click(Fysgl1->BitBtn6));
-        EXPECT_EQ(lastText(), QStringLiteral("该客户没“销售应收帐单”,不可收款！"));
-        EXPECT_EQ(lastCaption(), QStringLiteral("收款提示"));
-    });
-    EXPECT_TRUE(dialogs().shownForms().filter(QStringLiteral("TFcgfk1")).isEmpty());
+    for (TPartnerOverview* overview :
+         {static_cast<TPartnerOverview*>(Fyfgl1), static_cast<TPartnerOverview*>(Fysgl1)}) {
+        inForm(*overview, [&] {
+            for (const Case& c : cases) {
+                if (c.overview != overview) {
+                    continue;
+                }
+                SCOPED_TRACE(c.partner);
+                ASSERT_TRUE(overview->partners().locate(QStringLiteral("id"), c.partner));
+                dialogs().clearMessages();
+                qlonglong shown = 0;
+                if (c.opens) {
+                    next([&] {
+                        const Dataset& documents = *(DM1->*Kind(c.kind).headerDataset);
+                        shown = documents.rowId(documents.recNo());
+                    });
+                }
+                ASSERT_TRUE(Operator::click(c.button));
+                if (c.opens) {
+                    EXPECT_EQ(dialogs().shownForms().last(), QString::fromLatin1(c.opens));
+                    EXPECT_EQ(shown, c.document);
+                    EXPECT_TRUE(dialogs().messages().empty());
+                } else {
+                    EXPECT_EQ(lastText(), QString::fromUtf16(c.text));
+                    EXPECT_EQ(lastCaption(), QString::fromUtf16(c.caption));
+                }
+            }
+        });
+    }
+    EXPECT_EQ(dialogs().shownForms().filter(QStringLiteral("TFcgfk1")), QStringList());
     expectNoProblems();
 }
 

@@ -142,4 +142,15 @@ TEST_F(StockAnalysis, RenameRewritesEveryPair)
     EXPECT_EQ(value(QStringLiteral("kcfx"), QStringLiteral("ch"), other).toString(),
               QStringLiteral("A1"));
     EXPECT_TRUE(DM1->AQchgz1->locate(QStringLiteral("ch"), QStringLiteral("B7")));
+    // No open dataset over a renamed column still shows the old code.
+    for (Dataset* d : DM1->datasets()) {
+        for (const CodeColumn& c : SerialCodeColumns()) {
+            if (d->active() && c.table == d->tableName()) {
+                EXPECT_FALSE(d->locate(c.column.toString(), QStringLiteral("A1")))
+                    << d->name().toStdString() << "." << c.column.toString().toStdString();
+            }
+        }
+    }
+    ASSERT_TRUE(DM1->AQkcfx1->locate(QStringLiteral("id"), shown));
+    EXPECT_EQ(DM1->AQkcfx1->field(QStringLiteral("ch")).asString(), QStringLiteral("B7"));
 }
