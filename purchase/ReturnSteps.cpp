@@ -61,12 +61,27 @@ StockHeader returnStockHeader(const DocumentHeader& header)
             header.text(QStringLiteral("kdrq")), header.text(QStringLiteral("sh"))};
 }
 
+// What a removed line's goods are put back with: their stock-in price and discount,
+// and the return's own number, date and handler with the line's note.
+StockOrigin returnedOrigin(const DocumentLine& line, const StockHeader& stored)
+{
+    return {line.text(QStringLiteral("dh")),
+            stored.kdrq,
+            stored.jsr,
+            line.money(QStringLiteral("ydj")),
+            line.money(QStringLiteral("yzk")).toDouble(),
+            line.text(QStringLiteral("bz")),
+            stored.ghs};
+}
+
 // The value the goods had in stock before they left: their origin's unit cost and
 // discount (a return price never changes the value of stock).
 Money originValue(const DocumentLine& line, double quantity)
 {
-    return line.money(QStringLiteral("ydj"))
-        .times(quantity * line.money(QStringLiteral("yzk")).toDouble() / 100.0);
+    StockOrigin origin;
+    origin.dj = line.money(QStringLiteral("ydj"));
+    origin.zk = line.money(QStringLiteral("yzk")).toDouble();
+    return OriginValue(origin, quantity);
 }
 
 HistoryValues returnHistoryRow(const DocumentLine& line, const StockHeader& header)
@@ -208,10 +223,8 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
                            line.text(QStringLiteral("dhy")),
                            {}});
     StockLine back = out;
-    back.dj = line.money(QStringLiteral("ydj"));
-    back.zk = line.money(QStringLiteral("yzk")).toDouble();
     back.je = originValue(line, out.sl);
-    postLineToStock(connection, back, s);
+    PutBackFromOrigin(connection, back, returnedOrigin(line, s), s.ck, PutBackMerge::AsArrival);
     givePurchaseHistoryBack(connection, line, out, s);
 
     if (isExchange(line)) {

@@ -131,6 +131,32 @@ qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHead
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
+qlonglong PutBackFromOrigin(Connection& db, const StockLine& goods, const StockOrigin& origin,
+                            const QString& warehouse, PutBackMerge merge)
+{
+    StockLine back = goods;
+    back.dh = origin.dh;
+    back.bz = origin.bz;
+    back.dj = origin.dj;
+    back.zk = origin.zk;
+    const StockHeader header{origin.ghs, warehouse, origin.kdrq, origin.jsr};
+    if (merge == PutBackMerge::AmountsOnly) {
+        if (const auto row = FindStockRow(db, KeyOf(back, header.ghs, header.ck))) {
+            const double sl = row->sl + back.sl;
+            const Money je = row->je + back.je;
+            db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
+                       {sl, money(je), money(je.dividedBy(sl)), row->id});
+            return row->id;
+        }
+    }
+    return postLineToStock(db, back, header);
+}
+
+Money OriginValue(const StockOrigin& origin, double quantity)
+{
+    return origin.dj.times(quantity * origin.zk / 100.0);
+}
+
 StockTaken removeLineFromStock(Connection& db, const StockKey& key, double quantity,
                                std::optional<Money> ownAmount)
 {

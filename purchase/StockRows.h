@@ -96,6 +96,22 @@ void RevalueStockRow(Connection& db, qlonglong id, Money dj, double zk, Money je
 // Returns the id of the row the goods went to.
 qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHeader& header);
 
+// How goods put back merge into a row their key already has.
+enum class PutBackMerge {
+    AmountsOnly, // sl and je grow, dj := je / sl; nothing else changes
+    AsArrival,   // as postLineToStock: also zk, dh, kdrq, jsr of the origin
+};
+
+// Goods going back where they came from (a removed line undone, goods returned): into
+// the row of their key (the origin's supplier, `warehouse`), or a row made again from
+// the goods and their stock origin: dh, kdrq, jsr, bz, dj and zk of the origin, the
+// goods' quantity and value je. Returns the id of the row the goods went to.
+qlonglong PutBackFromOrigin(Connection& db, const StockLine& goods, const StockOrigin& origin,
+                            const QString& warehouse, PutBackMerge merge);
+
+// What goods are worth at their origin: its price × quantity × discount / 100.
+Money OriginValue(const StockOrigin& origin, double quantity);
+
 // What a removal did.
 struct StockTaken {
     bool found = false; // the key had a row

@@ -124,8 +124,10 @@ StockLine returnedGoods(const DocumentLine& line)
 
 void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse)
 {
-    postLineToStock(db, returnedGoods(line),
-                    {text(line, "tcghs"), warehouse, text(line, "tcrq"), text(line, "tcsh")});
+    const StockOrigin origin{text(line, "tcdh"),  text(line, "tcrq"),   text(line, "tcsh"),
+                             money(line, "tcdj"), number(line, "tczk"), text(line, "tcbz"),
+                             text(line, "tcghs")};
+    PutBackFromOrigin(db, returnedGoods(line), origin, warehouse, PutBackMerge::AsArrival);
 }
 
 // The profit a sale row keeps: its amount less the stock-in value of what it still holds.

@@ -165,15 +165,17 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
     goods.gg = text(line, "gg");
     goods.pz = text(line, "pz");
     goods.dw = text(line, "dw");
-    goods.bz = text(line, "ybz");
     goods.sl = share->sl;
-    goods.dj = line.money(QStringLiteral("ydj"));
-    goods.zk = line.number(QStringLiteral("yzk"));
     // At cost: what left stock is the amount sold less its profit.
     goods.je = share->cost();
-    goods.dh = text(line, "ydh");
-    postLineToStock(db, goods,
-                    {text(line, "ghs"), warehouse, text(line, "ykdrq"), text(line, "ysh")});
+    const StockOrigin origin{text(line, "ydh"),
+                             text(line, "ykdrq"),
+                             text(line, "ysh"),
+                             line.money(QStringLiteral("ydj")),
+                             line.number(QStringLiteral("yzk")),
+                             text(line, "ybz"),
+                             text(line, "ghs")};
+    PutBackFromOrigin(db, goods, origin, warehouse, PutBackMerge::AsArrival);
     return share;
 }
 

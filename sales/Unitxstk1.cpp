@@ -1,6 +1,7 @@
 #include "sales/Unitxstk1.h"
 
 #include "sales/Unitdyxst2.h"
+#include "sales/Unittjxst1.h"
 
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
@@ -92,9 +93,15 @@ TFxstk1::TFxstk1(QWidget* parent) : TDocumentList(SalesReturnListSetup(), parent
     });
 }
 
-void TFxstk1::OpenEditorForNew() {}
+void TFxstk1::OpenEditorForNew()
+{
+    Ftjxst->OpenForNew([this] { RefreshListTotals(); });
+}
 
-void TFxstk1::OpenEditorForModify() {}
+void TFxstk1::OpenEditorForModify()
+{
+    Ftjxst->OpenForModify([this] { RefreshListTotals(); });
+}
 
 void TFxstk1::PrintList()
 {

@@ -12,6 +12,11 @@
 #include "forms/FormHelpers.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 namespace
 {
@@ -19,6 +24,36 @@ namespace
 const QString StockOrder = QStringLiteral("order by pp,gg,id");
 
 } // namespace
+
+std::vector<GridColumn> StockPickerColumns(std::initializer_list<const char*> fields)
+{
+    static const GridColumn known[] = {
+        {QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
+        {QStringLiteral("pp"), QStringLiteral("品牌"), 60},
+        {QStringLiteral("gg"), QStringLiteral("型号"), 80},
+        {QStringLiteral("lb"), QStringLiteral("类别"), 60},
+        {QStringLiteral("sl"), QStringLiteral("数量"), 50},
+        {QStringLiteral("dj"), QStringLiteral("单价"), 60},
+        {QStringLiteral("zk"), QStringLiteral("折扣(%)"), 50},
+        {QStringLiteral("je"), QStringLiteral("金额"), 70},
+        {QStringLiteral("ys"), QStringLiteral("颜色"), 50},
+        {QStringLiteral("dw"), QStringLiteral("单位"), 40},
+        {QStringLiteral("pz"), QStringLiteral("配置"), 50},
+        {QStringLiteral("bz"), QStringLiteral("摘要"), 80},
+        {QStringLiteral("ghs"), QStringLiteral("供应商"), 70},
+        {QStringLiteral("kdrq"), QStringLiteral("入库日期"), 80},
+        {QStringLiteral("ck"), QStringLiteral("仓库"), 60},
+    };
+    std::vector<GridColumn> columns;
+    for (const char* field : fields) {
+        for (const GridColumn& c : known) {
+            if (c.field == QLatin1String(field)) {
+                columns.push_back(c);
+            }
+        }
+    }
+    return columns;
+}
 
 DocumentRow DatasetRow(const Dataset& dataset, int row)
 {
@@ -64,9 +99,91 @@ bool TStockRowPicker::batchMode() const
     return m_roles.mode->itemIndex() == 1;
 }
 
-void TStockRowPicker::bindRoles(StockPickerRoles roles)
+void TStockRowPicker::buildPicker(QGroupBox* single, QGroupBox* batch, Edit* code)
 {
-    m_roles = std::move(roles);
+    StockPickerRoles& r = m_roles;
+    r.single = single;
+    r.batch = batch;
+    r.code = code;
+    r.mode = Named(new RadioGroup(QStringLiteral("明细录入方式"), this), "RadioGroup1");
+    r.mode->setItems({QStringLiteral("单个录入"), QStringLiteral("批量录入")});
+
+    r.grid = Named(new DBGrid(this), "DBGrid1");
+    r.grid->setToolTip(QStringLiteral("双击表中数据，可录入基本信息！"));
+    r.grid->setColumns(m_scope.gridColumns);
+
+    QGroupBox* box = r.searchBox = Named(new QGroupBox(this), "GroupBox3");
+    r.searchModel = Named(new Edit(box), "Edit11");
+    r.searchCode = Named(new Edit(box), "Edit13");
+    r.byCategory = Named(new CheckBox(QStringLiteral("按类别查询"), box), "CheckBox1");
+    r.category = Named(new ComboBox(box), "ComboBox2");
+    r.byBrand = Named(new CheckBox(QStringLiteral("按品牌查询"), box), "CheckBox2");
+    r.brand = Named(new DBLookupComboBox(box), "DBLookupComboBox1");
+    r.byOther = Named(new CheckBox(m_scope.otherCaption, box), "CheckBox4");
+    r.other = Named(new DBLookupComboBox(box), "DBLookupComboBox2");
+    r.byDate = Named(new CheckBox(QStringLiteral("按入库时间查询"), box), "CheckBox3");
+    r.from = Named(new DateTimePicker(box), "DateTimePicker1");
+    r.to = Named(new DateTimePicker(box), "DateTimePicker2");
+    r.search = Named(new BitBtn(QStringLiteral("查询"), box), "BitBtn4");
+    if (DM1) {
+        r.brand->setListSource(DM1->DSppsz1, QStringLiteral("pp"), QStringLiteral("pp"));
+        r.other->setListSource(DM1->*m_scope.otherList, m_scope.otherListField,
+                               m_scope.otherListField);
+    }
+    auto* search = new QGridLayout(box);
+    search->addWidget(new QLabel(QStringLiteral("按型号查询"), box), 0, 0);
+    search->addWidget(r.searchModel, 0, 1);
+    search->addWidget(new QLabel(QStringLiteral("按串号/条码/编码查询"), box), 0, 2);
+    search->addWidget(r.searchCode, 0, 3);
+    search->addWidget(r.byCategory, 1, 0);
+    search->addWidget(r.category, 1, 1);
+    search->addWidget(r.byBrand, 1, 2);
+    search->addWidget(r.brand, 1, 3);
+    search->addWidget(r.byOther, 2, 0);
+    search->addWidget(r.other, 2, 1);
+    search->addWidget(r.byDate, 2, 2);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(r.from);
+    dates->addWidget(new QLabel(QStringLiteral("至"), box));
+    dates->addWidget(r.to);
+    search->addLayout(dates, 2, 3);
+    search->addWidget(r.search, 3, 3);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(r.mode);
+    top->addWidget(box, 1);
+    auto* entry = new QHBoxLayout;
+    entry->addWidget(single, 1);
+    entry->addWidget(batch, 1);
+    auto* note = new QHBoxLayout;
+    note->addWidget(new QLabel(m_scope.gridNote, this));
+    note->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(entry);
+    layout->addWidget(r.grid, 1);
+    layout->addLayout(note);
+
+    bindRoles();
+    RadioGroup1 = r.mode;
+    DBGrid1 = r.grid;
+    GroupBox3 = r.searchBox;
+    Edit11 = r.searchModel;
+    Edit13 = r.searchCode;
+    CheckBox1 = r.byCategory;
+    ComboBox2 = r.category;
+    CheckBox2 = r.byBrand;
+    DBLookupComboBox1 = r.brand;
+    CheckBox4 = r.byOther;
+    DBLookupComboBox2 = r.other;
+    CheckBox3 = r.byDate;
+    DateTimePicker1 = r.from;
+    DateTimePicker2 = r.to;
+    BitBtn4 = r.search;
+}
+
+void TStockRowPicker::bindRoles()
+{
     const StockPickerRoles& r = m_roles;
     r.category->clear();
     r.category->addItems(GoodsCategories());
@@ -75,7 +192,6 @@ void TStockRowPicker::bindRoles(StockPickerRoles roles)
         r.grid->setDataSource(DM1->DSkcfx1);
     }
     connect(r.code, &Edit::changed, this, &TStockRowPicker::CodeChange);
-    connect(r.grid, &DBGrid::dblClick, this, &TStockRowPicker::GridDblClick);
     connect(r.mode, &RadioGroup::changed, this, &TStockRowPicker::ModeClick);
     connect(r.category, &ComboBox::changed, this, &TStockRowPicker::CategoryChange);
     connect(r.byBrand, &CheckBox::changed, this, &TStockRowPicker::ByBrandClick);
@@ -157,7 +273,7 @@ void TStockRowPicker::SearchClick()
         return;
     }
     if (r.byOther->isChecked() && r.other->text().isEmpty()) {
-        Refuse(r.other, r.otherEmpty, caption, MsgIcon::Information);
+        Refuse(r.other, m_scope.otherEmpty, caption, MsgIcon::Information);
         return;
     }
     AnalysisFilter filter(QStringLiteral("kcfx"));
@@ -170,7 +286,7 @@ void TStockRowPicker::SearchClick()
         filter.equals(QStringLiteral("pp"), r.brand->text());
     }
     if (r.byOther->isChecked()) {
-        filter.equals(r.otherColumn, r.other->text());
+        filter.equals(m_scope.otherColumn, r.other->text());
     }
     filter.equals(m_scope.column, m_scope.value());
     if (r.byDate->isChecked()) {

@@ -2,43 +2,59 @@
 
 #include "purchase/DocumentProtocol.h"
 
+#include "forms/DataControls.h"
 #include "forms/Form.h"
 
 #include <QtCore/QString>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+class BitBtn;
 class CheckBox;
 class ComboBox;
 class DBGrid;
 class DBLookupComboBox;
+class DataSource;
 class Dataset;
 class DateTimePicker;
 class Edit;
 class QGroupBox;
 class RadioGroup;
+class TDM1;
 
 // The stock-row picker of the line forms that take their lines from stock rows: the
 // transfer's (scope: the source warehouse) and the price adjustment's (scope: the
 // document's supplier). Every list it shows is the stock rows of its scope; the
 // operator picks a row by double-click or by typing its code, or searches.
 
-// The stock column every list is restricted to, and its value in force (read from the
-// editor each time).
+// The stock column every list is restricted to and its value in force (read from the
+// editor each time), and how the picker shows it: the search box beside brand narrows
+// by another stock column (the transfer's supplier, the price adjustment's warehouse)
+// with its caption, its lookup list and the refusal of an empty lookup; the grid's
+// columns and the note under it.
 struct StockPickerScope {
     QString column; // "ck" or "ghs"
     std::function<QString()> value;
+    QString otherColumn;  // "ghs"
+    QString otherCaption; // "按供应商查询"
+    DataSource* TDM1::*otherList = nullptr;
+    QString otherListField; // "jc"
+    QString otherEmpty;     // "供应商不可为空，请选择！"
+    std::vector<GridColumn> gridColumns{};
+    QString gridNote{};
 };
 
-// The controls of a picker, by role. The search box beside brand narrows by another
-// lookup column (the transfer's supplier, the price adjustment's warehouse).
+// The controls of a picker, by role; buildPicker makes all but the form's own entry
+// groups and code edit.
 struct StockPickerRoles {
     RadioGroup* mode = nullptr; // 明细录入方式: 0 单个录入, 1 批量录入
     QGroupBox* single = nullptr;
     QGroupBox* batch = nullptr;
     DBGrid* grid = nullptr;
     Edit* code = nullptr; // the single entry's code
+    QGroupBox* searchBox = nullptr;
     Edit* searchModel = nullptr;
     Edit* searchCode = nullptr;
     CheckBox* byCategory = nullptr;
@@ -47,12 +63,15 @@ struct StockPickerRoles {
     DBLookupComboBox* brand = nullptr;
     CheckBox* byOther = nullptr;
     DBLookupComboBox* other = nullptr;
-    QString otherColumn;
-    QString otherEmpty; // "供应商不可为空，请选择！"
     CheckBox* byDate = nullptr;
     DateTimePicker* from = nullptr;
     DateTimePicker* to = nullptr;
+    BitBtn* search = nullptr; // 查询
 };
+
+// The grid columns of the given stock fields, in that order, each with the title and
+// width both pickers give it.
+std::vector<GridColumn> StockPickerColumns(std::initializer_list<const char*> fields);
 
 // One row of a dataset as stored (money as its count of ten-thousandths).
 DocumentRow DatasetRow(const Dataset& dataset, int row);
@@ -75,8 +94,31 @@ public:
     std::vector<DocumentRow> listedRows() const;
     bool batchMode() const;
 
+    // The controls both pickers share, made by buildPicker under these names.
+    RadioGroup* RadioGroup1 = nullptr; // 明细录入方式
+    DBGrid* DBGrid1 = nullptr;
+    QGroupBox* GroupBox3 = nullptr; // search
+    Edit* Edit11 = nullptr;         // 按型号查询
+    Edit* Edit13 = nullptr;         // 按串号/条码/编码查询
+    CheckBox* CheckBox1 = nullptr;  // 按类别查询
+    ComboBox* ComboBox2 = nullptr;
+    CheckBox* CheckBox2 = nullptr; // 按品牌查询
+    DBLookupComboBox* DBLookupComboBox1 = nullptr;
+    CheckBox* CheckBox4 = nullptr; // the scope's other column
+    DBLookupComboBox* DBLookupComboBox2 = nullptr;
+    CheckBox* CheckBox3 = nullptr; // 按入库时间查询
+    DateTimePicker* DateTimePicker1 = nullptr;
+    DateTimePicker* DateTimePicker2 = nullptr;
+    BitBtn* BitBtn4 = nullptr; // 查询
+
 protected:
-    void bindRoles(StockPickerRoles roles);
+    // Makes what both pickers show alike, under the names they share (RadioGroup1, the
+    // search box GroupBox3 with Edit11, Edit13, CheckBox1 and ComboBox2, CheckBox2 and
+    // DBLookupComboBox1, CheckBox4 and DBLookupComboBox2, CheckBox3 with DateTimePicker1
+    // and DateTimePicker2, BitBtn4, and DBGrid1), from the scope; lays the form out
+    // around its own entry groups and binds every role. The form connects the search
+    // button and the grid to its handlers.
+    void buildPicker(QGroupBox* single, QGroupBox* batch, Edit* code);
     // The fields of single entry from a stock row; id 0: the empty values.
     virtual void fillFields(const DocumentRow& row) = 0;
 
@@ -93,6 +135,7 @@ protected:
     void ModeClick();
 
 private:
+    void bindRoles();
     void CategoryChange();
     void ByBrandClick();
 

@@ -27,21 +27,20 @@ QVariant units(Money value)
 void arrive(Connection& db, const DocumentLine& line, const StockKey& key, Money amount,
             const QString& handler)
 {
-    const double quantity = line.number(col("sl"));
-    if (const auto row = FindStockRow(db, key)) {
-        const double sl = row->sl + quantity;
-        const Money je = row->je + amount;
-        db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
-                   {sl, units(je), units(je.dividedBy(sl)), row->id});
-        return;
-    }
-    db.execute(QStringLiteral("INSERT INTO kcfx (ch, dw, sl, lb, pp, gg, ys, pz, zk, dj, je, ghs, "
-                              "bz, dh, kdrq, jsr, ck) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {key.ch, line.text(col("dw")), quantity, key.lb, key.pp, key.gg, key.ys, key.pz,
-                line.number(col("zk")), units(line.money(col("dj"))), units(amount), key.ghs,
-                line.text(col("ybz")), line.text(col("ydh")), line.text(col("ykdrq")), handler,
-                key.ck});
+    StockLine goods;
+    goods.ch = key.ch;
+    goods.ys = key.ys;
+    goods.lb = key.lb;
+    goods.pp = key.pp;
+    goods.gg = key.gg;
+    goods.pz = key.pz;
+    goods.dw = line.text(col("dw"));
+    goods.sl = line.number(col("sl"));
+    goods.je = amount;
+    const StockOrigin origin{
+        line.text(col("ydh")),  line.text(col("ykdrq")), handler, line.money(col("dj")),
+        line.number(col("zk")), line.text(col("ybz")),   key.ghs};
+    PutBackFromOrigin(db, goods, origin, key.ck, PutBackMerge::AmountsOnly);
 }
 
 QString notAtReceivingText(const DocumentLine& line, const QString& warehouse)

@@ -80,14 +80,24 @@ void InsertJtmxLine(Connection& db, const DocumentLine& line)
 } // namespace
 
 TFjtmx1::TFjtmx1(QWidget* parent)
-    : TStockRowPicker({QStringLiteral("ck"), [this] { return sourceInForce(); }}, parent)
+    : TStockRowPicker(
+          {
+              .column = col("ck"),
+              .value = [this] { return sourceInForce(); },
+              .otherColumn = col("ghs"),
+              .otherCaption = QStringLiteral("按供应商查询"),
+              .otherList = &TDM1::DSghs1,
+              .otherListField = col("jc"),
+              .otherEmpty = QStringLiteral("供应商不可为空，请选择！"),
+              .gridColumns = StockPickerColumns({"ch", "pp", "gg", "lb", "sl", "dj", "zk", "je",
+                                                 "ys", "dw", "pz", "bz", "ghs", "kdrq", "ck"}),
+              .gridNote = QStringLiteral("<<双击表中数据，可录入基本信息！"),
+          },
+          parent)
 {
     setObjectName(QStringLiteral("Fjtmx1"));
     setWindowTitle(QStringLiteral("增加存货调库明细"));
     setClientSize(760, 580);
-
-    RadioGroup1 = Named(new RadioGroup(QStringLiteral("明细录入方式"), this), "RadioGroup1");
-    RadioGroup1->setItems({QStringLiteral("单个录入"), QStringLiteral("批量录入")});
 
     GroupBox1 = Named(new QGroupBox(QStringLiteral("单个录入调库明细"), this), "GroupBox1");
     Edit1 = Named(new Edit(GroupBox1), "Edit1");
@@ -164,98 +174,8 @@ TFjtmx1::TFjtmx1(QWidget* parent)
     batchButtons->addWidget(BitBtn6);
     batch->addLayout(batchButtons);
 
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    DBGrid1->setToolTip(QStringLiteral("双击表中数据，可录入基本信息！"));
-    DBGrid1->setColumns({
-        {col("ch"), QStringLiteral("串号/条码/编码"), 110},
-        {col("pp"), QStringLiteral("品牌"), 60},
-        {col("gg"), QStringLiteral("型号"), 80},
-        {col("lb"), QStringLiteral("类别"), 60},
-        {col("sl"), QStringLiteral("数量"), 50},
-        {col("dj"), QStringLiteral("单价"), 60},
-        {col("zk"), QStringLiteral("折扣(%)"), 50},
-        {col("je"), QStringLiteral("金额"), 70},
-        {col("ys"), QStringLiteral("颜色"), 50},
-        {col("dw"), QStringLiteral("单位"), 40},
-        {col("pz"), QStringLiteral("配置"), 50},
-        {col("bz"), QStringLiteral("摘要"), 80},
-        {col("ghs"), QStringLiteral("供应商"), 70},
-        {col("kdrq"), QStringLiteral("入库日期"), 80},
-        {col("ck"), QStringLiteral("仓库"), 60},
-    });
-
-    GroupBox3 = Named(new QGroupBox(this), "GroupBox3");
-    Edit11 = Named(new Edit(GroupBox3), "Edit11");
-    Edit13 = Named(new Edit(GroupBox3), "Edit13");
-    CheckBox1 = Named(new CheckBox(QStringLiteral("按类别查询"), GroupBox3), "CheckBox1");
-    ComboBox2 = Named(new ComboBox(GroupBox3), "ComboBox2");
-    CheckBox2 = Named(new CheckBox(QStringLiteral("按品牌查询"), GroupBox3), "CheckBox2");
-    DBLookupComboBox1 = Named(new DBLookupComboBox(GroupBox3), "DBLookupComboBox1");
-    CheckBox4 = Named(new CheckBox(QStringLiteral("按供应商查询"), GroupBox3), "CheckBox4");
-    DBLookupComboBox2 = Named(new DBLookupComboBox(GroupBox3), "DBLookupComboBox2");
-    CheckBox3 = Named(new CheckBox(QStringLiteral("按入库时间查询"), GroupBox3), "CheckBox3");
-    DateTimePicker1 = Named(new DateTimePicker(GroupBox3), "DateTimePicker1");
-    DateTimePicker2 = Named(new DateTimePicker(GroupBox3), "DateTimePicker2");
-    BitBtn4 = Named(new BitBtn(QStringLiteral("查询"), GroupBox3), "BitBtn4");
-    if (DM1) {
-        DBLookupComboBox1->setListSource(DM1->DSppsz1, col("pp"), col("pp"));
-        DBLookupComboBox2->setListSource(DM1->DSghs1, col("jc"), col("jc"));
-    }
-    auto* search = new QGridLayout(GroupBox3);
-    search->addWidget(label(u"按型号查询", GroupBox3), 0, 0);
-    search->addWidget(Edit11, 0, 1);
-    search->addWidget(label(u"按串号/条码/编码查询", GroupBox3), 0, 2);
-    search->addWidget(Edit13, 0, 3);
-    search->addWidget(CheckBox1, 1, 0);
-    search->addWidget(ComboBox2, 1, 1);
-    search->addWidget(CheckBox2, 1, 2);
-    search->addWidget(DBLookupComboBox1, 1, 3);
-    search->addWidget(CheckBox4, 2, 0);
-    search->addWidget(DBLookupComboBox2, 2, 1);
-    search->addWidget(CheckBox3, 2, 2);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(DateTimePicker1);
-    dates->addWidget(label(u"至", GroupBox3));
-    dates->addWidget(DateTimePicker2);
-    search->addLayout(dates, 2, 3);
-    search->addWidget(BitBtn4, 3, 3);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(RadioGroup1);
-    top->addWidget(GroupBox3, 1);
-    auto* entry = new QHBoxLayout;
-    entry->addWidget(GroupBox1, 1);
-    entry->addWidget(GroupBox2, 1);
-    auto* note = new QHBoxLayout;
-    note->addWidget(label(u"<<双击表中数据，可录入基本信息！", this));
-    note->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(entry);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(note);
+    buildPicker(GroupBox1, GroupBox2, Edit1);
     setCancelButton(BitBtn2);
-
-    bindRoles({
-        .mode = RadioGroup1,
-        .single = GroupBox1,
-        .batch = GroupBox2,
-        .grid = DBGrid1,
-        .code = Edit1,
-        .searchModel = Edit11,
-        .searchCode = Edit13,
-        .byCategory = CheckBox1,
-        .category = ComboBox2,
-        .byBrand = CheckBox2,
-        .brand = DBLookupComboBox1,
-        .byOther = CheckBox4,
-        .other = DBLookupComboBox2,
-        .otherColumn = col("ghs"),
-        .otherEmpty = QStringLiteral("供应商不可为空，请选择！"),
-        .byDate = CheckBox3,
-        .from = DateTimePicker1,
-        .to = DateTimePicker2,
-    });
 
     connect(Edit8, &Edit::changed, this, &TFjtmx1::Edit8Change);
     connect(Edit3, &Edit::changed, this, &TFjtmx1::Edit3Change);

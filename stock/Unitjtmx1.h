@@ -28,22 +28,21 @@ public:
     // The editor's 增加明细, after its checks, with the stock query on the source's rows.
     int OpenForAdd(TFtjjtz* editor);
 
-    RadioGroup* RadioGroup1 = nullptr; // 明细录入方式
-    QGroupBox* GroupBox1 = nullptr;    // 单个录入调库明细
-    Edit* Edit1 = nullptr;             // 串号/条码/编码
-    Edit* Edit2 = nullptr;             // 单位
-    Edit* Edit3 = nullptr;             // 数量
-    Edit* Edit4 = nullptr;             // 单价
-    Edit* Edit7 = nullptr;             // 折扣(%)
-    Edit* Edit5 = nullptr;             // 合计金额
-    Edit* Edit6 = nullptr;             // 调库摘要
-    Edit* Edit8 = nullptr;             // 类别
-    Edit* Edit9 = nullptr;             // 品牌
-    Edit* Edit10 = nullptr;            // 型号
-    Edit* Edit12 = nullptr;            // 颜色
-    Edit* Edit15 = nullptr;            // 配置
-    Edit* Edit14 = nullptr;            // hidden: supplier
-    Edit* ydh = nullptr;               // hidden: stock origin
+    QGroupBox* GroupBox1 = nullptr; // 单个录入调库明细
+    Edit* Edit1 = nullptr;          // 串号/条码/编码
+    Edit* Edit2 = nullptr;          // 单位
+    Edit* Edit3 = nullptr;          // 数量
+    Edit* Edit4 = nullptr;          // 单价
+    Edit* Edit7 = nullptr;          // 折扣(%)
+    Edit* Edit5 = nullptr;          // 合计金额
+    Edit* Edit6 = nullptr;          // 调库摘要
+    Edit* Edit8 = nullptr;          // 类别
+    Edit* Edit9 = nullptr;          // 品牌
+    Edit* Edit10 = nullptr;         // 型号
+    Edit* Edit12 = nullptr;         // 颜色
+    Edit* Edit15 = nullptr;         // 配置
+    Edit* Edit14 = nullptr;         // hidden: supplier
+    Edit* ydh = nullptr;            // hidden: stock origin
     Edit* ybz = nullptr;
     Edit* ykdrq = nullptr;
     Edit* ysh = nullptr;
@@ -52,20 +51,6 @@ public:
     QGroupBox* GroupBox2 = nullptr; // 批量录入调库明细
     BitBtn* BitBtn5 = nullptr;      // 提交 (batch)
     BitBtn* BitBtn6 = nullptr;      // 取消
-    DBGrid* DBGrid1 = nullptr;      // the source's stock rows
-    QGroupBox* GroupBox3 = nullptr; // search
-    Edit* Edit11 = nullptr;         // 按型号查询
-    Edit* Edit13 = nullptr;         // 按串号/条码/编码查询
-    CheckBox* CheckBox1 = nullptr;  // 按类别查询
-    ComboBox* ComboBox2 = nullptr;
-    CheckBox* CheckBox2 = nullptr; // 按品牌查询
-    DBLookupComboBox* DBLookupComboBox1 = nullptr;
-    CheckBox* CheckBox4 = nullptr; // 按供应商查询
-    DBLookupComboBox* DBLookupComboBox2 = nullptr;
-    CheckBox* CheckBox3 = nullptr; // 按入库时间查询
-    DateTimePicker* DateTimePicker1 = nullptr;
-    DateTimePicker* DateTimePicker2 = nullptr;
-    BitBtn* BitBtn4 = nullptr; // 查询
 
     void BitBtn1Click();
     void BitBtn2Click();

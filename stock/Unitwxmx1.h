@@ -30,47 +30,32 @@ public:
     // The editor's 增加明细, after its checks, with the stock query on the supplier's rows.
     int OpenForAdd(TFtjwxz* editor);
 
-    RadioGroup* RadioGroup1 = nullptr; // 明细录入方式
-    QGroupBox* GroupBox1 = nullptr;    // 单个录入调价明细
-    Edit* Edit1 = nullptr;             // 串号/条码/编码
-    Edit* Edit2 = nullptr;             // 单位
-    Edit* Edit3 = nullptr;             // 数量
-    Edit* Edit4 = nullptr;             // 调前单价
-    Edit* Edit7 = nullptr;             // 折扣(%)
-    Edit* Edit5 = nullptr;             // 调前合计额
-    Edit* Edit8 = nullptr;             // 类别
-    Edit* Edit9 = nullptr;             // 品牌
-    Edit* Edit10 = nullptr;            // 型号
-    Edit* Edit12 = nullptr;            // 颜色
-    Edit* Edit15 = nullptr;            // 配置
-    Edit* Edit14 = nullptr;            // hidden: warehouse
-    Edit* Edit16 = nullptr;            // hidden: note
-    Edit* Edit6 = nullptr;             // 调后单价
-    Edit* Edit17 = nullptr;            // 调后折扣
-    Edit* Edit18 = nullptr;            // 调后摘要
-    Edit* Edit19 = nullptr;            // 调后合计额
-    BitBtn* BitBtn1 = nullptr;         // 提交 (single)
-    BitBtn* BitBtn2 = nullptr;         // 取消
-    QGroupBox* GroupBox2 = nullptr;    // 批量录入调价明细
-    Edit* Edit20 = nullptr;            // 调后单价
-    Edit* Edit21 = nullptr;            // 调价折扣（%）
-    Edit* Edit22 = nullptr;            // 调价摘要
-    BitBtn* BitBtn5 = nullptr;         // 提交 (batch)
-    BitBtn* BitBtn6 = nullptr;         // 取消
-    DBGrid* DBGrid1 = nullptr;         // the supplier's stock rows
-    QGroupBox* GroupBox3 = nullptr;    // search
-    Edit* Edit11 = nullptr;            // 按型号查询
-    Edit* Edit13 = nullptr;            // 按串号/条码/编码查询
-    CheckBox* CheckBox1 = nullptr;     // 按类别查询
-    ComboBox* ComboBox2 = nullptr;
-    CheckBox* CheckBox2 = nullptr; // 按品牌查询
-    DBLookupComboBox* DBLookupComboBox1 = nullptr;
-    CheckBox* CheckBox4 = nullptr; // 按仓库查询
-    DBLookupComboBox* DBLookupComboBox2 = nullptr;
-    CheckBox* CheckBox3 = nullptr; // 按入库时间查询
-    DateTimePicker* DateTimePicker1 = nullptr;
-    DateTimePicker* DateTimePicker2 = nullptr;
-    BitBtn* BitBtn4 = nullptr; // 查询
+    QGroupBox* GroupBox1 = nullptr; // 单个录入调价明细
+    Edit* Edit1 = nullptr;          // 串号/条码/编码
+    Edit* Edit2 = nullptr;          // 单位
+    Edit* Edit3 = nullptr;          // 数量
+    Edit* Edit4 = nullptr;          // 调前单价
+    Edit* Edit7 = nullptr;          // 折扣(%)
+    Edit* Edit5 = nullptr;          // 调前合计额
+    Edit* Edit8 = nullptr;          // 类别
+    Edit* Edit9 = nullptr;          // 品牌
+    Edit* Edit10 = nullptr;         // 型号
+    Edit* Edit12 = nullptr;         // 颜色
+    Edit* Edit15 = nullptr;         // 配置
+    Edit* Edit14 = nullptr;         // hidden: warehouse
+    Edit* Edit16 = nullptr;         // hidden: note
+    Edit* Edit6 = nullptr;          // 调后单价
+    Edit* Edit17 = nullptr;         // 调后折扣
+    Edit* Edit18 = nullptr;         // 调后摘要
+    Edit* Edit19 = nullptr;         // 调后合计额
+    BitBtn* BitBtn1 = nullptr;      // 提交 (single)
+    BitBtn* BitBtn2 = nullptr;      // 取消
+    QGroupBox* GroupBox2 = nullptr; // 批量录入调价明细
+    Edit* Edit20 = nullptr;         // 调后单价
+    Edit* Edit21 = nullptr;         // 调价折扣（%）
+    Edit* Edit22 = nullptr;         // 调价摘要
+    BitBtn* BitBtn5 = nullptr;      // 提交 (batch)
+    BitBtn* BitBtn6 = nullptr;      // 取消
 
     void BitBtn1Click();
     void BitBtn2Click();

@@ -5,7 +5,7 @@
 // large file with the same indexes.
 //
 //   bench_adjustment [folder]     generate the large file (once) into folder, then run
-#include "LargeDatabase.h"
+#include "BenchKit.h"
 #include "PlainStatements.h"
 
 #include "stock/AdjustmentSteps.h"
@@ -16,13 +16,11 @@
 #include "purchase/DocumentProtocol.h"
 
 #include "data/Connection.h"
-#include "shell/Settings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <cstdio>
 
@@ -61,22 +59,16 @@ void line(Connection& c, const QString& ch)
 
 QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
 {
-    QFile::remove(work);
-    QFile::copy(large, work);
-    Connection c;
-    c.open(work, key);
-    EnsureIndexes(c);
-    Transaction t(c);
-    c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 1)"), {Supplier});
-    for (int i = 0; i < 200; ++i) {
-        stockRow(c, code(QStringLiteral("A"), i), Warehouse);
-        line(c, code(QStringLiteral("A"), i));
-    }
-    for (int i = 0; i < 2000; ++i) {
-        stockRow(c, code(QStringLiteral("C"), i), Batch);
-    }
-    t.commit();
-    return work;
+    return FreshCopy(large, work, key, [](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 1)"), {Supplier});
+        for (int i = 0; i < 200; ++i) {
+            stockRow(c, code(QStringLiteral("A"), i), Warehouse);
+            line(c, code(QStringLiteral("A"), i));
+        }
+        for (int i = 0; i < 2000; ++i) {
+            stockRow(c, code(QStringLiteral("C"), i), Batch);
+        }
+    });
 }
 
 // What the editor did before 保存单据: a quarter of the lines marked "ds", 50 new lines.
@@ -110,69 +102,43 @@ DocumentHeader header(Money total)
     return h;
 }
 
-struct Times {
-    double commit = 0;
-    double modify = 0;
-    double batch = 0;
-};
-
 std::vector<DocumentRow> batchRows(Connection& c)
 {
-    const QStringList columns = c.tableColumns(QStringLiteral("kcfx"));
-    std::vector<DocumentRow> rows;
-    for (const QVariantList& r :
-         c.rows(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? ORDER BY id"), {Batch})) {
-        DocumentRow row;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            if (columns[i] == QLatin1String("id")) {
-                row.id = r[i].toLongLong();
-            } else {
-                row.values.emplace_back(columns[i], r[i]);
-            }
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return DocumentRowsOf(c, QStringLiteral("kcfx"), QStringLiteral("WHERE ck = ? ORDER BY id"),
+                          {Batch});
 }
 
-Times runLayer(const QString& path, const QByteArray& key)
+void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
     Connection c;
     c.open(path, key);
     const DocumentKind& kind = Kind(DocKind::PriceAdjustment);
-    Times times;
     QElapsedTimer timer;
     timer.start();
     AdjustmentSteps commit(QStringLiteral("提交提示"));
     const qint64 id = CommitDocument(c, kind, commit, header(Money::fromInt(5600)));
-    times.commit = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Layer, "commit, 200 lines", Lap(timer));
     prepareModify(c);
     timer.restart();
     AdjustmentSteps save(QStringLiteral("保存提示"));
     ModifySaveDocument(c, kind, save, id, header(Money::fromInt(5600)));
-    times.modify = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));
 
     const std::vector<DocumentRow> rows = batchRows(c);
     QSet<QString> codes;
     timer.restart();
     const int appended = AppendAdjustmentLines(c, QStringLiteral("CHTJ20260502-B2"), rows,
                                                {Money::fromInt(20), 90, QString()}, codes);
-    times.batch = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Layer, "batch entry, 2000", Lap(timer));
     if (appended != 2000) {
         std::fprintf(stderr, "batch appended %d lines\n", appended);
         std::exit(2);
     }
-    return times;
 }
 
 // ---- the plain program: the layer's statements, prepared once
 
 using P = PlainStatements;
-
-std::string u8(const QString& s)
-{
-    return s.toStdString();
-}
 
 // The line columns by position of "SELECT *" on wxzwc:
 // id dh gg sl dj je bz dw lb pp ys zk ch dj2 je2 cje ck bj zk2 bz2 pz.
@@ -235,10 +201,9 @@ void commitLineStatus(P& p)
     p.run("DELETE FROM \"wxzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
 }
 
-Times runPlain(const QString& path, const QByteArray& password)
+void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
 {
     P p(path, password);
-    Times times;
     const long long total = 56000000;
     const std::vector<PlainValue> journal{u8(Supplier), u8(Number), std::string("2026-05-01"),
                                           total, u8(Handler)};
@@ -263,7 +228,7 @@ Times runPlain(const QString& path, const QByteArray& password)
     p.run("INSERT INTO \"flmxz\" (ghs, dh, flrq, flje, jsr) VALUES (?, ?, ?, ?, ?)", journal);
     commitLineStatus(p);
     p.exec("COMMIT");
-    times.commit = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Plain, "commit, 200 lines", Lap(timer));
 
     {
         Connection c;
@@ -305,7 +270,7 @@ Times runPlain(const QString& path, const QByteArray& password)
     money(p, 1, total);
     p.run("INSERT INTO \"flmxz\" (ghs, dh, flrq, flje, jsr) VALUES (?, ?, ?, ?, ?)", journal);
     p.exec("COMMIT");
-    times.modify = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));
 
     // Batch entry: 2,000 raw inserts in one transaction.
     std::vector<PlainRow> rows = p.run("SELECT ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, bz, ck "
@@ -341,8 +306,7 @@ Times runPlain(const QString& path, const QByteArray& password)
              r[12]});
     }
     p.exec("COMMIT");
-    times.batch = double(timer.nsecsElapsed()) / 1e6;
-    return times;
+    times.add(StepTimes::Side::Plain, "batch entry, 2000", Lap(timer));
 }
 
 } // namespace
@@ -350,44 +314,10 @@ Times runPlain(const QString& path, const QByteArray& password)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = args.size() > 1
-                               ? QDir(args[1]).absolutePath()
-                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
-    QDir().mkpath(folder);
-    const Settings settings = LoadSettings(folder);
-    const QByteArray key = settings.DatabasePassword.toUtf8();
-    const QString large = DatabasePath(settings, folder);
-    if (!QFileInfo::exists(large)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
-        GenerateLargeDatabase(large, key);
-    }
-    const QString work = QDir(folder).filePath(QStringLiteral("adjustment-bench.mdb"));
-    const int rounds = 3;
-    Times layer;
-    Times plain;
-    for (int i = 0; i < rounds; ++i) {
-        const Times l = runLayer(prepareCopy(large, work, key), key);
-        const Times p = runPlain(prepareCopy(large, work, key), key);
-        layer.commit += l.commit / rounds;
-        layer.modify += l.modify / rounds;
-        layer.batch += l.batch / rounds;
-        plain.commit += p.commit / rounds;
-        plain.modify += p.modify / rounds;
-        plain.batch += p.batch / rounds;
-    }
-    QFile::remove(work);
-    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.commit,
-                plain.commit);
-    std::printf("modify-save:         layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.modify,
-                plain.modify);
-    std::printf("batch entry, 2000:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.batch,
-                plain.batch);
-    const double l = layer.commit + layer.modify;
-    const double p = plain.commit + plain.modify;
-    std::printf("ratio adjustment commit and modify-save: %.2f (goal: at most 3)\n",
-                p > 0 ? l / p : 0.0);
-    std::printf("ratio adjustment batch entry: %.2f (goal: at most 2)\n",
-                plain.batch > 0 ? layer.batch / plain.batch : 0.0);
+    const StepTimes times =
+        RunOnCopies(BenchFolder(QStringLiteral("quendra-bench-dm")),
+                    QStringLiteral("adjustment-bench.mdb"), prepareCopy, runLayer, runPlain);
+    times.printRatio("adjustment commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
+    times.printRatio("adjustment batch entry", {"batch entry, 2000"}, 2);
     return 0;
 }

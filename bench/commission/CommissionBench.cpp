@@ -6,19 +6,17 @@
 // against the per-line algorithm (one query per line), which is not timed.
 //
 //   bench_commission [folder]   generate the large file (once) into folder, then run
-#include "LargeDatabase.h"
+#include "BenchKit.h"
 
 #include "accounts/PayrollRules.h"
 #include "core/Schema.h"
 
 #include "data/Connection.h"
-#include "shell/Settings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -150,10 +148,7 @@ long long plainCommission(const Sums& s)
 
 double runPlain(const QString& path, const QByteArray& key)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_key(db, key.constData(), int(key.size()));
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3* db = OpenPlain({path, key});
     // The line ids and names, untimed like the layer's.
     std::vector<std::pair<long long, std::string>> lines;
     {
@@ -216,18 +211,10 @@ double runPlain(const QString& path, const QByteArray& key)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = args.size() > 1
-                               ? QDir(args[1]).absolutePath()
-                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
-    QDir().mkpath(folder);
-    const Settings settings = LoadSettings(folder);
-    const QByteArray key = settings.DatabasePassword.toUtf8();
-    const QString large = DatabasePath(settings, folder);
-    if (!QFileInfo::exists(large)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
-        GenerateLargeDatabase(large, key);
-    }
+    const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
+    const BenchFile file = LargeBenchFile(folder);
+    const QString& large = file.path;
+    const QByteArray& key = file.key;
     const QString work = QDir(folder).filePath(QStringLiteral("commission-bench.mdb"));
     const QString plainWork = QDir(folder).filePath(QStringLiteral("commission-plain.mdb"));
     prepareCopy(large, work, key);
@@ -263,7 +250,6 @@ int main(int argc, char** argv)
     std::printf("batch commission, %d staff over %d sales rows: layer %8.1f ms, plain sqlite3 "
                 "%8.1f ms; results equal to the per-line algorithm: %s\n",
                 Staff, SalesRows, layer, plain, identical ? "yes" : "NO");
-    std::printf("ratio batch commission: %.2f (goal: at most 2)\n",
-                plain > 0 ? layer / plain : 0.0);
+    PrintRatio("batch commission", layer, plain, 2);
     return identical ? 0 : 1;
 }

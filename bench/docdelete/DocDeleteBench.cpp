@@ -6,6 +6,9 @@
 //
 //   bench_docdelete [folder]    generate the file (once) into folder, then run
 
+#include "BenchKit.h"
+#include "PlainStatements.h"
+
 #include "core/DocumentKinds.h"
 #include "core/FreshDatabase.h"
 #include "core/Schema.h"
@@ -13,13 +16,11 @@
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "shell/Settings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -41,94 +42,8 @@ constexpr int Suppliers = 50;
 
 // ---- the engine's own calls, with a statement cache
 
-using Value = std::variant<std::monostate, long long, double, std::string>;
-
-class Plain
-{
-public:
-    Plain(const QString& path, const QByteArray& key)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK) {
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
-            std::exit(1);
-        }
-        sqlite3_key(m_db, key.constData(), int(key.size()));
-        exec("PRAGMA journal_mode=DELETE");
-    }
-    ~Plain()
-    {
-        for (auto& [sql, stmt] : m_cache) {
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(m_db);
-    }
-    void exec(const char* sql)
-    {
-        char* error = nullptr;
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            std::fprintf(stderr, "%s: %s\n", sql, error ? error : "");
-            std::exit(1);
-        }
-    }
-    std::vector<std::vector<Value>> run(const char* sql, const std::vector<Value>& params)
-    {
-        sqlite3_stmt*& stmt = m_cache[sql];
-        if (!stmt && sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
-            std::exit(1);
-        }
-        sqlite3_reset(stmt);
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const int slot = int(i) + 1;
-            const Value& v = params[i];
-            if (const auto* n = std::get_if<long long>(&v)) {
-                sqlite3_bind_int64(stmt, slot, *n);
-            } else if (const auto* d = std::get_if<double>(&v)) {
-                sqlite3_bind_double(stmt, slot, *d);
-            } else if (const auto* s = std::get_if<std::string>(&v)) {
-                sqlite3_bind_text(stmt, slot, s->data(), int(s->size()), SQLITE_STATIC);
-            } else {
-                sqlite3_bind_null(stmt, slot);
-            }
-        }
-        std::vector<std::vector<Value>> rows;
-        const int columns = sqlite3_column_count(stmt);
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            std::vector<Value> row;
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    row.emplace_back(sqlite3_column_int64(stmt, c));
-                    break;
-                case SQLITE_FLOAT:
-                    row.emplace_back(sqlite3_column_double(stmt, c));
-                    break;
-                case SQLITE_TEXT:
-                    row.emplace_back(
-                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                    std::size_t(sqlite3_column_bytes(stmt, c))));
-                    break;
-                default:
-                    row.emplace_back();
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        if (rc != SQLITE_DONE) {
-            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
-            std::exit(1);
-        }
-        sqlite3_clear_bindings(stmt);
-        return rows;
-    }
-    long long count(const char* sql) { return std::get<long long>(run(sql, {})[0][0]); }
-
-private:
-    sqlite3* m_db = nullptr;
-    std::map<std::string, sqlite3_stmt*> m_cache;
-};
+using Value = PlainValue;
+using Plain = PlainStatements;
 
 std::string number(int i)
 {
@@ -282,18 +197,11 @@ double runPlain(const QString& path, const QByteArray& key)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = args.size() > 1
-                               ? QDir(args[1]).absolutePath()
-                               : QDir::temp().filePath(QStringLiteral("quendra-bench-docdelete"));
-    QDir().mkpath(folder);
-    const Settings settings = LoadSettings(folder);
-    const QByteArray key = settings.DatabasePassword.toUtf8();
-    const QString source = QDir(folder).filePath(QStringLiteral("docdelete-source.mdb"));
-    if (!QFileInfo::exists(source)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(source));
-        generate(source, key);
-    }
+    const QString folder = BenchFolder(QStringLiteral("quendra-bench-docdelete"));
+    const BenchFile file =
+        PrepareBenchFile(folder, QStringLiteral("docdelete-source.mdb"), generate);
+    const QString& source = file.path;
+    const QByteArray& key = file.key;
     const QString work = QDir(folder).filePath(QStringLiteral("docdelete-work.mdb"));
     const int rounds = 3;
     double layer = 0;
@@ -307,6 +215,6 @@ int main(int argc, char** argv)
     QFile::remove(work);
     std::printf("batch delete, %d receipts: layer %8.1f ms, plain sqlite3 %8.1f ms\n", Receipts,
                 layer, plain);
-    std::printf("ratio batch delete: %.2f (goal: at most 3)\n", plain > 0 ? layer / plain : 0.0);
+    PrintRatio("batch delete", layer, plain, 3);
     return 0;
 }

@@ -6,7 +6,8 @@
 // same indexes.
 //
 //   bench_receipt [folder]      generate the large file (once) into folder, then run
-#include "LargeDatabase.h"
+#include "BenchKit.h"
+#include "PlainStatements.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
@@ -14,13 +15,11 @@
 #include "purchase/ReceiptSteps.h"
 
 #include "data/Connection.h"
-#include "shell/Settings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -69,27 +68,21 @@ void insertLine(Connection& c, const Goods& g, const QString& mark)
 // into, and the receipt's 200 "dz" lines.
 QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
 {
-    QFile::remove(work);
-    QFile::copy(large, work);
-    Connection c;
-    c.open(work, key);
-    EnsureIndexes(c);
-    Transaction t(c);
-    c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 9999)"), {Supplier});
-    for (int i = 0; i < 100; ++i) {
-        const Goods g = goods(i, false, QStringLiteral("A"));
-        c.execute(
-            QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, "
-                           "ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', ?, 10, ?, ?, '', '台', ?, "
-                           "'诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
-            {g.gg, g.dj, g.dj * 10, g.lb, Supplier, g.ch, FirstWarehouse, Handler});
-    }
-    for (int i = 0; i < 100; ++i) {
-        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
-        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
-    }
-    t.commit();
-    return work;
+    return FreshCopy(large, work, key, [](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 9999)"), {Supplier});
+        for (int i = 0; i < 100; ++i) {
+            const Goods g = goods(i, false, QStringLiteral("A"));
+            c.execute(QStringLiteral(
+                          "INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, "
+                          "ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', ?, 10, ?, ?, '', '台', ?, "
+                          "'诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
+                      {g.gg, g.dj, g.dj * 10, g.lb, Supplier, g.ch, FirstWarehouse, Handler});
+        }
+        for (int i = 0; i < 100; ++i) {
+            insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
+            insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
+        }
+    });
 }
 
 // What the editor did before 保存单据: 25 handsets and 25 accessories marked "ds", 50
@@ -129,117 +122,26 @@ DocumentHeader header(const QString& warehouse)
     return h;
 }
 
-struct Times {
-    double commit = 0;
-    double modify = 0;
-};
-
-Times runLayer(const QString& path, const QByteArray& key)
+void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
     Connection c;
     c.open(path, key);
     const DocumentKind& kind = Kind(DocKind::PurchaseReceipt);
     ReceiptSteps steps;
-    Times times;
     QElapsedTimer timer;
     timer.start();
     const qint64 id = CommitDocument(c, kind, steps, header(FirstWarehouse));
-    times.commit = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Layer, "commit, 200 lines", Lap(timer));
     prepareModify(c);
     timer.restart();
     ModifySaveDocument(c, kind, steps, id, header(SecondWarehouse));
-    times.modify = double(timer.nsecsElapsed()) / 1e6;
-    return times;
+    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));
 }
 
 // ---- the plain program
 
-using Value = std::variant<std::monostate, long long, double, std::string>;
-
-class Plain
-{
-public:
-    Plain(const QString& path, const QByteArray& key)
-    {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_key(m_db, key.constData(), int(key.size()));
-        exec("PRAGMA journal_mode=DELETE");
-    }
-    ~Plain()
-    {
-        for (auto& [sql, stmt] : m_cache) {
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(m_db);
-    }
-    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
-
-    // Runs a statement with its values and returns its rows.
-    std::vector<std::vector<Value>> run(const char* sql, const std::vector<Value>& params)
-    {
-        sqlite3_stmt*& stmt = m_cache[sql];
-        if (!stmt) {
-            if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-                std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
-                std::exit(1);
-            }
-        }
-        sqlite3_reset(stmt);
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const int slot = int(i) + 1;
-            const Value& v = params[i];
-            if (const auto* n = std::get_if<long long>(&v)) {
-                sqlite3_bind_int64(stmt, slot, *n);
-            } else if (const auto* d = std::get_if<double>(&v)) {
-                sqlite3_bind_double(stmt, slot, *d);
-            } else if (const auto* s = std::get_if<std::string>(&v)) {
-                sqlite3_bind_text(stmt, slot, s->data(), int(s->size()), SQLITE_STATIC);
-            } else {
-                sqlite3_bind_null(stmt, slot);
-            }
-        }
-        std::vector<std::vector<Value>> rows;
-        const int columns = sqlite3_column_count(stmt);
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            std::vector<Value> row;
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    row.emplace_back(sqlite3_column_int64(stmt, c));
-                    break;
-                case SQLITE_FLOAT:
-                    row.emplace_back(sqlite3_column_double(stmt, c));
-                    break;
-                case SQLITE_TEXT:
-                    row.emplace_back(
-                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                    std::size_t(sqlite3_column_bytes(stmt, c))));
-                    break;
-                default:
-                    row.emplace_back();
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        if (rc != SQLITE_DONE) {
-            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
-            std::exit(1);
-        }
-        sqlite3_clear_bindings(stmt);
-        return rows;
-    }
-    long long lastId() const { return sqlite3_last_insert_rowid(m_db); }
-
-private:
-    sqlite3* m_db = nullptr;
-    std::map<std::string, sqlite3_stmt*> m_cache;
-};
-
-std::string u8(const QString& s)
-{
-    return s.toStdString();
-}
+using Value = PlainValue;
+using Plain = PlainStatements;
 
 // The line columns the plain side works with, by position of "SELECT *" on cgzwc:
 // id dh gg sl dj je bz dw lb pp ys zk ch bj pz.
@@ -372,10 +274,9 @@ const char* HeaderInsert =
     "INSERT INTO cgzwz (dh, kdrq, fkfs, ghs, ybfk, fkrq, ck, ygfk, yjfk, qk, hjje, zd, sh, zk) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
-Times runPlain(const QString& path, const QByteArray& key)
+void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
 {
     Plain p(path, key);
-    Times times;
     const PlainHeader first{u8(Supplier), u8(FirstWarehouse), "2026-05-01", u8(Handler)};
     const PlainHeader second{u8(Supplier), u8(SecondWarehouse), "2026-05-01", u8(Handler)};
     QElapsedTimer timer;
@@ -394,7 +295,7 @@ Times runPlain(const QString& path, const QByteArray& key)
     applyMoney(p, first);
     commitLineStatus(p);
     p.exec("COMMIT");
-    times.commit = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Plain, "commit, 200 lines", Lap(timer));
 
     {
         Connection c;
@@ -448,8 +349,7 @@ Times runPlain(const QString& path, const QByteArray& key)
     commitLineStatus(p);
     applyMoney(p, second);
     p.exec("COMMIT");
-    times.modify = double(timer.nsecsElapsed()) / 1e6;
-    return times;
+    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));
 }
 
 } // namespace
@@ -457,38 +357,9 @@ Times runPlain(const QString& path, const QByteArray& key)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = args.size() > 1
-                               ? QDir(args[1]).absolutePath()
-                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
-    QDir().mkpath(folder);
-    const Settings settings = LoadSettings(folder);
-    const QByteArray key = settings.DatabasePassword.toUtf8();
-    const QString large = DatabasePath(settings, folder);
-    if (!QFileInfo::exists(large)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
-        GenerateLargeDatabase(large, key);
-    }
-    const QString work = QDir(folder).filePath(QStringLiteral("receipt-bench.mdb"));
-    const int rounds = 3;
-    Times layer;
-    Times plain;
-    for (int i = 0; i < rounds; ++i) {
-        const Times l = runLayer(prepareCopy(large, work, key), key);
-        const Times p = runPlain(prepareCopy(large, work, key), key);
-        layer.commit += l.commit / rounds;
-        layer.modify += l.modify / rounds;
-        plain.commit += p.commit / rounds;
-        plain.modify += p.modify / rounds;
-    }
-    QFile::remove(work);
-    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.commit,
-                plain.commit);
-    std::printf("modify-save:         layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.modify,
-                plain.modify);
-    const double l = layer.commit + layer.modify;
-    const double p = plain.commit + plain.modify;
-    std::printf("ratio receipt commit and modify-save: %.2f (goal: at most 3)\n",
-                p > 0 ? l / p : 0.0);
+    const StepTimes times =
+        RunOnCopies(BenchFolder(QStringLiteral("quendra-bench-dm")),
+                    QStringLiteral("receipt-bench.mdb"), prepareCopy, runLayer, runPlain);
+    times.printRatio("receipt commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
     return 0;
 }

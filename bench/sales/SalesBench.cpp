@@ -8,7 +8,8 @@
 //  - batch entry of 2,000 stock rows (duplicates found in memory).
 //
 //   bench_sales [folder]      generate the large file (once) into folder, then run
-#include "LargeDatabase.h"
+#include "BenchKit.h"
+#include "PlainStatements.h"
 #include "SalesLargeDatabase.h"
 
 #include "core/DocumentKinds.h"
@@ -18,13 +19,11 @@
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "shell/Settings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -44,11 +43,6 @@ const QString Warehouse = SalesLargeWarehouse;
 const QString Handler = QStringLiteral("李明");
 const QString NewHandler = QStringLiteral("王五");
 const QString Date = QStringLiteral("2026-05-01");
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 // ---- the same set-up on both sides, untimed
 
@@ -100,24 +94,19 @@ void insertLine(Connection& c, const Goods& g, const QString& mark)
 // A copy with the customer, the goods of the sale in stock and its 200 "dz" lines.
 QString prepareCopy(const QString& source, const QString& work, const QByteArray& key)
 {
-    QFile::remove(work);
-    QFile::copy(source, work);
-    Connection c;
-    c.open(work, key);
-    Transaction t(c);
-    c.execute(QStringLiteral("INSERT INTO kh (jc, bm) VALUES (?, 9999)"), {Customer});
-    for (const QString& series : {QStringLiteral("A"), QStringLiteral("B")}) {
-        for (int i = 0; i < 100; ++i) {
-            stockOf(c, goods(i, true, series));
-            stockOf(c, goods(i, false, series));
+    return FreshCopy(source, work, key, [](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO kh (jc, bm) VALUES (?, 9999)"), {Customer});
+        for (const QString& series : {QStringLiteral("A"), QStringLiteral("B")}) {
+            for (int i = 0; i < 100; ++i) {
+                stockOf(c, goods(i, true, series));
+                stockOf(c, goods(i, false, series));
+            }
         }
-    }
-    for (int i = 0; i < 100; ++i) {
-        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
-        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
-    }
-    t.commit();
-    return work;
+        for (int i = 0; i < 100; ++i) {
+            insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
+            insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
+        }
+    });
 }
 
 // What the editor did before 保存单据: 25 handsets and 25 accessories marked "ds", 50
@@ -162,119 +151,27 @@ DocumentHeader header(const QString& handler)
     return h;
 }
 
-struct Times {
-    double commit = 0;
-    double modify = 0;
-};
-
-Times runLayer(const QString& path, const QByteArray& key)
+void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
     Connection c;
     c.open(path, key);
     const DocumentKind& kind = Kind(DocKind::Sales);
     SalesSteps steps;
-    Times times;
     QElapsedTimer timer;
     timer.start();
     const qint64 id = CommitDocument(c, kind, steps, header(Handler));
-    times.commit = ms(timer);
+    times.add(StepTimes::Side::Layer, "commit, 200 lines", Lap(timer));
     prepareModify(c);
     timer.restart();
     ModifySaveDocument(c, kind, steps, id, header(NewHandler));
-    times.modify = ms(timer);
-    return times;
+    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));
 }
 
 // ---- the plain program
 
-using Value = std::variant<std::monostate, long long, double, std::string>;
-using Rows = std::vector<std::vector<Value>>;
-
-class Plain
-{
-public:
-    Plain(const QString& path, const QByteArray& key)
-    {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_key(m_db, key.constData(), int(key.size()));
-        // As the layer's connection opens the file.
-        exec("PRAGMA journal_mode=DELETE");
-        exec("PRAGMA foreign_keys=OFF");
-    }
-    ~Plain()
-    {
-        for (auto& [sql, stmt] : m_cache) {
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(m_db);
-    }
-    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
-
-    // Runs a statement with its values and returns its rows, every column read.
-    Rows run(const char* sql, const std::vector<Value>& params)
-    {
-        sqlite3_stmt*& stmt = m_cache[sql];
-        if (!stmt && sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
-            std::exit(1);
-        }
-        sqlite3_reset(stmt);
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const int slot = int(i) + 1;
-            const Value& v = params[i];
-            if (const auto* n = std::get_if<long long>(&v)) {
-                sqlite3_bind_int64(stmt, slot, *n);
-            } else if (const auto* d = std::get_if<double>(&v)) {
-                sqlite3_bind_double(stmt, slot, *d);
-            } else if (const auto* s = std::get_if<std::string>(&v)) {
-                sqlite3_bind_text(stmt, slot, s->data(), int(s->size()), SQLITE_STATIC);
-            } else {
-                sqlite3_bind_null(stmt, slot);
-            }
-        }
-        Rows rows;
-        const int columns = sqlite3_column_count(stmt);
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            std::vector<Value> row;
-            row.reserve(std::size_t(columns));
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    row.emplace_back(sqlite3_column_int64(stmt, c));
-                    break;
-                case SQLITE_FLOAT:
-                    row.emplace_back(sqlite3_column_double(stmt, c));
-                    break;
-                case SQLITE_TEXT:
-                    row.emplace_back(
-                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                    std::size_t(sqlite3_column_bytes(stmt, c))));
-                    break;
-                default:
-                    row.emplace_back();
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        if (rc != SQLITE_DONE) {
-            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
-            std::exit(1);
-        }
-        sqlite3_clear_bindings(stmt);
-        return rows;
-    }
-    long long lastId() const { return sqlite3_last_insert_rowid(m_db); }
-
-private:
-    sqlite3* m_db = nullptr;
-    std::map<std::string, sqlite3_stmt*> m_cache;
-};
-
-std::string u8(const QString& s)
-{
-    return s.toStdString();
-}
+using Value = PlainValue;
+using Rows = std::vector<PlainRow>;
+using Plain = PlainStatements;
 
 long long integer(const Value& v)
 {
@@ -393,10 +290,9 @@ void commitLineStatus(Plain& p)
     p.run("DELETE FROM xszwc WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
 }
 
-Times runPlain(const QString& path, const QByteArray& key)
+void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
 {
     Plain p(path, key);
-    Times times;
     QElapsedTimer timer;
     timer.start();
     p.exec("BEGIN");
@@ -416,7 +312,7 @@ Times runPlain(const QString& path, const QByteArray& key)
     applyMoney(p, u8(Handler));
     commitLineStatus(p);
     p.exec("COMMIT");
-    times.commit = ms(timer);
+    times.add(StepTimes::Side::Plain, "commit, 200 lines", Lap(timer));
 
     {
         Connection c;
@@ -490,8 +386,7 @@ Times runPlain(const QString& path, const QByteArray& key)
     commitLineStatus(p);
     applyMoney(p, u8(NewHandler));
     p.exec("COMMIT");
-    times.modify = ms(timer);
-    return times;
+    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));
 }
 
 // ---- search as you type
@@ -517,7 +412,7 @@ double searchLayer(const QString& path, const QByteArray& key)
         SelectStockByCode(stock, Warehouse, text);
         rows += stock.recordCount();
     }
-    const double t = ms(timer);
+    const double t = Lap(timer);
     std::fprintf(stderr, "  search: %lld rows listed\n", rows);
     return t;
 }
@@ -531,7 +426,7 @@ double searchPlain(const QString& path, const QByteArray& key)
         p.run("SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'",
               {u8(Warehouse), "%" + u8(text) + "%"});
     }
-    return ms(timer);
+    return Lap(timer);
 }
 
 // ---- batch entry
@@ -567,7 +462,7 @@ double batchLayer(const QString& path, const QByteArray& key)
     timer.start();
     const int appended =
         AppendBatchLines(c, stock, Number, {Money::fromInt(20), 100, QString()}, present);
-    const double t = ms(timer);
+    const double t = Lap(timer);
     std::fprintf(stderr, "  batch: %d lines appended of %d rows\n", appended, stock.recordCount());
     return t;
 }
@@ -591,7 +486,7 @@ double batchPlain(const QString& path, const QByteArray& key)
                950000LL});
     }
     p.exec("COMMIT");
-    return ms(timer);
+    return Lap(timer);
 }
 
 } // namespace
@@ -599,53 +494,28 @@ double batchPlain(const QString& path, const QByteArray& key)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = args.size() > 1
-                               ? QDir(args[1]).absolutePath()
-                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
-    QDir().mkpath(folder);
-    const Settings settings = LoadSettings(folder);
-    const QByteArray key = settings.DatabasePassword.toUtf8();
-    const QString large = DatabasePath(settings, folder);
-    if (!QFileInfo::exists(large)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
-        GenerateLargeDatabase(large, key);
-    }
-    const QString source = SalesLargeDatabase(large, folder, key);
+    const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
+    const BenchFile large = LargeBenchFile(folder);
+    const QByteArray& key = large.key;
+    const QString source = SalesLargeDatabase(large.path, folder, key);
     const QString work = QDir(folder).filePath(QStringLiteral("sales-bench.mdb"));
-    const int rounds = 3;
-    Times layer;
-    Times plain;
-    double searchL = 0, searchP = 0, batchL = 0, batchP = 0;
-    for (int i = 0; i < rounds; ++i) {
-        const Times l = runLayer(prepareCopy(source, work, key), key);
-        const Times p = runPlain(prepareCopy(source, work, key), key);
-        layer.commit += l.commit / rounds;
-        layer.modify += l.modify / rounds;
-        plain.commit += p.commit / rounds;
-        plain.modify += p.modify / rounds;
+    StepTimes times(3);
+    using Side = StepTimes::Side;
+    for (int i = 0; i < times.rounds(); ++i) {
+        runLayer(prepareCopy(source, work, key), key, times);
+        runPlain(prepareCopy(source, work, key), key, times);
         // Both sides on the same file: the search reads only, the batch runs on a fresh copy.
-        searchP += searchPlain(work, key) / rounds;
-        searchL += searchLayer(work, key) / rounds;
+        times.add(Side::Plain, "search, 15 keys", searchPlain(work, key));
+        times.add(Side::Layer, "search, 15 keys", searchLayer(work, key));
         prepareBatch(prepareCopy(source, work, key), key);
-        batchL += batchLayer(work, key) / rounds;
+        times.add(Side::Layer, "batch, 2000 rows", batchLayer(work, key));
         prepareBatch(prepareCopy(source, work, key), key);
-        batchP += batchPlain(work, key) / rounds;
+        times.add(Side::Plain, "batch, 2000 rows", batchPlain(work, key));
     }
     QFile::remove(work);
-    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.commit,
-                plain.commit);
-    std::printf("modify-save:         layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.modify,
-                plain.modify);
-    std::printf("search, 15 keys:     layer %8.1f ms, plain sqlite3 %8.1f ms\n", searchL, searchP);
-    std::printf("batch, 2000 rows:    layer %8.1f ms, plain sqlite3 %8.1f ms\n", batchL, batchP);
-    const double l = layer.commit + layer.modify;
-    const double p = plain.commit + plain.modify;
-    std::printf("ratio sales commit and modify-save: %.2f (goal: at most 3)\n",
-                p > 0 ? l / p : 0.0);
-    std::printf("ratio sales search as you type: %.2f (goal: at most 1.5)\n",
-                searchP > 0 ? searchL / searchP : 0.0);
-    std::printf("ratio sales batch entry: %.2f (goal: at most 3)\n",
-                batchP > 0 ? batchL / batchP : 0.0);
+    times.print();
+    times.printRatio("sales commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
+    times.printRatio("sales search as you type", {"search, 15 keys"}, 1.5);
+    times.printRatio("sales batch entry", {"batch, 2000 rows"}, 3);
     return 0;
 }

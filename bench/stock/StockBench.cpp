@@ -4,6 +4,8 @@
 // with the same indexes; the alarm's work rows must come out identical on both sides.
 //
 //   bench_stock [folder]      generate the file (once) into folder, then run
+#include "StockFile.h"
+
 #include "stock/SerialRename.h"
 #include "stock/StockAlarm.h"
 
@@ -33,9 +35,7 @@
 namespace
 {
 
-constexpr int StockRows = 200000;
-constexpr int Products = 5000;
-const char* const Categories[] = {"手机", "CDMA机", "小灵通", "电话机", "SIM卡", "配件"};
+constexpr int StockRows = StockFileRows;
 
 // ---- the engine's own calls
 
@@ -87,97 +87,7 @@ std::string text(sqlite3_stmt* s, int c)
 
 std::string code(int row)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "C%07d", row);
-    return buffer;
-}
-
-// ---- the file
-
-void generate(const QString& path, const QByteArray& key)
-{
-    CreateFreshDatabase(path, key, QStringLiteral("bench-admin"));
-    {
-        Connection c;
-        c.open(path, key);
-        EnsureIndexes(c);
-    }
-    Plain p(path, key);
-    p.exec("BEGIN");
-    sqlite3_stmt* product =
-        p.prepare("INSERT INTO spsz (lb, pp, xh, dw, jj, sx, xx) VALUES (?, ?, ?, '个', ?, ?, ?)");
-    for (int i = 0; i < Products; ++i) {
-        sqlite3_reset(product);
-        bindText(product, 1, Categories[i % 6]);
-        bindText(product, 2, "品牌" + std::to_string(i % 40));
-        bindText(product, 3, "型号" + std::to_string(i));
-        sqlite3_bind_int64(product, 4, 1000000 + i);
-        sqlite3_bind_int64(product, 5, 10 + i % 30);
-        sqlite3_bind_int64(product, 6, i % 12);
-        step(product);
-    }
-    sqlite3_finalize(product);
-    const char* columns = "(dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, ck, kdrq, jsr, "
-                          "pz) VALUES (?, ?, ?, ?, ?, '', '个', ?, ?, '黑色', ?, 100, ?, ?, ?, "
-                          "'李明', '标配')";
-    sqlite3_stmt* stock = p.prepare((std::string("INSERT INTO kcfx ") + columns).c_str());
-    sqlite3_stmt* history = p.prepare((std::string("INSERT INTO cgfx ") + columns).c_str());
-    sqlite3_stmt* serial =
-        p.prepare("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, pz) "
-                  "VALUES (?, ?, ?, '黑色', ?, ?, ?, '李明', '采购入库(一号仓)', ?, '标配')");
-    sqlite3_stmt* sale =
-        p.prepare("INSERT INTO xsfx (dh, gg, sl, dj, je, lb, pp, ch, ck, kdrq, jsr) "
-                  "VALUES (?, ?, 1, 0, 0, ?, ?, ?, ?, ?, '李明')");
-    for (int row = 0; row < StockRows; ++row) {
-        const int i = (row * 7919) % Products;
-        const bool serialGoods = i % 6 == 0 || i % 6 == 1 || i % 6 == 4;
-        // Quantity goods in halves, so that rounding at every store matters.
-        const double sl = serialGoods ? 1 : 0.5 + (row % 9) * 0.5;
-        const long long dj = 1000000 + i;
-        const std::string number = "CGRK20260101-" + std::to_string(row / 50);
-        const std::string date = row % 20 == 0 ? "2026-05-01" : "2026-01-01";
-        for (sqlite3_stmt* s : {stock, history}) {
-            sqlite3_reset(s);
-            bindText(s, 1, number);
-            bindText(s, 2, "型号" + std::to_string(i));
-            sqlite3_bind_double(s, 3, sl);
-            sqlite3_bind_int64(s, 4, dj);
-            sqlite3_bind_int64(s, 5, std::llround(dj * sl));
-            bindText(s, 6, Categories[i % 6]);
-            bindText(s, 7, "品牌" + std::to_string(i % 40));
-            bindText(s, 8, "供应商" + std::to_string(row % 10));
-            bindText(s, 9, code(row));
-            bindText(s, 10, "仓库" + std::to_string(row % 4));
-            bindText(s, 11, date);
-            step(s);
-        }
-        if (i % 6 <= 1) {
-            sqlite3_reset(serial);
-            bindText(serial, 1, "型号" + std::to_string(i));
-            bindText(serial, 2, Categories[i % 6]);
-            bindText(serial, 3, "品牌" + std::to_string(i % 40));
-            bindText(serial, 4, "供应商" + std::to_string(row % 10));
-            bindText(serial, 5, code(row));
-            bindText(serial, 6, date);
-            bindText(serial, 7, number);
-            step(serial);
-        }
-        if (row % 10 == 0) {
-            sqlite3_reset(sale);
-            bindText(sale, 1, "XSCK20260201-" + std::to_string(row / 50));
-            bindText(sale, 2, "型号" + std::to_string(i));
-            bindText(sale, 3, Categories[i % 6]);
-            bindText(sale, 4, "品牌" + std::to_string(i % 40));
-            bindText(sale, 5, code(row));
-            bindText(sale, 6, "仓库" + std::to_string(row % 4));
-            bindText(sale, 7, date);
-            step(sale);
-        }
-    }
-    for (sqlite3_stmt* s : {stock, history, serial, sale}) {
-        sqlite3_finalize(s);
-    }
-    p.exec("COMMIT");
+    return StockFileCode(row);
 }
 
 // ---- the stock alarm
@@ -365,7 +275,7 @@ int main(int argc, char** argv)
     const QString path = DatabasePath(settings, folder);
     if (!QFileInfo::exists(path)) {
         std::fprintf(stderr, "generating %s ...\n", qPrintable(path));
-        generate(path, key);
+        GenerateStockFile(path, key);
     }
     setProgramFolderForTests(folder);
     TDM1 dm;

@@ -6,7 +6,7 @@
 // on copies of the start-up benchmark's large file with the same indexes.
 //
 //   bench_transfer [folder]     generate the large file (once) into folder, then run
-#include "LargeDatabase.h"
+#include "BenchKit.h"
 #include "PlainStatements.h"
 
 #include "stock/StockRowPicker.h"
@@ -20,13 +20,11 @@
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
-#include "shell/Settings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <cstdio>
 
@@ -96,44 +94,40 @@ void line(Connection& c, const Goods& g)
 
 QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
 {
-    QFile::remove(work);
-    QFile::copy(large, work);
-    Connection c;
-    c.open(work, key);
-    EnsureIndexes(c);
-    Transaction t(c);
-    for (int i = 0; i < 100; ++i) {
-        for (bool handset : {true, false}) {
-            const Goods g = goods(i, handset, QStringLiteral("A"));
-            stockRow(c, g, Source, g.stock);
-            if (!handset && i % 2 == 0) {
-                stockRow(c, g, Receiving, 2);
+    return FreshCopy(large, work, key, [](Connection& c) {
+        for (int i = 0; i < 100; ++i) {
+            for (bool handset : {true, false}) {
+                const Goods g = goods(i, handset, QStringLiteral("A"));
+                stockRow(c, g, Source, g.stock);
+                if (!handset && i % 2 == 0) {
+                    stockRow(c, g, Receiving, 2);
+                }
+                line(c, g);
             }
-            line(c, g);
         }
-    }
-    for (int i = 0; i < 2000; ++i) {
-        stockRow(c, goods(i, false, QStringLiteral("C")), Batch, 5);
-    }
-    // 200 stored transfers of the day the batch delete lists, two lines and two history
-    // rows each.
-    for (int d = 0; d < 200; ++d) {
-        const QString dh = QStringLiteral("CHTK20260601-%1").arg(d, 3, 10, QLatin1Char('0'));
-        c.execute(QStringLiteral("INSERT INTO jtzwz (dh, kdrq, dcck, drck, hjje, zd, sh, bz) "
-                                 "VALUES (?, '2026-06-01', ?, ?, 0, '系统管理员', ?, '')"),
-                  {dh, Source, Receiving, Handler});
-        for (int l = 0; l < 2; ++l) {
-            const QString ch = QStringLiteral("TD%1-%2").arg(d).arg(l);
-            c.execute(QStringLiteral("INSERT INTO jtzwc (dh, ch, sl, je, bj) VALUES (?, ?, 1, 0, "
-                                     "'yz')"),
-                      {dh, ch});
-            c.execute(QStringLiteral("INSERT INTO dbfx (dh, ch, sl, je, dcck, drck, kdrq) VALUES "
-                                     "(?, ?, 1, 0, ?, ?, '2026-06-01')"),
-                      {dh, ch, Source, Receiving});
+        for (int i = 0; i < 2000; ++i) {
+            stockRow(c, goods(i, false, QStringLiteral("C")), Batch, 5);
         }
-    }
-    t.commit();
-    return work;
+        // 200 stored transfers of the day the batch delete lists, two lines and two history
+        // rows each.
+        for (int d = 0; d < 200; ++d) {
+            const QString dh = QStringLiteral("CHTK20260601-%1").arg(d, 3, 10, QLatin1Char('0'));
+            c.execute(QStringLiteral("INSERT INTO jtzwz (dh, kdrq, dcck, drck, hjje, zd, sh, bz) "
+                                     "VALUES (?, '2026-06-01', ?, ?, 0, '系统管理员', ?, '')"),
+                      {dh, Source, Receiving, Handler});
+            for (int l = 0; l < 2; ++l) {
+                const QString ch = QStringLiteral("TD%1-%2").arg(d).arg(l);
+                c.execute(
+                    QStringLiteral("INSERT INTO jtzwc (dh, ch, sl, je, bj) VALUES (?, ?, 1, 0, "
+                                   "'yz')"),
+                    {dh, ch});
+                c.execute(
+                    QStringLiteral("INSERT INTO dbfx (dh, ch, sl, je, dcck, drck, kdrq) VALUES "
+                                   "(?, ?, 1, 0, ?, ?, '2026-06-01')"),
+                    {dh, ch, Source, Receiving});
+            }
+        }
+    });
 }
 
 // What the editor did before 保存单据: a quarter of the lines marked "ds", 50 new lines.
@@ -167,54 +161,33 @@ DocumentHeader header(const QString& receiving)
     return h;
 }
 
-struct Times {
-    double commit = 0;
-    double modify = 0;
-    double batch = 0;
-    double erase = 0;
-};
-
 std::vector<DocumentRow> batchRows(Connection& c)
 {
-    const QStringList columns = c.tableColumns(QStringLiteral("kcfx"));
-    std::vector<DocumentRow> rows;
-    for (const QVariantList& r :
-         c.rows(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? ORDER BY id"), {Batch})) {
-        DocumentRow row;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            if (columns[i] == QLatin1String("id")) {
-                row.id = r[i].toLongLong();
-            } else {
-                row.values.emplace_back(columns[i], r[i]);
-            }
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return DocumentRowsOf(c, QStringLiteral("kcfx"), QStringLiteral("WHERE ck = ? ORDER BY id"),
+                          {Batch});
 }
 
-Times runLayer(const QString& path, const QByteArray& key)
+void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
     Connection c;
     c.open(path, key);
     const DocumentKind& kind = Kind(DocKind::Transfer);
-    Times times;
     QElapsedTimer timer;
     timer.start();
     TransferSteps commit(QStringLiteral("提交警告"));
     const qint64 id = CommitDocument(c, kind, commit, header(Receiving));
-    times.commit = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Layer, "commit, 200 lines", Lap(timer));
     prepareModify(c);
     timer.restart();
     TransferSteps save(QStringLiteral("保存提示"));
     ModifySaveDocument(c, kind, save, id, header(Changed));
-    times.modify = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));
 
     const std::vector<DocumentRow> rows = batchRows(c);
     QSet<QString> codes;
     timer.restart();
     const int appended = AppendTransferLines(c, QStringLiteral("CHTK20260502-B2"), rows, codes);
-    times.batch = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Layer, "batch entry, 2000", Lap(timer));
     if (appended != 2000) {
         std::fprintf(stderr, "batch appended %d lines\n", appended);
         std::exit(2);
@@ -227,22 +200,16 @@ Times runLayer(const QString& path, const QByteArray& key)
                        {QStringLiteral("2026-06-01")});
     timer.restart();
     const DocumentDeleteResult deleted = DocumentDelete(kind).deleteListed(headers, true);
-    times.erase = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Layer, "batch delete, 200", Lap(timer));
     if (deleted.deleted != 200) {
         std::fprintf(stderr, "batch delete removed %d documents\n", deleted.deleted);
         std::exit(2);
     }
-    return times;
 }
 
 // ---- the plain program: the layer's statements, prepared once
 
 using P = PlainStatements;
-
-std::string u8(const QString& s)
-{
-    return s.toStdString();
-}
 
 // The line columns by position of "SELECT *" on jtzwc:
 // id dh gg sl dj je bz dw lb pp ys ghs zk ch bj ydh ykdrq ysh ybz pz.
@@ -354,10 +321,9 @@ void commitLineStatus(P& p)
     p.run("DELETE FROM \"jtzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
 }
 
-Times runPlain(const QString& path, const QByteArray& password)
+void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
 {
     P p(path, password);
-    Times times;
     const Header first{u8(Source), u8(Receiving), "2026-05-01", u8(Handler), "补货"};
     const Header second{u8(Source), u8(Changed), "2026-05-01", u8(Handler), "补货"};
     QElapsedTimer timer;
@@ -377,7 +343,7 @@ Times runPlain(const QString& path, const QByteArray& password)
     tail(p);
     commitLineStatus(p);
     p.exec("COMMIT");
-    times.commit = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Plain, "commit, 200 lines", Lap(timer));
 
     {
         Connection c;
@@ -431,7 +397,7 @@ Times runPlain(const QString& path, const QByteArray& password)
     commitLineStatus(p);
     tail(p);
     p.exec("COMMIT");
-    times.modify = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));
 
     // Batch entry: 2,000 raw inserts in one transaction.
     std::vector<PlainRow> rows =
@@ -448,7 +414,7 @@ Times runPlain(const QString& path, const QByteArray& password)
                r[9], r[10], r[11], std::string(), r[12], r[13], r[14], r[15], std::string("dz")});
     }
     p.exec("COMMIT");
-    times.batch = double(timer.nsecsElapsed()) / 1e6;
+    times.add(StepTimes::Side::Plain, "batch entry, 2000", Lap(timer));
 
     // Batch delete, set-based: the listed numbers' lines, history rows and headers.
     timer.restart();
@@ -458,8 +424,7 @@ Times runPlain(const QString& path, const QByteArray& password)
     p.run(std::string("DELETE FROM dbfx WHERE dh IN (") + listed + ")", {});
     p.run("DELETE FROM jtzwz WHERE kdrq = '2026-06-01'", {});
     p.exec("COMMIT");
-    times.erase = double(timer.nsecsElapsed()) / 1e6;
-    return times;
+    times.add(StepTimes::Side::Plain, "batch delete, 200", Lap(timer));
 }
 
 } // namespace
@@ -467,50 +432,11 @@ Times runPlain(const QString& path, const QByteArray& password)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = args.size() > 1
-                               ? QDir(args[1]).absolutePath()
-                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
-    QDir().mkpath(folder);
-    const Settings settings = LoadSettings(folder);
-    const QByteArray key = settings.DatabasePassword.toUtf8();
-    const QString large = DatabasePath(settings, folder);
-    if (!QFileInfo::exists(large)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
-        GenerateLargeDatabase(large, key);
-    }
-    const QString work = QDir(folder).filePath(QStringLiteral("transfer-bench.mdb"));
-    const int rounds = 3;
-    Times layer;
-    Times plain;
-    for (int i = 0; i < rounds; ++i) {
-        const Times l = runLayer(prepareCopy(large, work, key), key);
-        const Times p = runPlain(prepareCopy(large, work, key), key);
-        layer.commit += l.commit / rounds;
-        layer.modify += l.modify / rounds;
-        layer.batch += l.batch / rounds;
-        layer.erase += l.erase / rounds;
-        plain.commit += p.commit / rounds;
-        plain.modify += p.modify / rounds;
-        plain.batch += p.batch / rounds;
-        plain.erase += p.erase / rounds;
-    }
-    QFile::remove(work);
-    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.commit,
-                plain.commit);
-    std::printf("modify-save:         layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.modify,
-                plain.modify);
-    std::printf("batch entry, 2000:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.batch,
-                plain.batch);
-    std::printf("batch delete, 200:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer.erase,
-                plain.erase);
-    const double l = layer.commit + layer.modify;
-    const double p = plain.commit + plain.modify;
-    std::printf("ratio transfer commit and modify-save: %.2f (goal: at most 3)\n",
-                p > 0 ? l / p : 0.0);
-    std::printf("ratio transfer batch entry: %.2f (goal: at most 2)\n",
-                plain.batch > 0 ? layer.batch / plain.batch : 0.0);
-    std::printf("ratio transfer batch delete: %.2f (goal: at most 2)\n",
-                plain.erase > 0 ? layer.erase / plain.erase : 0.0);
+    const StepTimes times =
+        RunOnCopies(BenchFolder(QStringLiteral("quendra-bench-dm")),
+                    QStringLiteral("transfer-bench.mdb"), prepareCopy, runLayer, runPlain);
+    times.printRatio("transfer commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
+    times.printRatio("transfer batch entry", {"batch entry, 2000"}, 2);
+    times.printRatio("transfer batch delete", {"batch delete, 200"}, 2);
     return 0;
 }

@@ -205,7 +205,7 @@ TEST_F(PartnerFormTest, CustomerDeleteSaysWhenKept)
 TEST_F(PartnerFormTest, QueryReplacesTheListedSuppliers)
 {
     threeSuppliers();
-    const auto query = [&](int field, const QString& value, BitBtn* TPartnerDocumentQuery::*button) {
+    const auto query = [&](int field, const QString& value, BitBtn* TPartnerQuery::*button) {
         next([=, this] {
             if (field >= 0) {
                 EXPECT_TRUE(Operator::type(Fcxghs->Edits[std::size_t(field)], value));
@@ -215,18 +215,18 @@ TEST_F(PartnerFormTest, QueryReplacesTheListedSuppliers)
         EXPECT_TRUE(Operator::click(Fghsxx1->BitBtn5));
     };
     inForm(*Fghsxx1, [&] {
-        query(1, QStringLiteral("华"), &TPartnerDocumentQuery::BitBtn2);
+        query(1, QStringLiteral("华"), &TPartnerQuery::BitBtn2);
         EXPECT_EQ(listed(*DM1->AQghs1), (QStringList{"华南通讯", "华北电子"}));
         EXPECT_EQ(lastText(), QStringLiteral("查询完毕！"));
-        query(1, QStringLiteral("%"), &TPartnerDocumentQuery::BitBtn2);
+        query(1, QStringLiteral("%"), &TPartnerQuery::BitBtn2);
         EXPECT_EQ(listed(*DM1->AQghs1), QStringList{"50%折扣"});
-        query(-1, {}, &TPartnerDocumentQuery::BitBtn3);
+        query(-1, {}, &TPartnerQuery::BitBtn3);
         EXPECT_EQ(listed(*DM1->AQghs1), QStringList{"50%折扣"});
-        query(0, QStringLiteral("7"), &TPartnerDocumentQuery::BitBtn2);
+        query(0, QStringLiteral("7"), &TPartnerQuery::BitBtn2);
         EXPECT_EQ(listed(*DM1->AQghs1), QStringList{"50%折扣"});
-        query(-1, {}, &TPartnerDocumentQuery::BitBtn1);
+        query(-1, {}, &TPartnerQuery::BitBtn1);
         EXPECT_EQ(listed(*DM1->AQghs1), (QStringList{"华南通讯", "华北电子", "50%折扣"}));
-        query(-1, {}, &TPartnerDocumentQuery::BitBtn2);
+        query(-1, {}, &TPartnerQuery::BitBtn2);
         EXPECT_EQ(DM1->AQghs1->recordCount(), 3);
     });
 }

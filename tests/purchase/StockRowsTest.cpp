@@ -118,6 +118,65 @@ TEST_F(StockRowsTest, RemovalTakesItsShareOfValue)
     EXPECT_FALSE(removeLineFromStock(db(), other, 1).found);
 }
 
+// Goods put back: a row made again carries the origin's number, date, handler, note,
+// price and discount with the goods' value; a merge adds quantity and value and, as an
+// arrival, also takes the origin's discount, number, date and handler.
+TEST_F(StockRowsTest, PutBackFromOrigin)
+{
+    const StockHeader h = header(QStringLiteral("甲"), QStringLiteral("一号仓"));
+    const StockLine held = accessory(QStringLiteral("P01"), QStringLiteral("D1"), 2, yuan(100));
+    StockLine goods = accessory(QStringLiteral("P01"), QStringLiteral("TH1"), 1, yuan(1));
+    goods.je = yuan(90);
+    const StockOrigin origin{QStringLiteral("CGRK20240401-9"),
+                             QStringLiteral("2024-04-01"),
+                             QStringLiteral("王五"),
+                             yuan(100),
+                             90,
+                             QStringLiteral("原批"),
+                             QStringLiteral("甲")};
+    struct Case {
+        const char* what;
+        bool held;
+        PutBackMerge merge;
+        double sl;
+        Money je;
+        const char* dh;
+        double zk;
+    };
+    const Case cases[] = {
+        {"made again", false, PutBackMerge::AmountsOnly, 1, yuan(90), "CGRK20240401-9", 90},
+        {"merged, amounts only", true, PutBackMerge::AmountsOnly, 3, yuan(290), "D1", 100},
+        {"merged as an arrival", true, PutBackMerge::AsArrival, 3, yuan(290), "CGRK20240401-9", 90},
+    };
+    for (const Case& c : cases) {
+        db().execute(QStringLiteral("DELETE FROM kcfx"));
+        if (c.held) {
+            postLineToStock(db(), held, h);
+        }
+        const qlonglong row = PutBackFromOrigin(db(), goods, origin, h.ck, c.merge);
+        ASSERT_EQ(stockRows(), 1) << c.what;
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sl FROM kcfx")).toDouble(), c.sl) << c.what;
+        EXPECT_EQ(money(QStringLiteral("kcfx"), QStringLiteral("je"), row), c.je) << c.what;
+        EXPECT_EQ(money(QStringLiteral("kcfx"), QStringLiteral("dj"), row),
+                  c.held ? c.je.dividedBy(c.sl) : yuan(100))
+            << c.what;
+        EXPECT_EQ(text(QStringLiteral("kcfx"), QStringLiteral("dh"), row), QLatin1String(c.dh))
+            << c.what;
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT zk FROM kcfx")).toDouble(), c.zk) << c.what;
+    }
+    // Made again: the origin's date, handler and note, at the warehouse given.
+    EXPECT_EQ(OriginValue(origin, 2), yuan(180));
+    db().execute(QStringLiteral("DELETE FROM kcfx"));
+    const qlonglong row =
+        PutBackFromOrigin(db(), goods, origin, QStringLiteral("二号仓"), PutBackMerge::AsArrival);
+    for (const auto& [column, value] :
+         {std::pair{"kdrq", "2024-04-01"}, {"jsr", "王五"}, {"bz", "原批"}, {"ck", "二号仓"}}) {
+        EXPECT_EQ(text(QStringLiteral("kcfx"), QLatin1String(column), row),
+                  QString::fromUtf8(value))
+            << column;
+    }
+}
+
 // The stock test sums a document's lines of one key and credits removed lines first.
 TEST_F(StockRowsTest, StockTestSumsLinesOfOneKey)
 {

@@ -22,9 +22,15 @@ class PlainStatements
 public:
     PlainStatements(const QString& path, const QByteArray& key)
     {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+            std::exit(1);
+        }
         sqlite3_key(m_db, key.constData(), int(key.size()));
+        // As the layer's connection opens the file.
         exec("PRAGMA journal_mode=DELETE");
+        exec("PRAGMA foreign_keys=OFF");
     }
     ~PlainStatements()
     {
@@ -36,7 +42,14 @@ public:
     PlainStatements(const PlainStatements&) = delete;
     PlainStatements& operator=(const PlainStatements&) = delete;
 
-    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    void exec(const char* sql)
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql, error ? error : "");
+            std::exit(1);
+        }
+    }
 
     std::vector<PlainRow> run(const std::string& sql, const std::vector<PlainValue>& params)
     {
@@ -90,6 +103,7 @@ public:
         sqlite3_clear_bindings(stmt);
         return rows;
     }
+    long long count(const std::string& sql) { return integer(run(sql, {})[0][0]); }
     long long lastId() const { return sqlite3_last_insert_rowid(m_db); }
 
     static double number(const PlainValue& v)

@@ -1,0 +1,179 @@
+#include "BenchKit.h"
+
+#include "LargeDatabase.h"
+
+#include "core/Schema.h"
+#include "purchase/DocumentProtocol.h"
+
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+
+QString BenchFolder(const QString& defaultName)
+{
+    const QStringList args = QCoreApplication::arguments();
+    const QString folder =
+        args.size() > 1 ? QDir(args[1]).absolutePath() : QDir::temp().filePath(defaultName);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+BenchFile PrepareBenchFile(const QString& folder, const QString& fileName,
+                           const BenchGenerator& generate)
+{
+    const Settings settings = LoadSettings(folder);
+    BenchFile file;
+    file.key = settings.DatabasePassword.toUtf8();
+    file.path =
+        fileName.isEmpty() ? DatabasePath(settings, folder) : QDir(folder).filePath(fileName);
+    if (!QFileInfo::exists(file.path)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(file.path));
+        generate(file.path, file.key);
+    }
+    return file;
+}
+
+BenchFile LargeBenchFile(const QString& folder)
+{
+    return PrepareBenchFile(folder, QString(), GenerateLargeDatabase);
+}
+
+QString FreshCopy(const QString& source, const QString& work, const QByteArray& key,
+                  const std::function<void(Connection&)>& fill)
+{
+    QFile::remove(work);
+    QFile::copy(source, work);
+    Connection c;
+    c.open(work, key);
+    EnsureIndexes(c);
+    if (fill) {
+        Transaction t(c);
+        fill(c);
+        t.commit();
+    }
+    return work;
+}
+
+sqlite3* OpenPlain(const BenchFile& file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file.path));
+        std::exit(1);
+    }
+    sqlite3_key(db, file.key.constData(), int(file.key.size()));
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    return db;
+}
+
+std::unique_ptr<Dataset> TableDataset(Connection& c, const QString& table)
+{
+    const TableDef& def = *FindTable(table);
+    return std::make_unique<Dataset>(c, def.dataset, def.kind, def.table, def.fields);
+}
+
+std::vector<DocumentRow> DocumentRowsOf(Connection& c, const QString& table,
+                                        const QString& conditions, const QVariantList& params)
+{
+    const QStringList columns = c.tableColumns(table);
+    std::vector<DocumentRow> rows;
+    for (const QVariantList& r :
+         c.rows(QStringLiteral("SELECT * FROM ") + table + QLatin1Char(' ') + conditions, params)) {
+        DocumentRow row;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns[i] == QLatin1String("id")) {
+                row.id = r[i].toLongLong();
+            } else {
+                row.values.emplace_back(columns[i], r[i]);
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+double Lap(QElapsedTimer& timer)
+{
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    return ms;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void StepTimes::add(Side side, const std::string& name, double ms)
+{
+    auto step =
+        std::find_if(m_steps.begin(), m_steps.end(), [&](const Step& s) { return s.name == name; });
+    if (step == m_steps.end()) {
+        m_steps.push_back({name});
+        step = m_steps.end() - 1;
+    }
+    (side == Side::Layer ? step->layer : step->plain) += ms / m_rounds;
+}
+
+double StepTimes::total(Side side, const std::vector<std::string>& steps) const
+{
+    double sum = 0;
+    for (const Step& s : m_steps) {
+        if (std::find(steps.begin(), steps.end(), s.name) != steps.end()) {
+            sum += side == Side::Layer ? s.layer : s.plain;
+        }
+    }
+    return sum;
+}
+
+void StepTimes::printRatio(const std::string& what, const std::vector<std::string>& steps,
+                           double goal) const
+{
+    PrintRatio(what, total(Side::Layer, steps), total(Side::Plain, steps), goal);
+}
+
+void StepTimes::print() const
+{
+    for (const Step& s : m_steps) {
+        const std::string label = s.name + ":";
+        std::printf("%-20s layer %8.1f ms, plain sqlite3 %8.1f ms\n", label.c_str(), s.layer,
+                    s.plain);
+    }
+}
+
+StepTimes RunOnCopies(const QString& folder, const QString& workName, const BenchCopy& copy,
+                      const BenchSide& layer, const BenchSide& plain, int rounds)
+{
+    const BenchFile large = LargeBenchFile(folder);
+    const QString work = QDir(folder).filePath(workName);
+    StepTimes times(rounds);
+    for (int i = 0; i < rounds; ++i) {
+        layer(copy(large.path, work, large.key), large.key, times);
+        plain(copy(large.path, work, large.key), large.key, times);
+    }
+    QFile::remove(work);
+    times.print();
+    return times;
+}
+
+void PrintRatio(const std::string& what, double layer, double plain, double goal)
+{
+    std::printf("ratio %s: %.2f (goal: at most %g)\n", what.c_str(),
+                plain > 0 ? layer / plain : 0.0, goal);
+}

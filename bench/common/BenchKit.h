@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Connection;
+class Dataset;
+struct DocumentRow;
+struct sqlite3;
+
+// What every benchmark does around its measurement: where its file lives, how it is
+// made once, how time is taken and how the figures are printed.
+
+// The folder of the run: the program's first argument, else `defaultName` in the
+// temporary folder; made when missing.
+QString BenchFolder(const QString& defaultName);
+
+// A database file of the benchmark and the key of its folder's settings.
+struct BenchFile {
+    QString path;
+    QByteArray key;
+};
+
+using BenchGenerator = std::function<void(const QString& path, const QByteArray& key)>;
+
+// The file `fileName` in folder (an empty name: the settings' own database file), made
+// by `generate` when it does not exist yet.
+BenchFile PrepareBenchFile(const QString& folder, const QString& fileName,
+                           const BenchGenerator& generate);
+// The start-up benchmark's large file in folder (the document benchmarks' base).
+BenchFile LargeBenchFile(const QString& folder);
+
+// A fresh copy of `source` at `work` with the indexes, filled by `fill` in one
+// transaction. Returns work.
+QString FreshCopy(const QString& source, const QString& work, const QByteArray& key,
+                  const std::function<void(Connection&)>& fill = {});
+
+// The engine's own handle on the file, as the plain programs use it (rollback journal,
+// as the layer's connection). Closed by sqlite3_close.
+sqlite3* OpenPlain(const BenchFile& file);
+
+// A table dataset of the schema over the connection (SELECT * of the table).
+std::unique_ptr<Dataset> TableDataset(Connection& c, const QString& table);
+
+// The rows of "SELECT * FROM table conditions" as the document layer holds them (money
+// as ten-thousandths).
+std::vector<DocumentRow> DocumentRowsOf(Connection& c, const QString& table,
+                                        const QString& conditions, const QVariantList& params = {});
+
+// Milliseconds since the timer started; restarts it.
+double Lap(QElapsedTimer& timer);
+
+double Median(std::vector<double> values);
+
+// Times of the named steps of a benchmark, the layer and the plain program side by
+// side, each averaged over the rounds.
+class StepTimes
+{
+public:
+    enum class Side { Layer, Plain };
+    explicit StepTimes(int rounds) : m_rounds(rounds) {}
+    int rounds() const { return m_rounds; }
+    // Adds one round's time of a step.
+    void add(Side side, const std::string& step, double ms);
+    // The sum of the steps' average times on one side.
+    double total(Side side, const std::vector<std::string>& steps) const;
+    // One line per step, in the order they were first added.
+    void print() const;
+    // PrintRatio over the sum of the steps.
+    void printRatio(const std::string& what, const std::vector<std::string>& steps,
+                    double goal) const;
+
+private:
+    struct Step {
+        std::string name;
+        double layer = 0;
+        double plain = 0;
+    };
+    int m_rounds;
+    std::vector<Step> m_steps;
+};
+
+// A text as the engine's calls take it.
+inline std::string u8(const QString& s)
+{
+    return s.toStdString();
+}
+
+// A document benchmark's side: runs on the prepared file and adds its steps' times.
+using BenchSide = std::function<void(const QString& path, const QByteArray& key, StepTimes&)>;
+// Makes the work file from the large one (FreshCopy with the benchmark's rows).
+using BenchCopy =
+    std::function<QString(const QString& large, const QString& work, const QByteArray& key)>;
+
+// The document benchmarks' run: each round the layer, then the plain program, each on a
+// fresh copy of the large file in folder made by `copy` under `workName`; the copy is
+// removed at the end and the steps printed.
+StepTimes RunOnCopies(const QString& folder, const QString& workName, const BenchCopy& copy,
+                      const BenchSide& layer, const BenchSide& plain, int rounds = 3);
+
+// "ratio WHAT: X (goal: at most GOAL)" with X = layer / plain (0 without a plain time).
+void PrintRatio(const std::string& what, double layer, double plain, double goal);
