@@ -145,7 +145,7 @@ qlonglong PutBackFromOrigin(Connection& db, const StockLine& goods, const StockO
             const double sl = row->sl + back.sl;
             const Money je = row->je + back.je;
             db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
-                       {sl, money(je), money(je.dividedBy(sl)), row->id});
+                       {sl, stockMoney(je), stockMoney(je.dividedBy(sl)), row->id});
             return row->id;
         }
     }

@@ -147,9 +147,6 @@ TEST_F(MainWindowFlow, OperatorFieldsAfterTheLogin)
     logIn(Clerk, ClerkPassword);
     for (const QString& name : OperatorFieldNames()) {
         const QString form = QStringLiteral("T") + name.section(u'.', 0, 0);
-        if (FormsNotBuiltYet().contains(form)) {
-            continue;
-        }
         QObject* editor = FindForm(form);
         ASSERT_NE(editor, nullptr) << name.toStdString();
         auto* field = editor->findChild<QLineEdit*>(name.section(u'.', 1));
@@ -159,9 +156,6 @@ TEST_F(MainWindowFlow, OperatorFieldsAfterTheLogin)
     }
     for (const char* list : {"N4", "N16", "N31", "N34", "N39", "N8", "N5"}) {
         SCOPED_TRACE(list);
-        if (FormsNotBuiltYet().contains(FindCommandRoute(QString::fromLatin1(list))->target)) {
-            continue;
-        }
         QString shown;
         newDocument(QString::fromLatin1(list), [&] {
             auto* edit =

@@ -391,9 +391,6 @@ TEST_F(MainWindowTest, EveryFormCommandOpensItsFormOrRefuses)
     for (const auto& [control, caption] : commands) {
         const CommandRoute* route = FindCommandRoute(control);
         ASSERT_NE(route, nullptr);
-        if (FormsNotBuiltYet().contains(route->target)) {
-            continue;
-        }
         const bool flagged = !route->table.isEmpty();
         const bool strict = route->test == RightTest::RefuseUnlessGranted;
         const struct {

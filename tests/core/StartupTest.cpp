@@ -105,15 +105,12 @@ TEST_F(StartupForms, EveryClassOfTheTableIsCreated)
 {
     FormFactories factories;
     RegisterAllForms(factories);
-    EXPECT_EQ(MissingFactories(factories).join(u' ').toStdString(),
-              FormsNotBuiltYet().join(u' ').toStdString());
+    EXPECT_EQ(MissingFactories(factories).join(u' ').toStdString(), "");
 
     QStringList table;
     for (const CreationRow& row : CreationTable()) {
         for (const QString& className : row.classes) {
-            if (!FormsNotBuiltYet().contains(className)) {
-                table << className;
-            }
+            table << className;
         }
     }
     ASSERT_NE(FormRegistry::current(), nullptr);
