@@ -291,29 +291,30 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
 
     auto* top = Named(new QGroupBox(TextOf(layout.filterTitle), &form), "GroupBox1");
     auto* filters = new QGridLayout(top);
-    for (const EditSpec* spec : {&layout.serial, &layout.model}) {
-        if (!spec->edit) {
+    for (const EditSpec* control : {&layout.serial, &layout.model}) {
+        if (!control->edit) {
             continue;
         }
-        Edit* edit = Into(spec->edit, Named(new Edit(top), spec->edit.name));
-        AddAt(filters, LabelBeside(TextOf(spec->label), edit), spec->cell);
-        (spec == &layout.serial ? built.serial : built.model) = edit;
+        Edit* edit = Into(control->edit, Named(new Edit(top), control->edit.name));
+        AddAt(filters, LabelBeside(TextOf(control->label), edit), control->cell);
+        (control == &layout.serial ? built.serial : built.model) = edit;
     }
-    for (const BoxSpec& spec : layout.boxes) {
-        AnalysisBox box{.column = TextOf(spec.column), .dimension = TextOf(spec.dimension)};
-        box.box = Into(spec.box, Named(new CheckBox(TextOf(spec.text), top), spec.box.name));
-        if (spec.category) {
-            box.combo = Into(spec.category, MakeCategoryCombo(top, spec.category.name));
+    for (const BoxSpec& control : layout.boxes) {
+        AnalysisBox box{.column = TextOf(control.column), .dimension = TextOf(control.dimension)};
+        box.box =
+            Into(control.box, Named(new CheckBox(TextOf(control.text), top), control.box.name));
+        if (control.category) {
+            box.combo = Into(control.category, MakeCategoryCombo(top, control.category.name));
             built.categoryBox = box.box;
             built.category = box.combo;
         } else {
-            box.lookup = Into(spec.lookup, MakeLookup(top, spec.lookup.name, spec.list));
-            if (spec.list == LookupList::Brands) {
+            box.lookup = Into(control.lookup, MakeLookup(top, control.lookup.name, control.list));
+            if (control.list == LookupList::Brands) {
                 built.brandBox = box.box;
                 built.brand = box.lookup;
             }
         }
-        AddAt(filters, BoxBeside(box.box, box.choice()), spec.cell);
+        AddAt(filters, BoxBeside(box.box, box.choice()), control.cell);
         built.boxes.push_back(box);
     }
     if (layout.date.box) {
@@ -340,11 +341,11 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
         if (group.stretch) {
             row->addStretch();
         }
-        for (const ButtonSpec& spec : group.buttons) {
-            BitBtn* button =
-                Into(spec.button, Named(new BitBtn(TextOf(spec.text), top), spec.button.name));
+        for (const ButtonSpec& control : group.buttons) {
+            BitBtn* button = Into(
+                control.button, Named(new BitBtn(TextOf(control.text), top), control.button.name));
             row->addWidget(button);
-            built.buttons.emplace_back(spec.role, button);
+            built.buttons.emplace_back(control.role, button);
         }
         AddAt(filters, row, group.cell);
     }
@@ -369,15 +370,15 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
         totals->addWidget(new QLabel(TextOf(layout.note), bottom));
         totals->addStretch();
     }
-    for (const TotalSpec& spec : layout.totals) {
-        auto* label = new QLabel(TextOf(spec.text), bottom);
-        if (spec.label) {
-            Into(spec.label, Named(label, spec.label.name));
+    for (const TotalSpec& control : layout.totals) {
+        auto* label = new QLabel(TextOf(control.text), bottom);
+        if (control.label) {
+            Into(control.label, Named(label, control.label.name));
         }
-        Edit* edit = Into(spec.edit, MakeTotalEdit(bottom, spec.edit.name, spec.rule));
+        Edit* edit = Into(control.edit, MakeTotalEdit(bottom, control.edit.name, control.rule));
         totals->addWidget(label);
         totals->addWidget(edit);
-        built.totals.push_back({edit, TextOf(spec.column), spec.rule});
+        built.totals.push_back({edit, TextOf(control.column), control.rule});
     }
     if (!layout.note) {
         totals->addStretch();

@@ -158,15 +158,15 @@ std::vector<WorkRow> rowByRowFold(const Dataset& history, const Dataset& work,
 }
 
 // The work table's rows as stored, in the layout's columns, in insertion order.
-std::vector<WorkRow> storedWorkRows(sqlite3* db, const SummaryBenchSpec& spec)
+std::vector<WorkRow> storedWorkRows(sqlite3* db, const SummaryBenchSpec& benchSetup)
 {
     QStringList names;
-    for (const WorkColumn& c : spec.workLayout.columns) {
+    for (const WorkColumn& c : benchSetup.workLayout.columns) {
         names << c.work;
     }
     const std::string sql =
         u8(QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM ") +
-           spec.workTable + QStringLiteral(" ORDER BY id"));
+           benchSetup.workTable + QStringLiteral(" ORDER BY id"));
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
     std::vector<WorkRow> rows;
@@ -284,21 +284,21 @@ struct LayerRun {
     std::vector<WorkRow> expected; // the search once per history row, when asked
 };
 
-LayerRun layerRun(Connection& c, const SummaryBenchSpec& spec, const SummaryRequest& request,
+LayerRun layerRun(Connection& c, const SummaryBenchSpec& benchSetup, const SummaryRequest& request,
                   bool withExpected)
 {
-    auto history = TableDataset(c, spec.workLayout.historyTable);
-    auto work = TableDataset(c, spec.workTable);
+    auto history = TableDataset(c, benchSetup.workLayout.historyTable);
+    auto work = TableDataset(c, benchSetup.workTable);
     LayerRun run;
     QElapsedTimer timer;
     timer.start();
     {
         Transaction t(c);
-        SelectSummarySource(*history, spec.workLayout, request);
-        run.groups = FoldIntoWorkTable(*history, *work, spec.workLayout, request);
+        SelectSummarySource(*history, benchSetup.workLayout, request);
+        run.groups = FoldIntoWorkTable(*history, *work, benchSetup.workLayout, request);
         t.commit();
     }
-    work->reopenWith(QStringLiteral("SELECT * FROM ") + spec.workTable + QLatin1Char(' ') +
+    work->reopenWith(QStringLiteral("SELECT * FROM ") + benchSetup.workTable + QLatin1Char(' ') +
                      BrandModelOrder());
     const AnalysisTotals totals = AnalysisTotals::of(*work);
     run.ms = Lap(timer);
@@ -306,16 +306,16 @@ LayerRun layerRun(Connection& c, const SummaryBenchSpec& spec, const SummaryRequ
         std::printf("?");
     }
     if (withExpected) {
-        run.expected = rowByRowFold(*history, *work, spec.workLayout, request);
+        run.expected = rowByRowFold(*history, *work, benchSetup.workLayout, request);
     }
     return run;
 }
 
 // The INSERT ... SELECT ... GROUP BY of the run, and its parameters in order.
-std::pair<std::string, std::vector<std::string>> groupByStatement(const SummaryBenchSpec& spec,
-                                                                  const SummaryRequest& request)
+std::pair<std::string, std::vector<std::string>>
+groupByStatement(const SummaryBenchSpec& benchSetup, const SummaryRequest& request)
 {
-    const SummaryWorkSpec& layout = spec.workLayout;
+    const SummaryWorkSpec& layout = benchSetup.workLayout;
     const QStringList grouped = groupedColumns(request);
     QString amountSource;
     QString quantitySource;
@@ -376,19 +376,19 @@ std::pair<std::string, std::vector<std::string>> groupByStatement(const SummaryB
         params.push_back(u8(request.from.toString(QStringLiteral("yyyy-MM-dd"))));
         params.push_back(u8(request.to.toString(QStringLiteral("yyyy-MM-dd"))));
     }
-    const QString sql = QStringLiteral("INSERT INTO ") + spec.workTable + QStringLiteral(" (") +
-                        names.join(u',') + QStringLiteral(") SELECT ") + values.join(u',') +
-                        QStringLiteral(" FROM ") + layout.historyTable + QStringLiteral(" WHERE ") +
-                        where + QStringLiteral(" GROUP BY ") +
+    const QString sql = QStringLiteral("INSERT INTO ") + benchSetup.workTable +
+                        QStringLiteral(" (") + names.join(u',') + QStringLiteral(") SELECT ") +
+                        values.join(u',') + QStringLiteral(" FROM ") + layout.historyTable +
+                        QStringLiteral(" WHERE ") + where + QStringLiteral(" GROUP BY ") +
                         (QStringList{layout.modelColumn} + grouped).join(u',');
     return {u8(sql), params};
 }
 
-double plainRun(sqlite3* db, const SummaryBenchSpec& spec, const SummaryRequest& request,
+double plainRun(sqlite3* db, const SummaryBenchSpec& benchSetup, const SummaryRequest& request,
                 int* groups)
 {
-    const auto [sql, params] = groupByStatement(spec, request);
-    const std::string empty = "DELETE FROM " + u8(spec.workTable);
+    const auto [sql, params] = groupByStatement(benchSetup, request);
+    const std::string empty = "DELETE FROM " + u8(benchSetup.workTable);
     QElapsedTimer timer;
     timer.start();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -411,14 +411,14 @@ double plainRun(sqlite3* db, const SummaryBenchSpec& spec, const SummaryRequest&
     return Lap(timer);
 }
 
-std::string ratioName(const SummaryBenchSpec& spec, const SummaryBenchRun& run)
+std::string ratioName(const SummaryBenchSpec& benchSetup, const SummaryBenchRun& run)
 {
-    return run.label.empty() ? spec.what : spec.what + " (" + run.label + ")";
+    return run.label.empty() ? benchSetup.what : benchSetup.what + " (" + run.label + ")";
 }
 
 } // namespace
 
-bool RunSummaryBench(Connection& c, sqlite3* plain, const SummaryBenchSpec& spec,
+bool RunSummaryBench(Connection& c, sqlite3* plain, const SummaryBenchSpec& benchSetup,
                      const std::vector<SummaryBenchRun>& runs, int rounds)
 {
     bool identical = true;
@@ -430,38 +430,42 @@ bool RunSummaryBench(Connection& c, sqlite3* plain, const SummaryBenchSpec& spec
         int layerGroups = 0;
         int plainGroups = 0;
         for (int i = 0; i < rounds; ++i) {
-            const LayerRun l = layerRun(c, spec, run.request, i == 0);
+            const LayerRun l = layerRun(c, benchSetup, run.request, i == 0);
             layer.push_back(l.ms);
             layerGroups = l.groups;
             std::vector<WorkRow> folded;
             if (i == 0) {
-                folded = storedWorkRows(plain, spec);
+                folded = storedWorkRows(plain, benchSetup);
                 if (!sameRows(folded, l.expected) || folded.empty()) {
                     identical = false;
                     std::printf("%s: the fold differs from the search once per row\n",
-                                ratioName(spec, run).c_str());
+                                ratioName(benchSetup, run).c_str());
                 }
             }
-            base.push_back(plainRun(plain, spec, run.request, &plainGroups));
-            if (i == 0 && !sameGroups(groupSums(folded, spec.workLayout),
-                                      groupSums(storedWorkRows(plain, spec), spec.workLayout))) {
+            base.push_back(plainRun(plain, benchSetup, run.request, &plainGroups));
+            if (i == 0 &&
+                !sameGroups(groupSums(folded, benchSetup.workLayout),
+                            groupSums(storedWorkRows(plain, benchSetup), benchSetup.workLayout))) {
                 sameAsGroupBy = false;
-                std::printf("%s: the fold and GROUP BY differ\n", ratioName(spec, run).c_str());
+                std::printf("%s: the fold and GROUP BY differ\n",
+                            ratioName(benchSetup, run).c_str());
             }
         }
         medians.emplace_back(Median(layer), Median(base));
         std::printf("%s: layer %8.1f ms (%d groups), plain sqlite3 %8.1f ms (%d groups)\n",
-                    ratioName(spec, run).c_str(), medians.back().first, layerGroups,
+                    ratioName(benchSetup, run).c_str(), medians.back().first, layerGroups,
                     medians.back().second, plainGroups);
     }
-    std::printf("%s identical to the search once per history row: %s\n", spec.what.c_str(),
+    std::printf("%s identical to the search once per history row: %s\n", benchSetup.what.c_str(),
                 identical ? "yes" : "no");
-    std::printf("%s groups and sums as GROUP BY: %s\n", spec.what.c_str(),
+    std::printf("%s groups and sums as GROUP BY: %s\n", benchSetup.what.c_str(),
                 sameAsGroupBy ? "yes" : "no");
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        PrintRatio(ratioName(spec, runs[i]), medians[i].first, medians[i].second, spec.goal);
+        PrintRatio(ratioName(benchSetup, runs[i]), medians[i].first, medians[i].second,
+                   benchSetup.goal);
     }
-    sqlite3_exec(plain, ("DELETE FROM " + u8(spec.workTable)).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(plain, ("DELETE FROM " + u8(benchSetup.workTable)).c_str(), nullptr, nullptr,
+                 nullptr);
     return identical && sameAsGroupBy;
 }
 

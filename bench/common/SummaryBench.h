@@ -29,7 +29,7 @@ struct SummaryBenchSpec {
 
 // Each run `rounds` times on both sides; prints the medians, the checks and one ratio
 // line per run. Returns whether every check held.
-bool RunSummaryBench(Connection& c, sqlite3* plain, const SummaryBenchSpec& spec,
+bool RunSummaryBench(Connection& c, sqlite3* plain, const SummaryBenchSpec& benchSetup,
                      const std::vector<SummaryBenchRun>& runs, int rounds = 5);
 
 // "统计所有…记录" over a whole history table beside a plain program stepping through

@@ -96,13 +96,13 @@ int main(int argc, char** argv)
     EnsureIndexes(c);
     sqlite3* plain = OpenPlain(file);
 
-    const SummaryBenchSpec spec{
+    const SummaryBenchSpec benchSetup{
         .what = "purchase summary",
         .workTable = QStringLiteral("cghz"),
         .workLayout = {.historyTable = QStringLiteral("cgfx"), .columns = PurchaseSummaryColumns()},
     };
-    const bool identical =
-        RunSummaryBench(c, plain, spec, {{"no box", request(false)}, {"all boxes", request(true)}});
+    const bool identical = RunSummaryBench(
+        c, plain, benchSetup, {{"no box", request(false)}, {"all boxes", request(true)}});
     RunStatisticsBench(c, plain, QStringLiteral("cgfx"), "statistics of all records");
     c.execute(QStringLiteral("DELETE FROM cghz"));
     sqlite3_close(plain);

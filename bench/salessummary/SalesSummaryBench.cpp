@@ -96,13 +96,13 @@ int main(int argc, char** argv)
     EnsureIndexes(c);
     sqlite3* plain = OpenPlain(file);
 
-    const SummaryBenchSpec spec{
+    const SummaryBenchSpec benchSetup{
         .what = "sales summary",
         .workTable = QStringLiteral("xshz"),
         .workLayout = {.historyTable = QStringLiteral("xsfx"), .columns = SalesSummaryColumns()},
     };
-    const bool identical =
-        RunSummaryBench(c, plain, spec, {{"no box", request(false)}, {"all boxes", request(true)}});
+    const bool identical = RunSummaryBench(
+        c, plain, benchSetup, {{"no box", request(false)}, {"all boxes", request(true)}});
     RunStatisticsBench(c, plain, QStringLiteral("xsfx"), "statistics of all sales records");
     c.execute(QStringLiteral("DELETE FROM xshz"));
     sqlite3_close(plain);

@@ -52,13 +52,13 @@ int main(int argc, char** argv)
     dated.dateTicked = true;
     dated.from = QDate(2026, 1, 1);
     dated.to = QDate(2026, 3, 31);
-    const SummaryBenchSpec spec{
+    const SummaryBenchSpec benchSetup{
         .what = "stock summary",
         .workTable = QStringLiteral("kchz"),
         .workLayout = {.historyTable = QStringLiteral("kcfx"), .columns = PurchaseSummaryColumns()},
     };
     const bool identical =
-        RunSummaryBench(c, plain, spec,
+        RunSummaryBench(c, plain, benchSetup,
                         {{"", stockRequest(false, false, false, false, false)},
                          {"warehouse, category and dates", dated},
                          {"all boxes", stockRequest(true, true, true, true, true)}});
