@@ -16,7 +16,10 @@
 #include "purchase/Unitthmx1.h"
 #include "purchase/Unittjcgtk1.h"
 #include "purchase/Unittjcgz1.h"
+#include "sales/Unitthmx2.h"
+#include "sales/Unittjxst1.h"
 #include "sales/Unittjxsz1.h"
+#include "sales/Unitxtmx1.h"
 #include "sales/Unitxsfx1.h"
 #include "sales/Unitxsmx1.h"
 #include "sales/Unitxszw.h"
@@ -239,6 +242,29 @@ TEST_F(MainWindowFlow, NewDocumentsStoreTheOperator)
              });
              ASSERT_TRUE(Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("收讫")));
              commit(Ftjxsz->BitBtn2);
+         }},
+        {"N34", "xstkz", "XSTK",
+         [&] {
+             ASSERT_TRUE(Operator::choose(Ftjxst->DBLookupComboBox1, QStringLiteral("甲")));
+             ASSERT_TRUE(Operator::choose(Ftjxst->DBLookupComboBox2, QStringLiteral("一号库")));
+             ASSERT_TRUE(Operator::choose(Ftjxst->DBLookupComboBox3, QStringLiteral("张三")));
+             ASSERT_TRUE(Operator::type(Ftjxst->Edit1, number("XSTK")));
+             next([&] {
+                 next([&] {
+                     const int c = DM1->AQxsfx1->fieldIndex(QStringLiteral("ch"));
+                     int row = 0;
+                     while (row < DM1->AQxsfx1->recordCount() &&
+                            DM1->AQxsfx1->text(row, c) != QLatin1String("P2")) {
+                         ++row;
+                     }
+                     ASSERT_TRUE(Operator::doubleClickRow(Fthmx2->DBGrid1, row));
+                 });
+                 ASSERT_TRUE(Operator::click(Fxtmx1->Edit1));
+                 ASSERT_TRUE(Operator::type(Fxtmx1->Edit3, QStringLiteral("1")));
+                 ASSERT_TRUE(Operator::click(Fxtmx1->BitBtn1));
+             });
+             ASSERT_TRUE(Operator::click(Ftjxst->BitBtn5));
+             commit(Ftjxst->BitBtn2);
          }},
         {"N39", "ygzwz", "ZYGZ",
          [&] {
