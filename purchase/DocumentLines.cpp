@@ -2,6 +2,7 @@
 
 #include "purchase/StockRows.h"
 
+#include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
@@ -53,6 +54,36 @@ void TDocumentLines::swapInLookup(const LineAttribute& attribute)
     attribute.stored->hide();
     attribute.lookup->show();
     attribute.lookup->setFocus(Qt::MouseFocusReason);
+}
+
+bool ReturnedGoodsAcceptable(const ReturnedGoodsEdits& goods, const QString& word,
+                             const QString& caption)
+{
+    if (goods.product->text().trimmed().isEmpty() || goods.category->text().trimmed().isEmpty() ||
+        goods.brand->text().trimmed().isEmpty()) {
+        Inform(QStringLiteral("请录入%1货品信息！").arg(word), caption);
+        goods.code->setText(QStringLiteral("点击此处,录入%1货品").arg(word));
+        return false;
+    }
+    if (goods.code->text().trimmed().isEmpty()) {
+        Refuse(goods.code, QStringLiteral("%1串号/条码/编码不可为空，请选择！").arg(word), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    if (!NumberTextOk(goods.price, goods.price->text(), QStringLiteral("单价"), caption,
+                      FieldType::Money) ||
+        !NumberTextOk(goods.discount, goods.discount->text(), QStringLiteral("折扣(%)"), caption,
+                      FieldType::Money) ||
+        !NumberTextOk(goods.quantity, goods.quantity->text(), QStringLiteral("数量"), caption,
+                      FieldType::Money)) {
+        return false;
+    }
+    if (NumberFromText(goods.quantity->text()) == 0) {
+        Refuse(goods.quantity, QStringLiteral("%1数量不可为0，请输入！").arg(word), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    return true;
 }
 
 void QuantityByCategory(Edit* quantity, const QString& category)

@@ -58,6 +58,20 @@ struct DocumentLinesRoles {
 // The quantity rule of a line's category: "手机", "SIM卡", "CDMA机" set "1", read-only;
 // "配件", "电话机", "小灵通" set "0", editable; any other text leaves the quantity.
 void QuantityByCategory(Edit* quantity, const QString& category);
+// The returned goods of a return line: picked (product, category and brand filled),
+// with a code, a valid price, discount and quantity, the quantity not 0. `word` is how
+// the kind names the returned goods ("退出" / "退回").
+struct ReturnedGoodsEdits {
+    Edit* code;
+    Edit* product;
+    Edit* category;
+    Edit* brand;
+    Edit* price;
+    Edit* discount;
+    Edit* quantity;
+};
+bool ReturnedGoodsAcceptable(const ReturnedGoodsEdits& goods, const QString& word,
+                             const QString& caption);
 // After a change of a line's quantity, price or discount: amount := quantity × price ×
 // discount / 100, or "0.00" when the changed edit reads 0.
 void LineAmountChange(const Edit* changed, const Edit* quantity, const Edit* price,

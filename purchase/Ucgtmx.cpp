@@ -393,27 +393,8 @@ void TFcgtmx::TakeProduct(Dataset& products)
 
 bool TFcgtmx::returnedAcceptable(const QString& caption)
 {
-    if (Edit2->text().trimmed().isEmpty() || Edit10->text().trimmed().isEmpty() ||
-        Edit11->text().trimmed().isEmpty()) {
-        Inform(QStringLiteral("请录入退出货品信息！"), caption);
-        Edit1->setText(QStringLiteral("点击此处,录入退出货品"));
-        return false;
-    }
-    if (Edit1->text().trimmed().isEmpty()) {
-        Refuse(Edit1, QStringLiteral("退出串号/条码/编码不可为空，请选择！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (!NumberTextOk(Edit4, Edit4->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
-        !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣(%)"), caption, FieldType::Money) ||
-        !NumberTextOk(Edit3, Edit3->text(), QStringLiteral("数量"), caption, FieldType::Money)) {
-        return false;
-    }
-    if (NumberFromText(Edit3->text()) == 0) {
-        Refuse(Edit3, QStringLiteral("退出数量不可为0，请输入！"), caption, MsgIcon::Information);
-        return false;
-    }
-    return true;
+    return ReturnedGoodsAcceptable({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
+                                   QStringLiteral("退出"), caption);
 }
 
 bool TFcgtmx::exchangeAcceptable(const QString& caption)

@@ -406,27 +406,8 @@ void TFxtmx1::ComboBox2Change()
 
 bool TFxtmx1::returnedAcceptable(const QString& caption)
 {
-    if (Edit2->text().trimmed().isEmpty() || Edit10->text().trimmed().isEmpty() ||
-        Edit11->text().trimmed().isEmpty()) {
-        Inform(QStringLiteral("请录入退回货品信息！"), caption);
-        Edit1->setText(QStringLiteral("点击此处,录入退回货品"));
-        return false;
-    }
-    if (Edit1->text().trimmed().isEmpty()) {
-        Refuse(Edit1, QStringLiteral("退回串号/条码/编码不可为空，请选择！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (!NumberTextOk(Edit4, Edit4->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
-        !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣(%)"), caption, FieldType::Money) ||
-        !NumberTextOk(Edit3, Edit3->text(), QStringLiteral("数量"), caption, FieldType::Money)) {
-        return false;
-    }
-    if (NumberFromText(Edit3->text()) == 0) {
-        Refuse(Edit3, QStringLiteral("退回数量不可为0，请输入！"), caption, MsgIcon::Information);
-        return false;
-    }
-    return true;
+    return ReturnedGoodsAcceptable({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
+                                   QStringLiteral("退回"), caption);
 }
 
 bool TFxtmx1::exchangeAcceptable(const QString& caption)
