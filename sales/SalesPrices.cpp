@@ -46,8 +46,9 @@ std::optional<QString> PriceOfKind(const QString& kind, const QString& category,
         return QStringLiteral("0.00");
     }
     if (kind == u"进价") {
+        // No rights row for the operator refuses as a denied flag does.
         Dataset& rights = *DM1->ATtjyh6;
-        if (FindOperatorRow(rights, operatorName) &&
+        if (!FindOperatorRow(rights, operatorName) ||
             rights.field(QStringLiteral("xsjj")).asString() == u"2") {
             ShowMessage(QStringLiteral("对不起，你无权限查看采购价格！"));
             return QStringLiteral("0.00");

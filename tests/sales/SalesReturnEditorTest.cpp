@@ -3,7 +3,9 @@
 #include "purchase/DocumentProtocol.h"
 #include "sales/Unithhmx22.h"
 #include "sales/Unitthmx2.h"
+#include "sales/Unittjxsz1.h"
 #include "sales/Unittjxst1.h"
+#include "sales/Unitxsmx1.h"
 #include "sales/Unitxtmx1.h"
 
 #include "core/AmountInCapitals.h"
@@ -183,6 +185,77 @@ TEST_F(SalesReturnEditor, ReturnOnlyAndExchangeForADearerPhone)
     EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = 'H2'")), 0);
 }
 
+// 进价 shows the purchase price only to an operator whose rights row grants it: with
+// no row (another operator, or the rights table emptied) it is refused as a denied
+// flag is, in the sales line form and for the sales return's exchange item alike.
+TEST_F(SalesReturnEditor, PurchasePriceNeedsTheOperatorsRow)
+{
+    struct Form {
+        const char* what;
+        std::function<void(const std::function<void()>&)> priceChosen;
+        std::function<QString()> price;
+    };
+    const std::vector<Form> forms{
+        {"sales line",
+         [&](const std::function<void()>& check) {
+             inNewSale([&] {
+                 fillHeader(number(QStringLiteral("2")));
+                 next([&] {
+                     ASSERT_TRUE(Operator::type(Fxsmx1->Edit1, QStringLiteral("P2")));
+                     ASSERT_TRUE(Operator::choose(Fxsmx1->ComboBox1, QStringLiteral("进价")));
+                     check();
+                 });
+                 ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn5));
+             });
+         },
+         [] { return Fxsmx1->Edit4->text(); }},
+        {"return exchange",
+         [&](const std::function<void()>& check) {
+             inNewReturn([&] {
+                 fillReturnHeader(returnNumber(QStringLiteral("1")));
+                 next([&] {
+                     pickLine(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("P2"));
+                     ASSERT_TRUE(Operator::choose(Fxtmx1->ComboBox2, QStringLiteral("进价")));
+                     check();
+                 });
+                 ASSERT_TRUE(Operator::click(Ftjxst->BitBtn5));
+             });
+         },
+         [] { return Fxtmx1->Edit23->text(); }},
+    };
+    struct Case {
+        const char* what;
+        QString operatorName;
+        bool emptied;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {"administrator granted", administrator(), false, true},
+        {"operator without a row", QStringLiteral("店员"), false, false},
+        {"rights table emptied", administrator(), true, false},
+    };
+    for (const Case& c : cases) {
+        if (c.emptied) {
+            db().execute(QStringLiteral("DELETE FROM yhsz6"));
+            reopenAll();
+        }
+        FillOperatorFields(c.operatorName);
+        for (const Form& form : forms) {
+            SCOPED_TRACE(std::string(c.what) + " / " + form.what);
+            dialogs().clearMessages();
+            form.priceChosen([&] {
+                if (c.shown) {
+                    EXPECT_TRUE(dialogs().messages().empty()) << lastText().toStdString();
+                    EXPECT_EQ(form.price(), QStringLiteral("80"));
+                } else {
+                    EXPECT_EQ(lastText(), QStringLiteral("对不起，你无权限查看采购价格！"));
+                    EXPECT_EQ(form.price(), QStringLiteral("0.00"));
+                }
+            });
+        }
+    }
+}
+
 // The editor's refusals: an empty document can be neither invoiced nor printed, and
 // the refund typed as text that is not an amount is refused before anything is written.
 TEST_F(SalesReturnEditor, EditorRefusals)
@@ -234,22 +307,30 @@ TEST_F(SalesReturnEditor, EditorRefusals)
               (QVariantList{"欠款", units(10), units(10), units(140)}));
 }
 
-// The line form refuses more than the picked sale row holds, and a picked row that has
-// gone since; both name the code, and no line is written.
+// The line form refuses more than the picked sale row holds, a picked row that has
+// gone since, and an exchange item beyond its stock, each with its own text exactly
+// (one line is entered, so no code is named); no line is written.
 TEST_F(SalesReturnEditor, LineFormRefusals)
 {
     struct Case {
         const char* what;
         QString code;
         QString quantity;
+        QString exchangeQuantity;
         std::function<void()> beforeSubmit;
+        const char16_t* text;
     };
     const std::vector<Case> cases{
-        {"more than sold", QStringLiteral("P1"), QStringLiteral("4"), [] {}},
+        {"more than sold", QStringLiteral("P1"), QStringLiteral("4"), {}, [] {},
+         u"“退回数量”不可大于“销售量”，请重新输入！"},
         {"row gone",
          QStringLiteral("H1"),
          {},
-         [this] { db().execute(QStringLiteral("DELETE FROM xsfx WHERE ch = 'H1'")); }},
+         {},
+         [this] { db().execute(QStringLiteral("DELETE FROM xsfx WHERE ch = 'H1'")); },
+         u"“退回数量”不可大于“销售量”，请重新输入！"},
+        {"exchange beyond stock", QStringLiteral("P1"), QStringLiteral("1"),
+         QStringLiteral("9"), [] {}, u"“换出数量”不可大于“库存量”，请重新输入！"},
     };
     const QString dh = returnNumber(QStringLiteral("1"));
     inNewReturn([&] {
@@ -257,16 +338,18 @@ TEST_F(SalesReturnEditor, LineFormRefusals)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             next([&] {
-                pickLine(c.code, c.quantity);
+                if (c.exchangeQuantity.isEmpty()) {
+                    pickLine(c.code, c.quantity);
+                } else {
+                    pickLine(c.code, c.quantity, QStringLiteral("P2"));
+                    ASSERT_TRUE(Operator::type(Fxtmx1->Edit17, c.exchangeQuantity));
+                }
                 c.beforeSubmit();
                 ASSERT_TRUE(Operator::click(Fxtmx1->BitBtn1));
             });
             ASSERT_TRUE(Operator::click(Ftjxst->BitBtn5));
             const auto& message = dialogs().messages().back();
-            EXPECT_TRUE(
-                message.text.contains(QStringLiteral("“退回数量”不可大于“销售量”，请重新输入！")))
-                << message.text.toStdString();
-            EXPECT_TRUE(message.text.contains(c.code));
+            EXPECT_EQ(message.text, QString::fromUtf16(c.text));
             EXPECT_EQ(message.caption, QStringLiteral("提交警告"));
             EXPECT_EQ(count(QStringLiteral("xstkc")), 0);
         }
