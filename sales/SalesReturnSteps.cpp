@@ -404,7 +404,7 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
         {entry.saleRow, entry.customer, entry.warehouse});
     if (sales.empty()) {
         if (!entry.ch.isEmpty()) {
-            throw DocumentRefusal(ReturnExceedsSaleText(entry.ch), QStringLiteral("提交警告"));
+            throw DocumentRefusal(ReturnExceedsSaleText(), QStringLiteral("提交警告"));
         }
         throw DocumentRefusal(QStringLiteral("该仓库没有该客户的销售商品，请重新选择客户或仓库！"),
                               QStringLiteral("提示"));
@@ -423,7 +423,7 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
                               QStringLiteral("提交提示"));
     }
     if (s.at(13).toDouble() < entry.sl + taken) {
-        throw DocumentRefusal(ReturnExceedsSaleText(ch), QStringLiteral("提交警告"));
+        throw DocumentRefusal(ReturnExceedsSaleText(), QStringLiteral("提交警告"));
     }
     const Money je = entry.dj.times(entry.sl * entry.zk / 100.0);
     const bool exchange = entry.thbz == QStringLiteral("退换货");
@@ -449,8 +449,7 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
             {entry.stockRow, entry.warehouse});
         if (stock.empty()) {
             if (!entry.ch2.isEmpty()) {
-                throw DocumentRefusal(ExchangeShortStockText(entry.ch2),
-                                      QStringLiteral("提交警告"));
+                throw DocumentRefusal(ExchangeShortStockText(), QStringLiteral("提交警告"));
             }
             throw DocumentRefusal(QStringLiteral("该仓库没有货品，请重新选择仓库！"),
                                   QStringLiteral("提示"));
@@ -464,8 +463,7 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
                        k.at(1), k.at(6), k.at(13)})
                 .toDouble();
         if (k.at(14).toDouble() < entry.sl2 + given) {
-            throw DocumentRefusal(ExchangeShortStockText(k.at(0).toString().trimmed()),
-                                  QStringLiteral("提交警告"));
+            throw DocumentRefusal(ExchangeShortStockText(), QStringLiteral("提交警告"));
         }
         je2 = entry.dj2.times(entry.sl2 * entry.zk2 / 100.0);
         exchangeValues = {k.at(0).toString().trimmed(),

@@ -26,7 +26,8 @@ std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                                        const QString& customer);
 
 // The refusals of a line whose picked sale row is gone or short, and of an exchange
-// item short in stock.
+// item short in stock: as the line form shows them, and naming the code at a commit or
+// modify-save, which tests several lines.
 QString ReturnExceedsSaleText();
 QString ReturnExceedsSaleText(const QString& code);
 QString ExchangeShortStockText();
@@ -73,7 +74,7 @@ struct ReturnLineEntry {
     Money dj2;
     double zk2 = 100;
     QString bz2;
-    // The codes the operator picked, named when their row has gone since.
+    // The codes the operator picked: a picked row gone since is refused as short.
     QString ch = {};
     QString ch2 = {};
 };
@@ -84,6 +85,7 @@ QString FractionalExchangeText();
 // Tests the entry against the picked rows (the sale row of this customer and warehouse
 // holding the quantity, with the document's other lines from it; the exchange stock row
 // under its supplier holding sl2 with the document's other exchange lines of its key)
-// and appends the "dz" line. Throws DocumentRefusal (naming the code) or DataError;
-// nothing is written then. Returns the line's id.
+// and appends the "dz" line. Throws DocumentRefusal (the line form's own texts, which
+// name no code: only one line is entered) or DataError; nothing is written then.
+// Returns the line's id.
 qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry);

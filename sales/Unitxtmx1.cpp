@@ -488,9 +488,11 @@ bool TFxtmx1::writeLine()
     try {
         AppendReturnLine(DM1->ADOC1, entry);
     } catch (const DocumentRefusal& refusal) {
-        // The exchange item's refusals name its code; the others concern the goods back.
-        const bool aboutExchange = exchange && refusal.text().contains(entry.ch2) &&
-                                   !refusal.text().contains(ReturnExceedsSaleText());
+        // The exchange item's refusals speak of what is given out (换出) or of the stock
+        // it is picked from; the others concern the goods back.
+        const bool aboutExchange =
+            exchange && (refusal.text().contains(QStringLiteral("换出")) ||
+                         refusal.text() == QStringLiteral("该仓库没有货品，请重新选择仓库！"));
         Refuse(aboutExchange ? Edit17 : Edit3, refusal.text(),
                refusal.caption().isEmpty() ? QStringLiteral("提交提示") : refusal.caption(),
                refusal.caption() == u"提交警告" ? MsgIcon::Warning : MsgIcon::Information);

@@ -172,7 +172,7 @@ TEST_F(SalesReturnStepsTest, ReturnFromTheSecondOfTwoSales)
     const QString dh = returnNumber(QStringLiteral("1"));
     // Only the picked sale's 3 count, never the first sale's 5.
     EXPECT_EQ(refusal([&] { returnLine(dh, second, QStringLiteral("P1"), 4); }),
-              ReturnExceedsSaleText(QStringLiteral("P1")));
+              ReturnExceedsSaleText());
     EXPECT_EQ(count(QStringLiteral("xstkc")), 0);
 
     returnLine(dh, second, QStringLiteral("P1"), 2);
