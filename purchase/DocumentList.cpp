@@ -245,18 +245,6 @@ void TDocumentList::FormShow()
     CentreOnMainWindow(*this);
     const DocumentKind& kind = m_setup.kind();
     ApplyOperationRights(*this, kind.listForm.toString());
-    // The forms a button opens light up once they are built.
-    const auto needs = [](BitBtn* button, const QString& formClass) {
-        if (button && !FindForm(formClass)) {
-            button->setEnabled(false);
-        }
-    };
-    needs(m_roles.newButton, kind.editorForm.toString());
-    needs(m_roles.modifyButton, kind.editorForm.toString());
-    needs(m_roles.deleteButton, kind.deleteForm.toString());
-    needs(m_roles.queryButton, kind.queryForm.toString());
-    needs(m_roles.browseButton, kind.browseForm.toString());
-    needs(m_roles.payButton, m_setup.payClass);
     try {
         ListToday();
     } catch (const DataError& error) {
@@ -348,7 +336,7 @@ void TDocumentList::PayClick()
     }
     // The test is on the owed amount, not on the settlement word.
     if (headers().field(m_setup.kind().owedColumn.toString()).asMoney().isZero()) {
-        Refuse(nullptr, m_setup.settledPay, m_setup.settledPayCaption, MsgIcon::Information);
+        Refuse(nullptr, m_setup.settledPay, m_setup.settledPayCaption, m_setup.settledPayIcon);
         return;
     }
     ShowFormOf(m_setup.payClass);

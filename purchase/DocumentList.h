@@ -3,6 +3,7 @@
 #include "core/DocumentKinds.h"
 
 #include "forms/DataControls.h"
+#include "forms/Dialogs.h"
 #include "forms/Form.h"
 
 #include <QtCore/QString>
@@ -68,6 +69,7 @@ struct DocumentListSetup {
     QString emptyPayCaption;   // 付款警告
     QString settledPay;        // 本单据已付讫！请重新选择单据！
     QString settledPayCaption; // 付款提示
+    MsgIcon settledPayIcon = MsgIcon::Information;
 
     const DocumentKind& kind() const { return Kind(document); }
 };

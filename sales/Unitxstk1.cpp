@@ -28,6 +28,7 @@ DocumentListSetup SalesReturnListSetup()
         .emptyPayCaption = QStringLiteral("退款警告"),
         .settledPay = QStringLiteral("本单据已退讫！请重新选择帐单！"),
         .settledPayCaption = QStringLiteral("退款提示"),
+        .settledPayIcon = MsgIcon::Error,
     };
 }
 

@@ -147,6 +147,7 @@ TEST_F(SalesReturnList, ButtonRefusals)
         ASSERT_TRUE(Operator::click(Fxstk1->BitBtn7));
         EXPECT_EQ(lastText(), QStringLiteral("本单据已退讫！请重新选择帐单！"));
         EXPECT_EQ(lastCaption(), QStringLiteral("退款提示"));
+        EXPECT_EQ(dialogs().lastMessage().icon, MsgIcon::Error); // the stop icon
         DM1->AQxstz->last();
         next([] {});
         ASSERT_TRUE(Operator::click(Fxstk1->BitBtn7));
