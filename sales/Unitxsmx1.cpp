@@ -278,7 +278,8 @@ int TFxsmx1::OpenForAdd(TFtjxsz* editor)
     m_loading = false;
     Edit3->setText(QStringLiteral("0"));
     Edit3->setGreyReadOnly(false);
-    ComboBox1->setItemIndex(0);
+    // The form opens on 销价1; after an entry the kind is reset to the empty item.
+    ComboBox1->setText(SalesPrice1Text());
     Edit4->setText(QStringLiteral("0.00"));
     Edit7->setText(QStringLiteral("100"));
     Edit5->setText(QStringLiteral("0.00"));

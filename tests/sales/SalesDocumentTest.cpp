@@ -376,6 +376,8 @@ TEST_F(SalesEditorTest, BatchEntryAndPurchasePriceRight)
         setFlag(QStringLiteral("yhsz6"), administrator(), QStringLiteral("xsjj"),
                 QStringLiteral("2"));
         next([&] {
+            // A line form just opened shows 销价1 as its price kind.
+            EXPECT_EQ(Fxsmx1->ComboBox1->text(), QStringLiteral("销价1"));
             ASSERT_TRUE(Operator::type(Fxsmx1->Edit1, QStringLiteral("P2")));
             ASSERT_TRUE(Operator::choose(Fxsmx1->ComboBox1, QStringLiteral("进价")));
             EXPECT_EQ(lastText(), QStringLiteral("对不起，你无权限查看采购价格！"));
