@@ -127,13 +127,13 @@ TFyfgl1::TFyfgl1(QWidget* parent) : TPartnerOverview(SupplierOverviewSetup(), pa
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);
-    layout->addLayout(OverviewTotalLine({{QStringLiteral("总计：(应付款"), Edit1},
-                                         {QStringLiteral("-已付款"), Edit2},
-                                         {QStringLiteral(")-(应退款"), Edit3},
-                                         {QStringLiteral("-已退款"), Edit4},
-                                         {QStringLiteral(")-(应返利"), Edit5},
-                                         {QStringLiteral("-已返利"), Edit6},
-                                         {QStringLiteral(")=余额"), Edit7}},
+    layout->addLayout(OverviewTotalLine({{QStringLiteral("总计： 应付款"), Edit1},
+                                         {QStringLiteral("已付款"), Edit2},
+                                         {QStringLiteral("应退款"), Edit3},
+                                         {QStringLiteral("已退款"), Edit4},
+                                         {QStringLiteral("应返利"), Edit5},
+                                         {QStringLiteral("已返利"), Edit6},
+                                         {QStringLiteral("余额"), Edit7}},
                                         this));
     layout->addLayout(groups);
     layout->addLayout(bottom);

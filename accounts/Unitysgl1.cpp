@@ -123,11 +123,11 @@ TFysgl1::TFysgl1(QWidget* parent) : TPartnerOverview(CustomerOverviewSetup(), pa
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(gridRow, 1);
-    layout->addLayout(OverviewTotalLine({{QStringLiteral("总计：(应收款"), Edit1},
-                                         {QStringLiteral("-已收款"), Edit2},
-                                         {QStringLiteral(")-(应退款"), Edit3},
-                                         {QStringLiteral("-已退款"), Edit4},
-                                         {QStringLiteral(")=余额"), Edit5}},
+    layout->addLayout(OverviewTotalLine({{QStringLiteral("总计： 应收款"), Edit1},
+                                         {QStringLiteral("已收款"), Edit2},
+                                         {QStringLiteral("应退款"), Edit3},
+                                         {QStringLiteral("已退款"), Edit4},
+                                         {QStringLiteral("余额"), Edit5}},
                                         this));
     layout->addLayout(groups);
     layout->addLayout(bottom);

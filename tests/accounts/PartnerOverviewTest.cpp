@@ -13,6 +13,9 @@
 #include "forms/DataControls.h"
 #include "forms/OperatorActions.h"
 
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+
 namespace
 {
 
@@ -28,7 +31,56 @@ protected:
     qlonglong currentSupplier() { return DM1->AQghs1->rowId(DM1->AQghs1->recNo()); }
 };
 
+// The label laid out just before a widget in its line, or nullptr.
+QLabel* labelBefore(QLayout* layout, QWidget* widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            return i > 0 ? qobject_cast<QLabel*>(layout->itemAt(i - 1)->widget()) : nullptr;
+        }
+        if (QLabel* found = labelBefore(item->layout(), widget)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+// The total lines of both overviews read the forms' own label texts, no formula signs
+// run into them.
+TEST_F(PartnerOverviewTest, TotalLabels)
+{
+    struct Case {
+        QWidget* form;
+        std::vector<std::pair<Edit*, const char16_t*>> totals;
+    };
+    const std::vector<Case> cases{
+        {Fyfgl1,
+         {{Fyfgl1->Edit1, u"总计： 应付款"},
+          {Fyfgl1->Edit2, u"已付款"},
+          {Fyfgl1->Edit3, u"应退款"},
+          {Fyfgl1->Edit4, u"已退款"},
+          {Fyfgl1->Edit5, u"应返利"},
+          {Fyfgl1->Edit6, u"已返利"},
+          {Fyfgl1->Edit7, u"余额"}}},
+        {Fysgl1,
+         {{Fysgl1->Edit1, u"总计： 应收款"},
+          {Fysgl1->Edit2, u"已收款"},
+          {Fysgl1->Edit3, u"应退款"},
+          {Fysgl1->Edit4, u"已退款"},
+          {Fysgl1->Edit5, u"余额"}}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [edit, text] : c.totals) {
+            SCOPED_TRACE(edit->objectName().toStdString());
+            const QLabel* label = labelBefore(c.form->layout(), edit);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), QString::fromUtf16(text));
+        }
+    }
+}
 
 // Each operation button refuses on the partner's totals first, then on a partner without
 // documents of the kind; single documents owing in both directions do not count. Past
