@@ -102,19 +102,6 @@ void TPartnerOverview::FormShow()
 {
     CentreOnMainWindow(*this);
     ApplyOperationRights(*this, QString::fromLatin1(metaObject()->className()));
-    // The forms a button opens light up once they are built.
-    for (std::size_t i = 0; i < m_roles.groups.size() && i < m_setup.groups.size(); ++i) {
-        const OverviewGroup& g = m_setup.groups[i];
-        const OverviewGroupButtons& b = m_roles.groups[i];
-        const std::pair<BitBtn*, const QString*> needs[] = {{b.statement, &g.statementClass},
-                                                            {b.operation, &g.operationClass},
-                                                            {b.detail, &g.detailClass}};
-        for (const auto& [button, formClass] : needs) {
-            if (button && !FindForm(*formClass)) {
-                button->setEnabled(false);
-            }
-        }
-    }
     try {
         partners().reopenWith(PartnerListSql(m_setup.partner));
     } catch (const DataError& error) {

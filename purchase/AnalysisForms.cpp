@@ -43,9 +43,6 @@ namespace
 DBLookupComboBox* MakeLookup(QWidget* parent, const char* name, LookupList list)
 {
     auto* lookup = Named(new DBLookupComboBox(parent), name);
-    if (!DM1) {
-        return lookup;
-    }
     switch (list) {
     case LookupList::Suppliers:
         lookup->setListSource(DM1->DSghs1, QStringLiteral("jc"), QStringLiteral("jc"));
@@ -140,7 +137,7 @@ const AnalysisBox* FirstEmpty(const std::vector<AnalysisBox>& boxes)
 // BrandByCategory on the shared brand list, as the brand box and the category combo ask.
 void FollowBrandBox(CheckBox* brandBox, CheckBox* categoryBox, ComboBox* category)
 {
-    if (!DM1 || !brandBox) {
+    if (!brandBox) {
         return;
     }
     if (brandBox->isChecked()) {

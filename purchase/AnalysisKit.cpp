@@ -111,16 +111,6 @@ void AnalysisFilter::applyTo(Dataset& dataset) const
     dataset.reopenWith(sql(), params());
 }
 
-std::optional<std::size_t> FirstEmptyTickedBox(const std::vector<FilterBox>& boxes)
-{
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (boxes[i].ticked && boxes[i].shownText.isEmpty()) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
 QString EmptyBoxText(const QString& dimension)
 {
     return dimension + QStringLiteral("不可为空，请选择！");

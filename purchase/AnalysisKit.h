@@ -60,16 +60,8 @@ private:
     QString m_order;
 };
 
-// A tick box of a form with its lookup: refused when ticked while its lookup shows
-// nothing, with the dimension's name + "不可为空，请选择！".
-struct FilterBox {
-    bool ticked = false;
-    QString shownText{};
-    QString dimension{}; // "品牌", "供应商", ...
-};
-// The index of the first box (in the form's order) that is ticked with an empty
-// lookup; nullopt when there is none.
-std::optional<std::size_t> FirstEmptyTickedBox(const std::vector<FilterBox>& boxes);
+// The refusal of a filter box ticked while its lookup shows nothing: the dimension's
+// name ("品牌", "供应商", ...) + "不可为空，请选择！".
 QString EmptyBoxText(const QString& dimension);
 
 // The totals of an analysis: the quantity total rounded to the nearest whole number

@@ -645,39 +645,6 @@ bool Dataset::refreshRow(std::int64_t id)
     return true;
 }
 
-int Dataset::replaceValues(const QString& column, const QVariant& oldValue,
-                           const QVariant& newValue)
-{
-    requireBrowsing();
-    const int c = fieldIndex(column);
-    if (c < 0) {
-        throw DataError(QStringLiteral("字段不存在：") + column);
-    }
-    const FieldType type = m_fields[std::size_t(c)].type;
-    const Cell cell = cellFromVariant(newValue, type, m_fields[std::size_t(c)].name);
-    const std::string wanted = oldValue.toString().toStdString();
-    int changed = 0;
-    Slot stored{};
-    for (int r = 0; r < recordCount(); ++r) {
-        const bool match = type == FieldType::Text ? textEquals(r, c, wanted)
-                                                   : cellEquals(storedCell(r, c), type, oldValue);
-        if (!match) {
-            continue;
-        }
-        // Every changed row shares one stored copy of the new text.
-        if (changed == 0) {
-            storeCell(stored, type, cell);
-        }
-        storageSlots(m_order[std::size_t(r)])[c] = stored;
-        ++changed;
-    }
-    if (changed > 0) {
-        m_connection.noteWrite(this);
-        notifyRows();
-    }
-    return changed;
-}
-
 void Dataset::setState(DatasetState state)
 {
     if (m_state != state) {

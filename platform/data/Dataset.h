@@ -148,9 +148,6 @@ public:
     // the table no longer has leaves the result. False (and nothing read) when no fetched
     // row has the id.
     bool refreshRow(std::int64_t id);
-    // column := newValue in every fetched row whose column equals oldValue (compared as
-    // locate() compares); the file is not written. Returns how many rows changed.
-    int replaceValues(const QString& column, const QVariant& oldValue, const QVariant& newValue);
 
     // --- while a form walks many rows: no notifications until enableControls(),
     // which then tells the data sources once. Calls nest.

@@ -309,46 +309,6 @@ TEST_F(DatasetTest, RefreshRowReadsOneRowInPlace)
     EXPECT_THROW(table->refreshRow(1), DataError);
 }
 
-// A value changed in every fetched row that holds it, texts and numbers, nothing written.
-TEST_F(DatasetTest, ReplaceValuesInFetchedRows)
-{
-    connection.execute(QStringLiteral("UPDATE doc SET dh = 'A' WHERE id = 3"));
-    table->open();
-    table->setRecNo(2);
-    struct Case {
-        const char* column;
-        QVariant from;
-        QVariant to;
-        int changed;
-        QStringList texts; // the column's text in every row afterwards
-    };
-    const Case cases[] = {
-        {"dh", QStringLiteral("A"), QStringLiteral("甲乙"), 2, {"甲乙", "B", "甲乙", ""}},
-        {"dh", QStringLiteral("Z"), QStringLiteral("Y"), 0, {"甲乙", "B", "甲乙", ""}},
-        {"je",
-         QVariant::fromValue(Money::fromText(u"12.5")),
-         QStringLiteral("3.25"),
-         1,
-         {"1250", "3.25", "0", "0"}},
-        {"bm", 3, 30, 1, {"1", "2", "30", "0"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.column);
-        EXPECT_EQ(table->replaceValues(QString::fromLatin1(c.column), c.from, c.to), c.changed);
-        QStringList texts;
-        for (int r = 0; r < table->recordCount(); ++r) {
-            texts << table->text(r, table->fieldIndex(QString::fromLatin1(c.column)));
-        }
-        EXPECT_EQ(texts, c.texts);
-    }
-    EXPECT_EQ(table->recNo(), 2);
-    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT group_concat(dh) FROM doc")).toString(),
-              QStringLiteral("A,B,A"));
-    table->edit();
-    EXPECT_THROW(table->replaceValues(QStringLiteral("dh"), QStringLiteral("B"), QString()),
-                 DataError);
-}
-
 // Rows refreshed inside a transaction that rolls back show the file again.
 TEST_F(DatasetTest, RefreshedRowsFollowARollback)
 {
@@ -357,8 +317,7 @@ TEST_F(DatasetTest, RefreshedRowsFollowARollback)
         Transaction tx(connection);
         connection.execute(QStringLiteral("UPDATE doc SET dh = 'X' WHERE id = 2"));
         query->refreshRow(2);
-        query->replaceValues(QStringLiteral("dh"), QStringLiteral("A"), QStringLiteral("Y"));
-        EXPECT_EQ(numbers(*query), (QStringList{"Y", "X", "C", ""}));
+        EXPECT_EQ(numbers(*query), (QStringList{"A", "X", "C", ""}));
         throw DataError(QStringLiteral("half-way failure"));
     } catch (const DataError&) {
     }

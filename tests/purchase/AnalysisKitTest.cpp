@@ -115,13 +115,7 @@ TEST_F(AnalysisKitTest, TotalsAndBoxes)
     none.add(0, 2.5);
     EXPECT_EQ(none.amountText(), QStringLiteral("2.5"));
 
-    const std::vector<FilterBox> boxes = {{false, {}, QStringLiteral("类别")},
-                                          {true, QStringLiteral("诺基亚"), QStringLiteral("品牌")},
-                                          {true, {}, QStringLiteral("供应商")},
-                                          {true, {}, QStringLiteral("仓库")}};
-    EXPECT_EQ(FirstEmptyTickedBox(boxes), std::optional<std::size_t>(2));
     EXPECT_EQ(EmptyBoxText(QStringLiteral("供应商")), QStringLiteral("供应商不可为空，请选择！"));
-    EXPECT_FALSE(FirstEmptyTickedBox({boxes[0], boxes[1]}));
 }
 
 // The brand list narrows to one category and widens again.

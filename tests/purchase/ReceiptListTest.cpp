@@ -117,7 +117,7 @@ TEST_F(ReceiptList, ButtonsFollowRightsOnShow)
         EXPECT_FALSE(Fcgzw->BitBtn8->isEnabled());
         EXPECT_TRUE(Fcgzw->BitBtn5->isEnabled());
         EXPECT_TRUE(Fcgzw->BitBtn9->isEnabled());
-        EXPECT_EQ(Fcgzw->BitBtn3->isEnabled(), FindForm(QStringLiteral("TFsccgz")) != nullptr);
+        EXPECT_TRUE(Fcgzw->BitBtn3->isEnabled());
         // Without the browse right a double click opens nothing.
         ASSERT_TRUE(Operator::doubleClickRow(Fcgzw->DBGrid1, 0));
         EXPECT_EQ(dialogs().modalShows().size(), 1u);
