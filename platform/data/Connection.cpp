@@ -185,6 +185,33 @@ void Connection::open(const QString& path, const QByteArray& key)
         close();
         throw;
     }
+    // A writable file in a folder that cannot take its journal opens and reads; only a
+    // write fails. One page written inside a transaction and rolled back proves it, as
+    // BEGIN and ROLLBACK alone would not touch the journal.
+    if (!journalWritable()) {
+        close();
+        throw DataError(QStringLiteral("数据库文件不可写入：") + path);
+    }
+}
+
+bool Connection::journalWritable()
+{
+    const auto run = [this](const char* sql) {
+        return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    if (!run("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    bool written = false;
+    try {
+        const QByteArray version =
+            QByteArray::number(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+        written = run(QByteArray("PRAGMA user_version = " + version).constData());
+    } catch (const DataError&) {
+        written = false;
+    }
+    run("ROLLBACK");
+    return written;
 }
 
 void Connection::close()

@@ -15,8 +15,8 @@ struct sqlite3_stmt;
 class Dataset;
 
 // The one connection to the database file. Opened read-write without create: a
-// missing file, a file that may not be written, a wrong key or a file that is not a
-// database fails in open().
+// missing file, a file that may not be written (or whose folder cannot take its
+// journal), a wrong key or a file that is not a database fails in open().
 class Connection final
 {
 public:
@@ -53,6 +53,8 @@ private:
     sqlite3_stmt* takeStatement(const QString& sql);
     void keepStatement(const QString& sql, sqlite3_stmt* statement);
     void dropStatements();
+    // Whether a page can be written (and its journal made): written and rolled back.
+    bool journalWritable();
     QHash<QString, sqlite3_stmt*> m_statements;
     struct Scope {
         bool nested = false;

@@ -207,6 +207,24 @@ TEST_F(DataModuleFailure, ReadOnlyFile)
               QStringList{QFileInfo(databasePath()).fileName()});
 }
 
+// A folder that cannot take the journal (here a directory stands where it goes) gets
+// the same message; nothing in the file changes.
+TEST_F(DataModuleFailure, FolderThatCannotTakeTheJournal)
+{
+    CreateFreshDatabase(databasePath(), LoadSettings(folder.path()).DatabasePassword.toUtf8(),
+                        QStringLiteral("pw"));
+    QFile file(databasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_TRUE(QDir().mkdir(databasePath() + QStringLiteral("-journal")));
+    expectFailure();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{QFileInfo(databasePath()).fileName()});
+}
+
 using DataModuleTest = QuendraTest;
 
 // A fresh database opens with all 46 datasets; only the administrator's rows exist.

@@ -4,8 +4,13 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +71,100 @@ TEST(Connection, ReadOnlyFileFailsTheOpen)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_FALSE(QFileInfo::exists(db.path + QStringLiteral("-journal")));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The engine opens and reads a file whose folder cannot take the journal; only the
+// first write would fail. The open proves the write and refuses, changing nothing.
+TEST(Connection, FolderThatCannotTakeTheJournalFailsTheOpen)
+{
+    TestDatabase db = makeDatabase();
+    const QString journal = db.path + QStringLiteral("-journal");
+    // A directory where the journal goes: not even root can make the journal there.
+    ASSERT_TRUE(QDir().mkdir(journal));
+    const QByteArray before = fileBytes(db.path);
+    Connection c;
+    EXPECT_THROW(c.open(db.path, TestDatabase::Key), DataError);
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(fileBytes(db.path), before);
+    ASSERT_TRUE(QDir().rmdir(journal));
+    EXPECT_NO_THROW(c.open(db.path, TestDatabase::Key));
+}
+
+const char* const ReadOnlyFolderVariable = "QUENDRA_READONLY_FOLDER_DATABASE";
+
+// Run by the next test as the unprivileged user, on a writable file in a folder that
+// user may not write.
+TEST(Connection, DISABLED_OpenInAReadOnlyFolder)
+{
+    const QString path = qEnvironmentVariable(ReadOnlyFolderVariable);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(QFile(path).open(QIODevice::ReadWrite)) << "the file itself stays writable";
+    Connection c;
+    EXPECT_THROW(c.open(path, TestDatabase::Key), DataError);
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST(Connection, ReadOnlyFolderFailsTheOpen)
+{
+    TestDatabase db = makeDatabase();
+    db.connection().close();
+    const QString folder = QFileInfo(db.path).absolutePath();
+    const QFile::Permissions folderPermissions = QFile::permissions(folder);
+    const QFile::Permissions filePermissions = QFile::permissions(db.path);
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup |
+                                        QFile::ReadOther;
+    QFile::setPermissions(folder, everyone | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup |
+                                      QFile::ExeOther);
+    QFile::setPermissions(db.path, everyone | QFile::WriteOwner | QFile::WriteUser |
+                                       QFile::WriteGroup | QFile::WriteOther);
+    const QByteArray before = fileBytes(db.path);
+    struct Restore {
+        QString folder, file;
+        QFile::Permissions folderPermissions, filePermissions;
+        ~Restore()
+        {
+            QFile::setPermissions(folder, folderPermissions);
+            QFile::setPermissions(file, filePermissions);
+        }
+    } restore{folder, db.path, folderPermissions, filePermissions};
+
+    if (geteuid() != 0) {
+        Connection c;
+        EXPECT_THROW(c.open(db.path, TestDatabase::Key), DataError);
+    } else {
+        // Root writes any folder: the open runs again as the unprivileged user.
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(ReadOnlyFolderVariable), db.path);
+        // Nothing of root's own may reach the other user's run.
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups"),
+                     QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                     QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=Connection.DISABLED_OpenInAReadOnlyFolder")});
+        if (!child.waitForStarted() || !child.waitForFinished(60000)) {
+            GTEST_SKIP() << "setpriv cannot be run here: " << child.errorString().toStdString();
+        }
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        if (!output.contains(QStringLiteral("[ RUN      ] Connection.DISABLED_OpenInAReadOnlyFolder"))) {
+            GTEST_SKIP() << "this machine does not let setpriv change the user: "
+                         << QString::fromLocal8Bit(child.readAllStandardError()).toStdString();
+        }
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    }
+    EXPECT_EQ(fileBytes(db.path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(db.path).fileName()});
 }
 
 // A dataset whose table lacks a declared column fails at open.
