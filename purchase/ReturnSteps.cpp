@@ -4,6 +4,8 @@
 
 #include "data/Connection.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -61,27 +63,42 @@ StockHeader returnStockHeader(const DocumentHeader& header)
             header.text(QStringLiteral("kdrq")), header.text(QStringLiteral("sh"))};
 }
 
-// What a removed line's goods are put back with: their stock-in price and discount,
-// and the return's own number, date and handler with the line's note.
+// The hidden origin discount yzk (a money column) holds, from the commit on, the value
+// the line's goods took out of stock: their share of the row's value at that moment,
+// which no origin price and discount can tell for a merged row (its dj is already
+// je / sl). An undo puts exactly that back.
+const QString TakenValueColumn = QStringLiteral("yzk");
+
+Money takenValue(const DocumentLine& line)
+{
+    return line.money(TakenValueColumn);
+}
+
+// The discount a row made again from the goods shows: the one that gives their value
+// at the origin's unit price, to four places (100 for a merged row, whose dj is net).
+double discountOfValue(const DocumentLine& line, Money value, double quantity)
+{
+    const Money price = line.money(QStringLiteral("ydj"));
+    if (price.isZero() || quantity == 0) {
+        return 100;
+    }
+    const double zk =
+        double(value.units()) * 100.0 / (double(price.units()) * quantity);
+    return std::round(zk * 10000.0) / 10000.0;
+}
+
+// What a removed line's goods are put back with: their stock-in price and the discount
+// of their value, and the return's own number, date and handler with the line's note.
 StockOrigin returnedOrigin(const DocumentLine& line, const StockHeader& stored)
 {
+    const double sl = line.number(QStringLiteral("sl"));
     return {line.text(QStringLiteral("dh")),
             stored.kdrq,
             stored.jsr,
             line.money(QStringLiteral("ydj")),
-            line.money(QStringLiteral("yzk")).toDouble(),
+            discountOfValue(line, takenValue(line), sl),
             line.text(QStringLiteral("bz")),
             stored.ghs};
-}
-
-// The value the goods had in stock before they left: their origin's unit cost and
-// discount (a return price never changes the value of stock).
-Money originValue(const DocumentLine& line, double quantity)
-{
-    StockOrigin origin;
-    origin.dj = line.money(QStringLiteral("ydj"));
-    origin.zk = line.money(QStringLiteral("yzk")).toDouble();
-    return OriginValue(origin, quantity);
 }
 
 HistoryValues returnHistoryRow(const DocumentLine& line, const StockHeader& header)
@@ -125,8 +142,8 @@ void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const Sto
     StockLine origin = goods;
     origin.dh = line.text(QStringLiteral("dhy"));
     origin.dj = line.money(QStringLiteral("ydj"));
-    origin.zk = line.money(QStringLiteral("yzk")).toDouble();
-    origin.je = originValue(line, goods.sl);
+    origin.je = takenValue(line);
+    origin.zk = discountOfValue(line, origin.je, goods.sl);
     AppendHistoryRow(
         db, PurchaseHistory,
         PurchaseHistoryRow(origin, {stored.ghs, stored.ck, line.text(QStringLiteral("kdrqy")),
@@ -186,7 +203,10 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
     const StockKey key = KeyOf(out, h.ghs, h.ck);
     // Whatever the category: a code with a serial row gets the event.
     SerialEvent(connection, out.ch, {SerialPurchaseOut, h.ck, h.kdrq, h.jsr, out.dh, {}});
-    removeLineFromStock(connection, key, out.sl);
+    const StockTaken taken = removeLineFromStock(connection, key, out.sl);
+    connection.execute(QStringLiteral("UPDATE cgtkc SET ") + TakenValueColumn +
+                           QStringLiteral(" = ? WHERE id = ?"),
+                       {MoneyValue(taken.value), line.id});
     ReduceHistoryRowsInOrder(connection, PurchaseHistory, key, out.sl, out.je.dividedBy(out.sl));
 
     if (isExchange(line)) {
@@ -223,7 +243,7 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
                            line.text(QStringLiteral("dhy")),
                            {}});
     StockLine back = out;
-    back.je = originValue(line, out.sl);
+    back.je = takenValue(line);
     PutBackFromOrigin(connection, back, returnedOrigin(line, s), s.ck, PutBackMerge::AsArrival);
     givePurchaseHistoryBack(connection, line, out, s);
 

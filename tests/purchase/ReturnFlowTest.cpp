@@ -397,6 +397,50 @@ TEST_F(ReturnFlow, ModifyCancelAndSave)
               (QVariantList{units(500), units(500)}));
 }
 
+// Two receipts of one accessory at 90 % merge into one row whose dj is already je / sl.
+// A return takes its share of the row's value off; removing that line in a modify-save
+// puts exactly that share back, never the discount a second time.
+TEST_F(ReturnFlow, MergedRowValueComesBackWhole)
+{
+    stockIn(accessory(QStringLiteral("A1"), Receipt, 10, yuan(100), 90));
+    stockIn(accessory(QStringLiteral("A1"), QStringLiteral("CGRK20240502-1"), 10, yuan(100), 90));
+    const QString stock = QStringLiteral("SELECT sl, je, dj, zk FROM kcfx WHERE ch = 'A1'");
+    ASSERT_EQ(row(stock), (QVariantList{20.0, units(1800), units(90), 90.0}));
+    const QString dh = number(QStringLiteral("6"));
+    inNewReturn([&] {
+        fillHeader(dh);
+        addLine(QStringLiteral("A1"), QStringLiteral("5"));
+        commit();
+    });
+    ASSERT_EQ(row(stock), (QVariantList{15.0, units(1350), units(90), 90.0}));
+
+    inStoredReturn(dh, [&] {
+        deleteCurrentLine(QStringLiteral("A1"));
+        addLine(QStringLiteral("A1"), QStringLiteral("1"));
+        ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn4));
+        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
+    });
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, dj FROM kcfx WHERE ch = 'A1'")),
+              (QVariantList{19.0, units(1710), units(90)}));
+
+    // The whole row returned and put back: made again at the value it left with.
+    inStoredReturn(dh, [&] {
+        deleteCurrentLine(QStringLiteral("A1"));
+        addLine(QStringLiteral("A1"), QStringLiteral("20"));
+        ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn4));
+        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
+    });
+    EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = 'A1'")), 0);
+    inStoredReturn(dh, [&] {
+        deleteCurrentLine(QStringLiteral("A1"));
+        addLine(QStringLiteral("A1"), QStringLiteral("1"));
+        ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn4));
+        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
+    });
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, dj FROM kcfx WHERE ch = 'A1'")),
+              (QVariantList{19.0, units(1710), units(90)}));
+}
+
 // A refund booked later through 现在退款 stays through a modify-save: refunded so far
 // is the new refund with the document plus the later one, the later journal row stays,
 // and the supplier counts nothing twice; 现在退款 then refuses a document owing 0.
