@@ -149,29 +149,6 @@ bool cellEquals(const Cell& cell, FieldType type, const QVariant& value)
     return cellNumber(cell, type) == value.toDouble();
 }
 
-// A value given by the caller as the column's type stores it; NULL stays NULL.
-Cell cellFromVariant(const QVariant& value, FieldType type, const QString& column)
-{
-    if (!value.isValid() || value.isNull()) {
-        return std::monostate{};
-    }
-    if (value.metaType() == QMetaType::fromType<Money>()) {
-        const Money money = value.value<Money>();
-        if (type == FieldType::Money) {
-            return money.units();
-        }
-        return type == FieldType::Text ? Cell(money.toText().toStdString())
-                                       : cellFromNumber(money.toDouble(), type, column);
-    }
-    if (value.typeId() == QMetaType::QString) {
-        return cellFromText(value.toString(), type, column);
-    }
-    if (type == FieldType::Text) {
-        return value.toString().toStdString();
-    }
-    return cellFromNumber(value.toDouble(), type, column);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- Field
