@@ -65,7 +65,9 @@ protected:
     // The goods columns of a line of A1 (or B1 with the suffix "2" for an exchange).
     static Values goods(const QString& suffix = {})
     {
-        const auto c = [&suffix](const char* name) { return QLatin1String(name) + suffix; };
+        const auto c = [&suffix](const char* name) -> QString {
+            return QString::fromLatin1(name) + suffix;
+        };
         return {{c("gg"), QStringLiteral("耳机")}, {c("lb"), QStringLiteral("配件")},
                 {c("pp"), QStringLiteral("通用")}, {c("ys"), QStringLiteral("黑")},
                 {c("pz"), QStringLiteral("无")},   {c("dw"), QStringLiteral("只")}};

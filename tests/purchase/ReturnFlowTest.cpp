@@ -422,23 +422,6 @@ TEST_F(ReturnFlow, MergedRowValueComesBackWhole)
     });
     EXPECT_EQ(row(QStringLiteral("SELECT sl, je, dj FROM kcfx WHERE ch = 'A1'")),
               (QVariantList{19.0, units(1710), units(90)}));
-
-    // The whole row returned and put back: made again at the value it left with.
-    inStoredReturn(dh, [&] {
-        deleteCurrentLine(QStringLiteral("A1"));
-        addLine(QStringLiteral("A1"), QStringLiteral("20"));
-        ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn4));
-        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
-    });
-    EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = 'A1'")), 0);
-    inStoredReturn(dh, [&] {
-        deleteCurrentLine(QStringLiteral("A1"));
-        addLine(QStringLiteral("A1"), QStringLiteral("1"));
-        ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn4));
-        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
-    });
-    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, dj FROM kcfx WHERE ch = 'A1'")),
-              (QVariantList{19.0, units(1710), units(90)}));
 }
 
 // A refund booked later through 现在退款 stays through a modify-save: refunded so far
