@@ -149,7 +149,7 @@ void TFgsfk1::BitBtn1Click()
         return;
     }
     const Money paid = *amount;
-    if (!ChangeShownLines(LineScope::Current, [paid](PayrollLine& l) { return pay(l, paid); })) {
+    if (!ChangeShownLines(LineScope::Current, QStringLiteral("本次发款"), [paid](PayrollLine& l) { return pay(l, paid); })) {
         return;
     }
     Ftjygz->ShowPaidTotal();
@@ -162,7 +162,7 @@ void TFgsfk1::BitBtn3Click()
 {
     bool changed = false;
     if (ComboBox1->text() == SettledWord) {
-        changed = ChangeShownLines(LineScope::Shown, [](PayrollLine& l) {
+        changed = ChangeShownLines(LineScope::Shown, QStringLiteral("本次发款"), [](PayrollLine& l) {
             l.sjje = l.yjje;
             l.gsqk = Money();
             return true;
@@ -179,8 +179,7 @@ void TFgsfk1::BitBtn3Click()
             return;
         }
         const Money paid = *amount;
-        changed = ChangeShownLines(
-            LineScope::Shown, [paid](PayrollLine& l) { return !l.gsqk.isZero() && pay(l, paid); });
+        changed = ChangeShownLines(LineScope::Shown, QStringLiteral("本次发款"), [paid](PayrollLine& l) { return !l.gsqk.isZero() && pay(l, paid); });
     }
     if (!changed) {
         return;
