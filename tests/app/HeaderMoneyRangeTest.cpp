@@ -37,9 +37,12 @@ struct TextCase {
     Role role;
     const char* text;
 };
+// A lone "-" in an edit with the minus sign is refilled to "-0.00" as the edit is left.
 const TextCase NotNumbers[] = {
-    {Role::Discount, "."}, {Role::PaidNow, "."},  {Role::PaidNow, "-"},
-    {Role::PaidNow, "-."}, {Role::TaxRate, "."},
+    {Role::Discount, "."},
+    {Role::PaidNow, "."},
+    {Role::PaidNow, "-."},
+    {Role::TaxRate, "."},
 };
 
 class HeaderMoneyRangeTest : public PurchaseTest
@@ -167,10 +170,11 @@ protected:
     }
 };
 
-// "", "-", "." and "-." in a header number edit count as 0 while typing, and are refused
+// "." and "-." in a header number edit count as 0 while typing, and are refused
 // at commit and at modify-save: the header stays as it was.
 TEST_F(HeaderMoneyRangeTest, TextThatIsNotANumberIsRefusedAtCommitAndSave)
 {
+    int refused = 0;
     for (const MoneyKind& money : MoneyKinds) {
         const DocumentKind& kind = Kind(money.kind);
         for (const TextCase& c : NotNumbers) {
@@ -200,11 +204,14 @@ TEST_F(HeaderMoneyRangeTest, TextThatIsNotANumberIsRefusedAtCommitAndSave)
                     ASSERT_FALSE(dialogs().messages().empty());
                     EXPECT_TRUE(dialogs().lastMessage().text.contains(u"不是有效的"))
                         << dialogs().lastMessage().text.toStdString();
+                    ++refused;
                 });
                 EXPECT_EQ(headerRows(kind), before);
             }
         }
     }
+    // Paid now in every kind, the discount in four, the tax rate in the two sales kinds.
+    EXPECT_EQ(refused, 2 * (5 * 2 + 4 + 2));
 }
 
 // Two lines whose amounts each fit but whose total does not: the commit is refused with

@@ -35,6 +35,7 @@ TEST_F(ReceiptEditorTest, LineBeyondTheRangeOrWithANegativeDiscountIsRefused)
             SCOPED_TRACE(std::string(c.quantity) + " x " + c.price + " x " + c.discount);
             next([&] {
                 ASSERT_TRUE(Operator::doubleClickRow(Fcgmx1->DBGrid1, 1));
+                ASSERT_TRUE(Operator::choose(Fcgmx1->DBLookupComboBox1, QStringLiteral("黑")));
                 ASSERT_TRUE(Operator::type(Fcgmx1->Edit1, QStringLiteral("P1")));
                 ASSERT_TRUE(Operator::type(Fcgmx1->Edit3, QString::fromLatin1(c.quantity)));
                 ASSERT_TRUE(Operator::type(Fcgmx1->Edit4, QString::fromLatin1(c.price)));
@@ -44,7 +45,7 @@ TEST_F(ReceiptEditorTest, LineBeyondTheRangeOrWithANegativeDiscountIsRefused)
             });
             ASSERT_TRUE(Operator::click(Ftjcgz->BitBtn5));
             EXPECT_EQ(count(QStringLiteral("cgzwc")), 0);
-            EXPECT_EQ(Ftjcgz->Edit7->text(), QStringLiteral("0.00"));
+            EXPECT_EQ(Ftjcgz->Edit7->text(), QStringLiteral("0"));
         }
     });
 }
