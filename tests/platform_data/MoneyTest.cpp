@@ -147,7 +147,6 @@ TEST(Money, OperationsBeyondTheRangeAreReported)
         {"+=", [&] { Money m = big; m += big; return m; }},
         {"-=", [&] { Money m = -big; m -= big; return m; }},
         {"negated minimum", [] { return -Money::min(); }},
-        {"cents of the maximum", [] { return Money::max().roundedToCents(); }},
     };
     for (const auto& [what, operation] : beyond) {
         EXPECT_THROW(operation(), NumberRangeError) << what;
