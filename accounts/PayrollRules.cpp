@@ -168,10 +168,10 @@ std::vector<qint64> ChangePayrollLines(Connection& connection, const std::vector
     // The document's total is what its lines paid: it must stay within the range too.
     if (!result.empty()) {
         Money total;
-        for (const QVariantList& row : connection.rows(
-                 QStringLiteral("SELECT sjje FROM ygzwc WHERE bj <> ? AND dh = "
-                                "(SELECT dh FROM ygzwc WHERE id = ?)"),
-                 {LineStatusText(LineStatus::Removed), result.front()})) {
+        for (const QVariantList& row :
+             connection.rows(QStringLiteral("SELECT sjje FROM ygzwc WHERE bj <> ? AND dh = "
+                                            "(SELECT dh FROM ygzwc WHERE id = ?)"),
+                             {LineStatusText(LineStatus::Removed), result.front()})) {
             total += Money::fromUnits(row.at(0).toLongLong());
         }
     }

@@ -184,9 +184,10 @@ std::optional<CommissionRates> TFygjk1::ratesOrRefuse()
         }
         // A sign with nothing to count ("-0") is no rate either.
         if (value->isZero() && e.edit->text().startsWith(u'-')) {
-            Refuse(e.edit,
-                   QStringLiteral("“%1”不是有效的金额，请重新输入！").arg(QString::fromUtf16(e.label)),
-                   YgjkCaption, MsgIcon::Information);
+            Refuse(
+                e.edit,
+                QStringLiteral("“%1”不是有效的金额，请重新输入！").arg(QString::fromUtf16(e.label)),
+                YgjkCaption, MsgIcon::Information);
             return std::nullopt;
         }
         rates.*e.rate = *value;

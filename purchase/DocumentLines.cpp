@@ -99,8 +99,8 @@ void QuantityByCategory(Edit* quantity, const QString& category)
     }
 }
 
-void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price,
-                      const Edit* discount, Edit* amount)
+void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price, const Edit* discount,
+                      Edit* amount)
 {
     if (changed && NumberFromText(changed->text()) == 0) {
         amount->setText(QStringLiteral("0.00"));

@@ -84,8 +84,8 @@ std::optional<Money> ReturnDifferenceOrRefuse(const ReturnedGoodsEdits& returned
 // After a change of a line's quantity, price or discount: amount := quantity × price ×
 // discount / 100, or "0.00" when the changed edit reads 0. A price or an amount beyond the
 // range is refused with the range message (naming 单价 or 金额) and the amount shows "0.00".
-void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price,
-                      const Edit* discount, Edit* amount);
+void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price, const Edit* discount,
+                      Edit* amount);
 // The amount of a line about to be written, quantity × price × discount / 100, from edits
 // whose texts were checked; nullopt after the range refusal naming `label`, the focus on
 // the price.

@@ -26,8 +26,7 @@ void setMoney(Edit* edit, Money value)
 std::optional<Money> ParseAmount(const QString& text)
 {
     // At least one digit: "", "-", "." and "-." are not amounts.
-    static const QRegularExpression amount(
-        QStringLiteral("^-?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    static const QRegularExpression amount(QStringLiteral("^-?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
     if (!amount.match(text).hasMatch()) {
         return std::nullopt;
     }

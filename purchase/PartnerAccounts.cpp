@@ -57,10 +57,10 @@ namespace
 std::vector<Money> partnerMoney(Connection& db, QStringView table, const QStringList& columns,
                                 qlonglong id)
 {
-    const auto rows = db.rows(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                                  QStringLiteral(" FROM ") + table.toString() +
-                                  QStringLiteral(" WHERE id = ?"),
-                              {id});
+    const auto rows =
+        db.rows(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM ") + table.toString() + QStringLiteral(" WHERE id = ?"),
+                {id});
     std::vector<Money> values;
     if (rows.empty()) {
         return values;
@@ -109,8 +109,9 @@ void writeBalance(Connection& db, QStringView table, qlonglong id, Money balance
 void recomputeSupplierBalance(Connection& db, qlonglong supplierId)
 {
     const std::vector<Money> m =
-        partnerMoney(db, u"ghs", {QStringLiteral("yfk"), QStringLiteral("jfk"), QStringLiteral("ytk"),
-                                  QStringLiteral("jtk"), QStringLiteral("yfl"), QStringLiteral("jfl")},
+        partnerMoney(db, u"ghs",
+                     {QStringLiteral("yfk"), QStringLiteral("jfk"), QStringLiteral("ytk"),
+                      QStringLiteral("jtk"), QStringLiteral("yfl"), QStringLiteral("jfl")},
                      supplierId);
     if (m.size() == 6) {
         writeBalance(db, u"ghs", supplierId, (m[0] - m[1]) - (m[2] - m[3]) - (m[4] - m[5]));
@@ -119,10 +120,10 @@ void recomputeSupplierBalance(Connection& db, qlonglong supplierId)
 
 void recomputeCustomerBalance(Connection& db, qlonglong customerId)
 {
-    const std::vector<Money> m = partnerMoney(
-        db, u"kh",
-        {QStringLiteral("ysk"), QStringLiteral("jsk"), QStringLiteral("ytk"), QStringLiteral("jtk")},
-        customerId);
+    const std::vector<Money> m = partnerMoney(db, u"kh",
+                                              {QStringLiteral("ysk"), QStringLiteral("jsk"),
+                                               QStringLiteral("ytk"), QStringLiteral("jtk")},
+                                              customerId);
     if (m.size() == 4) {
         writeBalance(db, u"kh", customerId, (m[0] - m[1]) - (m[2] - m[3]));
     }

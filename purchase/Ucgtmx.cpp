@@ -593,9 +593,9 @@ void TFcgtmx::BitBtn1Click()
     }
     // The line's price difference and the document's total it joins must fit first.
     const ReturnedGoodsEdits exchange{Edit13, Edit14, Edit14, Edit21, Edit23, Edit16, Edit17};
-    const std::optional<Money> difference = ReturnDifferenceOrRefuse(
-        {Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3}, exchanging() ? &exchange : nullptr,
-        caption);
+    const std::optional<Money> difference =
+        ReturnDifferenceOrRefuse({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
+                                 exchanging() ? &exchange : nullptr, caption);
     if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption)) {
         return;
     }

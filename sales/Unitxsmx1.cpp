@@ -565,8 +565,8 @@ bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
         return false;
     }
     // The line's amount and profit, and the sale's total it joins, must fit first.
-    const Money replaced = editing() && !l.isEmpty() ? l.field(QStringLiteral("je")).asMoney()
-                                                     : Money();
+    const Money replaced =
+        editing() && !l.isEmpty() ? l.field(QStringLiteral("je")).asMoney() : Money();
     const std::optional<Money> amount = LineAmountOrRefuse(Edit3, Edit4, Edit7, caption);
     return amount &&
            WithinRange(Edit4, QStringLiteral("金额"), caption,

@@ -364,9 +364,8 @@ void TFwxmx1::BitBtn1Click()
     Money difference;
     if (!WithinRange(Edit6, QStringLiteral("调后金额"), caption,
                      [&] {
-                         difference =
-                             row.money(col("je")) -
-                             AdjustedAmount(row.number(col("sl")), after.dj2, after.zk2);
+                         difference = row.money(col("je")) -
+                                      AdjustedAmount(row.number(col("sl")), after.dj2, after.zk2);
                      }) ||
         !m_editor->LineAmountFits(Money(), difference, Edit6, caption)) {
         return;

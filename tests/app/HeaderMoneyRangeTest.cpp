@@ -26,9 +26,8 @@ struct MoneyKind {
     const char* amountColumn;
 };
 const MoneyKind MoneyKinds[] = {
-    {DocKind::PurchaseReceipt, "je"}, {DocKind::PurchaseReturn, "thcj"},
-    {DocKind::Sales, "je"},           {DocKind::SalesReturn, "thcj"},
-    {DocKind::PriceAdjustment, "cje"},
+    {DocKind::PurchaseReceipt, "je"}, {DocKind::PurchaseReturn, "thcj"}, {DocKind::Sales, "je"},
+    {DocKind::SalesReturn, "thcj"},   {DocKind::PriceAdjustment, "cje"},
 };
 
 enum class Role { Discount, PaidNow, TaxRate };
@@ -79,9 +78,9 @@ protected:
     // A stored document of one line of 20, owing, for the modify-save.
     void storedDocument(const DocumentKind& kind, const MoneyKind& money, const QString& number)
     {
-        QStringList columns{QStringLiteral("dh"), kind.partnerColumn.toString(),
+        QStringList columns{QStringLiteral("dh"),          kind.partnerColumn.toString(),
                             kind.handlerColumn.toString(), kind.settlementColumn.toString(),
-                            kind.totalColumn.toString(), kind.dueColumn.toString(),
+                            kind.totalColumn.toString(),   kind.dueColumn.toString(),
                             kind.owedColumn.toString()};
         QVariantList values{number,
                             QStringLiteral("甲"),
@@ -149,7 +148,8 @@ protected:
         case Role::Discount:
             return m.discount && Operator::type(m.discount, text);
         case Role::PaidNow:
-            return Operator::choose(m.flag, OwingWord.toString()) && Operator::type(m.paidNow, text);
+            return Operator::choose(m.flag, OwingWord.toString()) &&
+                   Operator::type(m.paidNow, text);
         case Role::TaxRate:
             return m.invoice && Operator::tick(m.invoice) && Operator::type(m.taxRate, text);
         }
@@ -199,8 +199,8 @@ TEST_F(HeaderMoneyRangeTest, TextThatIsNotANumberIsRefusedAtCommitAndSave)
                         return;
                     }
                     dialogs().clearMessages();
-                    ASSERT_TRUE(Operator::click(stored ? editor.roles().save
-                                                       : editor.roles().commit));
+                    ASSERT_TRUE(
+                        Operator::click(stored ? editor.roles().save : editor.roles().commit));
                     ASSERT_FALSE(dialogs().messages().empty());
                     EXPECT_TRUE(dialogs().lastMessage().text.contains(u"不是有效的"))
                         << dialogs().lastMessage().text.toStdString();

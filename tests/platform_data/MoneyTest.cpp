@@ -144,8 +144,18 @@ TEST(Money, OperationsBeyondTheRangeAreReported)
         {"fromInt", [] { return Money::fromInt(std::int64_t(1) << 60); }},
         {"sum", [&] { return big + big; }},
         {"difference", [&] { return -big - big; }},
-        {"+=", [&] { Money m = big; m += big; return m; }},
-        {"-=", [&] { Money m = -big; m -= big; return m; }},
+        {"+=",
+         [&] {
+             Money m = big;
+             m += big;
+             return m;
+         }},
+        {"-=",
+         [&] {
+             Money m = -big;
+             m -= big;
+             return m;
+         }},
         {"negated minimum", [] { return -Money::min(); }},
     };
     for (const auto& [what, operation] : beyond) {

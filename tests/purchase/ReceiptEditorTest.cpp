@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ProtocolTest, ::testing::ValuesIn([] {
                          });
 
 // Amount edits that take any text, read at a commit: anything but a plain decimal with
-// at least one digit ("", "-", "." included) or a number beyond the range is refused; values round half away from zero to four decimals once.
+// at least one digit ("", "-", "." included) or a number beyond the range is refused; values round
+// half away from zero to four decimals once.
 TEST(AmountText, StrictParse)
 {
     const std::pair<const char*, std::optional<qint64>> cases[] = {
