@@ -50,7 +50,8 @@ PayrollLine CurrentPayrollLine()
     return stored.empty() ? PayrollLine{} : stored.front();
 }
 
-bool ChangeShownLines(LineScope scope, const std::function<bool(PayrollLine&)>& change)
+bool ChangeShownLines(LineScope scope, const QString& amountLabel,
+                      const std::function<bool(PayrollLine&)>& change)
 {
     Dataset& lines = Ftjygz->lineDataset();
     if (!lines.active() || lines.isEmpty()) {
@@ -67,6 +68,10 @@ bool ChangeShownLines(LineScope scope, const std::function<bool(PayrollLine&)>& 
     }
     try {
         ChangePayrollLines(DM1->ADOC1, ids, change);
+    } catch (const NumberRangeError&) {
+        Ftjygz->ReselectLines(current);
+        RefuseOutOfRange(nullptr, amountLabel, QStringLiteral("提示"));
+        return false;
     } catch (const DataError& error) {
         Ftjygz->ReselectLines(current);
         ShowWriteFailure(error.message());

@@ -27,8 +27,10 @@ enum class LineScope { Current, Shown };
 
 // Applies `change` (see ChangePayrollLines) to the current line or to every line shown,
 // in one transaction, then shows the editor's lines again with the same current staff
-// member. False after a failed write (the message shown; nothing written).
-bool ChangeShownLines(LineScope scope, const std::function<bool(PayrollLine&)>& change);
+// member. False after a failed write (the message shown; nothing written); an amount or a
+// total beyond the range is refused with the range message naming `amountLabel`.
+bool ChangeShownLines(LineScope scope, const QString& amountLabel,
+                      const std::function<bool(PayrollLine&)>& change);
 
 // The current line as stored, for the tests a form makes before it changes it.
 PayrollLine CurrentPayrollLine();

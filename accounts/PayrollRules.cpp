@@ -165,6 +165,16 @@ std::vector<qint64> ChangePayrollLines(Connection& connection, const std::vector
                            params);
         result.push_back(stored.id);
     }
+    // The document's total is what its lines paid: it must stay within the range too.
+    if (!result.empty()) {
+        Money total;
+        for (const QVariantList& row :
+             connection.rows(QStringLiteral("SELECT sjje FROM ygzwc WHERE bj <> ? AND dh = "
+                                            "(SELECT dh FROM ygzwc WHERE id = ?)"),
+                             {LineStatusText(LineStatus::Removed), result.front()})) {
+            total += Money::fromUnits(row.at(0).toLongLong());
+        }
+    }
     transaction.commit();
     return result;
 }

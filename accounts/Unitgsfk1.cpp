@@ -149,7 +149,8 @@ void TFgsfk1::BitBtn1Click()
         return;
     }
     const Money paid = *amount;
-    if (!ChangeShownLines(LineScope::Current, [paid](PayrollLine& l) { return pay(l, paid); })) {
+    if (!ChangeShownLines(LineScope::Current, QStringLiteral("本次发款"),
+                          [paid](PayrollLine& l) { return pay(l, paid); })) {
         return;
     }
     Ftjygz->ShowPaidTotal();
@@ -162,11 +163,12 @@ void TFgsfk1::BitBtn3Click()
 {
     bool changed = false;
     if (ComboBox1->text() == SettledWord) {
-        changed = ChangeShownLines(LineScope::Shown, [](PayrollLine& l) {
-            l.sjje = l.yjje;
-            l.gsqk = Money();
-            return true;
-        });
+        changed =
+            ChangeShownLines(LineScope::Shown, QStringLiteral("本次发款"), [](PayrollLine& l) {
+                l.sjje = l.yjje;
+                l.gsqk = Money();
+                return true;
+            });
     } else {
         const std::optional<Money> amount =
             AmountOrRefuse(Edit2, QStringLiteral("本次发款"), GsfkCaption);
@@ -179,8 +181,9 @@ void TFgsfk1::BitBtn3Click()
             return;
         }
         const Money paid = *amount;
-        changed = ChangeShownLines(
-            LineScope::Shown, [paid](PayrollLine& l) { return !l.gsqk.isZero() && pay(l, paid); });
+        changed =
+            ChangeShownLines(LineScope::Shown, QStringLiteral("本次发款"),
+                             [paid](PayrollLine& l) { return !l.gsqk.isZero() && pay(l, paid); });
     }
     if (!changed) {
         return;

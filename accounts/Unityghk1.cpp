@@ -129,7 +129,7 @@ bool TFyghk1::deduct(LineScope scope, Edit* amountEdit, Edit* noteEdit)
     }
     const Money d = *amount;
     const QString note = noteEdit->text();
-    if (!ChangeShownLines(scope, [d, note](PayrollLine& l) {
+    if (!ChangeShownLines(scope, QStringLiteral("本次扣款"), [d, note](PayrollLine& l) {
             l.kjje += d;
             l.yjje -= d;
             l.gsqk = l.yjje - l.sjje;

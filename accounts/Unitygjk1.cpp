@@ -182,6 +182,14 @@ std::optional<CommissionRates> TFygjk1::ratesOrRefuse()
         if (!value) {
             return std::nullopt;
         }
+        // A sign with nothing to count ("-0") is no rate either.
+        if (value->isZero() && e.edit->text().startsWith(u'-')) {
+            Refuse(
+                e.edit,
+                QStringLiteral("“%1”不是有效的金额，请重新输入！").arg(QString::fromUtf16(e.label)),
+                YgjkCaption, MsgIcon::Information);
+            return std::nullopt;
+        }
         rates.*e.rate = *value;
     }
     return rates;
@@ -208,8 +216,12 @@ void TFygjk1::BitBtn1Click()
         Inform(QStringLiteral("该员工没提成可结算，请重新选择员工或结算范围！"), YgjkCaption);
         return;
     }
-    const Money commission = Commission(sums, *rates);
-    if (!ChangeShownLines(LineScope::Current,
+    Money commission;
+    if (!WithinRange(Edit1, QStringLiteral("提成额"), YgjkCaption,
+                     [&] { commission = Commission(sums, *rates); })) {
+        return;
+    }
+    if (!ChangeShownLines(LineScope::Current, QStringLiteral("提成额"),
                           [commission](PayrollLine& l) { return addCommission(l, commission); })) {
         return;
     }
@@ -231,7 +243,7 @@ void TFygjk1::BitBtn3Click()
         return;
     }
     const CommissionRates r = *rates;
-    if (!ChangeShownLines(LineScope::Shown, [&sales, r](PayrollLine& l) {
+    if (!ChangeShownLines(LineScope::Shown, QStringLiteral("提成额"), [&sales, r](PayrollLine& l) {
             const auto found = sales.constFind(l.ygxm);
             if (found == sales.constEnd() || found->rows == 0) {
                 return false;

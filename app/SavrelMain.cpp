@@ -1,10 +1,10 @@
 // The backup tool Savrel.
 #include "backup/SavrelApp.h"
 
-#include <QtWidgets/QApplication>
+#include "forms/Application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     return RunSavrel(app);
 }

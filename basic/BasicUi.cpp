@@ -89,11 +89,16 @@ bool NumberTextOk(QWidget* edit, const QString& text, const QString& label, cons
                MsgIcon::Information);
         return false;
     case NumberTextKind::OutOfRange:
-        Refuse(edit, QStringLiteral("“%1”的数值超出可保存的范围，请重新输入！").arg(label), caption,
-               MsgIcon::Information);
+        RefuseOutOfRange(edit, label, caption);
         return false;
     }
     return false;
+}
+
+void RefuseOutOfRange(QWidget* edit, const QString& label, const QString& caption)
+{
+    Refuse(edit, QStringLiteral("“%1”的数值超出可保存的范围，请重新输入！").arg(label), caption,
+           MsgIcon::Information);
 }
 
 void DeleteCurrentRow(Dataset& dataset, const QString& emptyText, const QString& question)

@@ -38,3 +38,6 @@ QLabel* TitleLabel(const QString& text, QWidget* parent);
 // names the field and the focus goes to it.
 bool NumberTextOk(QWidget* edit, const QString& text, const QString& label, const QString& caption,
                   FieldType column);
+
+// The refusal of a number beyond what its column can hold, naming the field.
+void RefuseOutOfRange(QWidget* edit, const QString& label, const QString& caption);

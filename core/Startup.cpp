@@ -12,7 +12,7 @@
 #include "forms/Dialogs.h"
 
 #include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
+#include "forms/Application.h"
 
 void RegisterCoreForms(FormFactories& factories)
 {
@@ -29,7 +29,7 @@ void RegisterCoreForms(FormFactories& factories)
 
 int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendra"));
     QApplication::setApplicationDisplayName(ProductName());
     setApplicationTitle(ProductName());

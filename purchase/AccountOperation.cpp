@@ -336,6 +336,10 @@ void TAccountOperation::BitBtn1Click()
     const bool zeroText =
         text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(".");
     const std::optional<Money> parsed = zeroText ? Money() : Money::parse(text);
+    if (!parsed && Money::classify(text) == NumberTextKind::OutOfRange) {
+        RefuseOutOfRange(Edit1, QStringLiteral("本次") + m_op.verb, caption);
+        return;
+    }
     if (!parsed) {
         Refuse(Edit1,
                QStringLiteral("\"本次") + m_op.verb +
@@ -358,6 +362,11 @@ void TAccountOperation::BitBtn1Click()
     try {
         ApplyAccountOperation(DM1->ADOC1, kind, id, *parsed, handler,
                               DateText(DateTimePicker1->date()));
+    } catch (const NumberRangeError&) {
+        // The document's or the partner's settled total would leave the range.
+        RefreshBookedRow(documents, id);
+        RefuseOutOfRange(Edit1, QStringLiteral("本次") + m_op.verb, caption);
+        return;
     } catch (const DataError& error) {
         // Nothing was written; the form stays on the same document (or leaves one that
         // was deleted meanwhile).

@@ -1,8 +1,10 @@
 #include "purchase/DocumentEditor.h"
 
+#include "basic/BasicUi.h"
 #include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
 
+#include "data/DataError.h"
 #include "data/Dataset.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
@@ -10,6 +12,21 @@
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QLabel>
+
+namespace
+{
+
+QString DiscountLabel()
+{
+    return QStringLiteral("整单折扣");
+}
+
+QString TaxRateLabel()
+{
+    return QStringLiteral("税率");
+}
+
+} // namespace
 
 TDocumentEditor::TDocumentEditor(const DocumentKind& kind, QWidget* parent)
     : Form(parent), m_kind(kind)
@@ -33,25 +50,27 @@ void TDocumentEditor::bindRoles(DocumentEditorRoles roles, DocumentEditorTexts t
     }
     m_money = std::make_unique<HeaderMoneyRecompute>(m_roles.money, m_kind.settledWord.toString());
     const MoneyEdits& m = m_roles.money;
+    // A recompute while typing never ends in an exception: an amount beyond the range
+    // is refused, naming the edit typed into.
+    const auto recompute = [this](QWidget* edit, const QString& label,
+                                  void (HeaderMoneyRecompute::*step)()) {
+        if (!m_loadingStored) {
+            WithinRange(edit, label, QStringLiteral("提示"), [&] { ((*m_money).*step)(); });
+        }
+    };
     if (m.discount) {
-        connect(m.discount, &Edit::changed, this, [this] {
-            if (!m_loadingStored) {
-                m_money->discountChanged();
-            }
+        connect(m.discount, &Edit::changed, this, [recompute, m] {
+            recompute(m.discount, DiscountLabel(), &HeaderMoneyRecompute::discountChanged);
         });
     }
     if (m.flag) {
-        connect(m.flag, &ComboBox::changed, this, [this] {
-            if (!m_loadingStored) {
-                m_money->flagChanged();
-            }
+        connect(m.flag, &ComboBox::changed, this, [this, recompute, m] {
+            recompute(m.paidNow, m_texts.paidNowLabel, &HeaderMoneyRecompute::flagChanged);
         });
     }
     if (m.paidNow) {
-        connect(m.paidNow, &Edit::changed, this, [this] {
-            if (!m_loadingStored) {
-                m_money->paidNowChanged();
-            }
+        connect(m.paidNow, &Edit::changed, this, [this, recompute, m] {
+            recompute(m.paidNow, m_texts.paidNowLabel, &HeaderMoneyRecompute::paidNowChanged);
         });
     }
 }
@@ -200,7 +219,8 @@ void TDocumentEditor::NumberChange()
     }
     selectLinesInForce();
     if (m_money) {
-        m_money->numberChanged(lineDataset(), m_texts.amountColumn);
+        WithinRange(m_roles.number, m_texts.totalLabel, QStringLiteral("提示"),
+                    [this] { m_money->numberChanged(lineDataset(), m_texts.amountColumn); });
     } else {
         linesChanged();
     }
@@ -292,7 +312,8 @@ void TDocumentEditor::DeleteLine(const QString& caption)
     }
     selectLinesInForce();
     if (m_money) {
-        m_money->full(lines, m_texts.amountColumn, false);
+        WithinRange(m_roles.grid, m_texts.totalLabel, QStringLiteral("提示"),
+                    [&] { m_money->full(lines, m_texts.amountColumn, false); });
     } else {
         linesChanged();
     }
@@ -312,6 +333,16 @@ void TDocumentEditor::putLookups(DocumentHeader& header) const
 std::optional<DocumentHeader> TDocumentEditor::HeaderFromEdits(const QString& caption)
 {
     const MoneyEdits& m = m_roles.money;
+    // What a recompute counts as 0 ("", "-", ".") is refused here, before anything is written.
+    if (m.discount &&
+        !NumberTextOk(m.discount, m.discount->text(), DiscountLabel(), caption, FieldType::Money)) {
+        return std::nullopt;
+    }
+    const bool invoice = m.invoice && m.invoice->isChecked();
+    if (invoice &&
+        !NumberTextOk(m.taxRate, m.taxRate->text(), TaxRateLabel(), caption, FieldType::Money)) {
+        return std::nullopt;
+    }
     const std::optional<Money> paidNow = AmountOrRefuse(m.paidNow, m_texts.paidNowLabel, caption);
     if (!paidNow) {
         return std::nullopt;
@@ -329,19 +360,26 @@ std::optional<DocumentHeader> TDocumentEditor::HeaderFromEdits(const QString& ca
     if (m.discount) {
         h.set(column(m_kind.discountColumn), NumberFromText(m.discount->text()));
     }
-    h.set(column(m_kind.dueColumn), MoneyValue(m_money->due()));
-    h.set(column(m_kind.paidNowColumn), MoneyValue(*paidNow));
-    h.set(column(m_kind.settledColumn), MoneyValue(m_money->paid()));
-    h.set(column(m_kind.owedColumn), MoneyValue(m_money->owed()));
-    h.set(column(m_kind.totalColumn), MoneyValue(m_money->total()));
+    const bool inRange = WithinRange(m_roles.grid, m_texts.totalLabel, caption, [&] {
+        m_money->checkTotal(HeaderMoneyRecompute::SumOf(lineDataset(), m_texts.amountColumn));
+        h.set(column(m_kind.dueColumn), MoneyValue(m_money->due()));
+        h.set(column(m_kind.paidNowColumn), MoneyValue(*paidNow));
+        h.set(column(m_kind.settledColumn), MoneyValue(m_money->paid()));
+        h.set(column(m_kind.owedColumn), MoneyValue(m_money->owed()));
+        h.set(column(m_kind.totalColumn), MoneyValue(m_money->total()));
+        if (m.invoice) {
+            h.set(column(m_kind.taxColumn),
+                  MoneyValue(invoice ? Money::fromText(m.tax->text()) : Money()));
+        }
+    });
+    if (!inRange) {
+        return std::nullopt;
+    }
     if (adding) {
         h.set(column(m_kind.operatorColumn), m_roles.operatorEdit->text());
     }
     if (m.invoice) {
-        const bool invoice = m.invoice->isChecked();
         h.set(QStringLiteral("sfkp"), invoice ? QStringLiteral("是") : QStringLiteral("否"));
-        h.set(column(m_kind.taxColumn),
-              MoneyValue(invoice ? Money::fromText(m.tax->text()) : Money()));
         h.set(QStringLiteral("shuil"), invoice ? NumberFromText(m.taxRate->text()) : 0.0);
     }
     putOwnHeaderValues(h);
@@ -351,6 +389,18 @@ std::optional<DocumentHeader> TDocumentEditor::HeaderFromEdits(const QString& ca
 void TDocumentEditor::RecomputeMoney()
 {
     m_money->full(lineDataset(), m_texts.amountColumn);
+}
+
+bool TDocumentEditor::LineAmountFits(Money replaced, Money amount, QWidget* focus,
+                                     const QString& caption)
+{
+    return WithinRange(focus, m_texts.totalLabel, caption, [&] {
+        const Money total =
+            HeaderMoneyRecompute::SumOf(lineDataset(), m_texts.amountColumn) - replaced + amount;
+        if (m_money) {
+            m_money->checkTotal(total);
+        }
+    });
 }
 
 void TDocumentEditor::written()
@@ -452,6 +502,12 @@ bool TDocumentEditor::runWrite(const std::function<qint64()>& write, QWidget* re
         selectLinesInForce();
         Refuse(refusalFocus, refusal.text(),
                refusal.caption().isEmpty() ? caption : refusal.caption(), MsgIcon::Information);
+        return false;
+    } catch (const NumberRangeError&) {
+        // A sum of the write (a partner's totals, a stock row's value) would leave the
+        // range: the transaction rolled back, so nothing was written.
+        selectLinesInForce();
+        RefuseOutOfRange(refusalFocus, m_texts.totalLabel, caption);
         return false;
     } catch (const DataError& error) {
         selectLinesInForce();

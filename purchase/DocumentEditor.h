@@ -52,6 +52,8 @@ struct DocumentEditorTexts {
     QString amountColumn = QStringLiteral("je"); // the line amount summed into the total
     QString deleteEmpty;                         // "没有采购明细可删除！"
     QString paidNowLabel;                        // "本次付款", named when it is refused
+    // Named when the lines' total, or a partner total it moves, would leave the range.
+    QString totalLabel = QStringLiteral("合计金额");
     // How many of the first lookups 删除明细 tests (partner and warehouse).
     std::size_t deleteTestsLookups = 2;
     // False for a kind whose total is its own (payroll): no HeaderMoneyRecompute, the
@@ -98,6 +100,12 @@ public:
     std::optional<DocumentHeader> HeaderFromEdits(const QString& caption);
     // The full money recompute over the lines shown, as a line form runs it.
     void RecomputeMoney();
+    // A line form's test before it writes a line of `amount` (in place of a line of
+    // `replaced`): the lines' total and the header money worked out from it stay within
+    // the range. False after the range refusal naming the total, the focus on `focus`.
+    bool LineAmountFits(Money replaced, Money amount, QWidget* focus, const QString& caption);
+    // The field a range refusal of the total names ("合计金额").
+    const QString& TotalLabel() const { return m_texts.totalLabel; }
 
     // The list's 新增 and 修改, steps 1 to 7 (the caller shows the editor); `written`
     // runs after every commit or modify-save (the list's RefreshListTotals).

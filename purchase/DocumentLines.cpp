@@ -1,5 +1,6 @@
 #include "purchase/DocumentLines.h"
 
+#include "purchase/DocumentMoney.h"
 #include "purchase/StockRows.h"
 
 #include "basic/BasicUi.h"
@@ -75,7 +76,8 @@ bool ReturnedGoodsAcceptable(const ReturnedGoodsEdits& goods, const QString& wor
         !NumberTextOk(goods.discount, goods.discount->text(), QStringLiteral("折扣(%)"), caption,
                       FieldType::Money) ||
         !NumberTextOk(goods.quantity, goods.quantity->text(), QStringLiteral("数量"), caption,
-                      FieldType::Money)) {
+                      FieldType::Money) ||
+        !DiscountNotNegative(goods.discount, QStringLiteral("折扣(%)"), caption)) {
         return false;
     }
     if (NumberFromText(goods.quantity->text()) == 0) {
@@ -97,8 +99,8 @@ void QuantityByCategory(Edit* quantity, const QString& category)
     }
 }
 
-void LineAmountChange(const Edit* changed, const Edit* quantity, const Edit* price,
-                      const Edit* discount, Edit* amount)
+void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price, const Edit* discount,
+                      Edit* amount)
 {
     if (changed && NumberFromText(changed->text()) == 0) {
         amount->setText(QStringLiteral("0.00"));
@@ -106,7 +108,61 @@ void LineAmountChange(const Edit* changed, const Edit* quantity, const Edit* pri
     }
     const double factor =
         NumberFromText(quantity->text()) * NumberFromText(discount->text()) / 100.0;
-    amount->setText(Money::fromText(price->text()).times(factor).toText());
+    const QString label = Money::classify(price->text()) == NumberTextKind::OutOfRange
+                              ? QStringLiteral("单价")
+                              : QStringLiteral("金额");
+    Money value;
+    if (!WithinRange(changed ? changed : price, label, QStringLiteral("提示"),
+                     [&] { value = Money::fromText(price->text()).times(factor); })) {
+        amount->setText(QStringLiteral("0.00"));
+        return;
+    }
+    amount->setText(value.toText());
+}
+
+std::optional<Money> LineAmountOrRefuse(const Edit* quantity, Edit* price, const Edit* discount,
+                                        const QString& caption, const QString& label)
+{
+    Money value;
+    const double factor =
+        NumberFromText(quantity->text()) * NumberFromText(discount->text()) / 100.0;
+    if (!WithinRange(price, label, caption,
+                     [&] { value = Money::fromText(price->text()).times(factor); })) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<Money> ReturnDifferenceOrRefuse(const ReturnedGoodsEdits& returned,
+                                              const ReturnedGoodsEdits* exchange,
+                                              const QString& caption)
+{
+    const std::optional<Money> out =
+        LineAmountOrRefuse(returned.quantity, returned.price, returned.discount, caption);
+    if (!out) {
+        return std::nullopt;
+    }
+    if (!exchange) {
+        return out;
+    }
+    const std::optional<Money> in =
+        LineAmountOrRefuse(exchange->quantity, exchange->price, exchange->discount, caption);
+    Money difference;
+    if (!in || !WithinRange(returned.price, QStringLiteral("金额"), caption,
+                            [&] { difference = *out - *in; })) {
+        return std::nullopt;
+    }
+    return difference;
+}
+
+bool DiscountNotNegative(Edit* discount, const QString& label, const QString& caption)
+{
+    if (NumberFromText(discount->text()) < 0) {
+        Refuse(discount, QStringLiteral("“%1”不可小于0，请重新输入！").arg(label), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    return true;
 }
 
 void TDocumentLines::CategoryChange()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/Money.h"
 #include "forms/Form.h"
 
 #include <QtCore/QString>
+
+#include <optional>
 
 class BitBtn;
 class CheckBox;
@@ -72,10 +75,25 @@ struct ReturnedGoodsEdits {
 };
 bool ReturnedGoodsAcceptable(const ReturnedGoodsEdits& goods, const QString& word,
                              const QString& caption);
+// The price difference of a return line about to be written: the returned goods' amount
+// less the exchange goods' (none: nullptr), each quantity × price × discount / 100.
+// nullopt after the range refusal.
+std::optional<Money> ReturnDifferenceOrRefuse(const ReturnedGoodsEdits& returned,
+                                              const ReturnedGoodsEdits* exchange,
+                                              const QString& caption);
 // After a change of a line's quantity, price or discount: amount := quantity × price ×
-// discount / 100, or "0.00" when the changed edit reads 0.
-void LineAmountChange(const Edit* changed, const Edit* quantity, const Edit* price,
-                      const Edit* discount, Edit* amount);
+// discount / 100, or "0.00" when the changed edit reads 0. A price or an amount beyond the
+// range is refused with the range message (naming 单价 or 金额) and the amount shows "0.00".
+void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price, const Edit* discount,
+                      Edit* amount);
+// The amount of a line about to be written, quantity × price × discount / 100, from edits
+// whose texts were checked; nullopt after the range refusal naming `label`, the focus on
+// the price.
+std::optional<Money> LineAmountOrRefuse(const Edit* quantity, Edit* price, const Edit* discount,
+                                        const QString& caption,
+                                        const QString& label = QStringLiteral("金额"));
+// A line discount below 0 is refused, naming the field; above 100 stays allowed.
+bool DiscountNotNegative(Edit* discount, const QString& label, const QString& caption);
 
 class TDocumentLines : public Form
 {

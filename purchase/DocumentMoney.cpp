@@ -1,5 +1,8 @@
 #include "purchase/DocumentMoney.h"
 
+#include "basic/BasicUi.h"
+
+#include "data/DataError.h"
 #include "data/Dataset.h"
 #include "forms/Controls.h"
 #include "forms/FormHelpers.h"
@@ -22,25 +25,39 @@ void setMoney(Edit* edit, Money value)
 
 std::optional<Money> ParseAmount(const QString& text)
 {
-    static const QRegularExpression amount(QStringLiteral("^-?[0-9]*(\\.[0-9]*)?$"));
+    // At least one digit: "", "-", "." and "-." are not amounts.
+    static const QRegularExpression amount(QStringLiteral("^-?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
     if (!amount.match(text).hasMatch()) {
         return std::nullopt;
-    }
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(".") ||
-        text == QLatin1String("-.")) {
-        return Money();
     }
     return Money::parse(text);
 }
 
 std::optional<Money> AmountOrRefuse(Edit* edit, const QString& label, const QString& caption)
 {
-    if (std::optional<Money> value = ParseAmount(edit->text())) {
+    const QString text = edit->text();
+    if (std::optional<Money> value = ParseAmount(text)) {
         return value;
     }
-    Refuse(edit, QStringLiteral("“%1”不是有效的金额，请重新输入！").arg(label), caption,
-           MsgIcon::Information);
+    if (Money::classify(text) == NumberTextKind::OutOfRange) {
+        RefuseOutOfRange(edit, label, caption);
+    } else {
+        Refuse(edit, QStringLiteral("“%1”不是有效的金额，请重新输入！").arg(label), caption,
+               MsgIcon::Information);
+    }
     return std::nullopt;
+}
+
+bool WithinRange(QWidget* edit, const QString& label, const QString& caption,
+                 const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const NumberRangeError&) {
+        RefuseOutOfRange(edit, label, caption);
+        return false;
+    }
+    return true;
 }
 
 HeaderMoneyRecompute::HeaderMoneyRecompute(MoneyEdits edits, QString settledWord)
@@ -110,6 +127,24 @@ Money HeaderMoneyRecompute::taxOn(Money totalAmount) const
     const Money tax = totalAmount.times(NumberFromText(m_edits.taxRate->text()) / 100.0);
     setMoney(m_edits.tax, tax);
     return tax;
+}
+
+Money HeaderMoneyRecompute::taxFor(Money totalAmount) const
+{
+    if (!m_edits.invoice || !m_edits.invoice->isChecked() || !m_edits.taxRate) {
+        return Money();
+    }
+    if (m_edits.taxBase) {
+        return Money::fromText(m_edits.tax->text());
+    }
+    return totalAmount.times(NumberFromText(m_edits.taxRate->text()) / 100.0);
+}
+
+void HeaderMoneyRecompute::checkTotal(Money totalAmount) const
+{
+    if (m_edits.due) {
+        (void)(totalAmount.times(discount() / 100.0) + taxFor(totalAmount));
+    }
 }
 
 Money HeaderMoneyRecompute::discounted(Money totalAmount) const

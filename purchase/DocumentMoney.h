@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 class CheckBox;
@@ -15,13 +16,20 @@ class QWidget;
 // The header money of a document as its editor shows it, and the amount texts.
 
 // An amount edit that takes any text, read strictly: an optional leading "-", digits
-// and one "."; "", "-" and "." count as 0. Anything else: nullopt. The value is rounded
-// half away from zero to four decimals once, so the document, the partner and the
-// journal all get the same amount.
+// and one ".", with at least one digit. Anything else, "", "-", "." and "-." included,
+// and a number beyond the range: nullopt (a recompute while typing counts them as 0
+// itself). The value is rounded half away from zero to four decimals once, so the
+// document, the partner and the journal all get the same amount.
 std::optional<Money> ParseAmount(const QString& text);
-// The same, refusing a text that is not an amount with a clear message under the
-// form's caption (naming the field) and the focus on the edit.
+// The same, refusing a text that is not an amount, or one beyond the range, with a clear
+// message under the form's caption (naming the field) and the focus on the edit.
 std::optional<Money> AmountOrRefuse(Edit* edit, const QString& label, const QString& caption);
+
+// Runs a step that works out amounts (a recompute while typing, a line amount, a total);
+// an amount that leaves the range (NumberRangeError) is refused with the range message
+// naming `label`, the focus on `edit`. False after the refusal.
+bool WithinRange(QWidget* edit, const QString& label, const QString& caption,
+                 const std::function<void()>& step);
 
 // The edits that show a document's money, by role. A kind without a discount passes
 // no discount edit; a kind with tax passes its tax edits; a kind whose only money is
@@ -64,8 +72,13 @@ public:
     void setLaterSettlements(Money later) { m_later = later; }
     Money laterSettlements() const { return m_later; }
 
-    // The sum of a money column over the rows of a dataset, first to last.
+    // The sum of a money column over the rows of a dataset, first to last; a sum beyond
+    // the range throws NumberRangeError.
     static Money SumOf(const Dataset& lines, const QString& column);
+    // Whether the header can take a total of the lines: the due amount worked out from it
+    // (discount and tax as the edits show them) stays within the range. Changes no edit;
+    // throws NumberRangeError when it does not.
+    void checkTotal(Money total) const;
 
     // Full form: after a line was added or edited in place. The total is the sum
     // of the lines' amounts; `switchPaidNow` false after a delete (the paid-now
@@ -99,6 +112,7 @@ public:
 private:
     Money discounted(Money total) const;
     Money taxOn(Money total) const;
+    Money taxFor(Money total) const;
     void settleOrOpen(Money due, bool switchPaidNow);
 
     MoneyEdits m_edits;

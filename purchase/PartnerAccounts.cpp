@@ -3,6 +3,10 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 
+#include <QtCore/QStringList>
+
+#include <vector>
+
 namespace
 {
 
@@ -46,17 +50,83 @@ std::optional<qlonglong> FindPartnerRow(Connection& db, PartnerSide side, const 
     return id.toLongLong();
 }
 
+namespace
+{
+
+// The columns of a partner row as exact money, in the order asked.
+std::vector<Money> partnerMoney(Connection& db, QStringView table, const QStringList& columns,
+                                qlonglong id)
+{
+    const auto rows =
+        db.rows(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM ") + table.toString() + QStringLiteral(" WHERE id = ?"),
+                {id});
+    std::vector<Money> values;
+    if (rows.empty()) {
+        return values;
+    }
+    for (const QVariant& value : rows.front()) {
+        values.push_back(Money::fromUnits(value.toLongLong()));
+    }
+    return values;
+}
+
+// Adds to a partner's money columns in exact money: a total beyond the range throws
+// NumberRangeError instead of turning into some other number.
+void addToPartner(Connection& db, PartnerSide side, qlonglong id,
+                  const std::vector<std::pair<QString, Money>>& amounts)
+{
+    const QStringView table = PartnerTableOf(side);
+    QStringList columns;
+    for (const auto& [column, amount] : amounts) {
+        columns << column;
+    }
+    const std::vector<Money> present = partnerMoney(db, table, columns, id);
+    if (present.size() != amounts.size()) {
+        return;
+    }
+    QStringList sets;
+    QVariantList params;
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        sets << amounts[i].first + QStringLiteral(" = ?");
+        params << accountMoney(present[i] + amounts[i].second);
+    }
+    params << id;
+    db.execute(QStringLiteral("UPDATE ") + table.toString() + QStringLiteral(" SET ") +
+                   sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
+               params);
+}
+
+void writeBalance(Connection& db, QStringView table, qlonglong id, Money balance)
+{
+    db.execute(QStringLiteral("UPDATE ") + table.toString() +
+                   QStringLiteral(" SET hje1 = ? WHERE id = ?"),
+               {accountMoney(balance), id});
+}
+
+} // namespace
+
 void recomputeSupplierBalance(Connection& db, qlonglong supplierId)
 {
-    db.execute(QStringLiteral("UPDATE ghs SET hje1 = (yfk - jfk) - (ytk - jtk) - (yfl - jfl) "
-                              "WHERE id = ?"),
-               {supplierId});
+    const std::vector<Money> m =
+        partnerMoney(db, u"ghs",
+                     {QStringLiteral("yfk"), QStringLiteral("jfk"), QStringLiteral("ytk"),
+                      QStringLiteral("jtk"), QStringLiteral("yfl"), QStringLiteral("jfl")},
+                     supplierId);
+    if (m.size() == 6) {
+        writeBalance(db, u"ghs", supplierId, (m[0] - m[1]) - (m[2] - m[3]) - (m[4] - m[5]));
+    }
 }
 
 void recomputeCustomerBalance(Connection& db, qlonglong customerId)
 {
-    db.execute(QStringLiteral("UPDATE kh SET hje1 = (ysk - jsk) - (ytk - jtk) WHERE id = ?"),
-               {customerId});
+    const std::vector<Money> m = partnerMoney(db, u"kh",
+                                              {QStringLiteral("ysk"), QStringLiteral("jsk"),
+                                               QStringLiteral("ytk"), QStringLiteral("jtk")},
+                                              customerId);
+    if (m.size() == 4) {
+        writeBalance(db, u"kh", customerId, (m[0] - m[1]) - (m[2] - m[3]));
+    }
 }
 
 qlonglong AppendAccountDetailRow(Connection& db, const DocumentKind& kind,
@@ -105,11 +175,9 @@ void DocumentAccountEffect::movePartner(Connection& db, const QString& party, Mo
     if (!id) {
         return;
     }
-    db.execute(QStringLiteral("UPDATE %1 SET %2 = %2 + ?, %3 = %3 + ? WHERE id = ?")
-                   .arg(accountText(PartnerTableOf(m_kind.partner)),
-                        accountText(m_kind.partnerDueColumn),
-                        accountText(m_kind.partnerSettledColumn)),
-               {accountMoney(due), accountMoney(settled), *id});
+    addToPartner(db, m_kind.partner, *id,
+                 {{accountText(m_kind.partnerDueColumn), due},
+                  {accountText(m_kind.partnerSettledColumn), settled}});
     if (m_kind.partner == PartnerSide::Supplier) {
         recomputeSupplierBalance(db, *id);
     } else {
@@ -223,10 +291,8 @@ AccountOperationResult ApplyAccountOperation(Connection& db, const DocumentKind&
                {accountMoney(result.settled), accountMoney(result.owed), result.word, headerId});
 
     if (const auto partnerId = FindPartnerRow(db, kind.partner, party)) {
-        db.execute(QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE id = ?")
-                       .arg(accountText(PartnerTableOf(kind.partner)),
-                            accountText(kind.partnerSettledColumn)),
-                   {accountMoney(amount), *partnerId});
+        addToPartner(db, kind.partner, *partnerId,
+                     {{accountText(kind.partnerSettledColumn), amount}});
         if (kind.partner == PartnerSide::Supplier) {
             recomputeSupplierBalance(db, *partnerId);
         } else {

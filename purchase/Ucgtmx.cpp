@@ -414,6 +414,7 @@ bool TFcgtmx::exchangeAcceptable(const QString& caption)
                       FieldType::Money) ||
         !NumberTextOk(Edit16, Edit16->text(), QStringLiteral("换回商品折扣(%)"), caption,
                       FieldType::Money) ||
+        !DiscountNotNegative(Edit16, QStringLiteral("换回商品折扣(%)"), caption) ||
         !NumberTextOk(Edit17, Edit17->text(), QStringLiteral("换回商品数量"), caption,
                       FieldType::Money)) {
         return false;
@@ -588,6 +589,14 @@ void TFcgtmx::BitBtn1Click()
         return;
     }
     if (exchanging() && !exchangeAcceptable(caption)) {
+        return;
+    }
+    // The line's price difference and the document's total it joins must fit first.
+    const ReturnedGoodsEdits exchange{Edit13, Edit14, Edit14, Edit21, Edit23, Edit16, Edit17};
+    const std::optional<Money> difference =
+        ReturnDifferenceOrRefuse({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
+                                 exchanging() ? &exchange : nullptr, caption);
+    if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption)) {
         return;
     }
     if (!notTwiceInDocument() || !inStock() || !writeLine()) {

@@ -279,14 +279,22 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
     if (!NumberTextOk(Edit3, Edit3->text(), QStringLiteral("采购数量"), caption, FieldType::Real) ||
         !NumberTextOk(Edit4, Edit4->text(), QStringLiteral("采购单价"), caption,
                       FieldType::Money) ||
-        !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣"), caption, FieldType::Real)) {
+        !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣"), caption, FieldType::Real) ||
+        !DiscountNotNegative(Edit6, QStringLiteral("折扣"), caption)) {
         return false;
     }
     if (NumberFromText(Edit3->text()) == 0) {
         Refuse(Edit3, QStringLiteral("采购数量不可为0，请重填写！"), caption, MsgIcon::Information);
         return false;
     }
-    return attributesChosen(caption);
+    if (!attributesChosen(caption)) {
+        return false;
+    }
+    // The line amount and the receipt's total it joins must fit before the line is written.
+    const Money replaced =
+        editing && !lines.isEmpty() ? lines.field(QStringLiteral("je")).asMoney() : Money();
+    const std::optional<Money> amount = LineAmountOrRefuse(Edit3, Edit4, Edit6, caption);
+    return amount && m_editor->LineAmountFits(replaced, *amount, Edit4, caption);
 }
 
 void TFcgmx1::writeFields(Dataset& lines, const QString& number, const QString& code)

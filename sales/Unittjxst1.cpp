@@ -378,7 +378,8 @@ void TFtjxst::CheckBox1Click()
         return;
     }
     GroupBox2->setVisible(CheckBox1->isChecked());
-    money().invoiceChanged();
+    WithinRange(Edit12, QStringLiteral("税率"), QStringLiteral("提示"),
+                [this] { money().invoiceChanged(); });
 }
 
 void TFtjxst::Edit12Change()
@@ -386,7 +387,8 @@ void TFtjxst::Edit12Change()
     if (m_loading) {
         return;
     }
-    money().taxRateChanged();
+    WithinRange(Edit12, QStringLiteral("税率"), QStringLiteral("提示"),
+                [this] { money().taxRateChanged(); });
 }
 
 void TFtjxst::BitBtn1Click()

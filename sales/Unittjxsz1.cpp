@@ -383,7 +383,8 @@ void TFtjxsz::CheckBox1Click()
         return;
     }
     GroupBox2->setVisible(CheckBox1->isChecked());
-    money().invoiceChanged();
+    WithinRange(Edit12, QStringLiteral("税率"), QStringLiteral("提示"),
+                [this] { money().invoiceChanged(); });
 }
 
 void TFtjxsz::Edit12Change()
@@ -391,7 +392,8 @@ void TFtjxsz::Edit12Change()
     if (m_loading) {
         return;
     }
-    money().taxRateChanged();
+    WithinRange(Edit12, QStringLiteral("税率"), QStringLiteral("提示"),
+                [this] { money().taxRateChanged(); });
 }
 
 void TFtjxsz::BitBtn1Click()

@@ -340,19 +340,12 @@ void TFxsmx1::Edit8Change()
 
 void TFxsmx1::setAmount()
 {
-    const double quantity = NumberFromText(Edit3->text());
-    const double discount = NumberFromText(Edit7->text());
-    Edit5->setText(Money::fromText(Edit4->text()).times(quantity * discount / 100.0).toText());
+    LineAmountChange(nullptr, Edit3, Edit4, Edit7, Edit5);
 }
 
 void TFxsmx1::AmountChange()
 {
-    auto* changed = qobject_cast<Edit*>(sender());
-    if (changed && NumberFromText(changed->text()) == 0) {
-        Edit5->setText(QStringLiteral("0.00"));
-        return;
-    }
-    setAmount();
+    LineAmountChange(qobject_cast<Edit*>(sender()), Edit3, Edit4, Edit7, Edit5);
 }
 
 void TFxsmx1::fillFromStock(int row)
@@ -529,7 +522,8 @@ bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
     }
     if (!NumberTextOk(Edit3, Edit3->text(), QStringLiteral("销售数量"), caption, FieldType::Real) ||
         !NumberTextOk(Edit4, Edit4->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
-        !NumberTextOk(Edit7, Edit7->text(), QStringLiteral("折扣"), caption, FieldType::Real)) {
+        !NumberTextOk(Edit7, Edit7->text(), QStringLiteral("折扣"), caption, FieldType::Real) ||
+        !DiscountNotNegative(Edit7, QStringLiteral("折扣"), caption)) {
         return false;
     }
     const double quantity = NumberFromText(Edit3->text());
@@ -571,7 +565,17 @@ bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
         Refuse(Edit3, SalesShortStockText(), QStringLiteral("提交警告"), MsgIcon::Warning);
         return false;
     }
-    return true;
+    // The line's amount and profit, and the sale's total it joins, must fit first.
+    const Money replaced =
+        editing() && !l.isEmpty() ? l.field(QStringLiteral("je")).asMoney() : Money();
+    const std::optional<Money> amount = LineAmountOrRefuse(Edit3, Edit4, Edit7, caption);
+    return amount &&
+           WithinRange(Edit4, QStringLiteral("金额"), caption,
+                       [&] {
+                           (void)lineProfit(*amount, Money::fromText(Edit13->text()), quantity,
+                                            NumberFromText(Edit15->text()));
+                       }) &&
+           m_editor->LineAmountFits(replaced, *amount, Edit4, caption);
 }
 
 void TFxsmx1::writeLine(Dataset& l, const QString& number)
@@ -696,12 +700,21 @@ void TFxsmx1::BitBtn6Click()
     for (int row = 0; row < l.recordCount(); ++row) {
         present.insert(l.text(row, lineCh).trimmed());
     }
+    if (!NumberTextOk(Edit19, Edit19->text(), QStringLiteral("单价"), QStringLiteral("提示"),
+                      FieldType::Money) ||
+        !DiscountNotNegative(Edit20, QStringLiteral("折扣"), QStringLiteral("提示"))) {
+        return;
+    }
     int appended = 0;
     try {
         appended = AppendBatchLines(
             DM1->ADOC1, stock(), m_editor->numberInForce(),
             {Money::fromText(Edit19->text()), NumberFromText(Edit20->text()), Edit21->text()},
             present);
+    } catch (const NumberRangeError&) {
+        m_editor->selectLinesInForce();
+        RefuseOutOfRange(Edit19, QStringLiteral("金额"), QStringLiteral("提示"));
+        return;
     } catch (const DataError& error) {
         m_editor->selectLinesInForce();
         ShowDataError(error);
@@ -712,7 +725,11 @@ void TFxsmx1::BitBtn6Click()
         return;
     }
     m_editor->selectLinesInForce();
-    m_editor->RecomputeMoney();
+    // A total beyond the range is refused here and again at the commit.
+    if (!WithinRange(Edit19, m_editor->TotalLabel(), QStringLiteral("提示"),
+                     [this] { m_editor->RecomputeMoney(); })) {
+        return;
+    }
     ShowMessage(QStringLiteral("明细批量录入成功！"));
     Edit19->setText(QStringLiteral("0.000"));
     Edit20->setText(QStringLiteral("100"));

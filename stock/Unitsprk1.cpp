@@ -370,7 +370,9 @@ bool TFsprk1::entryAcceptable(const QString& caption, bool saving)
     }
     if (!NumberTextOk(Edit3, Edit3->text(), QStringLiteral("数量"), caption, FieldType::Real) ||
         !NumberTextOk(Edit4, Edit4->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
-        !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣"), caption, FieldType::Real)) {
+        !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣"), caption, FieldType::Real) ||
+        !DiscountNotNegative(Edit6, QStringLiteral("折扣"), caption) ||
+        !LineAmountOrRefuse(Edit3, Edit4, Edit6, caption)) {
         return false;
     }
     if (NumberFromText(Edit3->text()) == 0) {
@@ -459,6 +461,10 @@ void TFsprk1::BitBtn1Click()
         const qlonglong rowId = CommitDirectEntry(DM1->ADOC1, entryInForce());
         // The analysis shows the row this entry went to.
         stock.reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE id = ?"), {rowId});
+    } catch (const NumberRangeError&) {
+        // The stock row's value with this entry would leave the range; nothing was written.
+        RefuseOutOfRange(Edit4, QStringLiteral("金额"), caption);
+        return;
     } catch (const DataError& error) {
         ShowWriteFailure(error.message());
         return;
@@ -489,6 +495,9 @@ void TFsprk1::BitBtn5Click()
         }
         stock.reopen();
         stock.locate(QStringLiteral("id"), m_rowId);
+    } catch (const NumberRangeError&) {
+        RefuseOutOfRange(Edit4, QStringLiteral("金额"), caption);
+        return;
     } catch (const DataError& error) {
         ShowWriteFailure(error.message());
         return;

@@ -3,6 +3,7 @@
 
 #include "stock/Unittjwxz1.h"
 
+#include "purchase/DocumentLines.h"
 #include "purchase/DocumentMoney.h"
 
 #include "basic/BasicUi.h"
@@ -292,9 +293,11 @@ void TFwxmx1::fillFields(const DocumentRow& row)
 void TFwxmx1::BeforeChange()
 {
     const Money price = ParseAmount(Edit4->text()).value_or(Money());
-    Edit5->setText(
-        AdjustedAmount(NumberFromText(Edit3->text()), price, NumberFromText(Edit7->text()))
-            .toText());
+    WithinRange(Edit4, QStringLiteral("金额"), QStringLiteral("提示"), [&] {
+        Edit5->setText(
+            AdjustedAmount(NumberFromText(Edit3->text()), price, NumberFromText(Edit7->text()))
+                .toText());
+    });
     AfterChange();
 }
 
@@ -306,7 +309,12 @@ void TFwxmx1::AfterChange()
         Edit19->setText(QStringLiteral("0.00"));
         return;
     }
-    Edit19->setText(AdjustedAmount(NumberFromText(Edit3->text()), price, discount).toText());
+    if (!WithinRange(Edit6, QStringLiteral("调后金额"), QStringLiteral("提示"), [&] {
+            Edit19->setText(
+                AdjustedAmount(NumberFromText(Edit3->text()), price, discount).toText());
+        })) {
+        Edit19->setText(QStringLiteral("0.00"));
+    }
 }
 
 void TFwxmx1::DBGrid1DblClick()
@@ -348,10 +356,20 @@ void TFwxmx1::BitBtn1Click()
         return;
     }
     const std::optional<Money> price = AmountOrRefuse(Edit6, QStringLiteral("调后单价"), caption);
-    if (!price) {
+    if (!price || !DiscountNotNegative(Edit17, QStringLiteral("调后折扣"), caption)) {
         return;
     }
     const AdjustmentPrice after{*price, NumberFromText(Edit17->text()), Edit18->text()};
+    // The adjusted amount, the difference and the document's total must fit first.
+    Money difference;
+    if (!WithinRange(Edit6, QStringLiteral("调后金额"), caption,
+                     [&] {
+                         difference = row.money(col("je")) -
+                                      AdjustedAmount(row.number(col("sl")), after.dj2, after.zk2);
+                     }) ||
+        !m_editor->LineAmountFits(Money(), difference, Edit6, caption)) {
+        return;
+    }
     try {
         InsertWxmxLine(DM1->ADOC1, LineOf(row, m_editor->numberInForce(), after));
     } catch (const DataError& error) {
@@ -374,7 +392,7 @@ void TFwxmx1::BitBtn5Click()
         return;
     }
     const std::optional<Money> price = AmountOrRefuse(Edit20, QStringLiteral("调后单价"), caption);
-    if (!price) {
+    if (!price || !DiscountNotNegative(Edit21, QStringLiteral("调后折扣"), caption)) {
         return;
     }
     QSet<QString> codes = CodesOfLines(*DM1->AQwxzc);
@@ -383,6 +401,9 @@ void TFwxmx1::BitBtn5Click()
         appended =
             AppendAdjustmentLines(DM1->ADOC1, m_editor->numberInForce(), listedRows(),
                                   {*price, NumberFromText(Edit21->text()), Edit22->text()}, codes);
+    } catch (const NumberRangeError&) {
+        RefuseOutOfRange(Edit20, QStringLiteral("调后金额"), caption);
+        return;
     } catch (const DataError& error) {
         ShowWriteFailure(error.message());
         return;
@@ -392,7 +413,11 @@ void TFwxmx1::BitBtn5Click()
         return;
     }
     m_editor->selectLinesInForce();
-    m_editor->RecomputeMoney();
+    // A total beyond the range is refused here and again at the commit.
+    if (!WithinRange(Edit20, m_editor->TotalLabel(), caption,
+                     [this] { m_editor->RecomputeMoney(); })) {
+        return;
+    }
     ShowMessage(QStringLiteral("明细批量录入成功！"));
     resetBatch();
     Edit20->setFocus(Qt::OtherFocusReason);

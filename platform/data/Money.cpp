@@ -7,11 +7,6 @@
 namespace
 {
 
-std::int64_t roundHalfAway(double value)
-{
-    return std::int64_t(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5));
-}
-
 struct ParsedUnits {
     NumberTextKind kind = NumberTextKind::NotNumber;
     std::int64_t units = 0;
@@ -108,7 +103,32 @@ Money Money::fromDouble(double value)
             return Money(parsed.units);
         }
     }
-    return Money(roundHalfAway(value * double(Scale)));
+    return fromRounded(static_cast<long double>(value) * Scale);
+}
+
+Money Money::fromInt(std::int64_t whole)
+{
+    std::int64_t units = 0;
+    if (__builtin_mul_overflow(whole, Scale, &units)) {
+        outOfRange();
+    }
+    return Money(units);
+}
+
+void Money::outOfRange()
+{
+    throw NumberRangeError(QStringLiteral("金额超出可保存的范围"));
+}
+
+Money Money::fromRounded(long double units)
+{
+    const long double rounded = units < 0 ? std::ceil(units - 0.5L) : std::floor(units + 0.5L);
+    // 2^63 is exact in long double; casting anything at or beyond it is undefined.
+    constexpr long double Limit = 9223372036854775808.0L;
+    if (!(rounded >= -Limit && rounded < Limit)) {
+        outOfRange();
+    }
+    return Money(static_cast<std::int64_t>(rounded));
 }
 
 std::optional<Money> Money::parse(QStringView text)
@@ -168,13 +188,14 @@ Money Money::times(double factor) const
     // Long double keeps the product exact enough for 19-digit amounts times a quantity.
     const long double product =
         static_cast<long double>(m_units) * static_cast<long double>(factor);
-    if (!std::isfinite(static_cast<double>(product))) {
+    if (std::isnan(product)) {
         return Money();
     }
+    if (std::isinf(product)) {
+        outOfRange();
+    }
     // Snap products like 3 * 0.1 back to the intended value before rounding.
-    const long double snapped = std::round(product * 1e6L) / 1e6L;
-    return Money(
-        std::int64_t(snapped < 0 ? std::ceil(snapped - 0.5L) : std::floor(snapped + 0.5L)));
+    return fromRounded(std::round(product * 1e6L) / 1e6L);
 }
 
 Money Money::dividedBy(double divisor) const
@@ -182,20 +203,19 @@ Money Money::dividedBy(double divisor) const
     if (divisor == 0.0 || !std::isfinite(divisor)) {
         return Money();
     }
-    const long double q = static_cast<long double>(m_units) / static_cast<long double>(divisor);
-    return Money(std::int64_t(q < 0 ? std::ceil(q - 0.5L) : std::floor(q + 0.5L)));
+    return fromRounded(static_cast<long double>(m_units) / static_cast<long double>(divisor));
 }
 
 Money Money::roundedToCents() const
 {
     const std::int64_t r = m_units % 100;
-    std::int64_t base = m_units - r;
+    Money base(m_units - r);
     if (r >= 50) {
-        base += 100;
+        base += Money(100);
     } else if (r <= -50) {
-        base -= 100;
+        base -= Money(100);
     }
-    return Money(base);
+    return base;
 }
 
 QString NumberText(double value)

@@ -26,9 +26,10 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
-    // Rounded half away from zero to the nearest ten-thousandth.
+    // Rounded half away from zero to the nearest ten-thousandth; a value beyond the range
+    // throws NumberRangeError (not a number or infinite: 0).
     static Money fromDouble(double value);
-    static constexpr Money fromInt(std::int64_t whole) { return Money(whole * Scale); }
+    static Money fromInt(std::int64_t whole);
     // The range: -922337203685477.5808 to 922337203685477.5807.
     static constexpr Money min() { return Money(std::numeric_limits<std::int64_t>::min()); }
     static constexpr Money max() { return Money(std::numeric_limits<std::int64_t>::max()); }
@@ -51,30 +52,49 @@ public:
     QString toFixed2() const;
 
     constexpr bool isZero() const { return m_units == 0; }
-    constexpr Money operator-() const { return Money(-m_units); }
-    constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
-    constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
-    constexpr Money& operator+=(Money o)
+    // Every operation that would leave the range throws NumberRangeError instead of
+    // wrapping: the form that computes the amount refuses it before anything is written.
+    Money operator-() const
     {
-        m_units += o.m_units;
-        return *this;
+        if (m_units == std::numeric_limits<std::int64_t>::min()) {
+            outOfRange();
+        }
+        return Money(-m_units);
     }
-    constexpr Money& operator-=(Money o)
+    Money operator+(Money o) const
     {
-        m_units -= o.m_units;
-        return *this;
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(m_units, o.m_units, &sum)) {
+            outOfRange();
+        }
+        return Money(sum);
     }
+    Money operator-(Money o) const
+    {
+        std::int64_t difference = 0;
+        if (__builtin_sub_overflow(m_units, o.m_units, &difference)) {
+            outOfRange();
+        }
+        return Money(difference);
+    }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
 
-    // Multiplies by a real factor (a quantity, a discount / 100), rounded to 4 decimals.
+    // Multiplies by a real factor (a quantity, a discount / 100), rounded to 4 decimals;
+    // a product beyond the range throws NumberRangeError.
     Money times(double factor) const;
     // Divides by a real divisor; a divisor of 0 gives 0 (unit price = amount / quantity).
+    // A quotient beyond the range throws NumberRangeError.
     Money dividedBy(double divisor) const;
     // Rounded to whole cents (2 decimals), half away from zero.
     Money roundedToCents() const;
 
 private:
     constexpr explicit Money(std::int64_t units) : m_units(units) {}
+    [[noreturn]] static void outOfRange();
+    // A rounded value as units, or NumberRangeError when it does not fit.
+    static Money fromRounded(long double units);
     std::int64_t m_units = 0;
 };
 

@@ -339,3 +339,66 @@ TEST_F(PayrollTest, ModifyDeletesALineOnSave)
                     {number(QStringLiteral("1")), day(0)}),
               1);
 }
+
+namespace
+{
+
+const QString PayrollRangeText = QStringLiteral("“%1”的数值超出可保存的范围，请重新输入！");
+
+// A batch payment whose lines each fit but whose total does not, and a second payment
+// beyond the range on one line, are refused with the range message; the lines stay.
+TEST_F(PayrollTest, PaymentsBeyondTheRangeAreRefused)
+{
+    staff(QStringLiteral("张三"), 3000);
+    staff(QStringLiteral("李四"), 2000);
+    inNewPayroll([&] {
+        ASSERT_TRUE(Operator::type(Ftjygz->Edit1, number(QStringLiteral("1"))));
+        enterAllStaff();
+        next([&] {
+            ASSERT_TRUE(Operator::click(Fgsfk1->RadioGroup1->button(1)));
+            ASSERT_TRUE(Operator::choose(Fgsfk1->ComboBox1, QStringLiteral("欠款")));
+            ASSERT_TRUE(Operator::type(Fgsfk1->Edit2, QStringLiteral("900000000000000")));
+            ASSERT_TRUE(Operator::click(Fgsfk1->BitBtn3));
+            EXPECT_EQ(lastText(), PayrollRangeText.arg(QStringLiteral("本次发款")));
+        });
+        ASSERT_TRUE(Operator::click(Ftjygz->BitBtn8));
+        EXPECT_EQ(lines(QStringLiteral("张三")), QStringList{"3000/0/3000/0/0/dz"});
+        EXPECT_EQ(lines(QStringLiteral("李四")), QStringList{"2000/0/2000/0/0/dz"});
+        next([&] {
+            for (int payment = 0; payment < 2; ++payment) {
+                ASSERT_TRUE(Operator::type(Fgsfk1->Edit1, QStringLiteral("900000000000000")));
+                ASSERT_TRUE(Operator::click(Fgsfk1->BitBtn1));
+            }
+            EXPECT_EQ(lastText(), PayrollRangeText.arg(QStringLiteral("本次发款")));
+        });
+        ASSERT_TRUE(Operator::click(Ftjygz->BitBtn8));
+        EXPECT_EQ(lines(QStringLiteral("张三")),
+                  QStringList{"3000/900000000000000/-899999999997000/0/0/dz"});
+    });
+}
+
+// A commission amount that is no number ("." and "-", which a recompute counts as 0, and
+// a lone sign "-0") is refused in the batch run; nothing is added.
+TEST_F(PayrollTest, CommissionTextThatIsNoNumberIsRefusedInTheBatch)
+{
+    staff(QStringLiteral("张三"), 3000);
+    sale(QStringLiteral("张三"), day(0), 1, 100, 10);
+    inNewPayroll([&] {
+        ASSERT_TRUE(Operator::type(Ftjygz->Edit1, number(QStringLiteral("1"))));
+        enterAllStaff();
+        for (const char* text : {".", "-", "-0"}) {
+            SCOPED_TRACE(text);
+            next([&] {
+                ASSERT_TRUE(Operator::click(Fygjk1->RadioGroup1->button(1)));
+                ASSERT_TRUE(Operator::tick(Fygjk1->CheckBox1));
+                ASSERT_TRUE(Operator::type(Fygjk1->Edit1, QString::fromLatin1(text)));
+                ASSERT_TRUE(Operator::click(Fygjk1->BitBtn3));
+                EXPECT_EQ(lastText(), QStringLiteral("“提成额”不是有效的金额，请重新输入！"));
+            });
+            ASSERT_TRUE(Operator::click(Ftjygz->BitBtn7));
+            EXPECT_EQ(lines(QStringLiteral("张三")), QStringList{"3000/0/3000/0/0/dz"});
+        }
+    });
+}
+
+} // namespace

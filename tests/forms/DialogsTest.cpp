@@ -1,11 +1,13 @@
 #include "TestForms.h"
 
+#include "data/DataError.h"
 #include "forms/Dialogs.h"
 #include "forms/OperatorActions.h"
 #include "forms/ScriptedDialogHost.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QApplication>
 
 namespace
@@ -380,6 +382,36 @@ TEST(DialogHostTest, RealHostNeverBlocksHeadless)
     EXPECT_TRUE(path.isEmpty());
     EXPECT_EQ(warnings.size(), 3);
     EXPECT_EQ(form.shows, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// A handler that throws, as one reading an amount beyond the range did.
+class ThrowingObject final : public QObject
+{
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User) {
+            throw NumberRangeError(QStringLiteral("金额超出可保存的范围"));
+        }
+        return QObject::event(e);
+    }
+};
+
+// An exception that reaches the event loop is shown as an error message and the program
+// goes on (it used to end the program with the operator's work).
+TEST_F(DialogsTest, ExceptionReachingTheEventLoopIsShownNotFatal)
+{
+    ThrowingObject object;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.lastMessage().text, QStringLiteral("操作未能完成：金额超出可保存的范围"));
+    EXPECT_EQ(host.lastMessage().icon, MsgIcon::Error);
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <utility>
+
 namespace
 {
 
@@ -119,6 +124,49 @@ TEST(Money, MultiplyAndDivide)
     EXPECT_EQ(Money::fromText(u"2.005").toFixed2(), QStringLiteral("2.01"));
     EXPECT_EQ(Money::fromText(u"-2.005").toFixed2(), QStringLiteral("-2.01"));
     EXPECT_EQ(Money::fromText(u"3").toFixed2(), QStringLiteral("3.00"));
+}
+
+// Every operation whose result leaves the range reports it (NumberRangeError) instead of
+// wrapping into some other amount; results at the very ends of the range still hold.
+TEST(Money, OperationsBeyondTheRangeAreReported)
+{
+    const Money big = Money::fromText(u"500000000000000");
+    const Money price = Money::fromText(u"1000000");
+    const std::pair<const char*, std::function<Money()>> beyond[] = {
+        {"9999999999999 x 1000000", [&] { return price.times(9999999999999.0); }},
+        {"900000000000000 x 1000%", [] { return Money::fromText(u"900000000000000").times(10); }},
+        {"7e12 x 200", [] { return Money::fromText(u"7000000000000").times(200); }},
+        {"negative product", [&] { return price.times(-1e10); }},
+        {"infinite factor", [&] { return price.times(std::numeric_limits<double>::infinity()); }},
+        {"quotient", [&] { return price.dividedBy(1e-10); }},
+        {"fromDouble 1e15", [] { return Money::fromDouble(1e15); }},
+        {"fromDouble -1e20", [] { return Money::fromDouble(-1e20); }},
+        {"fromInt", [] { return Money::fromInt(std::int64_t(1) << 60); }},
+        {"sum", [&] { return big + big; }},
+        {"difference", [&] { return -big - big; }},
+        {"+=",
+         [&] {
+             Money m = big;
+             m += big;
+             return m;
+         }},
+        {"-=",
+         [&] {
+             Money m = -big;
+             m -= big;
+             return m;
+         }},
+        {"negated minimum", [] { return -Money::min(); }},
+    };
+    for (const auto& [what, operation] : beyond) {
+        EXPECT_THROW(operation(), NumberRangeError) << what;
+    }
+    EXPECT_EQ(Money::max() - Money::max(), Money());
+    EXPECT_EQ(Money::min() + Money::max(), Money::fromUnits(-1));
+    EXPECT_EQ(Money::fromText(u"922337203685477").times(1).toText(),
+              QStringLiteral("922337203685477"));
+    EXPECT_EQ(Money::fromDouble(-922337203685477.0).toText(), QStringLiteral("-922337203685477"));
+    EXPECT_TRUE(Money::fromDouble(std::nan("")).isZero());
 }
 
 // Numbers become the shortest general text of up to 15 significant digits.

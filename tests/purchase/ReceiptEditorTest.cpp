@@ -87,14 +87,19 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ProtocolTest, ::testing::ValuesIn([] {
                              return Kind(param.param).prefixText().toStdString();
                          });
 
-// Amount edits that take any text: "", "-" and "." count as 0; anything but a
-// plain decimal is refused; values round half away from zero to four decimals once.
+// Amount edits that take any text, read at a commit: anything but a plain decimal with
+// at least one digit ("", "-", "." included) or a number beyond the range is refused; values round
+// half away from zero to four decimals once.
 TEST(AmountText, StrictParse)
 {
     const std::pair<const char*, std::optional<qint64>> cases[] = {
-        {"", 0},
-        {"-", 0},
-        {".", 0},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"-.", std::nullopt},
+        {"5.", 50000},
+        {"-.5", -5000},
+        {"922337203685478", std::nullopt},
         {"12.5", 125000},
         {"-3", -30000},
         {"0.00005", 1},

@@ -78,3 +78,32 @@ TEST_F(AdjustmentLines, SingleEntryChecksAndAmounts)
     });
     EXPECT_EQ(count(QStringLiteral("wxzwc")), 0); // closing the editor dropped its lines
 }
+
+namespace
+{
+
+// 调后单价 × 数量 beyond the money range (it wrapped into a huge negative difference) is
+// refused in the single and in the batch entry; no line is written.
+TEST_F(AdjustmentLines, AdjustedAmountBeyondTheRangeIsRefused)
+{
+    stock({.ch = QStringLiteral("P1"), .sl = 100, .je = 1000});
+    const QString refusal = QStringLiteral("“调后金额”的数值超出可保存的范围，请重新输入！");
+    inNew([&] {
+        fillHeader(QStringLiteral("3"));
+        addLines([&] {
+            ASSERT_TRUE(Operator::type(Fwxmx1->Edit1, QStringLiteral("P1")));
+            ASSERT_TRUE(Operator::type(Fwxmx1->Edit6, QStringLiteral("900000000000000")));
+            EXPECT_EQ(lastText(), refusal);
+            EXPECT_EQ(Fwxmx1->Edit19->text(), QStringLiteral("0.00"));
+            ASSERT_TRUE(Operator::click(Fwxmx1->BitBtn1));
+            EXPECT_EQ(lastText(), refusal);
+            ASSERT_TRUE(Operator::click(Fwxmx1->RadioGroup1->button(1)));
+            ASSERT_TRUE(Operator::type(Fwxmx1->Edit20, QStringLiteral("900000000000000")));
+            ASSERT_TRUE(Operator::click(Fwxmx1->BitBtn5));
+            EXPECT_EQ(lastText(), refusal);
+        });
+        EXPECT_EQ(count(QStringLiteral("wxzwc")), 0);
+    });
+}
+
+} // namespace

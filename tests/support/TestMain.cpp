@@ -1,8 +1,11 @@
-// The main() of every test program: a QApplication on the offscreen platform, and
+// The main() of every test program: the programs' own application object (whose net
+// shows an exception that reached the event loop) on the offscreen platform, and
 // a message handler that turns every Qt warning into a test failure.
 #include <gtest/gtest.h>
 
 #include <QtCore/QByteArray>
+#include "forms/Application.h"
+
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -33,7 +36,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     qInstallMessageHandler(failOnQtWarning);
     return RUN_ALL_TESTS();
 }

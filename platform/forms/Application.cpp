@@ -1,0 +1,41 @@
+#include "forms/Application.h"
+
+#include "data/DataError.h"
+#include "forms/Dialogs.h"
+
+#include <cstdio>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportEscaped(std::current_exception());
+    }
+    return false;
+}
+
+void Application::ReportEscaped(const std::exception_ptr& error)
+{
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const DataError& e) {
+        text = e.message();
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("未知错误");
+    }
+    // Logged plainly: a Qt warning would count as a fault of the message itself.
+    std::fprintf(stderr, "Unhandled error in an event handler: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+    try {
+        MessageBox(QStringLiteral("操作未能完成：") + text, QStringLiteral("错误"), MsgIcon::Error,
+                   MsgButtons::Ok);
+    } catch (...) {
+        // The message itself failed: the log above is all that is left.
+    }
+}
