@@ -11,13 +11,16 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QtEndian>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -182,7 +185,108 @@ QString existingSpelling(const QString& target)
     return found.isEmpty() ? target : folder.filePath(found);
 }
 
+// The folders that making `folder` would create, deepest first.
+QStringList missingFolders(const QString& folder)
+{
+    QStringList missing;
+    QDir dir(folder);
+    while (!dir.exists()) {
+        missing.append(dir.absolutePath());
+        if (!dir.cdUp()) {
+            break;
+        }
+    }
+    return missing;
+}
+
 } // namespace
+
+// A restored file's bytes in a temporary file beside its target. The target is replaced
+// only by replace(), an atomic rename; until then the target is untouched, and a staged
+// file that is dropped takes its temporary with it.
+class TBackupFile::StagedFile final
+{
+public:
+    explicit StagedFile(const QString& target) : m_target(target) {}
+    ~StagedFile()
+    {
+        if (!m_replaced) {
+            m_file.close();
+            if (!m_file.fileName().isEmpty()) {
+                QFile::remove(m_file.fileName());
+            }
+        }
+    }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Creates the temporary; a new file of that name, never one that is there.
+    bool create()
+    {
+        if (QFileInfo(m_target).isDir()) {
+            return false;
+        }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString name =
+                m_target + u'.' +
+                QString::number(QRandomGenerator::global()->generate() % 0x1000000u, 36);
+            m_file.setFileName(name);
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                // A replaced file keeps its permissions, as an overwritten one would.
+                const QFileInfo existing(m_target);
+                if (existing.exists()) {
+                    m_file.setPermissions(existing.permissions());
+                }
+                return true;
+            }
+            if (!QFileInfo::exists(name)) {
+                break;
+            }
+        }
+        m_file.setFileName(QString());
+        return false;
+    }
+
+    QFile& file() { return m_file; }
+    const QString& target() const { return m_target; }
+
+    // Gives the complete file its date and closes it.
+    bool seal(const QDateTime& date)
+    {
+        if (!m_file.flush()) {
+            return false;
+        }
+        if (date.isValid()) {
+            m_file.setFileTime(date, QFileDevice::FileModificationTime);
+        }
+        m_file.close();
+        return m_file.error() == QFileDevice::NoError;
+    }
+
+    // As a save of a document would: the rename must not reach the disk before the bytes.
+    void syncToDisk() const
+    {
+        QFile sealed(m_file.fileName());
+        if (sealed.open(QIODevice::ReadOnly)) {
+            ::fsync(sealed.handle());
+        }
+    }
+
+    bool replace()
+    {
+        if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
+                        QFile::encodeName(m_target).constData()) != 0) {
+            return false;
+        }
+        m_replaced = true;
+        return true;
+    }
+
+private:
+    QString m_target;
+    QFile m_file;
+    bool m_replaced = false;
+};
 
 QString ErrorText(int code)
 {
@@ -241,10 +345,12 @@ struct TBackupFile::RestoreRun {
     int volumeNumber = 1; // the volume being read
     // The file being written; it stays open until the record after its segment has
     // proved to be a sound entry or the end, so that no further volume continues it.
-    std::unique_ptr<QSaveFile> target;
+    std::unique_ptr<StagedFile> target;
     QString targetName;
     qint32 targetDate = 0;
-    QSet<QString> restored; // files this restore has written
+    // Complete files waiting for the whole archive to prove sound, in archive order.
+    std::vector<std::unique_ptr<StagedFile>> staged;
+    QStringList createdFolders; // made for targets; removed again when nothing is replaced
     BlockInflater inflater;
     std::vector<unsigned char> input = std::vector<unsigned char>(kBlockSize);
     std::vector<unsigned char> output = std::vector<unsigned char>(kBlockSize);
@@ -705,7 +811,13 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
             }
             if (doRestore) {
                 const QString targetFolder = QFileInfo(target).absolutePath();
+                const QStringList missing = missingFolders(targetFolder);
                 QDir().mkpath(targetFolder);
+                for (const QString& made : missing) {
+                    if (QFileInfo(made).isDir()) {
+                        run.createdFolders.append(made);
+                    }
+                }
                 doRestore = QFileInfo(targetFolder).isDir();
             }
             if (!doRestore) {
@@ -719,10 +831,10 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
                 fail(beCannotReadFile);
                 break;
             }
-            run.target = std::make_unique<QSaveFile>(target);
+            run.target = std::make_unique<StagedFile>(target);
             run.targetName = target;
             run.targetDate = date;
-            if (!run.target->open(QIODevice::WriteOnly)) {
+            if (!run.target->create()) {
                 run.target.reset();
                 fail(beCannotReadFile);
                 break;
@@ -739,12 +851,19 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
         }
     } catch (const EBackupError& error) {
         m_errorCode = error.code();
+        dropStaged(run);
         throw;
     }
-    // A file left unfinished by a stop or an error is dropped; its target stays as it was.
     run.target.reset();
     if (run.volume) {
         run.volume->close();
+    }
+    // Only an archive read whole to its end record replaces anything; otherwise every
+    // target, and whatever lies beside it, stays as it was.
+    if (m_errorCode == beNone && m_continue) {
+        replaceTargets(run);
+    } else {
+        dropStaged(run);
     }
     const bool result = m_errorCode == beNone && m_continue;
     if (OnProgress) {
@@ -771,7 +890,7 @@ void TBackupFile::restorePart(RestoreRun& run, bool tagRead)
     }
     if (OnFileRestored && run.target) {
         QString name = run.targetName;
-        OnFileRestored(*this, name, *run.target);
+        OnFileRestored(*this, name, run.target->file());
     }
 }
 
@@ -820,26 +939,52 @@ void TBackupFile::finishFile(RestoreRun& run)
     if (!run.target) {
         return;
     }
-    std::unique_ptr<QSaveFile> file = std::move(run.target);
-    const QString path = file->fileName();
-    bool done = file->flush();
-    const QDateTime date = fromDosDate(run.targetDate);
-    if (done && date.isValid()) {
-        file->setFileTime(date, QFileDevice::FileModificationTime);
-    }
-    // A journal of the replaced file would be played into the restored one.
-    for (const char* suffix : kStaleCompanions) {
-        const QString companion = path + QLatin1String(suffix);
-        if (done && !run.restored.contains(companion) && QFileInfo::exists(companion)) {
-            done = QFile::remove(companion);
-        }
-    }
-    if (!done || !file->commit()) {
+    std::unique_ptr<StagedFile> file = std::move(run.target);
+    if (!file->seal(fromDosDate(run.targetDate))) {
         fail(beCannotReadFile);
         return;
     }
-    run.restored.insert(path);
-    ++m_processedCount;
+    run.staged.push_back(std::move(file));
+}
+
+void TBackupFile::replaceTargets(RestoreRun& run)
+{
+    QSet<QString> targets;
+    for (const auto& file : run.staged) {
+        targets.insert(file->target());
+        file->syncToDisk();
+    }
+    for (const auto& file : run.staged) {
+        if (!file->replace()) {
+            fail(beCannotReadFile);
+            break;
+        }
+        ++m_processedCount;
+    }
+    // A journal of the replaced file would be played into the restored one; one that the
+    // archive itself brought back belongs to it.
+    for (const auto& file : run.staged) {
+        for (const char* suffix : kStaleCompanions) {
+            const QString companion = file->target() + QLatin1String(suffix);
+            if (!targets.contains(companion) && QFileInfo::exists(companion) &&
+                !QFile::remove(companion)) {
+                fail(beCannotReadFile);
+            }
+        }
+    }
+    run.staged.clear();
+}
+
+void TBackupFile::dropStaged(RestoreRun& run)
+{
+    run.target.reset();
+    run.staged.clear();
+    std::sort(run.createdFolders.begin(), run.createdFolders.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : std::as_const(run.createdFolders)) {
+        QDir().rmdir(folder); // only when empty
+    }
+    run.createdFolders.clear();
 }
 
 void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)
@@ -873,7 +1018,7 @@ void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)
             }
             data = run.output.data();
         }
-        if (run.target->write(reinterpret_cast<const char*>(data), size) != size) {
+        if (run.target->file().write(reinterpret_cast<const char*>(data), size) != size) {
             throw EBackupError(beCannotReadFile);
         }
         m_bytesDone += size;

@@ -118,10 +118,12 @@ public:
     // Restores the archive whose first volume is `archiveName` into `destination` (a
     // folder; empty means the stored paths). True when no error occurred and nothing
     // stopped it. A missing archive gives false with no message. Each file is written
-    // to a temporary file beside its target, which it replaces only once complete; the
-    // stale -journal, -wal and -shm files beside a replaced file are removed. Names that
-    // would lead outside the destination are skipped. Throws EBackupError when the
-    // archive is unreadable outside a file being written.
+    // to a temporary file beside its target; only when the whole archive has been read
+    // to its end record are the targets replaced, each by an atomic rename, and the
+    // stale -journal, -wal and -shm files beside them removed. A restore that fails or
+    // is stopped replaces nothing and leaves no temporary. ProcessedCount counts the
+    // files replaced. Names that would lead outside the destination are skipped. Throws
+    // EBackupError when the archive is unreadable outside a file being written.
     bool RestoreArchive(const QString& archiveName, const QString& destination);
 
     // 100 - segment bytes * 100 / input bytes (truncated), 0 when nothing was read.
@@ -143,6 +145,7 @@ private:
     struct CollectRun;
     struct BackupRun;
     struct RestoreRun;
+    class StagedFile;
 
     void CollectFiles(const QString& pattern, CollectRun& run);
     void WriteSegment(BackupRun& run);
@@ -151,6 +154,8 @@ private:
     void restorePart(RestoreRun& run, bool tagRead);
     void nextVolume(RestoreRun& run, const QByteArray& record);
     void finishFile(RestoreRun& run);
+    void replaceTargets(RestoreRun& run);
+    void dropStaged(RestoreRun& run);
     bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;
     bool askForDisk(quint16 diskId);
     void ReportError(int code);
