@@ -285,7 +285,9 @@ TEST_F(RestoreSafetyTest, FailedRestoreChangesNoLiveFile)
         {"bytes after the end record", {v1, v2 + "x"}},
         {"a cancel at the disk prompt",
          {v1, v2},
-         [](TBackupFile& r) { r.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = false; }; }},
+         [](TBackupFile& r) {
+             r.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = false; };
+         }},
         {"a progress event stops in the second file",
          {v1, v2},
          [](TBackupFile& r) {
@@ -308,7 +310,8 @@ TEST_F(RestoreSafetyTest, FailedRestoreChangesNoLiveFile)
     lay(m_clean);
     const FolderState before = liveFolder();
     ASSERT_TRUE(restore().succeeded);
-    FolderState expected = {{QStringLiteral("other.txt"), before.value(QStringLiteral("other.txt"))}};
+    FolderState expected = {
+        {QStringLiteral("other.txt"), before.value(QStringLiteral("other.txt"))}};
     for (const auto& [name, bytes] : m_data) {
         expected.insert(name, bytes);
     }
@@ -370,7 +373,7 @@ TEST_F(RestoreSafetyTest, SeededDamageNeverMakesALiveFileWorse)
                 break;
             case 3: // a length or count changed: negated, zeroed, near a bound
                 if (at + 4 <= part.size()) {
-                    const qint32 values[] = {-int32At(part, at), 0, 16384, -16385, 12,
+                    const qint32 values[] = {-int32At(part, at),   0, 16384, -16385, 12,
                                              int32At(part, at) + 1};
                     part = patched(part, at, int32Bytes(values[below(6)]));
                 }
