@@ -2,6 +2,7 @@
 
 #include "backup/ArchiveText.h"
 #include "backup/BlockCodec.h"
+#include "backup/BlockPool.h"
 #include "backup/DosDate.h"
 
 #include "forms/Dialogs.h"
@@ -323,7 +324,7 @@ struct TBackupFile::CollectRun {
 };
 
 struct TBackupFile::BackupRun {
-    explicit BackupRun(int level) : deflater(level) {}
+    BackupRun(int level, int workers) : pool(level, workers) {}
 
     QString archiveName; // first volume; empty on a stream
     QIODevice* archive = nullptr;
@@ -332,10 +333,11 @@ struct TBackupFile::BackupRun {
     bool chunkInVolume = false;
     QFile* source = nullptr;
     QString sourceName;
-    qint64 remaining = 0;
-    BlockDeflater deflater;
-    std::vector<unsigned char> input = std::vector<unsigned char>(kBlockSize);
-    std::vector<unsigned char> output = std::vector<unsigned char>(kBlockSize);
+    qint64 remaining = 0; // bytes of the source not yet in the archive
+    qint64 unread = 0;    // bytes of the source not yet read ahead into the pool
+    bool readFailed = false;
+    // Blocks read ahead of the archive: a volume full or a stop drops the ones not written.
+    BlockPool pool;
 };
 
 struct TBackupFile::RestoreRun {
@@ -351,9 +353,8 @@ struct TBackupFile::RestoreRun {
     // Complete files waiting for the whole archive to prove sound, in archive order.
     std::vector<std::unique_ptr<StagedFile>> staged;
     QStringList createdFolders; // made for targets; removed again when nothing is replaced
-    BlockInflater inflater;
-    std::vector<unsigned char> input = std::vector<unsigned char>(kBlockSize);
-    std::vector<unsigned char> output = std::vector<unsigned char>(kBlockSize);
+    int workers = 0;
+    std::unique_ptr<BlockPool> pool; // made for the first segment written
 };
 
 TBackupFile::TBackupFile() = default;
@@ -516,7 +517,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         }
     }
 
-    BackupRun run(zlibLevel(m_compressionLevel));
+    BackupRun run(zlibLevel(m_compressionLevel), m_workerCount);
     bool result = false;
     if (m_continue) {
         if (onStream) {
@@ -567,9 +568,12 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         run.source = &source;
         run.sourceName = path;
         run.remaining = source.size();
+        run.unread = run.remaining;
+        run.readFailed = false;
         do {
             WriteSegment(run);
         } while (run.remaining > 0 && m_continue);
+        run.pool.clear();
         run.source = nullptr;
         source.close();
         if (m_continue && !isList) {
@@ -598,6 +602,27 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
     return result;
 }
 
+void TBackupFile::readAhead(BackupRun& run)
+{
+    // The file's blocks are cut the same wherever its segments end, so they may be read
+    // and deflated before the writer knows which volume takes them.
+    while (!run.pool.full() && run.unread > 0 && !run.readFailed) {
+        BlockPool::Block& block = run.pool.next();
+        const qint64 wanted = qMin<qint64>(run.unread, kBlockSize);
+        const qint64 got = run.source->read(reinterpret_cast<char*>(block.input.data()), wanted);
+        if (got <= 0) {
+            // Reported when the writer comes to it, after the blocks before it.
+            block.failure = beCannotWriteArchive;
+            run.readFailed = true;
+        } else {
+            block.inputSize = int(got);
+            block.work = BlockPool::Work::Deflate;
+            run.unread -= got;
+        }
+        run.pool.submit();
+    }
+}
+
 void TBackupFile::WriteSegment(BackupRun& run)
 {
     QIODevice& archive = *run.archive;
@@ -610,27 +635,28 @@ void TBackupFile::WriteSegment(BackupRun& run)
     // A fresh volume always takes a chunk, so that a small MaxSize still moves on.
     while (run.remaining > 0 && m_continue &&
            (!limited || archive.pos() < qint64(m_maxSize) - kVolumeReserve || !run.chunkInVolume)) {
-        const qint64 wanted = qMin<qint64>(run.remaining, kBlockSize);
-        const qint64 got = run.source->read(reinterpret_cast<char*>(run.input.data()), wanted);
-        if (got <= 0) {
-            fail(beCannotWriteArchive);
+        readAhead(run);
+        const BlockPool::Block& block = run.pool.front();
+        if (block.failure != beNone) {
+            fail(block.failure);
             return;
         }
+        const qint64 got = block.inputSize;
         run.remaining -= got;
         m_bytesDone += got;
-        int packed = 0;
-        switch (run.deflater.compress(run.input.data(), int(got), run.output.data(), packed)) {
+        switch (block.deflated) {
         case BlockDeflater::Result::Compressed:
-            if (!writeInt32(archive, packed) ||
-                archive.write(reinterpret_cast<const char*>(run.output.data()), packed) != packed) {
+            if (!writeInt32(archive, block.outputSize) ||
+                archive.write(reinterpret_cast<const char*>(block.output.data()),
+                              block.outputSize) != block.outputSize) {
                 fail(beCannotWriteArchive);
                 return;
             }
-            m_bytesWritten += packed + 4;
+            m_bytesWritten += block.outputSize + 4;
             break;
         case BlockDeflater::Result::DoesNotFit:
             if (!writeInt32(archive, -qint32(got)) ||
-                archive.write(reinterpret_cast<const char*>(run.input.data()), got) != got) {
+                archive.write(reinterpret_cast<const char*>(block.input.data()), got) != got) {
                 fail(beCannotWriteArchive);
                 return;
             }
@@ -640,6 +666,7 @@ void TBackupFile::WriteSegment(BackupRun& run)
             fail(beCompressionError);
             return;
         }
+        run.pool.pop();
         run.chunkInVolume = true;
         processPendingEvents();
         progress(run.sourceName, m_bytesDone, m_totalBytes);
@@ -729,6 +756,7 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     m_continue = true;
 
     RestoreRun run;
+    run.workers = m_workerCount;
     if (archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0) {
         run.archive = m_restoreStream;
         if (run.archive == nullptr) {
@@ -993,36 +1021,75 @@ void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)
     if (!tagRead && !readSegmentTag(archive)) {
         throw EBackupError(beInvalidArchiveType);
     }
+    if (!write) {
+        while (m_continue) {
+            const qint32 n = readInt32(archive);
+            if (n == 0) {
+                break;
+            }
+            if (n > kBlockSize || n < -kBlockSize) {
+                throw EBackupError(beCannotReadArchive);
+            }
+            skipBytes(archive, n < 0 ? -n : n);
+            processPendingEvents();
+        }
+        return;
+    }
+    if (!run.pool) {
+        run.pool = std::make_unique<BlockPool>(1, run.workers);
+    }
+    BlockPool& pool = *run.pool;
+    // Chunks are read ahead and inflated on the workers; the target gets them, and the
+    // progress events come, in archive order. Damage met while reading ahead counts
+    // only once every chunk before it has been written.
+    bool segmentEnded = false;
+    int damage = beNone;
     while (m_continue) {
-        const qint32 n = readInt32(archive);
-        if (n == 0) {
+        while (!segmentEnded && damage == beNone && !pool.full()) {
+            try {
+                const qint32 n = readInt32(archive);
+                if (n == 0) {
+                    segmentEnded = true;
+                    break;
+                }
+                if (n > kBlockSize || n < -kBlockSize) {
+                    throw EBackupError(beCannotReadArchive);
+                }
+                BlockPool::Block& block = pool.next();
+                block.inputSize = n < 0 ? -n : n;
+                readExactly(archive, reinterpret_cast<char*>(block.input.data()), block.inputSize);
+                block.work = n > 0 ? BlockPool::Work::Inflate : BlockPool::Work::None;
+                pool.submit();
+            } catch (const EBackupError& error) {
+                damage = error.code();
+            }
+        }
+        if (pool.empty()) {
+            if (damage != beNone) {
+                throw EBackupError(damage);
+            }
             break;
         }
-        if (n > kBlockSize || n < -kBlockSize) {
-            throw EBackupError(beCannotReadArchive);
-        }
-        const int length = n < 0 ? -n : n;
-        if (!write) {
-            skipBytes(archive, length);
-            processPendingEvents();
-            continue;
-        }
-        readExactly(archive, reinterpret_cast<char*>(run.input.data()), length);
-        const unsigned char* data = run.input.data();
-        int size = length;
-        if (n > 0) {
-            size = run.inflater.decompress(run.input.data(), length, run.output.data());
+        const BlockPool::Block& block = pool.front();
+        const unsigned char* data = block.input.data();
+        int size = block.inputSize;
+        if (block.work == BlockPool::Work::Inflate) {
+            size = block.outputSize;
             if (size < 0) {
+                pool.clear();
                 fail(beCompressionError);
                 return;
             }
-            data = run.output.data();
+            data = block.output.data();
         }
         if (run.target->file().write(reinterpret_cast<const char*>(data), size) != size) {
+            pool.clear();
             throw EBackupError(beCannotReadFile);
         }
+        pool.pop();
         m_bytesDone += size;
         processPendingEvents();
         progress(run.targetName, m_bytesDone, m_totalBytes);
     }
+    pool.clear();
 }

@@ -104,6 +104,11 @@ public:
     bool SaveFileID() const { return m_saveFileId; }
     void setSaveFileID(bool on) { m_saveFileId = on; }
 
+    // Threads that deflate and inflate blocks; 0, the default, means one per core the
+    // process may use. The archive's bytes are the same for any count.
+    int WorkerCount() const { return m_workerCount; }
+    void setWorkerCount(int workers) { m_workerCount = workers < 0 ? 0 : workers; }
+
     // Streams used for the archive name ":STREAM". The caller opens and closes them;
     // no volumes are made on a stream.
     void setBackupStream(QIODevice* stream) { m_backupStream = stream; }
@@ -148,6 +153,7 @@ private:
     class StagedFile;
 
     void CollectFiles(const QString& pattern, CollectRun& run);
+    void readAhead(BackupRun& run);
     void WriteSegment(BackupRun& run);
     // `tagRead`: the segment's tag has been read and checked already.
     void ReadSegment(RestoreRun& run, bool write, bool tagRead);
@@ -170,6 +176,7 @@ private:
     bool m_setArchiveFlag = false;
     bool m_restoreFullPath = false;
     bool m_saveFileId = false;
+    int m_workerCount = 0;
     QIODevice* m_backupStream = nullptr;
     QIODevice* m_restoreStream = nullptr;
 
