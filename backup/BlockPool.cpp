@@ -7,8 +7,9 @@
 namespace
 {
 
-// Blocks in flight per worker: enough that no worker waits for the reader or writer.
-constexpr int kBlocksPerWorker = 4;
+// Blocks in flight per worker (32 KiB each): enough that a worker or the writer woken
+// late on a busy machine still finds work queued.
+constexpr int kBlocksPerWorker = 16;
 
 } // namespace
 
@@ -54,6 +55,14 @@ BlockPool::Block& BlockPool::next()
 
 void BlockPool::submit()
 {
+    Block& block = slot(m_tail);
+    // A block with nothing to do is ready at once: no worker need wake for it.
+    if (block.work == Work::None) {
+        block.done = true;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_tail;
+        return;
+    }
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         ++m_tail;
@@ -67,6 +76,9 @@ void BlockPool::submit()
 BlockPool::Block& BlockPool::front()
 {
     Block& block = slot(m_head);
+    if (block.work == Work::None) {
+        return block;
+    }
     std::unique_lock<std::mutex> lock(m_mutex);
     m_blockDone.wait(lock, [&block] { return block.done; });
     return block;
@@ -76,6 +88,8 @@ void BlockPool::pop()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     ++m_head;
+    // Blocks with nothing to do are never claimed; no worker may take a freed slot.
+    m_claimed = std::max(m_claimed, m_head);
 }
 
 void BlockPool::clear()
@@ -93,7 +107,12 @@ void BlockPool::run()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         ++m_idle;
-        m_workReady.wait(lock, [this] { return m_stopping || m_claimed < m_tail; });
+        m_workReady.wait(lock, [this] {
+            while (m_claimed < m_tail && slot(m_claimed).work == Work::None) {
+                ++m_claimed;
+            }
+            return m_stopping || m_claimed < m_tail;
+        });
         --m_idle;
         if (m_claimed == m_tail) {
             return;

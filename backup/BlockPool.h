@@ -10,7 +10,7 @@
 
 // Deflates or inflates the independent blocks of an archive on several threads while the
 // caller hands them in and takes them back in archive order. At most capacity() blocks
-// are in flight, a few per worker, so memory stays bounded whatever the file's size.
+// are in flight, a bounded number per worker, so memory stays bounded whatever the file's size.
 // Each worker keeps its own zlib stream; a block's stream does not depend on which
 // worker made it, so the archive's bytes are those of one thread.
 class BlockPool final
