@@ -2,6 +2,7 @@
 
 #include "backup/ArchiveText.h"
 #include "backup/BlockCodec.h"
+#include "backup/BlockPool.h"
 #include "backup/DosDate.h"
 
 #include "forms/Dialogs.h"
@@ -11,13 +12,16 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QtEndian>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -182,7 +186,108 @@ QString existingSpelling(const QString& target)
     return found.isEmpty() ? target : folder.filePath(found);
 }
 
+// The folders that making `folder` would create, deepest first.
+QStringList missingFolders(const QString& folder)
+{
+    QStringList missing;
+    QDir dir(folder);
+    while (!dir.exists()) {
+        missing.append(dir.absolutePath());
+        if (!dir.cdUp()) {
+            break;
+        }
+    }
+    return missing;
+}
+
 } // namespace
+
+// A restored file's bytes in a temporary file beside its target. The target is replaced
+// only by replace(), an atomic rename; until then the target is untouched, and a staged
+// file that is dropped takes its temporary with it.
+class TBackupFile::StagedFile final
+{
+public:
+    explicit StagedFile(const QString& target) : m_target(target) {}
+    ~StagedFile()
+    {
+        if (!m_replaced) {
+            m_file.close();
+            if (!m_file.fileName().isEmpty()) {
+                QFile::remove(m_file.fileName());
+            }
+        }
+    }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Creates the temporary; a new file of that name, never one that is there.
+    bool create()
+    {
+        if (QFileInfo(m_target).isDir()) {
+            return false;
+        }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString name =
+                m_target + u'.' +
+                QString::number(QRandomGenerator::global()->generate() % 0x1000000u, 36);
+            m_file.setFileName(name);
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                // A replaced file keeps its permissions, as an overwritten one would.
+                const QFileInfo existing(m_target);
+                if (existing.exists()) {
+                    m_file.setPermissions(existing.permissions());
+                }
+                return true;
+            }
+            if (!QFileInfo::exists(name)) {
+                break;
+            }
+        }
+        m_file.setFileName(QString());
+        return false;
+    }
+
+    QFile& file() { return m_file; }
+    const QString& target() const { return m_target; }
+
+    // Gives the complete file its date and closes it.
+    bool seal(const QDateTime& date)
+    {
+        if (!m_file.flush()) {
+            return false;
+        }
+        if (date.isValid()) {
+            m_file.setFileTime(date, QFileDevice::FileModificationTime);
+        }
+        m_file.close();
+        return m_file.error() == QFileDevice::NoError;
+    }
+
+    // As a save of a document would: the rename must not reach the disk before the bytes.
+    void syncToDisk() const
+    {
+        QFile sealed(m_file.fileName());
+        if (sealed.open(QIODevice::ReadOnly)) {
+            ::fsync(sealed.handle());
+        }
+    }
+
+    bool replace()
+    {
+        if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
+                        QFile::encodeName(m_target).constData()) != 0) {
+            return false;
+        }
+        m_replaced = true;
+        return true;
+    }
+
+private:
+    QString m_target;
+    QFile m_file;
+    bool m_replaced = false;
+};
 
 QString ErrorText(int code)
 {
@@ -219,7 +324,7 @@ struct TBackupFile::CollectRun {
 };
 
 struct TBackupFile::BackupRun {
-    explicit BackupRun(int level) : deflater(level) {}
+    BackupRun(int level, int workers) : pool(level, workers) {}
 
     QString archiveName; // first volume; empty on a stream
     QIODevice* archive = nullptr;
@@ -228,10 +333,11 @@ struct TBackupFile::BackupRun {
     bool chunkInVolume = false;
     QFile* source = nullptr;
     QString sourceName;
-    qint64 remaining = 0;
-    BlockDeflater deflater;
-    std::vector<unsigned char> input = std::vector<unsigned char>(kBlockSize);
-    std::vector<unsigned char> output = std::vector<unsigned char>(kBlockSize);
+    qint64 remaining = 0; // bytes of the source not yet in the archive
+    qint64 unread = 0;    // bytes of the source not yet read ahead into the pool
+    bool readFailed = false;
+    // Blocks read ahead of the archive: a volume full or a stop drops the ones not written.
+    BlockPool pool;
 };
 
 struct TBackupFile::RestoreRun {
@@ -241,13 +347,14 @@ struct TBackupFile::RestoreRun {
     int volumeNumber = 1; // the volume being read
     // The file being written; it stays open until the record after its segment has
     // proved to be a sound entry or the end, so that no further volume continues it.
-    std::unique_ptr<QSaveFile> target;
+    std::unique_ptr<StagedFile> target;
     QString targetName;
     qint32 targetDate = 0;
-    QSet<QString> restored; // files this restore has written
-    BlockInflater inflater;
-    std::vector<unsigned char> input = std::vector<unsigned char>(kBlockSize);
-    std::vector<unsigned char> output = std::vector<unsigned char>(kBlockSize);
+    // Complete files waiting for the whole archive to prove sound, in archive order.
+    std::vector<std::unique_ptr<StagedFile>> staged;
+    QStringList createdFolders; // made for targets; removed again when nothing is replaced
+    int workers = 0;
+    std::unique_ptr<BlockPool> pool; // made for the first segment written
 };
 
 TBackupFile::TBackupFile() = default;
@@ -410,7 +517,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         }
     }
 
-    BackupRun run(zlibLevel(m_compressionLevel));
+    BackupRun run(zlibLevel(m_compressionLevel), m_workerCount);
     bool result = false;
     if (m_continue) {
         if (onStream) {
@@ -461,9 +568,12 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         run.source = &source;
         run.sourceName = path;
         run.remaining = source.size();
+        run.unread = run.remaining;
+        run.readFailed = false;
         do {
             WriteSegment(run);
         } while (run.remaining > 0 && m_continue);
+        run.pool.clear();
         run.source = nullptr;
         source.close();
         if (m_continue && !isList) {
@@ -492,6 +602,27 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
     return result;
 }
 
+void TBackupFile::readAhead(BackupRun& run)
+{
+    // The file's blocks are cut the same wherever its segments end, so they may be read
+    // and deflated before the writer knows which volume takes them.
+    while (!run.pool.full() && run.unread > 0 && !run.readFailed) {
+        BlockPool::Block& block = run.pool.next();
+        const qint64 wanted = qMin<qint64>(run.unread, kBlockSize);
+        const qint64 got = run.source->read(reinterpret_cast<char*>(block.input.data()), wanted);
+        if (got <= 0) {
+            // Reported when the writer comes to it, after the blocks before it.
+            block.failure = beCannotWriteArchive;
+            run.readFailed = true;
+        } else {
+            block.inputSize = int(got);
+            block.work = BlockPool::Work::Deflate;
+            run.unread -= got;
+        }
+        run.pool.submit();
+    }
+}
+
 void TBackupFile::WriteSegment(BackupRun& run)
 {
     QIODevice& archive = *run.archive;
@@ -504,27 +635,28 @@ void TBackupFile::WriteSegment(BackupRun& run)
     // A fresh volume always takes a chunk, so that a small MaxSize still moves on.
     while (run.remaining > 0 && m_continue &&
            (!limited || archive.pos() < qint64(m_maxSize) - kVolumeReserve || !run.chunkInVolume)) {
-        const qint64 wanted = qMin<qint64>(run.remaining, kBlockSize);
-        const qint64 got = run.source->read(reinterpret_cast<char*>(run.input.data()), wanted);
-        if (got <= 0) {
-            fail(beCannotWriteArchive);
+        readAhead(run);
+        const BlockPool::Block& block = run.pool.front();
+        if (block.failure != beNone) {
+            fail(block.failure);
             return;
         }
+        const qint64 got = block.inputSize;
         run.remaining -= got;
         m_bytesDone += got;
-        int packed = 0;
-        switch (run.deflater.compress(run.input.data(), int(got), run.output.data(), packed)) {
+        switch (block.deflated) {
         case BlockDeflater::Result::Compressed:
-            if (!writeInt32(archive, packed) ||
-                archive.write(reinterpret_cast<const char*>(run.output.data()), packed) != packed) {
+            if (!writeInt32(archive, block.outputSize) ||
+                archive.write(reinterpret_cast<const char*>(block.output.data()),
+                              block.outputSize) != block.outputSize) {
                 fail(beCannotWriteArchive);
                 return;
             }
-            m_bytesWritten += packed + 4;
+            m_bytesWritten += block.outputSize + 4;
             break;
         case BlockDeflater::Result::DoesNotFit:
             if (!writeInt32(archive, -qint32(got)) ||
-                archive.write(reinterpret_cast<const char*>(run.input.data()), got) != got) {
+                archive.write(reinterpret_cast<const char*>(block.input.data()), got) != got) {
                 fail(beCannotWriteArchive);
                 return;
             }
@@ -534,6 +666,7 @@ void TBackupFile::WriteSegment(BackupRun& run)
             fail(beCompressionError);
             return;
         }
+        run.pool.pop();
         run.chunkInVolume = true;
         processPendingEvents();
         progress(run.sourceName, m_bytesDone, m_totalBytes);
@@ -623,6 +756,7 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     m_continue = true;
 
     RestoreRun run;
+    run.workers = m_workerCount;
     if (archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0) {
         run.archive = m_restoreStream;
         if (run.archive == nullptr) {
@@ -705,7 +839,13 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
             }
             if (doRestore) {
                 const QString targetFolder = QFileInfo(target).absolutePath();
+                const QStringList missing = missingFolders(targetFolder);
                 QDir().mkpath(targetFolder);
+                for (const QString& made : missing) {
+                    if (QFileInfo(made).isDir()) {
+                        run.createdFolders.append(made);
+                    }
+                }
                 doRestore = QFileInfo(targetFolder).isDir();
             }
             if (!doRestore) {
@@ -719,10 +859,10 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
                 fail(beCannotReadFile);
                 break;
             }
-            run.target = std::make_unique<QSaveFile>(target);
+            run.target = std::make_unique<StagedFile>(target);
             run.targetName = target;
             run.targetDate = date;
-            if (!run.target->open(QIODevice::WriteOnly)) {
+            if (!run.target->create()) {
                 run.target.reset();
                 fail(beCannotReadFile);
                 break;
@@ -739,12 +879,19 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
         }
     } catch (const EBackupError& error) {
         m_errorCode = error.code();
+        dropStaged(run);
         throw;
     }
-    // A file left unfinished by a stop or an error is dropped; its target stays as it was.
     run.target.reset();
     if (run.volume) {
         run.volume->close();
+    }
+    // Only an archive read whole to its end record replaces anything; otherwise every
+    // target, and whatever lies beside it, stays as it was.
+    if (m_errorCode == beNone && m_continue) {
+        replaceTargets(run);
+    } else {
+        dropStaged(run);
     }
     const bool result = m_errorCode == beNone && m_continue;
     if (OnProgress) {
@@ -771,7 +918,7 @@ void TBackupFile::restorePart(RestoreRun& run, bool tagRead)
     }
     if (OnFileRestored && run.target) {
         QString name = run.targetName;
-        OnFileRestored(*this, name, *run.target);
+        OnFileRestored(*this, name, run.target->file());
     }
 }
 
@@ -820,26 +967,52 @@ void TBackupFile::finishFile(RestoreRun& run)
     if (!run.target) {
         return;
     }
-    std::unique_ptr<QSaveFile> file = std::move(run.target);
-    const QString path = file->fileName();
-    bool done = file->flush();
-    const QDateTime date = fromDosDate(run.targetDate);
-    if (done && date.isValid()) {
-        file->setFileTime(date, QFileDevice::FileModificationTime);
-    }
-    // A journal of the replaced file would be played into the restored one.
-    for (const char* suffix : kStaleCompanions) {
-        const QString companion = path + QLatin1String(suffix);
-        if (done && !run.restored.contains(companion) && QFileInfo::exists(companion)) {
-            done = QFile::remove(companion);
-        }
-    }
-    if (!done || !file->commit()) {
+    std::unique_ptr<StagedFile> file = std::move(run.target);
+    if (!file->seal(fromDosDate(run.targetDate))) {
         fail(beCannotReadFile);
         return;
     }
-    run.restored.insert(path);
-    ++m_processedCount;
+    run.staged.push_back(std::move(file));
+}
+
+void TBackupFile::replaceTargets(RestoreRun& run)
+{
+    QSet<QString> targets;
+    for (const auto& file : run.staged) {
+        targets.insert(file->target());
+        file->syncToDisk();
+    }
+    for (const auto& file : run.staged) {
+        if (!file->replace()) {
+            fail(beCannotReadFile);
+            break;
+        }
+        ++m_processedCount;
+    }
+    // A journal of the replaced file would be played into the restored one; one that the
+    // archive itself brought back belongs to it.
+    for (const auto& file : run.staged) {
+        for (const char* suffix : kStaleCompanions) {
+            const QString companion = file->target() + QLatin1String(suffix);
+            if (!targets.contains(companion) && QFileInfo::exists(companion) &&
+                !QFile::remove(companion)) {
+                fail(beCannotReadFile);
+            }
+        }
+    }
+    run.staged.clear();
+}
+
+void TBackupFile::dropStaged(RestoreRun& run)
+{
+    run.target.reset();
+    run.staged.clear();
+    std::sort(run.createdFolders.begin(), run.createdFolders.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : std::as_const(run.createdFolders)) {
+        QDir().rmdir(folder); // only when empty
+    }
+    run.createdFolders.clear();
 }
 
 void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)
@@ -848,36 +1021,75 @@ void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)
     if (!tagRead && !readSegmentTag(archive)) {
         throw EBackupError(beInvalidArchiveType);
     }
+    if (!write) {
+        while (m_continue) {
+            const qint32 n = readInt32(archive);
+            if (n == 0) {
+                break;
+            }
+            if (n > kBlockSize || n < -kBlockSize) {
+                throw EBackupError(beCannotReadArchive);
+            }
+            skipBytes(archive, n < 0 ? -n : n);
+            processPendingEvents();
+        }
+        return;
+    }
+    if (!run.pool) {
+        run.pool = std::make_unique<BlockPool>(1, run.workers);
+    }
+    BlockPool& pool = *run.pool;
+    // Chunks are read ahead and inflated on the workers; the target gets them, and the
+    // progress events come, in archive order. Damage met while reading ahead counts
+    // only once every chunk before it has been written.
+    bool segmentEnded = false;
+    int damage = beNone;
     while (m_continue) {
-        const qint32 n = readInt32(archive);
-        if (n == 0) {
+        while (!segmentEnded && damage == beNone && !pool.full()) {
+            try {
+                const qint32 n = readInt32(archive);
+                if (n == 0) {
+                    segmentEnded = true;
+                    break;
+                }
+                if (n > kBlockSize || n < -kBlockSize) {
+                    throw EBackupError(beCannotReadArchive);
+                }
+                BlockPool::Block& block = pool.next();
+                block.inputSize = n < 0 ? -n : n;
+                readExactly(archive, reinterpret_cast<char*>(block.input.data()), block.inputSize);
+                block.work = n > 0 ? BlockPool::Work::Inflate : BlockPool::Work::None;
+                pool.submit();
+            } catch (const EBackupError& error) {
+                damage = error.code();
+            }
+        }
+        if (pool.empty()) {
+            if (damage != beNone) {
+                throw EBackupError(damage);
+            }
             break;
         }
-        if (n > kBlockSize || n < -kBlockSize) {
-            throw EBackupError(beCannotReadArchive);
-        }
-        const int length = n < 0 ? -n : n;
-        if (!write) {
-            skipBytes(archive, length);
-            processPendingEvents();
-            continue;
-        }
-        readExactly(archive, reinterpret_cast<char*>(run.input.data()), length);
-        const unsigned char* data = run.input.data();
-        int size = length;
-        if (n > 0) {
-            size = run.inflater.decompress(run.input.data(), length, run.output.data());
+        const BlockPool::Block& block = pool.front();
+        const unsigned char* data = block.input.data();
+        int size = block.inputSize;
+        if (block.work == BlockPool::Work::Inflate) {
+            size = block.outputSize;
             if (size < 0) {
+                pool.clear();
                 fail(beCompressionError);
                 return;
             }
-            data = run.output.data();
+            data = block.output.data();
         }
-        if (run.target->write(reinterpret_cast<const char*>(data), size) != size) {
+        if (run.target->file().write(reinterpret_cast<const char*>(data), size) != size) {
+            pool.clear();
             throw EBackupError(beCannotReadFile);
         }
+        pool.pop();
         m_bytesDone += size;
         processPendingEvents();
         progress(run.targetName, m_bytesDone, m_totalBytes);
     }
+    pool.clear();
 }

@@ -104,6 +104,11 @@ public:
     bool SaveFileID() const { return m_saveFileId; }
     void setSaveFileID(bool on) { m_saveFileId = on; }
 
+    // Threads that deflate and inflate blocks; 0, the default, means one per core the
+    // process may use. The archive's bytes are the same for any count.
+    int WorkerCount() const { return m_workerCount; }
+    void setWorkerCount(int workers) { m_workerCount = workers < 0 ? 0 : workers; }
+
     // Streams used for the archive name ":STREAM". The caller opens and closes them;
     // no volumes are made on a stream.
     void setBackupStream(QIODevice* stream) { m_backupStream = stream; }
@@ -118,10 +123,12 @@ public:
     // Restores the archive whose first volume is `archiveName` into `destination` (a
     // folder; empty means the stored paths). True when no error occurred and nothing
     // stopped it. A missing archive gives false with no message. Each file is written
-    // to a temporary file beside its target, which it replaces only once complete; the
-    // stale -journal, -wal and -shm files beside a replaced file are removed. Names that
-    // would lead outside the destination are skipped. Throws EBackupError when the
-    // archive is unreadable outside a file being written.
+    // to a temporary file beside its target; only when the whole archive has been read
+    // to its end record are the targets replaced, each by an atomic rename, and the
+    // stale -journal, -wal and -shm files beside them removed. A restore that fails or
+    // is stopped replaces nothing and leaves no temporary. ProcessedCount counts the
+    // files replaced. Names that would lead outside the destination are skipped. Throws
+    // EBackupError when the archive is unreadable outside a file being written.
     bool RestoreArchive(const QString& archiveName, const QString& destination);
 
     // 100 - segment bytes * 100 / input bytes (truncated), 0 when nothing was read.
@@ -143,14 +150,18 @@ private:
     struct CollectRun;
     struct BackupRun;
     struct RestoreRun;
+    class StagedFile;
 
     void CollectFiles(const QString& pattern, CollectRun& run);
+    void readAhead(BackupRun& run);
     void WriteSegment(BackupRun& run);
     // `tagRead`: the segment's tag has been read and checked already.
     void ReadSegment(RestoreRun& run, bool write, bool tagRead);
     void restorePart(RestoreRun& run, bool tagRead);
     void nextVolume(RestoreRun& run, const QByteArray& record);
     void finishFile(RestoreRun& run);
+    void replaceTargets(RestoreRun& run);
+    void dropStaged(RestoreRun& run);
     bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;
     bool askForDisk(quint16 diskId);
     void ReportError(int code);
@@ -165,6 +176,7 @@ private:
     bool m_setArchiveFlag = false;
     bool m_restoreFullPath = false;
     bool m_saveFileId = false;
+    int m_workerCount = 0;
     QIODevice* m_backupStream = nullptr;
     QIODevice* m_restoreStream = nullptr;
 

@@ -1,10 +1,12 @@
 // Times the backup and restore of a generated 200 MB database file side by side with
 // `gzip -1` and `gzip -d` on the same file. Two files are generated: one of random
 // pages, as an encrypted database file looks to a compressor, and one of plain pages
-// of rows with free space. Each step runs three times; the best time counts.
+// of rows with free space. Each step runs three times; the best time counts. The
+// component works on every core the process may use (limit them with taskset).
 //
 //   bench_backup [folder] [megabytes]      default: a temporary folder, 200
 #include "backup/BackupFile.h"
+#include "backup/BlockPool.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -24,6 +26,8 @@ namespace
 
 constexpr int kPage = 4096;
 constexpr int kRuns = 3;
+// Blocks are deflated and inflated on every core against gzip's one.
+constexpr double kGoal = 0.5;
 
 bool generate(const QString& path, qint64 bytes, bool encrypted)
 {
@@ -108,7 +112,7 @@ bool sameContent(const QString& a, const QString& b)
     return true;
 }
 
-bool runOne(const QString& folder, const char* what, bool encrypted, qint64 bytes)
+bool runOne(const QString& folder, const char* what, const char* kind, bool encrypted, qint64 bytes)
 {
     const QDir dir(folder);
     const QString database = dir.filePath(QStringLiteral("qoru_data.mdb"));
@@ -152,10 +156,8 @@ bool runOne(const QString& folder, const char* what, bool encrypted, qint64 byte
     std::printf("  %-22s %8.3f s %8.1f MB/s   %s\n", "restore", restore, mb / restore,
                 same ? "restored file identical" : "RESTORED FILE DIFFERS");
     std::printf("  %-22s %8.3f s %8.1f MB/s\n", "gzip -d", gunzipTime, mb / gunzipTime);
-    std::printf("ratio backup of %s vs gzip -1: %.2f (goal: at most 1.2)\n", what,
-                backup / gzipTime);
-    std::printf("ratio restore of %s vs gzip -d: %.2f (goal: at most 1.2)\n", what,
-                restore / gunzipTime);
+    std::printf("ratio backup %s: %.2f (goal: at most %g)\n", kind, backup / gzipTime, kGoal);
+    std::printf("ratio restore %s: %.2f (goal: at most %g)\n", kind, restore / gunzipTime, kGoal);
     for (const QString& f : {database, archive, gz, gunzipped}) {
         QFile::remove(f);
     }
@@ -174,7 +176,11 @@ int main(int argc, char** argv)
     const qint64 megabytes = args.size() > 2 ? args.at(2).toLongLong() : 200;
     QDir().mkpath(folder);
     std::printf("backup benchmark in %s, best of %d runs\n", qPrintable(folder), kRuns);
-    bool ok = runOne(folder, "encrypted database (random pages)", true, megabytes << 20);
-    ok = runOne(folder, "plain database (rows and free space)", false, megabytes << 20) && ok;
+    std::printf("%d cores for the component\n", BlockPool::coresAvailable());
+    bool ok =
+        runOne(folder, "encrypted database (random pages)", "random pages", true, megabytes << 20);
+    ok = runOne(folder, "plain database (rows and free space)", "plain pages", false,
+                megabytes << 20) &&
+         ok;
     return ok ? 0 : 1;
 }

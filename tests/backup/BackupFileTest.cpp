@@ -821,3 +821,69 @@ TEST_F(BackupFileTest, UnwritableArchiveIsReported)
     EXPECT_EQ(errors[0],
               std::make_pair(int(beCannotWriteArchive), QStringLiteral("Cannot write to archive")));
 }
+
+// Blocks deflated and inflated on several workers give the bytes, the volumes, the progress
+// and the restored files of one worker; each chunk is still zlib's own stream of its block.
+TEST_F(BackupFileTest, WorkersChangeNoByte)
+{
+    QByteArray data;
+    for (int i = 0; i < 24; ++i) {
+        data += i % 3 == 0 ? randomBytes(16384, unsigned(i)) : rowBytes(16384 + i * 7);
+    }
+    data += rowBytes(5000);
+    writeFile(path(QStringLiteral("src/qoru_data.mdb")), data, kBackupFileDate);
+    writeFile(path(QStringLiteral("src/small.txt")), "small", kBackupFileDate);
+
+    struct Run {
+        std::vector<QByteArray> volumes;
+        std::vector<std::pair<QString, int>> backupProgress;
+        std::vector<std::pair<QString, int>> restoreProgress;
+        QByteArray restored;
+    };
+    const auto runWith = [&](int workers) {
+        Run run;
+        const QString folder = QStringLiteral("w%1").arg(workers);
+        QDir().mkpath(path(folder));
+        TBackupFile component;
+        component.setWorkerCount(workers);
+        component.setMaxSize(60000);
+        component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+        component.OnProgress = [&run](TBackupFile&, const QString& name, int percent, bool&) {
+            run.backupProgress.emplace_back(name, percent);
+        };
+        EXPECT_TRUE(component.BackupFiles(
+            {path(QStringLiteral("src/qoru_data.mdb")), path(QStringLiteral("src/small.txt"))},
+            path(folder + QStringLiteral("/a.bck"))));
+        run.volumes = volumes(folder + QStringLiteral("/a.bck"));
+        component.OnProgress = [&run](TBackupFile&, const QString& name, int percent, bool&) {
+            run.restoreProgress.emplace_back(name, percent);
+        };
+        EXPECT_TRUE(component.RestoreArchive(path(folder + QStringLiteral("/a.bck")),
+                                             path(folder + QStringLiteral("/dest"))));
+        run.restored = readFile(path(folder + QStringLiteral("/dest/qoru_data.mdb")));
+        // Progress names the restored target; drop the folder that differs between runs.
+        for (auto& [name, percent] : run.restoreProgress) {
+            name = QFileInfo(name).fileName();
+        }
+        return run;
+    };
+    const Run one = runWith(1);
+    ASSERT_GE(one.volumes.size(), 3u);
+    const Layout layout = parse(one.volumes);
+    ASSERT_TRUE(layout.ok) << layout.problem.toStdString();
+    const Segment& first = layout.volumes[0].entries[0].segments[0];
+    ASSERT_GE(first.chunks.size(), 2u);
+    EXPECT_EQ(first.chunks[0].length, -16384);
+    EXPECT_EQ(first.chunks[1].bytes, zlibStream(data.mid(16384, 16384), 1));
+    EXPECT_EQ(joined(layout.allEntries()[0]), data);
+    EXPECT_EQ(one.restored, data);
+
+    for (const int workers : {2, 5, 0}) {
+        SCOPED_TRACE(workers);
+        const Run many = runWith(workers);
+        EXPECT_TRUE(many.volumes == one.volumes);
+        EXPECT_EQ(many.backupProgress, one.backupProgress);
+        EXPECT_EQ(many.restoreProgress, one.restoreProgress);
+        EXPECT_TRUE(many.restored == data);
+    }
+}
