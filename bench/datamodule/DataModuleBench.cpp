@@ -211,8 +211,9 @@ QString repeatedFolder(const QString& folder, const BenchFile& large, int times)
                 }
             }
             const QString list = columns.join(u',');
-            const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 WHERE id <= ?")
-                                     .arg(table.table, list);
+            const QString copy =
+                QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 WHERE id <= ?")
+                    .arg(table.table, list);
             const QVariant last = c.scalar(QStringLiteral("SELECT max(id) FROM ") + table.table);
             for (int i = 1; i < times; ++i) {
                 c.execute(copy, {last});

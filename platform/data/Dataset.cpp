@@ -1156,8 +1156,7 @@ std::int64_t Dataset::integer(int row, int column) const
 
 bool Dataset::isNull(int row, int column) const
 {
-    return m_fields[std::size_t(column)].type == FieldType::Text &&
-           textAt(row, column) == NullText;
+    return m_fields[std::size_t(column)].type == FieldType::Text && textAt(row, column) == NullText;
 }
 
 std::int64_t Dataset::rowId(int row) const
