@@ -308,6 +308,8 @@ const std::vector<IndexDef>& DocumentIndexes()
             }
         }
         for (const DocumentKind& kind : AllDocumentKinds()) {
+            // Every number test of an editor looks its header up by number.
+            add(kind.headerTable.toString(), dh);
             add(kind.lineTable.toString(), dh);
             if (!kind.historyTable.isEmpty()) {
                 add(kind.historyTable.toString(), dh);

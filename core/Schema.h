@@ -37,8 +37,8 @@ QString CreateTableSql(const TableDef& table);
 QStringList CreateSchemaSql();
 
 // The indexes on the columns that document lines and effects look up: ch of the stock,
-// serial and history tables, dh of every line, history and journal table, and jc of the
-// two partner tables. Tables and columns stay as they are.
+// serial and history tables, dh of every header, line, history and journal table, and jc
+// of the two partner tables. Tables and columns stay as they are.
 struct IndexDef {
     QString name; // ix_<table>_<column>
     QString table;

@@ -287,6 +287,21 @@ Dataset::Dataset(Connection& connection, QString name, DatasetKind kind, QString
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         m_index.insert(m_fields[i].name.toLower(), int(i));
     }
+    // Numbers first, so that each stays on an eight-byte boundary of its record.
+    m_places.assign(m_fields.size(), 0);
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].type != FieldType::Text) {
+            m_places[i] = std::uint32_t(m_recordBytes);
+            m_recordBytes += sizeof(std::int64_t);
+        }
+    }
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].type == FieldType::Text) {
+            m_places[i] = std::uint32_t(m_recordBytes);
+            m_recordBytes += sizeof(std::uint32_t);
+        }
+    }
+    m_recordBytes = (m_recordBytes + 7) / 8 * 8;
     if (m_kind == DatasetKind::Query) {
         m_defaultSql = QStringLiteral("select*from ") + m_tableName;
         m_sql = m_defaultSql;
@@ -337,8 +352,9 @@ QString Dataset::selectText() const
            m_fields[std::size_t(fieldIndex(m_filterColumn))].name + QStringLiteral("\" = ?");
 }
 
-// Result columns by declared field; every declared field must be there.
-std::vector<int> Dataset::resultColumns(sqlite3_stmt* stmt) const
+// Where each declared field is read from the result and kept in the record; every
+// declared field must be there.
+std::vector<Dataset::ReadStep> Dataset::readSteps(sqlite3_stmt* stmt) const
 {
     const int columnCount = sqlite3_column_count(stmt);
     std::vector<int> source(m_fields.size(), -1);
@@ -348,42 +364,208 @@ std::vector<int> Dataset::resultColumns(sqlite3_stmt* stmt) const
             source[std::size_t(f)] = c;
         }
     }
+    std::vector<ReadStep> steps;
+    steps.reserve(m_fields.size());
     for (std::size_t f = 0; f < m_fields.size(); ++f) {
         if (source[f] < 0) {
             throw DataError(
                 QStringLiteral("表“%1”缺少字段“%2”").arg(m_tableName, m_fields[f].name));
         }
+        steps.push_back({source[f], m_places[f], m_fields[f].type});
     }
-    return source;
+    return steps;
 }
 
-void Dataset::readRow(sqlite3_stmt* stmt, const std::vector<int>& source, Slot* slot)
+// The texts of one fetch by their bytes: an open-addressed table of pool places with
+// their hashes, so that a text read again is kept once. Dropped when the fetch ends;
+// a text written later takes a place of its own. The tables' memory is kept for the
+// next fetch: fresh pages cost more than the lookups.
+class Dataset::TextIndex
 {
-    const std::size_t width = m_fields.size();
-    for (std::size_t f = 0; f < width; ++f, ++slot) {
-        const int c = source[f];
-        switch (m_fields[f].type) {
-        case FieldType::Text:
-            // A NULL has no text at all; the engine answers a null pointer.
-            if (const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))) {
-                const std::size_t length = std::size_t(sqlite3_column_bytes(stmt, c));
-                slot->text = {storeText(bytes, length),
-                              std::uint32_t(std::min<std::size_t>(length, TextChunkSize))};
-            } else {
-                slot->text = {0, NullText};
+public:
+    explicit TextIndex(Dataset& dataset)
+        : m_dataset(dataset), m_tables(scratch().busy ? &m_own : &scratch()),
+          m_slots(m_tables->current), m_spare(m_tables->spare)
+    {
+        m_tables->busy = true;
+        m_slots.assign(1024, Empty);
+    }
+    ~TextIndex() { m_tables->busy = false; }
+    TextIndex(const TextIndex&) = delete;
+    TextIndex& operator=(const TextIndex&) = delete;
+
+    // The texts of one row are looked up together: their slots and entries are asked of
+    // the memory first, so that the waits for them overlap.
+    void add(char* cell, const char* bytes, std::size_t length)
+    {
+        const std::uint32_t hash = hashBytes(bytes, length);
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+        m_pending.push_back({cell, bytes, length, hash});
+    }
+
+    void storePending()
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Pending& p : m_pending) {
+            const std::uint64_t slot = m_slots[p.hash & mask];
+            if (slot != Empty) {
+                __builtin_prefetch(m_dataset.textEntry(std::uint32_t(slot)));
             }
-            break;
-        case FieldType::Real:
-            slot->real = sqlite3_column_double(stmt, c);
-            break;
-        case FieldType::Money:
-        case FieldType::Integer:
-        case FieldType::AutoNumber:
-            slot->integer = sqlite3_column_type(stmt, c) == SQLITE_FLOAT
-                                ? roundToInt(sqlite3_column_double(stmt, c))
-                                : std::int64_t(sqlite3_column_int64(stmt, c));
+        }
+        for (const Pending& p : m_pending) {
+            const std::uint32_t stored = place(p.bytes, p.length, p.hash);
+            std::memcpy(p.cell, &stored, sizeof stored);
+        }
+        m_pending.clear();
+    }
+
+private:
+    static constexpr std::uint64_t Empty = ~std::uint64_t(0);
+
+    struct Pending {
+        char* cell;
+        const char* bytes;
+        std::size_t length;
+        std::uint32_t hash;
+    };
+    struct Scratch {
+        std::vector<std::uint64_t> current;
+        std::vector<std::uint64_t> spare;
+        bool busy = false;
+    };
+    static Scratch& scratch()
+    {
+        static thread_local Scratch tables;
+        return tables;
+    }
+
+    static std::uint64_t word(const char* bytes)
+    {
+        std::uint64_t w;
+        std::memcpy(&w, bytes, sizeof w);
+        return w;
+    }
+
+    static bool sameBytes(const char* a, const char* b, std::size_t length)
+    {
+        // Most texts are 8 to 16 bytes: two words, overlapping, compare them whole.
+        if (length >= 8 && length <= 16) {
+            return word(a) == word(b) && word(a + length - 8) == word(b + length - 8);
+        }
+        return std::memcmp(a, b, length) == 0;
+    }
+
+    static std::uint32_t hashBytes(const char* bytes, std::size_t length)
+    {
+        constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+        std::uint64_t h = std::uint64_t(length) * k;
+        if (length >= 8 && length <= 16) {
+            h ^= word(bytes) * 0xC2B2AE3D27D4EB4Full;
+            h ^= (word(bytes + length - 8) ^ (h >> 31)) * k;
+        } else {
+            for (; length >= 8; bytes += 8, length -= 8) {
+                h = (h ^ word(bytes)) * k;
+                h ^= h >> 29;
+            }
+            std::uint64_t tail = 0;
+            std::memcpy(&tail, bytes, length);
+            h = (h ^ tail) * k;
+        }
+        h ^= h >> 32;
+        h *= 0xFF51AFD7ED558CCDull;
+        return std::uint32_t(h >> 32);
+    }
+
+    std::uint32_t place(const char* bytes, std::size_t length, std::uint32_t hash)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint64_t slot = m_slots[i];
+            if (slot == Empty) {
+                const std::uint32_t stored = m_dataset.storeText(bytes, length);
+                m_slots[i] = (std::uint64_t(hash) << 32) | stored;
+                if (++m_used * 2 > m_slots.size()) {
+                    grow();
+                }
+                return stored;
+            }
+            if (std::uint32_t(slot >> 32) == hash) {
+                const std::uint32_t stored = std::uint32_t(slot);
+                const char* entry = m_dataset.textEntry(stored);
+                if (textLength(entry) == length && sameBytes(textData(entry), bytes, length)) {
+                    return stored;
+                }
+            }
+        }
+    }
+
+    void grow()
+    {
+        m_spare.assign(m_slots.size() * 2, Empty);
+        const std::size_t mask = m_spare.size() - 1;
+        for (const std::uint64_t slot : m_slots) {
+            if (slot == Empty) {
+                continue;
+            }
+            std::size_t i = std::uint32_t(slot >> 32) & mask;
+            while (m_spare[i] != Empty) {
+                i = (i + 1) & mask;
+            }
+            m_spare[i] = slot;
+        }
+        m_slots.swap(m_spare);
+    }
+
+    Dataset& m_dataset;
+    Scratch m_own;
+    Scratch* m_tables;
+    std::vector<std::uint64_t>& m_slots;
+    std::vector<std::uint64_t>& m_spare;
+    std::size_t m_used = 0;
+    std::vector<Pending> m_pending;
+};
+
+void Dataset::readRow(sqlite3_stmt* stmt, const std::vector<ReadStep>& steps, char* record,
+                      TextIndex* texts)
+{
+    for (const ReadStep& step : steps) {
+        char* cell = record + step.place;
+        switch (step.type) {
+        case FieldType::Text: {
+            std::uint32_t place = NullText;
+            // A NULL has no text at all; the engine answers a null pointer.
+            if (const auto* bytes =
+                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, step.column))) {
+                const std::size_t length = std::size_t(sqlite3_column_bytes(stmt, step.column));
+                if (texts) {
+                    // Each text stays where the engine has it until the next step.
+                    texts->add(cell, bytes, length);
+                    break;
+                }
+                place = storeText(bytes, length);
+            }
+            std::memcpy(cell, &place, sizeof place);
             break;
         }
+        case FieldType::Real: {
+            const double real = sqlite3_column_double(stmt, step.column);
+            std::memcpy(cell, &real, sizeof real);
+            break;
+        }
+        case FieldType::Money:
+        case FieldType::Integer:
+        case FieldType::AutoNumber: {
+            const std::int64_t integer =
+                sqlite3_column_type(stmt, step.column) == SQLITE_FLOAT
+                    ? roundToInt(sqlite3_column_double(stmt, step.column))
+                    : std::int64_t(sqlite3_column_int64(stmt, step.column));
+            std::memcpy(cell, &integer, sizeof integer);
+            break;
+        }
+        }
+    }
+    if (texts) {
+        texts->storePending();
     }
 }
 
@@ -397,10 +579,11 @@ void Dataset::fetch()
     // The first step comes before the columns are read: a statement kept from before a
     // change of the table is prepared again there.
     bool more = statement.step();
-    const std::vector<int> source = resultColumns(statement.handle());
+    const std::vector<ReadStep> steps = readSteps(statement.handle());
     clearStorage();
+    TextIndex texts(*this);
     for (; more; more = statement.step()) {
-        readRow(statement.handle(), source, newRow());
+        readRow(statement.handle(), steps, newRow(), &texts);
     }
     m_order.resize(m_storageRows);
     for (std::size_t r = 0; r < m_storageRows; ++r) {
@@ -418,74 +601,129 @@ void Dataset::clearStorage()
     m_storageRows = 0;
 }
 
-Dataset::Slot* Dataset::newRow()
+char* Dataset::newRow()
 {
     const std::size_t perChunk = std::size_t(1) << RowChunkBits;
     if ((m_storageRows & (perChunk - 1)) == 0) {
-        m_rowChunks.push_back(std::make_unique_for_overwrite<Slot[]>(
-            perChunk * std::max<std::size_t>(1, m_fields.size())));
+        m_rowChunks.push_back(std::make_unique_for_overwrite<char[]>(
+            perChunk * std::max<std::size_t>(1, m_recordBytes)));
     }
-    return storageSlots(m_storageRows++);
+    return storageRecord(m_storageRows++);
 }
 
 std::uint32_t Dataset::storeText(const char* bytes, std::size_t length)
 {
     // A text column holds 50 characters; nothing near a chunk ever comes from the file.
-    length = std::min<std::size_t>(length, TextChunkSize);
-    if (m_textChunks.empty() || m_textUsed + length > TextChunkSize) {
+    length = std::min<std::size_t>(length, TextChunkSize - 5);
+    const std::size_t head = length < 0xFF ? 1 : 5;
+    if (m_textChunks.empty() || m_textUsed + head + length > TextChunkSize) {
+        // A place holds the chunk in its upper bits; the top value stays free for NULL.
+        if (m_textChunks.size() >= (std::size_t(1) << (32 - TextChunkBits)) - 1) {
+            throw DataError(QStringLiteral("数据集“%1”的文字超出可保存的大小").arg(m_name));
+        }
         m_textChunks.push_back(std::make_unique_for_overwrite<char[]>(TextChunkSize));
         m_textUsed = 0;
     }
-    const std::uint32_t offset =
+    const std::uint32_t place =
         (std::uint32_t(m_textChunks.size() - 1) << TextChunkBits) | m_textUsed;
-    std::memcpy(m_textChunks.back().get() + m_textUsed, bytes, length);
-    m_textUsed += std::uint32_t(length);
-    return offset;
+    char* entry = m_textChunks.back().get() + m_textUsed;
+    if (head == 1) {
+        entry[0] = char(std::uint8_t(length));
+    } else {
+        entry[0] = char(0xFF);
+        const std::uint32_t wide = std::uint32_t(length);
+        std::memcpy(entry + 1, &wide, sizeof wide);
+    }
+    std::memcpy(entry + head, bytes, length);
+    m_textUsed += std::uint32_t(head + length);
+    return place;
+}
+
+std::size_t Dataset::textLength(const char* entry)
+{
+    if (std::uint8_t(entry[0]) != 0xFF) {
+        return std::uint8_t(entry[0]);
+    }
+    std::uint32_t wide;
+    std::memcpy(&wide, entry + 1, sizeof wide);
+    return wide;
+}
+
+const char* Dataset::textData(const char* entry)
+{
+    return entry + (std::uint8_t(entry[0]) != 0xFF ? 1 : 5);
+}
+
+std::int64_t Dataset::integerAt(int row, int column) const
+{
+    std::int64_t value;
+    std::memcpy(&value, recordAt(row) + m_places[std::size_t(column)], sizeof value);
+    return value;
+}
+
+double Dataset::realAt(int row, int column) const
+{
+    double value;
+    std::memcpy(&value, recordAt(row) + m_places[std::size_t(column)], sizeof value);
+    return value;
+}
+
+std::uint32_t Dataset::textAt(int row, int column) const
+{
+    std::uint32_t value;
+    std::memcpy(&value, recordAt(row) + m_places[std::size_t(column)], sizeof value);
+    return value;
 }
 
 Cell Dataset::storedCell(int row, int column) const
 {
-    const Slot& slot = slotAt(row, column);
     switch (m_fields[std::size_t(column)].type) {
-    case FieldType::Text:
-        if (slot.text.length == NullText) {
+    case FieldType::Text: {
+        const std::uint32_t place = textAt(row, column);
+        if (place == NullText) {
             return std::monostate{};
         }
-        return std::string(textBytes(slot.text.offset), slot.text.length);
+        const char* entry = textEntry(place);
+        return std::string(textData(entry), textLength(entry));
+    }
     case FieldType::Real:
-        return slot.real;
+        return realAt(row, column);
     default:
-        return slot.integer;
+        return integerAt(row, column);
     }
 }
 
 bool Dataset::textEquals(int row, int column, const std::string& wanted) const
 {
-    const Slot& slot = slotAt(row, column);
-    if (slot.text.length == NullText) {
+    const std::uint32_t place = textAt(row, column);
+    if (place == NullText) {
         return wanted.empty();
     }
-    return slot.text.length == wanted.size() &&
-           std::char_traits<char>::compare(textBytes(slot.text.offset), wanted.data(),
-                                           wanted.size()) == 0;
+    const char* entry = textEntry(place);
+    return textLength(entry) == wanted.size() &&
+           std::char_traits<char>::compare(textData(entry), wanted.data(), wanted.size()) == 0;
 }
 
-void Dataset::storeCell(Slot& slot, FieldType type, const Cell& cell)
+void Dataset::storeCell(char* record, int column, const Cell& cell)
 {
+    const FieldType type = m_fields[std::size_t(column)].type;
+    char* place = record + m_places[std::size_t(column)];
     switch (type) {
-    case FieldType::Text:
-        if (const auto* text = std::get_if<std::string>(&cell)) {
-            slot.text = {storeText(text->data(), text->size()), std::uint32_t(text->size())};
-        } else {
-            slot.text = {0, NullText};
-        }
+    case FieldType::Text: {
+        const auto* text = std::get_if<std::string>(&cell);
+        const std::uint32_t stored = text ? storeText(text->data(), text->size()) : NullText;
+        std::memcpy(place, &stored, sizeof stored);
         break;
-    case FieldType::Real:
-        slot.real = cellNumber(cell, FieldType::Real);
+    }
+    case FieldType::Real: {
+        const double real = cellNumber(cell, FieldType::Real);
+        std::memcpy(place, &real, sizeof real);
         break;
+    }
     default: {
         const auto* i = std::get_if<std::int64_t>(&cell);
-        slot.integer = i ? *i : roundToInt(cellNumber(cell, type));
+        const std::int64_t integer = i ? *i : roundToInt(cellNumber(cell, type));
+        std::memcpy(place, &integer, sizeof integer);
         break;
     }
     }
@@ -493,9 +731,9 @@ void Dataset::storeCell(Slot& slot, FieldType type, const Cell& cell)
 
 void Dataset::storeRow(std::size_t storageRow, const std::vector<Cell>& cells)
 {
-    Slot* slot = storageSlots(storageRow);
+    char* record = storageRecord(storageRow);
     for (std::size_t f = 0; f < m_fields.size(); ++f) {
-        storeCell(slot[f], m_fields[f].type, cells[f]);
+        storeCell(record, int(f), cells[f]);
     }
 }
 
@@ -576,18 +814,18 @@ bool Dataset::refreshRow(std::int64_t id)
         int high = recordCount();
         while (low < high) {
             const int middle = low + (high - low) / 2;
-            if (slotAt(middle, idColumn).integer < id) {
+            if (integerAt(middle, idColumn) < id) {
                 low = middle + 1;
             } else {
                 high = middle;
             }
         }
-        if (low < recordCount() && slotAt(low, idColumn).integer == id) {
+        if (low < recordCount() && integerAt(low, idColumn) == id) {
             rows.push_back(low);
         }
     }
     for (int r = 0; rows.empty() && r < recordCount(); ++r) {
-        if (slotAt(r, idColumn).integer == id) {
+        if (integerAt(r, idColumn) == id) {
             rows.push_back(r);
         }
     }
@@ -599,10 +837,10 @@ bool Dataset::refreshRow(std::int64_t id)
                                QStringLiteral(" WHERE id = ?"),
                            {QVariant(qlonglong(id))});
     const bool found = statement.step();
-    const std::vector<int> source = resultColumns(statement.handle());
+    const std::vector<ReadStep> steps = readSteps(statement.handle());
     if (found) {
         for (const int r : rows) {
-            readRow(statement.handle(), source, storageSlots(m_order[std::size_t(r)]));
+            readRow(statement.handle(), steps, storageRecord(m_order[std::size_t(r)]), nullptr);
         }
     } else {
         // Gone from the table: the row leaves the result as a delete would take it.
@@ -819,11 +1057,12 @@ Field Dataset::field(const QString& name)
 QString Dataset::text(int row, int column) const
 {
     if (m_fields[std::size_t(column)].type == FieldType::Text) {
-        const Slot& slot = slotAt(row, column);
-        if (slot.text.length == NullText) {
+        const std::uint32_t place = textAt(row, column);
+        if (place == NullText) {
             return QString();
         }
-        return QString::fromUtf8(textBytes(slot.text.offset), qsizetype(slot.text.length));
+        const char* entry = textEntry(place);
+        return QString::fromUtf8(textData(entry), qsizetype(textLength(entry)));
     }
     return cellText(storedCell(row, column), m_fields[std::size_t(column)].type);
 }
@@ -831,15 +1070,14 @@ QString Dataset::text(int row, int column) const
 double Dataset::number(int row, int column) const
 {
     const FieldType type = m_fields[std::size_t(column)].type;
-    const Slot& slot = slotAt(row, column);
     switch (type) {
     case FieldType::Real:
-        return slot.real;
+        return realAt(row, column);
     case FieldType::Money:
-        return double(slot.integer) / double(Money::Scale);
+        return double(integerAt(row, column)) / double(Money::Scale);
     case FieldType::Integer:
     case FieldType::AutoNumber:
-        return double(slot.integer);
+        return double(integerAt(row, column));
     case FieldType::Text:
         break;
     }
@@ -852,13 +1090,12 @@ std::int64_t Dataset::integer(int row, int column) const
     if (type == FieldType::Text || type == FieldType::Real) {
         return roundToInt(number(row, column));
     }
-    return slotAt(row, column).integer;
+    return integerAt(row, column);
 }
 
 bool Dataset::isNull(int row, int column) const
 {
-    return m_fields[std::size_t(column)].type == FieldType::Text &&
-           slotAt(row, column).text.length == NullText;
+    return m_fields[std::size_t(column)].type == FieldType::Text && textAt(row, column) == NullText;
 }
 
 std::int64_t Dataset::rowId(int row) const
@@ -867,7 +1104,7 @@ std::int64_t Dataset::rowId(int row) const
     if (idColumn < 0) {
         return 0;
     }
-    return slotAt(row, idColumn).integer;
+    return integerAt(row, idColumn);
 }
 
 Cell Dataset::currentCell(int index) const

@@ -175,7 +175,6 @@ private:
     Cell storedCell(int row, int column) const;
     bool textEquals(int row, int column, const std::string& wanted) const;
     void storeRow(std::size_t storageRow, const std::vector<Cell>& cells);
-    std::vector<int> resultColumns(sqlite3_stmt* stmt) const;
     void requireActive() const;
     void requireBrowsing() const;
     void requireEditing() const;
@@ -199,40 +198,48 @@ private:
 
     bool m_active = false;
     DatasetState m_state = DatasetState::Inactive;
-    // The fetched rows: fixed-size slots, texts in one pool, and the order of the
-    // result over them (deleting a row only drops it from the order).
-    union Slot {
-        std::int64_t integer;
-        double real;
-        struct {
-            std::uint32_t offset;
-            std::uint32_t length; // NullText: a NULL
-        } text;
-    };
+    // The fetched rows: one fixed-size record per row, numbers unboxed in eight bytes and
+    // a text as the four-byte place of its bytes in one pool, where the texts read by one
+    // fetch are kept once however often they repeat; and the order of the result over the
+    // records (deleting a row only drops it from the order). Values are copied out, never
+    // referenced, so a record may be rewritten in place.
     static constexpr std::uint32_t NullText = 0xFFFFFFFFu;
-    // Rows and texts live in fixed chunks, so a large result never moves once read.
+    // Records and texts live in fixed chunks, so a large result never moves once read.
     static constexpr int RowChunkBits = 12;
     static constexpr std::uint32_t TextChunkBits = 20;
     static constexpr std::uint32_t TextChunkSize = 1u << TextChunkBits;
-    Slot* newRow();
-    void readRow(sqlite3_stmt* stmt, const std::vector<int>& source, Slot* slot);
-    void storeCell(Slot& slot, FieldType type, const Cell& cell);
-    Slot* storageSlots(std::size_t storageRow) const
+    class TextIndex;
+    struct ReadStep {
+        int column;          // of the statement
+        std::uint32_t place; // in the record
+        FieldType type;
+    };
+    char* newRow();
+    std::vector<ReadStep> readSteps(sqlite3_stmt* stmt) const;
+    void readRow(sqlite3_stmt* stmt, const std::vector<ReadStep>& steps, char* record,
+                 TextIndex* texts);
+    void storeCell(char* record, int column, const Cell& cell);
+    char* storageRecord(std::size_t storageRow) const
     {
         return m_rowChunks[storageRow >> RowChunkBits].get() +
-               (storageRow & ((std::size_t(1) << RowChunkBits) - 1)) * m_fields.size();
+               (storageRow & ((std::size_t(1) << RowChunkBits) - 1)) * m_recordBytes;
     }
-    const Slot& slotAt(int row, int column) const
-    {
-        return storageSlots(m_order[std::size_t(row)])[column];
-    }
+    const char* recordAt(int row) const { return storageRecord(m_order[std::size_t(row)]); }
+    std::int64_t integerAt(int row, int column) const;
+    double realAt(int row, int column) const;
+    std::uint32_t textAt(int row, int column) const;
+    // A text entry is its length (one byte, or 0xFF and four bytes) and then its bytes.
     std::uint32_t storeText(const char* bytes, std::size_t length);
-    const char* textBytes(std::uint32_t offset) const
+    const char* textEntry(std::uint32_t place) const
     {
-        return m_textChunks[offset >> TextChunkBits].get() + (offset & (TextChunkSize - 1));
+        return m_textChunks[place >> TextChunkBits].get() + (place & (TextChunkSize - 1));
     }
+    static std::size_t textLength(const char* entry);
+    static const char* textData(const char* entry);
     void clearStorage();
-    std::vector<std::unique_ptr<Slot[]>> m_rowChunks;
+    std::vector<std::uint32_t> m_places; // of each field in a record
+    std::size_t m_recordBytes = 0;
+    std::vector<std::unique_ptr<char[]>> m_rowChunks;
     std::vector<std::unique_ptr<char[]>> m_textChunks;
     std::uint32_t m_textUsed = TextChunkSize; // bytes used in the last text chunk
     std::vector<std::uint32_t> m_order;

@@ -163,6 +163,11 @@ TEST_F(DocumentIndexTest, MadeFreshAndAtStartUp)
                              "ix_cgfx_dh", "ix_fkmxz_dh", "ix_txmxz_dh", "ix_ghs_jc", "ix_kh_jc"}) {
         EXPECT_TRUE(wanted.contains(QString::fromLatin1(name))) << name;
     }
+    // Every number test looks a header up by its number.
+    for (const DocumentKind& kind : AllDocumentKinds()) {
+        EXPECT_TRUE(wanted.contains(QStringLiteral("ix_%1_dh").arg(kind.headerTable)))
+            << kind.headerTable.toString().toStdString();
+    }
     EXPECT_TRUE(fresh.contains(wanted));
 
     for (const IndexDef& index : DocumentIndexes()) {
@@ -171,6 +176,17 @@ TEST_F(DocumentIndexTest, MadeFreshAndAtStartUp)
     ASSERT_TRUE(indexes().intersect(wanted).isEmpty());
     ASSERT_TRUE(DM1->DataModuleCreate());
     EXPECT_TRUE(indexes().contains(wanted));
+    for (const DocumentKind& kind : AllDocumentKinds()) {
+        const QString plan =
+            db().rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM %1 WHERE dh = ?")
+                          .arg(kind.headerTable),
+                      {QStringLiteral("X")})
+                .at(0)
+                .value(3)
+                .toString();
+        EXPECT_TRUE(plan.contains(QStringLiteral("ix_%1_dh").arg(kind.headerTable)))
+            << plan.toStdString();
+    }
     // A second start finds them all and leaves the schema as it is.
     const qlonglong version = db().scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
     EnsureIndexes(db());

@@ -350,4 +350,65 @@ TEST(DatasetStorage, EmptyTextsFirst)
     EXPECT_EQ(ds.field(QStringLiteral("sm")).asString(), QString());
 }
 
+// A text read many times is held once: rows that shared it keep it when one row changes,
+// and every length, NULL and '' read back as they are in the file.
+TEST(DatasetStorage, SharedTextsStayApart)
+{
+    TestDatabase db({QStringLiteral(
+        "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, mc TEXT, sm TEXT)")});
+    const std::vector<int> lengths = {0, 1, 7, 8, 9, 15, 16, 17, 254, 255, 256, 400};
+    std::vector<QString> expected;
+    {
+        Transaction tx(db.connection());
+        for (int i = 0; i < 3000; ++i) {
+            // Row i and row i + 1000 hold the same texts; more texts than the index starts
+            // with.
+            const int k = i % 1000;
+            const int length = lengths[std::size_t(k) % lengths.size()];
+            QString text = QString(length, QLatin1Char(char('a' + k % 26)));
+            if (length > 3) {
+                text.replace(0, 3, QString::number(k).rightJustified(3, u'0'));
+            }
+            const QVariant sm = i % 5 == 0 ? QVariant() : QVariant(text);
+            db.connection().execute(QStringLiteral("INSERT INTO t (mc, sm) VALUES (?, ?)"),
+                                    {text, sm});
+            expected.push_back(text);
+        }
+        tx.commit();
+    }
+    Dataset ds(db.connection(), QStringLiteral("ATt"), DatasetKind::Table, QStringLiteral("t"),
+               {{QStringLiteral("id"), FieldType::AutoNumber},
+                {QStringLiteral("mc"), FieldType::Text},
+                {QStringLiteral("sm"), FieldType::Text}});
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 3000);
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ASSERT_EQ(ds.text(r, 1), expected[std::size_t(r)]) << r;
+        ASSERT_EQ(ds.isNull(r, 2), r % 5 == 0) << r;
+        ASSERT_EQ(ds.text(r, 2), r % 5 == 0 ? QString() : expected[std::size_t(r)]) << r;
+    }
+    const int first = 3;
+    const int same = first + 1000;
+    ASSERT_EQ(ds.text(same, 1), ds.text(first, 1));
+    ds.setRecNo(first);
+    ds.edit();
+    ds.field(QStringLiteral("mc")).setAsString(QStringLiteral("改"));
+    ds.post();
+    // Row r has id r + 1.
+    const int other = same + 2;
+    db.connection().execute(QStringLiteral("UPDATE t SET mc = 'x' WHERE id = ?"), {other + 1});
+    ASSERT_TRUE(ds.refreshRow(other + 1));
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ASSERT_EQ(ds.text(r, 2), r % 5 == 0 ? QString() : expected[std::size_t(r)]) << r;
+    }
+    EXPECT_EQ(ds.text(first, 1), QStringLiteral("改"));
+    EXPECT_EQ(ds.text(same, 1), expected[std::size_t(same)]);
+    EXPECT_EQ(ds.text(other, 1), QStringLiteral("x"));
+    EXPECT_EQ(ds.text(other - 1000, 1), expected[std::size_t(other)]);
+    EXPECT_EQ(ds.text(first, 2), expected[std::size_t(first)]);
+    ds.reopen();
+    EXPECT_EQ(ds.text(first, 1), QStringLiteral("改"));
+    EXPECT_EQ(ds.text(same, 1), expected[std::size_t(same)]);
+}
+
 } // namespace
