@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchase/DocumentMoney.h"
+#include "purchase/DocumentPrint.h"
 #include "purchase/DocumentProtocol.h"
 
 #include "forms/Form.h"
@@ -98,6 +99,11 @@ public:
     std::optional<DocumentHeader> HeaderFromEdits(const QString& caption);
     // The full money recompute over the lines shown, as a line form runs it.
     void RecomputeMoney();
+    // The document as its print shows it: the edits as they are now, the dates in the
+    // locale's short format, the capitals of the money's total (header money kinds), and
+    // the tax line (kinds with an invoice box).
+    DocumentPrintValues PrintValues();
+    TaxLineValues PrintTaxLine() const;
 
     // The list's 新增 and 修改, steps 1 to 7 (the caller shows the editor); `written`
     // runs after every commit or modify-save (the list's RefreshListTotals).

@@ -93,3 +93,29 @@ TFdycgz1::TFdycgz1(QObject* parent) : QObject(parent)
     xi2 = &r.pageFooter().addLabel(QRectF(90, 1, 40, 6));
     xi3 = &r.pageFooter().addLabel(QRectF(130, 1, width - 130, 6));
 }
+
+bool FillReceiptReport(TFdycgz1& r, const DocumentPrintValues& values, const Dataset& lines)
+{
+    return FillDocumentPrint(
+        r,
+        {
+            .number = r.QRLabel29,
+            .date = r.QRLabel30,
+            .partner = r.QRLabel25,
+            .warehouse = r.QRLabel21,
+            .paymentDate = r.QRLabel22,
+            .settlement = r.QRLabel26,
+            .discount = r.QRLabel39,
+            .due = r.QRLabel23,
+            .paidNow = r.QRLabel24,
+            .settled = r.QRLabel27,
+            .owed = r.QRLabel28,
+            .operatorName = r.QRLabel35,
+            .handler = r.QRLabel36,
+            .total = r.xje,
+            .capitals = r.dje,
+            .quantity = r.sl,
+            .shop = {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
+        },
+        values, lines, QStringLiteral("采购入库单"));
+}
