@@ -2,6 +2,10 @@
 
 #include "core/DocumentKinds.h"
 
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/Dataset.h"
+
 namespace
 {
 
@@ -52,4 +56,32 @@ StockLine StockLineOf(const DocumentLine& line, LineGoods goods)
 void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine& line)
 {
     InsertDocumentRow(db, kind.lineTable.toString(), line);
+}
+
+qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(Dataset&)>& write)
+{
+    try {
+        if (lines.field(QStringLiteral("bj")).asString() != LineStatusText(LineStatus::Committed)) {
+            const qint64 id = lines.rowId(lines.recNo());
+            lines.edit();
+            write(lines);
+            lines.post();
+            return id;
+        }
+        // A committed line stays as it was until the save.
+        Transaction transaction(db);
+        lines.edit();
+        lines.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Removed));
+        lines.post();
+        lines.append();
+        write(lines);
+        lines.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Entered));
+        lines.post();
+        const qint64 id = lines.rowId(lines.recNo());
+        transaction.commit();
+        return id;
+    } catch (const DataError&) {
+        lines.cancel();
+        throw;
+    }
 }
