@@ -1,5 +1,7 @@
 #include "purchase/Unitdycgt1.h"
 
+#include "purchase/DocumentPrintLayouts.h"
+
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
@@ -91,25 +93,5 @@ TFdycgt1::TFdycgt1(QObject* parent) : QObject(parent)
 
 bool FillReturnReport(TFdycgt1& r, const DocumentPrintValues& values, const Dataset& lines)
 {
-    return FillDocumentPrint(
-        r,
-        {
-            .number = r.QRLabel29,
-            .date = r.QRLabel30,
-            .partner = r.QRLabel25,
-            .warehouse = r.QRLabel21,
-            .paymentDate = r.QRLabel26,
-            .settlement = r.QRLabel23,
-            .discount = r.QRLabel22,
-            .due = r.QRLabel27,
-            .paidNow = r.QRLabel24,
-            .settled = r.QRLabel37,
-            .owed = r.QRLabel28,
-            .operatorName = r.QRLabel35,
-            .handler = r.QRLabel36,
-            .total = r.xje,
-            .capitals = r.dje,
-            .shop = {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-        },
-        values, lines, QStringLiteral("采购退换单"));
+    return FillDocumentPrint(r, ReturnLayoutLabels(r), values, lines, QStringLiteral("采购退换单"));
 }

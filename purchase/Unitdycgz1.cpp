@@ -1,5 +1,7 @@
 #include "purchase/Unitdycgz1.h"
 
+#include "purchase/DocumentPrintLayouts.h"
+
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
@@ -96,26 +98,6 @@ TFdycgz1::TFdycgz1(QObject* parent) : QObject(parent)
 
 bool FillReceiptReport(TFdycgz1& r, const DocumentPrintValues& values, const Dataset& lines)
 {
-    return FillDocumentPrint(
-        r,
-        {
-            .number = r.QRLabel29,
-            .date = r.QRLabel30,
-            .partner = r.QRLabel25,
-            .warehouse = r.QRLabel21,
-            .paymentDate = r.QRLabel22,
-            .settlement = r.QRLabel26,
-            .discount = r.QRLabel39,
-            .due = r.QRLabel23,
-            .paidNow = r.QRLabel24,
-            .settled = r.QRLabel27,
-            .owed = r.QRLabel28,
-            .operatorName = r.QRLabel35,
-            .handler = r.QRLabel36,
-            .total = r.xje,
-            .capitals = r.dje,
-            .quantity = r.sl,
-            .shop = {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-        },
-        values, lines, QStringLiteral("采购入库单"));
+    return FillDocumentPrint(r, ReceiptLayoutLabels(r), values, lines,
+                             QStringLiteral("采购入库单"));
 }

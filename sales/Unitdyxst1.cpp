@@ -2,6 +2,8 @@
 
 #include "sales/SalesPrints.h"
 
+#include "purchase/DocumentPrintLayouts.h"
+
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
@@ -110,25 +112,5 @@ bool FillSalesReturnReport(TFdyxst1& r, const DocumentPrintValues& values, const
                            const Dataset& lines)
 {
     r.SetTaxLine(tax.invoice, tax.tax, tax.base, tax.rate);
-    return FillDocumentPrint(
-        r,
-        {
-            .number = r.QRLabel29,
-            .date = r.QRLabel30,
-            .partner = r.QRLabel25,
-            .warehouse = r.QRLabel21,
-            .paymentDate = r.QRLabel26,
-            .settlement = r.QRLabel23,
-            .discount = r.QRLabel22,
-            .due = r.QRLabel27,
-            .paidNow = r.QRLabel24,
-            .settled = r.QRLabel37,
-            .owed = r.QRLabel28,
-            .operatorName = r.QRLabel35,
-            .handler = r.QRLabel36,
-            .total = r.xje,
-            .capitals = r.dje,
-            .shop = {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-        },
-        values, lines, QStringLiteral("销售退换单"));
+    return FillDocumentPrint(r, ReturnLayoutLabels(r), values, lines, QStringLiteral("销售退换单"));
 }
