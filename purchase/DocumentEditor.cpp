@@ -11,6 +11,7 @@
 #include "forms/FormHelpers.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtWidgets/QLabel>
 
 namespace
@@ -534,4 +535,34 @@ void TDocumentEditor::FormClose()
     if (lineDataset().active()) {
         lineDataset().reopen();
     }
+}
+
+DocumentPrintValues TDocumentEditor::PrintValues()
+{
+    const auto shortDate = [](const DateTimePicker* picker) {
+        return QLocale().toString(picker->date(), QLocale::ShortFormat);
+    };
+    const MoneyEdits& m = m_roles.money;
+    const std::vector<EditorLookup>& lookups = m_roles.lookups;
+    return {.number = numberInForce(),
+            .date = shortDate(m_roles.date),
+            .partner = valueInForce(lookups.at(0)),
+            .warehouse = valueInForce(lookups.at(1)),
+            .paymentDate = shortDate(m_roles.settleDate),
+            .settlement = m.flag->text(),
+            .discount = m.discount->text(),
+            .due = m.due->text(),
+            .paidNow = m.paidNow->text(),
+            .settled = m.paid->text(),
+            .owed = m.owed->text(),
+            .operatorName = m_roles.operatorEdit->text(),
+            .handler = valueInForce(lookups.at(2)),
+            .total = m.total->text(),
+            .amount = money().total()};
+}
+
+TaxLineValues TDocumentEditor::PrintTaxLine() const
+{
+    const MoneyEdits& m = m_roles.money;
+    return {m.invoice->isChecked(), m.tax->text(), m.taxBase->text(), m.taxRate->text()};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchase/DocumentMoney.h"
+#include "purchase/DocumentPrint.h"
 #include "purchase/DocumentProtocol.h"
 
 #include "forms/Form.h"
@@ -106,6 +107,11 @@ public:
     bool LineAmountFits(Money replaced, Money amount, QWidget* focus, const QString& caption);
     // The field a range refusal of the total names ("合计金额").
     const QString& TotalLabel() const { return m_texts.totalLabel; }
+    // The document as its print shows it: the edits as they are now, the dates in the
+    // locale's short format, the capitals of the money's total (header money kinds), and
+    // the tax line (kinds with an invoice box).
+    DocumentPrintValues PrintValues();
+    TaxLineValues PrintTaxLine() const;
 
     // The list's 新增 and 修改, steps 1 to 7 (the caller shows the editor); `written`
     // runs after every commit or modify-save (the list's RefreshListTotals).

@@ -41,22 +41,6 @@ std::vector<DocumentRow> readRows(Connection& connection, const QString& table,
     return result;
 }
 
-void insertRow(Connection& connection, const QString& table, const DocumentRow& row)
-{
-    QStringList columns;
-    QStringList marks;
-    QVariantList params;
-    for (const auto& [column, value] : row.values) {
-        columns << quoted(column);
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    connection.execute(QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" (") +
-                           columns.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') +
-                           QStringLiteral(")"),
-                       params);
-}
-
 void updateRow(Connection& connection, const QString& table, qint64 id, const DocumentRow& row)
 {
     if (row.values.empty()) {
@@ -98,6 +82,22 @@ DocumentMoney moneyOf(const DocumentKind& kind, const DocumentHeader& header)
 }
 
 } // namespace
+
+void InsertDocumentRow(Connection& connection, const QString& table, const DocumentRow& row)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList params;
+    for (const auto& [column, value] : row.values) {
+        columns << quoted(column);
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    connection.execute(QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" (") +
+                           columns.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') +
+                           QStringLiteral(")"),
+                       params);
+}
 
 EditorMode EditorModeOf(const DocumentKind& kind, const QString& title)
 {
@@ -328,7 +328,7 @@ qint64 CommitDocument(Connection& connection, const DocumentKind& kind, Document
     const std::vector<DocumentLine> lines =
         ReadLines(connection, kind, number, LineStatus::Entered);
     steps.checkLines(connection, header, lines);
-    insertRow(connection, headerTable(kind), header);
+    InsertDocumentRow(connection, headerTable(kind), header);
     const qint64 id = connection.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     for (const DocumentLine& line : lines) {
         steps.applyLine(connection, header, line);

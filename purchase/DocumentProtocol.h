@@ -77,6 +77,10 @@ using DocumentLine = DocumentRow;
 // Money values go into a row as their count of ten-thousandths (how the file keeps them).
 QVariant MoneyValue(Money money);
 
+// Appends a row with the row's columns and values to a table (a name from the catalogue,
+// never from the operator). Throws DataError.
+void InsertDocumentRow(Connection& connection, const QString& table, const DocumentRow& row);
+
 // The stored header of a document by its id; no row: nullopt-like (id 0).
 DocumentHeader ReadHeader(Connection& connection, const DocumentKind& kind, qint64 id);
 // The lines of a number with one marker, or with every marker but one, in id order.

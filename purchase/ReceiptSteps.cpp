@@ -1,5 +1,6 @@
 #include "purchase/ReceiptSteps.h"
 
+#include "purchase/LineRows.h"
 #include "purchase/StockRows.h"
 
 #include "core/DocumentKinds.h"
@@ -11,21 +12,7 @@ namespace
 
 StockLine stockLine(const DocumentLine& line)
 {
-    StockLine s;
-    s.ch = line.text(QStringLiteral("ch"));
-    s.ys = line.text(QStringLiteral("ys"));
-    s.lb = line.text(QStringLiteral("lb"));
-    s.pp = line.text(QStringLiteral("pp"));
-    s.gg = line.text(QStringLiteral("gg"));
-    s.pz = line.text(QStringLiteral("pz"));
-    s.dw = line.text(QStringLiteral("dw"));
-    s.bz = line.text(QStringLiteral("bz"));
-    s.sl = line.number(QStringLiteral("sl"));
-    s.dj = line.money(QStringLiteral("dj"));
-    s.zk = line.number(QStringLiteral("zk"));
-    s.je = line.money(QStringLiteral("je"));
-    s.dh = line.text(QStringLiteral("dh"));
-    return s;
+    return StockLineOf(line);
 }
 
 StockHeader receiptStockHeader(const DocumentHeader& header)

@@ -1,5 +1,6 @@
 #include "purchase/ReturnSteps.h"
 
+#include "purchase/LineRows.h"
 #include "purchase/StockRows.h"
 
 #include "data/Connection.h"
@@ -20,41 +21,13 @@ bool isExchange(const DocumentLine& line)
 // The goods a line sends back, as picked from their stock row.
 StockLine returnedGoods(const DocumentLine& line)
 {
-    StockLine s;
-    s.ch = line.text(QStringLiteral("ch"));
-    s.ys = line.text(QStringLiteral("ys"));
-    s.lb = line.text(QStringLiteral("lb"));
-    s.pp = line.text(QStringLiteral("pp"));
-    s.gg = line.text(QStringLiteral("gg"));
-    s.pz = line.text(QStringLiteral("pz"));
-    s.dw = line.text(QStringLiteral("dw"));
-    s.bz = line.text(QStringLiteral("bz"));
-    s.sl = line.number(QStringLiteral("sl"));
-    s.dj = line.money(QStringLiteral("dj"));
-    s.zk = line.number(QStringLiteral("zk"));
-    s.je = line.money(QStringLiteral("je"));
-    s.dh = line.text(QStringLiteral("dh"));
-    return s;
+    return StockLineOf(line);
 }
 
 // The goods an exchange line receives back in their place.
 StockLine exchangeGoods(const DocumentLine& line)
 {
-    StockLine s;
-    s.ch = line.text(QStringLiteral("ch2"));
-    s.ys = line.text(QStringLiteral("ys2"));
-    s.lb = line.text(QStringLiteral("lb2"));
-    s.pp = line.text(QStringLiteral("pp2"));
-    s.gg = line.text(QStringLiteral("gg2"));
-    s.pz = line.text(QStringLiteral("pz2"));
-    s.dw = line.text(QStringLiteral("dw2"));
-    s.bz = line.text(QStringLiteral("bz2"));
-    s.sl = line.number(QStringLiteral("sl2"));
-    s.dj = line.money(QStringLiteral("dj2"));
-    s.zk = line.number(QStringLiteral("zk2"));
-    s.je = line.money(QStringLiteral("je2"));
-    s.dh = line.text(QStringLiteral("dh"));
-    return s;
+    return StockLineOf(line, LineGoods::Exchange);
 }
 
 StockHeader returnStockHeader(const DocumentHeader& header)

@@ -110,16 +110,58 @@ void RevalueStockRow(Connection& db, qlonglong id, Money dj, double zk, Money je
                {stockMoney(dj), zk, stockMoney(je), id});
 }
 
-qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHeader& header)
+namespace
+{
+
+struct MergeRow {
+    qlonglong id = 0;
+    double sl = 0;
+    Money je;
+};
+
+// The first row of the merge key: the stock key, less colour or configuration when the
+// merge leaves them out.
+std::optional<MergeRow> findMergeRow(Connection& db, const StockKey& key, const ArrivalMerge& merge)
+{
+    QString sql = QStringLiteral("SELECT id, sl, je FROM kcfx WHERE ch = ? AND lb = ? AND pp = ? "
+                                 "AND gg = ? AND ghs = ? AND ck = ?");
+    QVariantList params{key.ch, key.lb, key.pp, key.gg, key.ghs, key.ck};
+    if (merge.byColour) {
+        sql += QStringLiteral(" AND ys = ?");
+        params << key.ys;
+    }
+    if (merge.byConfig) {
+        sql += QStringLiteral(" AND pz = ?");
+        params << key.pz;
+    }
+    const auto rows = db.rows(sql + QStringLiteral(" ORDER BY id LIMIT 1"), params);
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return MergeRow{rows.front().at(0).toLongLong(), rows.front().at(1).toDouble(),
+                    moneyOf(rows.front().at(2))};
+}
+
+} // namespace
+
+qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHeader& header,
+                          const ArrivalMerge& merge)
 {
     const StockKey key = KeyOf(line, header.ghs, header.ck);
-    if (const auto row = FindStockRow(db, key)) {
+    if (const std::optional<MergeRow> row =
+            merge.merges ? findMergeRow(db, key, merge) : std::nullopt) {
         const double sl = row->sl + line.sl;
         const Money je = row->je + line.je;
-        db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, dh = ?, "
-                                  "kdrq = ?, jsr = ? WHERE id = ?"),
-                   {sl, stockMoney(je), stockMoney(je.dividedBy(sl)), line.zk, line.dh, header.kdrq,
-                    header.jsr, row->id});
+        QString sql = QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, kdrq = ?, "
+                                     "jsr = ?");
+        QVariantList params{sl,      stockMoney(je), stockMoney(je.dividedBy(sl)),
+                            line.zk, header.kdrq,    header.jsr};
+        if (merge.takesNumber) {
+            sql += QStringLiteral(", dh = ?");
+            params << line.dh;
+        }
+        params << row->id;
+        db.execute(sql + QStringLiteral(" WHERE id = ?"), params);
         return row->id;
     }
     db.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, "

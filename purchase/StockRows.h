@@ -91,10 +91,23 @@ std::optional<qlonglong> FindAdjustmentStockRow(Connection& db, const Adjustment
 // the supplier and the handler stay.
 void RevalueStockRow(Connection& db, qlonglong id, Money dj, double zk, Money je);
 
-// Brings a line's goods in: a new row with every column, or merged into the key's row
-// (sl and je added, dj := je / sl, zk, dh, kdrq, jsr from the arrival; dw, bz stay).
-// Returns the id of the row the goods went to.
-qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHeader& header);
+// Which row an arrival merges into, and what a merged row takes from it. A document's
+// arrival merges by the full key and takes its number; a direct stock-in gives serial
+// goods a row of their own, may leave colour or configuration out of the key, and
+// leaves the merged row's number as it was.
+struct ArrivalMerge {
+    bool merges = true;      // false: always a new row
+    bool byColour = true;    // ys is part of the key
+    bool byConfig = true;    // pz is part of the key
+    bool takesNumber = true; // the merged row's dh becomes the arrival's
+};
+
+// Brings a line's goods in: a new row with every column, or merged into the first row
+// (lowest id) of the merge key (sl and je added, dj := je / sl, zk, kdrq, jsr and, when
+// the merge takes it, dh from the arrival; dw, bz stay). Returns the id of the row the
+// goods went to.
+qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHeader& header,
+                          const ArrivalMerge& merge = {});
 
 // How goods put back merge into a row their key already has.
 enum class PutBackMerge {

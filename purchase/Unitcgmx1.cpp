@@ -1,6 +1,7 @@
 #include "purchase/Unitcgmx1.h"
 
 #include "purchase/DocumentProtocol.h"
+#include "purchase/LineRows.h"
 #include "purchase/StockRows.h"
 #include "purchase/Unittjcgz1.h"
 
@@ -350,30 +351,13 @@ void TFcgmx1::BitBtn5Click()
     if (lines.isEmpty() || !lineAcceptable(caption, true)) {
         return;
     }
-    const QString status = lines.field(QStringLiteral("bj")).asString();
     const QString number = lines.field(QStringLiteral("dh")).asString();
-    qint64 editedId = lines.rowId(lines.recNo());
+    qint64 editedId = 0;
     try {
-        if (status == LineStatusText(LineStatus::Committed)) {
-            // A committed line stays as it was until the save: marked "ds", with a
-            // "dz" line carrying the new values beside it.
-            Transaction transaction(DM1->ADOC1);
-            lines.edit();
-            lines.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Removed));
-            lines.post();
-            lines.append();
-            writeFields(lines, number, Edit1->text().trimmed());
-            lines.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Entered));
-            lines.post();
-            editedId = lines.rowId(lines.recNo());
-            transaction.commit();
-        } else {
-            lines.edit();
-            writeFields(lines, number, Edit1->text().trimmed());
-            lines.post();
-        }
+        editedId = EditLineInPlace(DM1->ADOC1, lines, [&](Dataset& l) {
+            writeFields(l, number, Edit1->text().trimmed());
+        });
     } catch (const DataError& error) {
-        lines.cancel();
         ShowDataError(error);
         m_editor->selectLinesInForce();
         return;

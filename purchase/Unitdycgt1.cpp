@@ -1,5 +1,7 @@
 #include "purchase/Unitdycgt1.h"
 
+#include "purchase/DocumentPrintLayouts.h"
+
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
@@ -87,4 +89,9 @@ TFdycgt1::TFdycgt1(QObject* parent) : QObject(parent)
     xi1 = &r.pageFooter().addLabel(QRectF(0, 1, 90, 6));
     xi2 = &r.pageFooter().addLabel(QRectF(90, 1, 40, 6));
     xi3 = &r.pageFooter().addLabel(QRectF(130, 1, width - 130, 6));
+}
+
+bool FillReturnReport(TFdycgt1& r, const DocumentPrintValues& values, const Dataset& lines)
+{
+    return FillDocumentPrint(r, ReturnLayoutLabels(r), values, lines, QStringLiteral("采购退换单"));
 }

@@ -2,8 +2,11 @@
 
 #include "report/ReportForm.h"
 
+#include "purchase/DocumentPrint.h"
+
 #include <QtCore/QObject>
 
+class Dataset;
 class ReportLabel;
 
 // The purchase return as printed: the lines of the editor's (or the browse form's)
@@ -37,3 +40,8 @@ public:
 };
 
 extern TFdycgt1* Fdycgt1;
+
+// Fills the return print with a document's values (as its editor shows them, or as the
+// browse form shows the stored document), and opens the preview; false when the
+// capitals refuse.
+bool FillReturnReport(TFdycgt1& report, const DocumentPrintValues& values, const Dataset& lines);

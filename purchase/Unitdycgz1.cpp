@@ -1,5 +1,7 @@
 #include "purchase/Unitdycgz1.h"
 
+#include "purchase/DocumentPrintLayouts.h"
+
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
@@ -92,4 +94,10 @@ TFdycgz1::TFdycgz1(QObject* parent) : QObject(parent)
     xi1 = &r.pageFooter().addLabel(QRectF(0, 1, 90, 6));
     xi2 = &r.pageFooter().addLabel(QRectF(90, 1, 40, 6));
     xi3 = &r.pageFooter().addLabel(QRectF(130, 1, width - 130, 6));
+}
+
+bool FillReceiptReport(TFdycgz1& r, const DocumentPrintValues& values, const Dataset& lines)
+{
+    return FillDocumentPrint(r, ReceiptLayoutLabels(r), values, lines,
+                             QStringLiteral("采购入库单"));
 }

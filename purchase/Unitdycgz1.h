@@ -2,8 +2,11 @@
 
 #include "report/ReportForm.h"
 
+#include "purchase/DocumentPrint.h"
+
 #include <QtCore/QObject>
 
+class Dataset;
 class ReportLabel;
 
 // The purchase receipt as printed: the lines of the editor's line dataset under the
@@ -37,3 +40,8 @@ public:
 };
 
 extern TFdycgz1* Fdycgz1;
+
+// Fills the receipt print with a document's values (as its editor shows them, or as the
+// browse form shows the stored document), and opens the preview; false when the
+// capitals refuse.
+bool FillReceiptReport(TFdycgz1& report, const DocumentPrintValues& values, const Dataset& lines);

@@ -1,8 +1,6 @@
 #include "purchase/Unitllcgt1.h"
 
 #include "basic/BasicUi.h"
-#include "core/AmountInCapitals.h"
-#include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
 #include "purchase/Unitdycgt1.h"
 
@@ -100,29 +98,21 @@ TFllcgt1::TFllcgt1(QWidget* parent) : TDocumentBrowse(ReturnBrowseSetup(), paren
 void TFllcgt1::PrintDocument()
 {
     // The return report filled from what the browse edits show; it has no quantity total.
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(Money::fromText(DBEdit11->text()));
-    } catch (const AmountInCapitalsError& error) {
-        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
-        return;
-    }
-    TFdycgt1& r = *Fdycgt1;
-    r.QRLabel29->setText(DBEdit2->text());
-    r.QRLabel30->setText(DBEdit1->text());
-    r.QRLabel21->setText(DBEdit3->text());
-    r.QRLabel26->setText(DBEdit6->text());
-    r.QRLabel25->setText(DBEdit4->text());
-    r.QRLabel22->setText(DBEdit14->text());
-    r.QRLabel23->setText(DBEdit7->text());
-    r.QRLabel27->setText(DBEdit8->text());
-    r.QRLabel24->setText(DBEdit9->text());
-    r.QRLabel37->setText(DBEdit5->text());
-    r.QRLabel28->setText(DBEdit10->text());
-    r.QRLabel35->setText(DBEdit12->text());
-    r.QRLabel36->setText(DBEdit13->text());
-    r.xje->setText(DBEdit11->text());
-    r.dje->setText(capitals);
-    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-                     QStringLiteral("采购退换单"), FooterKind::Standard);
+    FillReturnReport(*Fdycgt1,
+                     {.number = DBEdit2->text(),
+                      .date = DBEdit1->text(),
+                      .partner = DBEdit4->text(),
+                      .warehouse = DBEdit3->text(),
+                      .paymentDate = DBEdit6->text(),
+                      .settlement = DBEdit7->text(),
+                      .discount = DBEdit14->text(),
+                      .due = DBEdit8->text(),
+                      .paidNow = DBEdit9->text(),
+                      .settled = DBEdit5->text(),
+                      .owed = DBEdit10->text(),
+                      .operatorName = DBEdit12->text(),
+                      .handler = DBEdit13->text(),
+                      .total = DBEdit11->text(),
+                      .amount = Money::fromText(DBEdit11->text())},
+                     lines());
 }

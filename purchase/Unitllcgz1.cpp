@@ -1,8 +1,6 @@
 #include "purchase/Unitllcgz1.h"
 
 #include "basic/BasicUi.h"
-#include "core/AmountInCapitals.h"
-#include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
 #include "purchase/Unitdycgz1.h"
 
@@ -11,8 +9,6 @@
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
-
-#include <cmath>
 
 TFllcgz1* Fllcgz1 = nullptr;
 
@@ -89,37 +85,21 @@ TFllcgz1::TFllcgz1(QWidget* parent) : TDocumentBrowse(ReceiptBrowseSetup(), pare
 void TFllcgz1::PrintDocument()
 {
     // The receipt report filled from what the browse edits show.
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(Money::fromText(DBEdit11->text()));
-    } catch (const AmountInCapitalsError& error) {
-        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
-        return;
-    }
-    TFdycgz1& r = *Fdycgz1;
-    r.QRLabel29->setText(DBEdit1->text());
-    r.QRLabel30->setText(DBEdit2->text());
-    r.QRLabel25->setText(DBEdit4->text());
-    r.QRLabel21->setText(DBEdit3->text());
-    r.QRLabel22->setText(DBEdit6->text());
-    r.QRLabel26->setText(DBEdit7->text());
-    r.QRLabel39->setText(DBEdit14->text());
-    r.QRLabel23->setText(DBEdit8->text());
-    r.QRLabel24->setText(DBEdit9->text());
-    r.QRLabel27->setText(DBEdit5->text());
-    r.QRLabel28->setText(DBEdit10->text());
-    r.xje->setText(DBEdit11->text());
-    r.dje->setText(capitals);
-    // The quantity total is rounded to a whole number after each line.
-    Dataset& committed = lines();
-    const int sl = committed.fieldIndex(QStringLiteral("sl"));
-    double quantity = 0;
-    for (int row = 0; row < committed.recordCount(); ++row) {
-        quantity = std::nearbyint(quantity + committed.number(row, sl));
-    }
-    r.sl->setText(NumberText(quantity));
-    r.QRLabel35->setText(DBEdit12->text());
-    r.QRLabel36->setText(DBEdit13->text());
-    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-                     QStringLiteral("采购入库单"), FooterKind::Standard);
+    FillReceiptReport(*Fdycgz1,
+                      {.number = DBEdit1->text(),
+                       .date = DBEdit2->text(),
+                       .partner = DBEdit4->text(),
+                       .warehouse = DBEdit3->text(),
+                       .paymentDate = DBEdit6->text(),
+                       .settlement = DBEdit7->text(),
+                       .discount = DBEdit14->text(),
+                       .due = DBEdit8->text(),
+                       .paidNow = DBEdit9->text(),
+                       .settled = DBEdit5->text(),
+                       .owed = DBEdit10->text(),
+                       .operatorName = DBEdit12->text(),
+                       .handler = DBEdit13->text(),
+                       .total = DBEdit11->text(),
+                       .amount = Money::fromText(DBEdit11->text())},
+                      lines());
 }

@@ -8,7 +8,6 @@
 #include "basic/Unitcksz.h"
 #include "basic/Unitghsxx1.h"
 #include "basic/Unitygsz1.h"
-#include "core/AmountInCapitals.h"
 #include "core/DocumentKinds.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
@@ -28,11 +27,6 @@ TFtjcgtk1* Ftjcgtk1 = nullptr;
 
 namespace
 {
-
-QString tjcgtkShortDate(QDate date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
 
 } // namespace
 
@@ -392,30 +386,5 @@ void TFtjcgtk1::BitBtn3Click()
     if (RefuseEmptyReport(lineDataset(), QStringLiteral("退换明细不可为空，请输入！"))) {
         return;
     }
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(money().total());
-    } catch (const AmountInCapitalsError& error) {
-        MessageBox(error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
-        return;
-    }
-    const EditorLookup* lookups = roles().lookups.data();
-    TFdycgt1& r = *Fdycgt1;
-    r.QRLabel29->setText(numberInForce());
-    r.QRLabel30->setText(tjcgtkShortDate(DateTimePicker1->date()));
-    r.QRLabel25->setText(valueInForce(lookups[0]));
-    r.QRLabel21->setText(valueInForce(lookups[1]));
-    r.QRLabel26->setText(tjcgtkShortDate(DateTimePicker2->date()));
-    r.QRLabel23->setText(ComboBox1->text());
-    r.QRLabel22->setText(Edit12->text());
-    r.QRLabel27->setText(Edit5->text());
-    r.QRLabel24->setText(Edit6->text());
-    r.QRLabel37->setText(Edit3->text());
-    r.QRLabel28->setText(Edit2->text());
-    r.QRLabel35->setText(Edit8->text());
-    r.QRLabel36->setText(valueInForce(lookups[2]));
-    r.xje->setText(Edit7->text());
-    r.dje->setText(capitals);
-    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-                     QStringLiteral("采购退换单"), FooterKind::Standard);
+    FillReturnReport(*Fdycgt1, PrintValues(), lineDataset());
 }

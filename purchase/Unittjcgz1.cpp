@@ -9,7 +9,6 @@
 #include "basic/Unitghsxx1.h"
 #include "basic/Unitspsz1.h"
 #include "basic/Unitygsz1.h"
-#include "core/AmountInCapitals.h"
 #include "core/DocumentKinds.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
@@ -34,11 +33,6 @@ namespace
 {
 
 const QString NoLinesText = QStringLiteral("采购入库明细不可为空，请输入！");
-
-QString tjcgzShortDate(QDate date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
 
 } // namespace
 
@@ -377,36 +371,5 @@ void TFtjcgz::BitBtn3Click()
     if (RefuseEmptyReport(lines, QStringLiteral("采购明细不可为空，请输入！"))) {
         return;
     }
-    TFdycgz1& r = *Fdycgz1;
-    const EditorLookup* lookups = roles().lookups.data();
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(money().total());
-    } catch (const AmountInCapitalsError& error) {
-        MessageBox(error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
-        return;
-    }
-    r.QRLabel29->setText(numberInForce());
-    r.QRLabel30->setText(tjcgzShortDate(DateTimePicker1->date()));
-    r.QRLabel22->setText(tjcgzShortDate(DateTimePicker2->date()));
-    r.QRLabel25->setText(valueInForce(lookups[0]));
-    r.QRLabel21->setText(valueInForce(lookups[1]));
-    r.QRLabel36->setText(valueInForce(lookups[2]));
-    r.QRLabel26->setText(ComboBox1->text());
-    r.QRLabel39->setText(Edit12->text());
-    r.QRLabel23->setText(Edit5->text());
-    r.QRLabel24->setText(Edit6->text());
-    r.QRLabel27->setText(Edit3->text());
-    r.QRLabel28->setText(Edit2->text());
-    r.QRLabel35->setText(Edit8->text());
-    r.xje->setText(Edit7->text());
-    r.dje->setText(capitals);
-    double quantity = 0;
-    const int sl = lines.fieldIndex(QStringLiteral("sl"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        quantity = std::nearbyint(quantity + lines.number(row, sl));
-    }
-    r.sl->setText(NumberText(quantity));
-    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-                     QStringLiteral("采购入库单"), FooterKind::Standard);
+    FillReceiptReport(*Fdycgz1, PrintValues(), lines);
 }

@@ -2,6 +2,8 @@
 
 #include "sales/SalesPrints.h"
 
+#include "purchase/DocumentPrintLayouts.h"
+
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
@@ -104,4 +106,11 @@ void TFdyxst1::SetTaxLine(bool invoice, const QString& tax, const QString& base,
 {
     FillTaxLine({QRLabel40, shje, QRLabel41, hjje, QRLabel42, shuil, QRLabel43}, invoice, tax, base,
                 rate);
+}
+
+bool FillSalesReturnReport(TFdyxst1& r, const DocumentPrintValues& values, const TaxLineValues& tax,
+                           const Dataset& lines)
+{
+    r.SetTaxLine(tax.invoice, tax.tax, tax.base, tax.rate);
+    return FillDocumentPrint(r, ReturnLayoutLabels(r), values, lines, QStringLiteral("销售退换单"));
 }

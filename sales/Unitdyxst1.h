@@ -2,8 +2,11 @@
 
 #include "report/ReportForm.h"
 
+#include "purchase/DocumentPrint.h"
+
 #include <QtCore/QObject>
 
+class Dataset;
 class ReportLabel;
 
 // The sales return as printed: both halves of each line of the editor's (or the browse
@@ -48,3 +51,9 @@ public:
 };
 
 extern TFdyxst1* Fdyxst1;
+
+// Fills the sales return print with a document's values (as its editor shows them, or as the
+// browse form shows the stored document) and tax line, and opens the preview; false when the
+// capitals refuse.
+bool FillSalesReturnReport(TFdyxst1& report, const DocumentPrintValues& values,
+                           const TaxLineValues& tax, const Dataset& lines);

@@ -2,6 +2,8 @@
 
 #include "sales/SalesPrints.h"
 
+#include "purchase/DocumentPrintLayouts.h"
+
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
@@ -107,4 +109,12 @@ void TFdyxsz1::SetTaxLine(bool invoice, const QString& tax, const QString& base,
 {
     FillTaxLine({QRLabel40, shje, QRLabel41, hjje, QRLabel42, shuil, QRLabel43}, invoice, tax, base,
                 rate);
+}
+
+bool FillSalesReport(TFdyxsz1& r, const DocumentPrintValues& values, const TaxLineValues& tax,
+                     const Dataset& lines)
+{
+    r.SetTaxLine(tax.invoice, tax.tax, tax.base, tax.rate);
+    return FillDocumentPrint(r, ReceiptLayoutLabels(r), values, lines,
+                             QStringLiteral("销售出库单"));
 }

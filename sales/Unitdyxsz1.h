@@ -2,8 +2,11 @@
 
 #include "report/ReportForm.h"
 
+#include "purchase/DocumentPrint.h"
+
 #include <QtCore/QObject>
 
+class Dataset;
 class ReportLabel;
 
 // The sales document as printed: the lines of the sales line dataset under the header
@@ -49,3 +52,9 @@ public:
 };
 
 extern TFdyxsz1* Fdyxsz1;
+
+// Fills the sale print with a document's values (as its editor shows them, or as the
+// browse form shows the stored document) and tax line, and opens the preview; false when the
+// capitals refuse.
+bool FillSalesReport(TFdyxsz1& report, const DocumentPrintValues& values, const TaxLineValues& tax,
+                     const Dataset& lines);

@@ -2,8 +2,6 @@
 
 #include "sales/Unitdyxst1.h"
 
-#include "core/AmountInCapitals.h"
-#include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
 
 #include "data/Money.h"
@@ -106,30 +104,22 @@ TFllxst1::TFllxst1(QWidget* parent) : TDocumentBrowse(SalesReturnBrowseSetup(), 
 void TFllxst1::PrintDocument()
 {
     // The return's print filled from the stored header the browse edits show.
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(Money::fromText(DBEdit7->text()));
-    } catch (const AmountInCapitalsError& error) {
-        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
-        return;
-    }
-    TFdyxst1& r = *Fdyxst1;
-    r.QRLabel29->setText(DBEdit1->text());
-    r.QRLabel30->setText(DBEdit2->text());
-    r.QRLabel25->setText(DBEdit4->text());
-    r.QRLabel21->setText(DBEdit3->text());
-    r.QRLabel26->setText(DBEdit5->text());
-    r.QRLabel23->setText(DBEdit6->text());
-    r.QRLabel22->setText(DBEdit15->text());
-    r.QRLabel27->setText(DBEdit8->text());
-    r.QRLabel24->setText(DBEdit9->text());
-    r.QRLabel37->setText(DBEdit10->text());
-    r.QRLabel28->setText(DBEdit11->text());
-    r.QRLabel35->setText(DBEdit12->text());
-    r.QRLabel36->setText(DBEdit13->text());
-    r.xje->setText(DBEdit7->text());
-    r.dje->setText(capitals);
-    r.SetTaxLine(DBEdit14->text() == u"是", DBEdit16->text(), DBEdit17->text(), DBEdit18->text());
-    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-                     QStringLiteral("销售退换单"), FooterKind::Standard);
+    FillSalesReturnReport(
+        *Fdyxst1,
+        {.number = DBEdit1->text(),
+         .date = DBEdit2->text(),
+         .partner = DBEdit4->text(),
+         .warehouse = DBEdit3->text(),
+         .paymentDate = DBEdit5->text(),
+         .settlement = DBEdit6->text(),
+         .discount = DBEdit15->text(),
+         .due = DBEdit8->text(),
+         .paidNow = DBEdit9->text(),
+         .settled = DBEdit10->text(),
+         .owed = DBEdit11->text(),
+         .operatorName = DBEdit12->text(),
+         .handler = DBEdit13->text(),
+         .total = DBEdit7->text(),
+         .amount = Money::fromText(DBEdit7->text())},
+        {DBEdit14->text() == u"是", DBEdit16->text(), DBEdit17->text(), DBEdit18->text()}, lines());
 }

@@ -8,7 +8,6 @@
 #include "basic/BasicUi.h"
 #include "basic/Unitkhxx1.h"
 #include "basic/Unitygsz1.h"
-#include "core/AmountInCapitals.h"
 #include "core/DocumentKinds.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
@@ -33,11 +32,6 @@ namespace
 const QString SalesReturnNoLines = QStringLiteral("退换明细不可为空，请输入！");
 const QString SalesReturnYes = QStringLiteral("是");
 const QString SalesReturnNo = QStringLiteral("否");
-
-QString salesReturnShortDate(QDate date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
 
 } // namespace
 
@@ -448,33 +442,7 @@ void TFtjxst::BitBtn3Click()
     if (RefuseEmptyReport(lineDataset(), SalesReturnNoLines)) {
         return;
     }
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(money().total());
-    } catch (const AmountInCapitalsError& error) {
-        MessageBox(error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
-        return;
-    }
-    const EditorLookup* lookups = roles().lookups.data();
-    TFdyxst1& r = *Fdyxst1;
-    r.QRLabel29->setText(numberInForce());
-    r.QRLabel30->setText(salesReturnShortDate(DateTimePicker1->date()));
-    r.QRLabel25->setText(valueInForce(lookups[0]));
-    r.QRLabel21->setText(valueInForce(lookups[1]));
-    r.QRLabel26->setText(salesReturnShortDate(DateTimePicker2->date()));
-    r.QRLabel23->setText(ComboBox1->text());
-    r.QRLabel22->setText(Edit4->text());
-    r.QRLabel27->setText(Edit5->text());
-    r.QRLabel24->setText(Edit6->text());
-    r.QRLabel37->setText(Edit3->text());
-    r.QRLabel28->setText(Edit2->text());
-    r.QRLabel35->setText(Edit8->text());
-    r.QRLabel36->setText(valueInForce(lookups[2]));
-    r.xje->setText(Edit7->text());
-    r.dje->setText(capitals);
-    r.SetTaxLine(CheckBox1->isChecked(), Edit14->text(), Edit13->text(), Edit12->text());
-    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-                     QStringLiteral("销售退换单"), FooterKind::Standard);
+    FillSalesReturnReport(*Fdyxst1, PrintValues(), PrintTaxLine(), lineDataset());
 }
 
 void TFtjxst::BitBtn10Click()
@@ -482,11 +450,8 @@ void TFtjxst::BitBtn10Click()
     if (RefuseEmptyReport(lineDataset(), QStringLiteral("销售退换明细不可为空，请输入！"))) {
         return;
     }
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(money().total());
-    } catch (const AmountInCapitalsError& error) {
-        MessageBox(error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    const std::optional<QString> capitals = PrintCapitals(money().total());
+    if (!capitals) {
         return;
     }
     const QString customer = CustomerInForce();
@@ -502,7 +467,7 @@ void TFtjxst::BitBtn10Click()
     r.sh->setText(valueInForce(roles().lookups[2]));
     r.zd->setText(Edit8->text());
     r.xje->setText(Edit7->text());
-    r.dje->setText(capitals);
+    r.dje->setText(*capitals);
     ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi = r.xi, .xi4 = r.xi4},
                      QStringLiteral("销售退换单"), FooterKind::ReturnTicket);
 }

@@ -9,7 +9,6 @@
 #include "basic/Unitcksz.h"
 #include "basic/Unitkhxx1.h"
 #include "basic/Unitygsz1.h"
-#include "core/AmountInCapitals.h"
 #include "core/DocumentKinds.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
@@ -37,23 +36,6 @@ const QString NoLinesText = QStringLiteral("销售出库明细不可为空，请
 const QString NoLinesToPrint = QStringLiteral("销售明细不可为空，请输入！");
 const QString Yes = QStringLiteral("是");
 const QString No = QStringLiteral("否");
-
-QString shortDate(QDate date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
-
-// The quantity total of a print: each line added, the running sum rounded to a whole
-// number after each.
-QString quantityTotal(const Dataset& lines)
-{
-    double quantity = 0;
-    const int sl = lines.fieldIndex(QStringLiteral("sl"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        quantity = std::nearbyint(quantity + lines.number(row, sl));
-    }
-    return NumberText(quantity);
-}
 
 } // namespace
 
@@ -478,34 +460,7 @@ void TFtjxsz::BitBtn3Click()
     if (RefuseEmptyReport(lines, NoLinesToPrint)) {
         return;
     }
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(money().total());
-    } catch (const AmountInCapitalsError& error) {
-        MessageBox(error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
-        return;
-    }
-    const EditorLookup* lookups = roles().lookups.data();
-    TFdyxsz1& r = *Fdyxsz1;
-    r.QRLabel29->setText(numberInForce());
-    r.QRLabel30->setText(shortDate(DateTimePicker1->date()));
-    r.QRLabel22->setText(shortDate(DateTimePicker2->date()));
-    r.QRLabel25->setText(valueInForce(lookups[0]));
-    r.QRLabel21->setText(valueInForce(lookups[1]));
-    r.QRLabel36->setText(valueInForce(lookups[2]));
-    r.QRLabel26->setText(ComboBox1->text());
-    r.QRLabel39->setText(Edit4->text());
-    r.QRLabel23->setText(Edit5->text());
-    r.QRLabel27->setText(Edit3->text());
-    r.QRLabel24->setText(Edit6->text());
-    r.QRLabel28->setText(Edit2->text());
-    r.QRLabel35->setText(Edit8->text());
-    r.xje->setText(Edit7->text());
-    r.dje->setText(capitals);
-    r.sl->setText(quantityTotal(lines));
-    r.SetTaxLine(CheckBox1->isChecked(), Edit14->text(), Edit13->text(), Edit12->text());
-    ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
-                     QStringLiteral("销售出库单"), FooterKind::Standard);
+    FillSalesReport(*Fdyxsz1, PrintValues(), PrintTaxLine(), lines);
 }
 
 void TFtjxsz::BitBtn10Click()
@@ -514,11 +469,8 @@ void TFtjxsz::BitBtn10Click()
     if (RefuseEmptyReport(lines, NoLinesToPrint)) {
         return;
     }
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(money().total());
-    } catch (const AmountInCapitalsError& error) {
-        MessageBox(error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    const std::optional<QString> capitals = PrintCapitals(money().total());
+    if (!capitals) {
         return;
     }
     const EditorLookup* lookups = roles().lookups.data();
@@ -535,7 +487,7 @@ void TFtjxsz::BitBtn10Click()
     r.sh->setText(valueInForce(lookups[2]));
     r.zd->setText(Edit8->text());
     r.hjje->setText(Edit7->text());
-    r.dje->setText(capitals);
+    r.dje->setText(*capitals);
     ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi = r.xi, .xi4 = r.xi4},
                      QStringLiteral("销售单"), FooterKind::Ticket);
 }

@@ -6,6 +6,7 @@
 
 #include "purchase/DocumentLines.h"
 #include "purchase/DocumentProtocol.h"
+#include "purchase/LineRows.h"
 #include "purchase/StockRows.h"
 
 #include "basic/BasicUi.h"
@@ -659,28 +660,10 @@ void TFxsmx1::BitBtn5Click()
             return;
         }
     }
-    qint64 editedId = l.rowId(l.recNo());
+    qint64 editedId = 0;
     try {
-        if (status == LineStatusText(LineStatus::Committed)) {
-            // The committed line stays as it was until the save: marked "ds", with a
-            // "dz" line carrying the new values beside it.
-            Transaction transaction(DM1->ADOC1);
-            l.edit();
-            l.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Removed));
-            l.post();
-            l.append();
-            writeLine(l, number);
-            l.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Entered));
-            l.post();
-            editedId = l.rowId(l.recNo());
-            transaction.commit();
-        } else {
-            l.edit();
-            writeLine(l, number);
-            l.post();
-        }
+        editedId = EditLineInPlace(DM1->ADOC1, l, [&](Dataset& line) { writeLine(line, number); });
     } catch (const DataError& error) {
-        l.cancel();
         ShowDataError(error);
         m_editor->selectLinesInForce();
         return;

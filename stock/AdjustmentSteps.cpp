@@ -1,7 +1,12 @@
 #include "stock/AdjustmentSteps.h"
 #include "stock/ColumnName.h"
 
+#include "purchase/LineRows.h"
+
 #include "data/Connection.h"
+#include "data/DataError.h"
+
+#include <QtCore/QStringList>
 
 namespace
 {
@@ -26,19 +31,13 @@ QString AdjustmentSupplierChangedText()
 AdjustmentStockKey AdjustmentKeyOf(const DocumentLine& line, const QString& supplier,
                                    AdjustmentSide side)
 {
-    AdjustmentStockKey key;
-    key.ch = line.text(col("ch"));
-    key.ys = line.text(col("ys"));
-    key.gg = line.text(col("gg"));
-    key.ck = line.text(col("ck"));
-    key.pp = line.text(col("pp"));
-    key.lb = line.text(col("lb"));
-    key.pz = line.text(col("pz"));
-    key.ghs = supplier;
+    const StockLine goods = StockLineOf(line);
+    AdjustmentStockKey key{goods.ch, goods.ys, goods.gg, line.text(col("ck")),
+                           goods.pp, goods.lb, goods.pz, supplier};
     const bool before = side == AdjustmentSide::Before;
-    key.zk = line.number(before ? col("zk") : col("zk2"));
-    key.dj = line.money(before ? col("dj") : col("dj2"));
-    key.sl = line.number(col("sl"));
+    key.zk = before ? goods.zk : line.number(col("zk2"));
+    key.dj = before ? goods.dj : line.money(col("dj2"));
+    key.sl = goods.sl;
     return key;
 }
 
@@ -105,4 +104,85 @@ void AdjustmentSteps::keepLine(Connection& connection, const DocumentHeader& sto
                       {{col("ghs"), edited.text(col("ghs"))},
                        {col("kdrq"), stored.text(col("kdrq"))},
                        {col("jsr"), edited.text(col("sh"))}});
+}
+
+Money AdjustedAmount(double quantity, Money price, double discount)
+{
+    return price.times(quantity * discount / 100.0);
+}
+
+int AppendAdjustmentLines(Connection& db, const QString& number,
+                          const std::vector<DocumentRow>& rows, const AdjustmentPrice& price,
+                          QSet<QString>& codes)
+{
+    if (rows.empty()) {
+        return 0;
+    }
+    // The rows of one list share their columns' order: find each column once.
+    const auto& first = rows.front().values;
+    const auto at = [&first](const char* name) {
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (first[i].first == QLatin1String(name)) {
+                return i;
+            }
+        }
+        throw DataError(QStringLiteral("库存数据缺少列，无法录入明细！"));
+    };
+    QStringList columns{col("dh"),  col("bj"),  col("dj2"), col("zk2"),
+                        col("bz2"), col("je2"), col("cje")};
+    std::vector<std::size_t> from;
+    for (const char* c : AdjustmentBeforeColumns) {
+        columns << col(c);
+        from.push_back(at(c));
+    }
+    const std::size_t code = at("ch");
+    const std::size_t quantity = at("sl");
+    const std::size_t amount = at("je");
+    const QString marks = QLatin1Char('(') +
+                          QStringList(columns.size(), QStringLiteral("?")).join(u',') +
+                          QLatin1Char(')');
+    const QString head =
+        QStringLiteral("INSERT INTO wxzwc (") + columns.join(u',') + QStringLiteral(") VALUES ");
+    // Several rows to one statement: a batch of thousands stays one short transaction.
+    constexpr int RowsPerStatement = 20;
+    const QString fullText = head + QStringList(RowsPerStatement, marks).join(u',');
+    const QVariant entered = LineStatusText(LineStatus::Entered);
+    const QVariant dj2 = MoneyValue(price.dj2);
+    const QVariant zk2 = price.zk2;
+    const QVariant bz2 = price.bz2;
+    QVariantList params;
+    int pending = 0;
+    int appended = 0;
+    Transaction transaction(db);
+    const auto flush = [&] {
+        if (pending > 0) {
+            db.execute(pending == RowsPerStatement ? fullText
+                                                   : head + QStringList(pending, marks).join(u','),
+                       params);
+            appended += pending;
+            pending = 0;
+            params.clear();
+        }
+    };
+    for (const DocumentRow& row : rows) {
+        const QString ch = row.values[code].second.toString().trimmed();
+        if (codes.contains(ch)) {
+            continue;
+        }
+        codes.insert(ch);
+        const Money je2 =
+            AdjustedAmount(row.values[quantity].second.toDouble(), price.dj2, price.zk2);
+        const Money je = Money::fromUnits(row.values[amount].second.toLongLong());
+        params << QVariant(number) << entered << dj2 << zk2 << bz2 << MoneyValue(je2)
+               << MoneyValue(je - je2);
+        for (const std::size_t index : from) {
+            params << row.values[index].second;
+        }
+        if (++pending == RowsPerStatement) {
+            flush();
+        }
+    }
+    flush();
+    transaction.commit();
+    return appended;
 }

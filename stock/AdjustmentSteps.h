@@ -3,7 +3,10 @@
 #include "purchase/DocumentProtocol.h"
 #include "purchase/StockRows.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
+
+#include <vector>
 
 class Connection;
 
@@ -45,3 +48,25 @@ AdjustmentStockKey AdjustmentKeyOf(const DocumentLine& line, const QString& supp
 // The refusal texts.
 QString AdjustmentStockGoneText(const QString& code);
 QString AdjustmentSupplierChangedText();
+
+// The columns an adjustment line takes from its stock row, unchanged (its values before).
+inline constexpr const char* AdjustmentBeforeColumns[] = {"ch", "dw", "sl", "dj", "zk", "je", "lb",
+                                                          "pp", "gg", "ys", "pz", "bz", "ck"};
+
+// The new values of an adjustment line.
+struct AdjustmentPrice {
+    Money dj2;
+    double zk2 = 100;
+    QString bz2;
+};
+
+// The amount after the adjustment: sl × dj2 × zk2 / 100.
+Money AdjustedAmount(double quantity, Money price, double discount);
+
+// Batch entry: a "dz" line of the document for every stock row whose code (trimmed) is
+// not among `codes` yet, with the row's values before and the given values after, in
+// one transaction; the codes appended join `codes`. Returns how many lines were
+// appended. Throws DataError; then nothing is appended.
+int AppendAdjustmentLines(Connection& db, const QString& number,
+                          const std::vector<DocumentRow>& rows, const AdjustmentPrice& price,
+                          QSet<QString>& codes);

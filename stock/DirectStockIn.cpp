@@ -46,48 +46,18 @@ bool EntryNamesProduct(const StockLine& line)
            !line.gg.trimmed().isEmpty();
 }
 
-qlonglong DirectMergeRow(Connection& db, const DirectEntry& entry)
-{
-    const StockLine& l = entry.line;
-    QString sql = QStringLiteral("SELECT id FROM kcfx WHERE ch = ? AND lb = ? AND ck = ? AND "
-                                 "pp = ? AND gg = ? AND ghs = ?");
-    QVariantList params{l.ch, l.lb, entry.header.ck, l.pp, l.gg, entry.header.ghs};
-    if (entry.colourWanted) {
-        sql += QStringLiteral(" AND ys = ?");
-        params << l.ys;
-    }
-    if (entry.configWanted) {
-        sql += QStringLiteral(" AND pz = ?");
-        params << l.pz;
-    }
-    sql += QStringLiteral(" ORDER BY id LIMIT 1");
-    return db.scalar(sql, params).toLongLong();
-}
-
 qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry)
 {
     const StockLine& l = entry.line;
     const StockHeader& h = entry.header;
     Transaction transaction(db);
-    qlonglong rowId = 0;
-    if (!IsSerialCategory(l.lb)) {
-        rowId = DirectMergeRow(db, entry);
-    }
-    if (rowId != 0) {
-        const auto row = db.rows(QStringLiteral("SELECT sl, je FROM kcfx WHERE id = ?"), {rowId});
-        const double sl = row.front().at(0).toDouble() + l.sl;
-        const Money je = moneyOf(row.front().at(1)) + l.je;
-        db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, kdrq = ?, "
-                                  "jsr = ? WHERE id = ?"),
-                   {sl, money(je), money(je.dividedBy(sl)), l.zk, h.kdrq, h.jsr, rowId});
-    } else {
-        db.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, "
-                                  "zk, ch, ck, kdrq, jsr, ghs) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {l.dh, l.gg, l.sl, money(l.dj), money(l.je), l.bz, l.dw, l.lb, l.pp, l.ys, l.pz,
-                    l.zk, l.ch, h.ck, h.kdrq, h.jsr, h.ghs});
-        rowId = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-    }
+    // Serial goods always get a row of their own; quantity goods merge under the wanted
+    // attributes, and the merged row keeps the number of the arrival it came with.
+    const qlonglong rowId = postLineToStock(db, l, h,
+                                            {.merges = !IsSerialCategory(l.lb),
+                                             .byColour = entry.colourWanted,
+                                             .byConfig = entry.configWanted,
+                                             .takesNumber = false});
     if (IsTrackedCategory(l.lb)) {
         DirectSerialRow(db, l.ch, entry);
     }

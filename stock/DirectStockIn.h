@@ -34,9 +34,6 @@ bool EntryNamesProduct(const StockLine& line);
 // row. Returns the id of the stock row written or merged.
 qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry);
 
-// The stock row a quantity entry would merge into; 0 when none.
-qlonglong DirectMergeRow(Connection& db, const DirectEntry& entry);
-
 // Saves a changed directly entered stock row (by id): the code's serial row takes the new
 // goods and "直接入库(warehouse)"; the row's own direct cgfx row (dh "直接入库", the
 // stored key) takes the new goods and moves by the quantity and amount the save adds to

@@ -5,6 +5,8 @@
 
 #include "data/Connection.h"
 
+#include <QtCore/QStringList>
+
 namespace
 {
 
@@ -202,3 +204,56 @@ void TransferSteps::applyMoney(Connection& connection, const DocumentKind&,
 }
 
 void TransferSteps::reverseMoney(Connection&, const DocumentKind&, const DocumentHeader&) {}
+
+Money ShareOf(const DocumentRow& row, double quantity)
+{
+    const double sl = row.number(col("sl"));
+    const Money je = row.money(col("je"));
+    if (quantity == sl) {
+        return je;
+    }
+    return je.times(quantity).dividedBy(sl);
+}
+
+int AppendTransferLines(Connection& db, const QString& number, const std::vector<DocumentRow>& rows,
+                        QSet<QString>& codes)
+{
+    // The rows to take, in list order, each code once.
+    QVariantList ids;
+    QSet<QString> taken = codes;
+    for (const DocumentRow& row : rows) {
+        const QString code = row.text(col("ch")).trimmed();
+        if (taken.contains(code)) {
+            continue;
+        }
+        taken.insert(code);
+        ids << row.id;
+    }
+    // A few statements over the listed rows' ids, in list order: each line copies its
+    // stock row as stored, with the whole quantity and value; the memo stays empty.
+    constexpr qsizetype IdsPerStatement = 900;
+    int appended = 0;
+    Transaction transaction(db);
+    for (qsizetype start = 0; start < ids.size(); start += IdsPerStatement) {
+        const QVariantList chunk = ids.mid(start, IdsPerStatement);
+        QStringList picks;
+        picks.reserve(chunk.size());
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            picks << QStringLiteral("(%1, ?)").arg(i);
+        }
+        QVariantList params = chunk;
+        params << number << LineStatusText(LineStatus::Entered);
+        appended += db.execute(
+            QStringLiteral("WITH pick(n, id) AS (VALUES ") + picks.join(u',') +
+                QStringLiteral(
+                    ") INSERT INTO jtzwc (dh, bj, bz, ch, dw, lb, pp, gg, ys, pz, ghs, sl, dj, zk, "
+                    "je, ydh, ykdrq, ysh, ybz) SELECT ?, ?, '', k.ch, k.dw, k.lb, k.pp, k.gg, "
+                    "k.ys, "
+                    "k.pz, k.ghs, k.sl, k.dj, k.zk, k.je, k.dh, k.kdrq, k.jsr, k.bz FROM pick JOIN "
+                    "kcfx AS k ON k.id = pick.id ORDER BY pick.n"),
+            params);
+    }
+    transaction.commit();
+    codes = taken;
+    return appended;
+}

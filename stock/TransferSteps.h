@@ -2,7 +2,10 @@
 
 #include "purchase/DocumentProtocol.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
+
+#include <vector>
 
 class Connection;
 
@@ -49,3 +52,15 @@ private:
 // The refusal texts of the transfer's stock tests.
 QString TransferStockShortText(); // “调拨数量”不可大于“库存量”，请重新输入调拨数量！
 QString TransferSourceChangedText(); // a changed source warehouse with committed lines
+
+// The value a quantity of a stock row carries: its share of the row's value, all of
+// it when the whole row goes.
+Money ShareOf(const DocumentRow& row, double quantity);
+
+// Batch entry: a "dz" line of the document for every listed stock row whose code
+// (trimmed) is not among `codes` yet, each copying the row as stored with its whole
+// quantity and value, in one statement; the codes appended join `codes`. A row gone
+// meanwhile gives no line. Returns how many lines were appended. Throws DataError; then
+// nothing is appended.
+int AppendTransferLines(Connection& db, const QString& number, const std::vector<DocumentRow>& rows,
+                        QSet<QString>& codes);

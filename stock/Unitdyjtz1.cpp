@@ -2,12 +2,11 @@
 
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
+#include "purchase/DocumentPrint.h"
 
 #include "data/Dataset.h"
 #include "data/Money.h"
 #include "report/Report.h"
-
-#include <cmath>
 
 TFdyjtz1* Fdyjtz1 = nullptr;
 
@@ -102,12 +101,7 @@ void FillTransferReport(TFdyjtz1& r, const TransferReportValues& values, const D
     r.QRLabel36->setText(values.handler);
     r.xje->setText(values.total);
     r.dje->setText(values.capitals);
-    double quantity = 0;
-    const int sl = lines.fieldIndex(QStringLiteral("sl"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        quantity = std::nearbyint(quantity + lines.number(row, sl));
-    }
-    r.sl->setText(NumberText(quantity));
+    r.sl->setText(PrintQuantityTotal(lines));
     ShopReportHeader(r, {.QRLabel1 = r.QRLabel1, .xi1 = r.xi1, .xi2 = r.xi2, .xi3 = r.xi3},
                      QStringLiteral("存货调库单"), FooterKind::Standard);
 }

@@ -1,9 +1,13 @@
 #include "stock/Unitjtmx1.h"
 #include "stock/ColumnName.h"
 
+#include "stock/TransferSteps.h"
 #include "stock/Unittjjtz1.h"
 
+#include "purchase/LineRows.h"
+
 #include "basic/BasicUi.h"
+#include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
 
 #include "data/Connection.h"
@@ -28,18 +32,6 @@ bool QuantityEditable(const QString& category)
     return category == u"配件" || category == u"电话机" || category == u"小灵通";
 }
 
-// The value a quantity of a stock row carries: its share of the row's value, all of
-// it when the whole row goes.
-Money ShareOf(const DocumentRow& row, double quantity)
-{
-    const double sl = row.number(col("sl"));
-    const Money je = row.money(col("je"));
-    if (quantity == sl) {
-        return je;
-    }
-    return je.times(quantity).dividedBy(sl);
-}
-
 // The line a stock row gives, with the quantity and memo of the entry.
 DocumentLine LineOf(const DocumentRow& row, const QString& number, double quantity,
                     const QString& memo)
@@ -60,21 +52,6 @@ DocumentLine LineOf(const DocumentRow& row, const QString& number, double quanti
     l.set(col("ybz"), row.text(col("bz")));
     l.set(col("bj"), LineStatusText(LineStatus::Entered));
     return l;
-}
-
-void InsertJtmxLine(Connection& db, const DocumentLine& line)
-{
-    QStringList columns;
-    QStringList marks;
-    QVariantList params;
-    for (const auto& [column, value] : line.values) {
-        columns << column;
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    db.execute(QStringLiteral("INSERT INTO jtzwc (") + columns.join(u',') +
-                   QStringLiteral(") VALUES (") + marks.join(u',') + QLatin1Char(')'),
-               params);
 }
 
 } // namespace
@@ -322,7 +299,8 @@ void TFjtmx1::BitBtn1Click()
         return;
     }
     try {
-        InsertJtmxLine(DM1->ADOC1, LineOf(row, m_editor->numberInForce(), quantity, Edit6->text()));
+        AppendLineRow(DM1->ADOC1, Kind(DocKind::Transfer),
+                      LineOf(row, m_editor->numberInForce(), quantity, Edit6->text()));
     } catch (const DataError& error) {
         ShowDataError(error);
         return;
@@ -357,49 +335,6 @@ void TFjtmx1::BitBtn5Click()
     m_editor->selectLinesInForce();
     m_editor->RecomputeMoney();
     ShowMessage(QStringLiteral("明细批量录入成功！"));
-}
-
-int AppendTransferLines(Connection& db, const QString& number, const std::vector<DocumentRow>& rows,
-                        QSet<QString>& codes)
-{
-    // The rows to take, in list order, each code once.
-    QVariantList ids;
-    QSet<QString> taken = codes;
-    for (const DocumentRow& row : rows) {
-        const QString code = row.text(col("ch")).trimmed();
-        if (taken.contains(code)) {
-            continue;
-        }
-        taken.insert(code);
-        ids << row.id;
-    }
-    // A few statements over the listed rows' ids, in list order: each line copies its
-    // stock row as stored, with the whole quantity and value; the memo stays empty.
-    constexpr qsizetype IdsPerStatement = 900;
-    int appended = 0;
-    Transaction transaction(db);
-    for (qsizetype start = 0; start < ids.size(); start += IdsPerStatement) {
-        const QVariantList chunk = ids.mid(start, IdsPerStatement);
-        QStringList picks;
-        picks.reserve(chunk.size());
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            picks << QStringLiteral("(%1, ?)").arg(i);
-        }
-        QVariantList params = chunk;
-        params << number << LineStatusText(LineStatus::Entered);
-        appended += db.execute(
-            QStringLiteral("WITH pick(n, id) AS (VALUES ") + picks.join(u',') +
-                QStringLiteral(
-                    ") INSERT INTO jtzwc (dh, bj, bz, ch, dw, lb, pp, gg, ys, pz, ghs, sl, dj, zk, "
-                    "je, ydh, ykdrq, ysh, ybz) SELECT ?, ?, '', k.ch, k.dw, k.lb, k.pp, k.gg, "
-                    "k.ys, "
-                    "k.pz, k.ghs, k.sl, k.dj, k.zk, k.je, k.dh, k.kdrq, k.jsr, k.bz FROM pick JOIN "
-                    "kcfx AS k ON k.id = pick.id ORDER BY pick.n"),
-            params);
-    }
-    transaction.commit();
-    codes = taken;
-    return appended;
 }
 
 void TFjtmx1::BitBtn2Click()

@@ -2,11 +2,8 @@
 
 #include "stock/StockRowPicker.h"
 
-#include <QtCore/QSet>
-
 class BitBtn;
 class CheckBox;
-class Connection;
 class ComboBox;
 class DBGrid;
 class DBLookupComboBox;
@@ -73,11 +70,3 @@ private:
 };
 
 extern TFjtmx1* Fjtmx1;
-
-// Batch entry: a "dz" line of the document for every listed stock row whose code
-// (trimmed) is not among `codes` yet, each copying the row as stored with its whole
-// quantity and value, in one statement; the codes appended join `codes`. A row gone
-// meanwhile gives no line. Returns how many lines were appended. Throws DataError; then
-// nothing is appended.
-int AppendTransferLines(Connection& db, const QString& number, const std::vector<DocumentRow>& rows,
-                        QSet<QString>& codes);

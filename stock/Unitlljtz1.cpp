@@ -3,7 +3,7 @@
 #include "stock/Unitdyjtz1.h"
 
 #include "basic/BasicUi.h"
-#include "core/AmountInCapitals.h"
+#include "purchase/DocumentPrint.h"
 #include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
@@ -132,11 +132,8 @@ TFlljtz1::TFlljtz1(QWidget* parent)
 
 void TFlljtz1::PrintDocument()
 {
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(Money::fromText(DBEdit5->text()));
-    } catch (const AmountInCapitalsError& error) {
-        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    const std::optional<QString> capitals = PrintCapitals(Money::fromText(DBEdit5->text()));
+    if (!capitals) {
         return;
     }
     FillTransferReport(*Fdyjtz1,
@@ -148,6 +145,6 @@ void TFlljtz1::PrintDocument()
                         .operatorName = DBEdit6->text(),
                         .handler = DBEdit7->text(),
                         .total = DBEdit5->text(),
-                        .capitals = capitals},
+                        .capitals = *capitals},
                        lines());
 }

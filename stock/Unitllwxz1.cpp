@@ -3,7 +3,7 @@
 #include "stock/Unitdywxz1.h"
 
 #include "basic/BasicUi.h"
-#include "core/AmountInCapitals.h"
+#include "purchase/DocumentPrint.h"
 #include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
@@ -131,11 +131,8 @@ TFllwxz1::TFllwxz1(QWidget* parent)
 
 void TFllwxz1::PrintDocument()
 {
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(Money::fromText(DBEdit10->text()));
-    } catch (const AmountInCapitalsError& error) {
-        Refuse(nullptr, error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    const std::optional<QString> capitals = PrintCapitals(Money::fromText(DBEdit10->text()));
+    if (!capitals) {
         return;
     }
     // The stored texts as they are; the footer with full-width colons.
@@ -150,7 +147,7 @@ void TFllwxz1::PrintDocument()
                           .paid = DBEdit8->text(),
                           .owed = DBEdit9->text(),
                           .total = DBEdit10->text(),
-                          .capitals = capitals,
+                          .capitals = *capitals,
                           .operatorName = DBEdit11->text(),
                           .handler = DBEdit12->text()},
                          FooterKind::Full);

@@ -7,7 +7,6 @@
 #include "basic/BasicUi.h"
 #include "basic/Unitcksz.h"
 #include "basic/Unitygsz1.h"
-#include "core/AmountInCapitals.h"
 #include "core/DocumentKinds.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
@@ -402,11 +401,8 @@ void TFtjjtz::BitBtn3Click()
         return;
     }
     const Money total = Money::fromText(Edit7->text());
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(total);
-    } catch (const AmountInCapitalsError& error) {
-        MessageBox(error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    const std::optional<QString> capitals = PrintCapitals(total);
+    if (!capitals) {
         return;
     }
     FillTransferReport(*Fdyjtz1,
@@ -418,6 +414,6 @@ void TFtjjtz::BitBtn3Click()
                         .operatorName = Edit8->text(),
                         .handler = HandlerInForce(),
                         .total = Edit7->text(),
-                        .capitals = capitals},
+                        .capitals = *capitals},
                        lines);
 }

@@ -7,7 +7,6 @@
 #include "basic/BasicUi.h"
 #include "basic/Unitghsxx1.h"
 #include "basic/Unitygsz1.h"
-#include "core/AmountInCapitals.h"
 #include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
 
@@ -365,11 +364,8 @@ void TFtjwxz::BitBtn3Click()
     if (RefuseEmptyReport(lines, QStringLiteral("调价明细不可为空，请输入！"))) {
         return;
     }
-    QString capitals;
-    try {
-        capitals = SignedAmountInCapitals(money().total());
-    } catch (const AmountInCapitalsError& error) {
-        MessageBox(error.message(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    const std::optional<QString> capitals = PrintCapitals(money().total());
+    if (!capitals) {
         return;
     }
     FillAdjustmentReport(*Fdywxz1,
@@ -383,7 +379,7 @@ void TFtjwxz::BitBtn3Click()
                           .paid = Edit3->text(),
                           .owed = Edit2->text(),
                           .total = Edit7->text(),
-                          .capitals = capitals,
+                          .capitals = *capitals,
                           .operatorName = Edit8->text(),
                           .handler = HandlerInForce()},
                          FooterKind::Standard);

@@ -1,12 +1,15 @@
 #include "stock/Unitwxmx1.h"
 #include "stock/ColumnName.h"
 
+#include "stock/AdjustmentSteps.h"
 #include "stock/Unittjwxz1.h"
 
 #include "purchase/DocumentLines.h"
 #include "purchase/DocumentMoney.h"
+#include "purchase/LineRows.h"
 
 #include "basic/BasicUi.h"
+#include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
 
 #include "data/Connection.h"
@@ -26,15 +29,11 @@ TFwxmx1* Fwxmx1 = nullptr;
 namespace
 {
 
-// The columns a line takes from its stock row, unchanged (its values before).
-const char* const BeforeColumns[] = {"ch", "dw", "sl", "dj", "zk", "je", "lb",
-                                     "pp", "gg", "ys", "pz", "bz", "ck"};
-
 DocumentLine LineOf(const DocumentRow& row, const QString& number, const AdjustmentPrice& price)
 {
     DocumentLine l;
     l.set(col("dh"), number);
-    for (const char* c : BeforeColumns) {
+    for (const char* c : AdjustmentBeforeColumns) {
         l.set(col(c), row.value(col(c)));
     }
     const Money je2 = AdjustedAmount(row.number(col("sl")), price.dj2, price.zk2);
@@ -45,21 +44,6 @@ DocumentLine LineOf(const DocumentRow& row, const QString& number, const Adjustm
     l.set(col("cje"), MoneyValue(row.money(col("je")) - je2));
     l.set(col("bj"), LineStatusText(LineStatus::Entered));
     return l;
-}
-
-void InsertWxmxLine(Connection& db, const DocumentLine& line)
-{
-    QStringList columns;
-    QStringList marks;
-    QVariantList params;
-    for (const auto& [column, value] : line.values) {
-        columns << column;
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    db.execute(QStringLiteral("INSERT INTO wxzwc (") + columns.join(u',') +
-                   QStringLiteral(") VALUES (") + marks.join(u',') + QLatin1Char(')'),
-               params);
 }
 
 QSet<QString> CodesOfLines(const Dataset& lines)
@@ -76,11 +60,6 @@ QSet<QString> CodesOfLines(const Dataset& lines)
 }
 
 } // namespace
-
-Money AdjustedAmount(double quantity, Money price, double discount)
-{
-    return price.times(quantity * discount / 100.0);
-}
 
 TFwxmx1::TFwxmx1(QWidget* parent)
     : TStockRowPicker(
@@ -371,7 +350,8 @@ void TFwxmx1::BitBtn1Click()
         return;
     }
     try {
-        InsertWxmxLine(DM1->ADOC1, LineOf(row, m_editor->numberInForce(), after));
+        AppendLineRow(DM1->ADOC1, Kind(DocKind::PriceAdjustment),
+                      LineOf(row, m_editor->numberInForce(), after));
     } catch (const DataError& error) {
         ShowDataError(error);
         return;
@@ -421,82 +401,6 @@ void TFwxmx1::BitBtn5Click()
     ShowMessage(QStringLiteral("明细批量录入成功！"));
     resetBatch();
     Edit20->setFocus(Qt::OtherFocusReason);
-}
-
-int AppendAdjustmentLines(Connection& db, const QString& number,
-                          const std::vector<DocumentRow>& rows, const AdjustmentPrice& price,
-                          QSet<QString>& codes)
-{
-    if (rows.empty()) {
-        return 0;
-    }
-    // The rows of one list share their columns' order: find each column once.
-    const auto& first = rows.front().values;
-    const auto at = [&first](const char* name) {
-        for (std::size_t i = 0; i < first.size(); ++i) {
-            if (first[i].first == QLatin1String(name)) {
-                return i;
-            }
-        }
-        throw DataError(QStringLiteral("库存数据缺少列，无法录入明细！"));
-    };
-    QStringList columns{col("dh"),  col("bj"),  col("dj2"), col("zk2"),
-                        col("bz2"), col("je2"), col("cje")};
-    std::vector<std::size_t> from;
-    for (const char* c : BeforeColumns) {
-        columns << col(c);
-        from.push_back(at(c));
-    }
-    const std::size_t code = at("ch");
-    const std::size_t quantity = at("sl");
-    const std::size_t amount = at("je");
-    const QString marks = QLatin1Char('(') +
-                          QStringList(columns.size(), QStringLiteral("?")).join(u',') +
-                          QLatin1Char(')');
-    const QString head =
-        QStringLiteral("INSERT INTO wxzwc (") + columns.join(u',') + QStringLiteral(") VALUES ");
-    // Several rows to one statement: a batch of thousands stays one short transaction.
-    constexpr int RowsPerStatement = 20;
-    const QString fullText = head + QStringList(RowsPerStatement, marks).join(u',');
-    const QVariant entered = LineStatusText(LineStatus::Entered);
-    const QVariant dj2 = MoneyValue(price.dj2);
-    const QVariant zk2 = price.zk2;
-    const QVariant bz2 = price.bz2;
-    QVariantList params;
-    int pending = 0;
-    int appended = 0;
-    Transaction transaction(db);
-    const auto flush = [&] {
-        if (pending > 0) {
-            db.execute(pending == RowsPerStatement ? fullText
-                                                   : head + QStringList(pending, marks).join(u','),
-                       params);
-            appended += pending;
-            pending = 0;
-            params.clear();
-        }
-    };
-    for (const DocumentRow& row : rows) {
-        const QString ch = row.values[code].second.toString().trimmed();
-        if (codes.contains(ch)) {
-            continue;
-        }
-        codes.insert(ch);
-        const Money je2 =
-            AdjustedAmount(row.values[quantity].second.toDouble(), price.dj2, price.zk2);
-        const Money je = Money::fromUnits(row.values[amount].second.toLongLong());
-        params << QVariant(number) << entered << dj2 << zk2 << bz2 << MoneyValue(je2)
-               << MoneyValue(je - je2);
-        for (const std::size_t index : from) {
-            params << row.values[index].second;
-        }
-        if (++pending == RowsPerStatement) {
-            flush();
-        }
-    }
-    flush();
-    transaction.commit();
-    return appended;
 }
 
 void TFwxmx1::BitBtn2Click()

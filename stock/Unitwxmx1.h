@@ -2,13 +2,8 @@
 
 #include "stock/StockRowPicker.h"
 
-#include "data/Money.h"
-
-#include <QtCore/QSet>
-
 class BitBtn;
 class CheckBox;
-class Connection;
 class ComboBox;
 class DBGrid;
 class DBLookupComboBox;
@@ -80,21 +75,3 @@ private:
 };
 
 extern TFwxmx1* Fwxmx1;
-
-// The new values of an adjustment line.
-struct AdjustmentPrice {
-    Money dj2;
-    double zk2 = 100;
-    QString bz2;
-};
-
-// The amount after the adjustment: sl × dj2 × zk2 / 100.
-Money AdjustedAmount(double quantity, Money price, double discount);
-
-// Batch entry: a "dz" line of the document for every stock row whose code (trimmed) is
-// not among `codes` yet, with the row's values before and the given values after, in
-// one transaction; the codes appended join `codes`. Returns how many lines were
-// appended. Throws DataError; then nothing is appended.
-int AppendAdjustmentLines(Connection& db, const QString& number,
-                          const std::vector<DocumentRow>& rows, const AdjustmentPrice& price,
-                          QSet<QString>& codes);

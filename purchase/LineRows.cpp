@@ -1,0 +1,87 @@
+#include "purchase/LineRows.h"
+
+#include "core/DocumentKinds.h"
+
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/Dataset.h"
+
+namespace
+{
+
+// The line columns of the goods, in StockLine order: ch ys lb pp gg pz dw bz sl dj zk je.
+struct GoodsColumns {
+    QString ch, ys, lb, pp, gg, pz, dw, bz, sl, dj, zk, je;
+};
+
+GoodsColumns columnsWith(const QString& suffix)
+{
+    return {QStringLiteral("ch") + suffix, QStringLiteral("ys") + suffix,
+            QStringLiteral("lb") + suffix, QStringLiteral("pp") + suffix,
+            QStringLiteral("gg") + suffix, QStringLiteral("pz") + suffix,
+            QStringLiteral("dw") + suffix, QStringLiteral("bz") + suffix,
+            QStringLiteral("sl") + suffix, QStringLiteral("dj") + suffix,
+            QStringLiteral("zk") + suffix, QStringLiteral("je") + suffix};
+}
+
+const GoodsColumns& columnsOf(LineGoods goods)
+{
+    static const GoodsColumns own = columnsWith({});
+    static const GoodsColumns exchange = columnsWith(QStringLiteral("2"));
+    return goods == LineGoods::Own ? own : exchange;
+}
+
+} // namespace
+
+StockLine StockLineOf(const DocumentLine& line, LineGoods goods)
+{
+    const GoodsColumns& c = columnsOf(goods);
+    StockLine s;
+    s.ch = line.text(c.ch);
+    s.ys = line.text(c.ys);
+    s.lb = line.text(c.lb);
+    s.pp = line.text(c.pp);
+    s.gg = line.text(c.gg);
+    s.pz = line.text(c.pz);
+    s.dw = line.text(c.dw);
+    s.bz = line.text(c.bz);
+    s.sl = line.number(c.sl);
+    s.dj = line.money(c.dj);
+    s.zk = line.number(c.zk);
+    s.je = line.money(c.je);
+    s.dh = line.text(QStringLiteral("dh"));
+    return s;
+}
+
+void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine& line)
+{
+    InsertDocumentRow(db, kind.lineTable.toString(), line);
+}
+
+qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(Dataset&)>& write)
+{
+    try {
+        if (lines.field(QStringLiteral("bj")).asString() != LineStatusText(LineStatus::Committed)) {
+            const qint64 id = lines.rowId(lines.recNo());
+            lines.edit();
+            write(lines);
+            lines.post();
+            return id;
+        }
+        // A committed line stays as it was until the save.
+        Transaction transaction(db);
+        lines.edit();
+        lines.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Removed));
+        lines.post();
+        lines.append();
+        write(lines);
+        lines.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Entered));
+        lines.post();
+        const qint64 id = lines.rowId(lines.recNo());
+        transaction.commit();
+        return id;
+    } catch (const DataError&) {
+        lines.cancel();
+        throw;
+    }
+}
