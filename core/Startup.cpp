@@ -10,6 +10,7 @@
 #include "core/Unitqt.h"
 
 #include "forms/Dialogs.h"
+#include "forms/Language.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -30,6 +31,7 @@ void RegisterCoreForms(FormFactories& factories)
 int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))
 {
     QApplication app(argc, argv);
+    UseChineseLanguage();
     QApplication::setApplicationName(QStringLiteral("Quendra"));
     QApplication::setApplicationDisplayName(ProductName());
     setApplicationTitle(ProductName());
