@@ -9,6 +9,7 @@
 #include "core/Unitqoru.h"
 #include "core/Unitqt.h"
 
+#include "forms/DataControls.h"
 #include "forms/Dialogs.h"
 #include "forms/Language.h"
 
@@ -17,6 +18,8 @@
 
 void RegisterCoreForms(FormFactories& factories)
 {
+    // Two handsets differ only in their codes: every grid shows a 15-digit serial whole.
+    DBGrid::setFieldWidestText(QStringLiteral("ch"), QStringLiteral("000000000000000"));
     RegisterAdminForms(factories);
     factories.add(QStringLiteral("TFmain"), Fmain);
     factories.add(QStringLiteral("TFlxxz1"), Flxxz1);

@@ -358,12 +358,23 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
 
     auto* whole = new QVBoxLayout(&form);
     whole->addWidget(top);
+    if (layout.tableTitleAboveGrid && layout.tableTitle) {
+        auto* title = new QLabel(TextOf(layout.tableTitle), &form);
+        QFont font = title->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.3);
+        title->setFont(font);
+        title->setAlignment(Qt::AlignCenter);
+        whole->addWidget(title);
+    }
     whole->addWidget(built.grid, 1);
     ConnectSharedRoles(form, built);
     if (!layout.tableTitle && !layout.note && layout.totals.empty()) {
         return built;
     }
-    auto* bottom = Named(new QGroupBox(TextOf(layout.tableTitle), &form), "GroupBox2");
+    auto* bottom = Named(
+        new QGroupBox(layout.tableTitleAboveGrid ? QString() : TextOf(layout.tableTitle), &form),
+        "GroupBox2");
     whole->addWidget(bottom);
     auto* totals = new QHBoxLayout(bottom);
     if (layout.note) {

@@ -138,6 +138,8 @@ struct AnalysisLayout {
     const char16_t* tableTitle = nullptr;
     const char16_t* note = nullptr; // before the totals ("汇总时，需要几分钟…")
     std::vector<TotalSpec> totals{};
+    // The table's title stands above the grid (the stock analysis) instead of on GroupBox2.
+    bool tableTitleAboveGrid = false;
 };
 
 // A grid column from plain literals.
