@@ -8,6 +8,7 @@
 #include "forms/DataControls.h"
 #include "forms/Form.h"
 
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -103,8 +104,9 @@ QStringList gridMisfits(const QString& formClass, DBGrid& grid)
         const GridColumn& c = grid.columns()[std::size_t(column)];
         int needed = header.horizontalAdvance(c.title) + 8;
         if (c.field == QLatin1String("ch")) {
-            needed = std::max(needed,
-                              grid.fontMetrics().horizontalAdvance(QStringLiteral("860001000000123")) + 8);
+            needed = std::max(
+                needed,
+                grid.fontMetrics().horizontalAdvance(QStringLiteral("860001000000123")) + 8);
         }
         if (grid.columnWidth(column) < needed) {
             faults << QStringLiteral("%1.%2 column \"%3\": %4 of %5")
@@ -123,7 +125,10 @@ QStringList misfits(const QString& formClass, QWidget& form)
     QStringList faults;
     const QSize frame = form.frameGeometry().size();
     if (frame.width() > 1280 || frame.height() > 800) {
-        faults << QStringLiteral("%1 is %2 × %3").arg(formClass).arg(frame.width()).arg(frame.height());
+        faults << QStringLiteral("%1 is %2 × %3")
+                      .arg(formClass)
+                      .arg(frame.width())
+                      .arg(frame.height());
     }
     for (QWidget* control : form.findChildren<QWidget*>()) {
         if (!control->isVisible() || insideItemView(*control)) {
