@@ -84,8 +84,16 @@ Edit* MakeTotalEdit(QWidget* parent, const char* name, TotalRule rule)
     return edit;
 }
 
+// A caption beside its field keeps the room its text needs; the field gives way.
+QWidget* WholeCaption(QWidget* caption)
+{
+    caption->setSizePolicy(QSizePolicy::Minimum, caption->sizePolicy().verticalPolicy());
+    return caption;
+}
+
 QLayout* BoxBeside(QWidget* box, QWidget* choice)
 {
+    WholeCaption(box);
     auto* row = new QHBoxLayout;
     row->addWidget(box);
     row->addWidget(choice, 1);
@@ -94,6 +102,7 @@ QLayout* BoxBeside(QWidget* box, QWidget* choice)
 
 QLayout* DateRangeBeside(QWidget* box, DateTimePicker* from, DateTimePicker* to)
 {
+    WholeCaption(box);
     auto* row = new QHBoxLayout;
     row->addWidget(box);
     row->addWidget(from, 1);
@@ -105,7 +114,7 @@ QLayout* DateRangeBeside(QWidget* box, DateTimePicker* from, DateTimePicker* to)
 QLayout* LabelBeside(const QString& label, QWidget* edit)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(label, edit->parentWidget()));
+    row->addWidget(WholeCaption(new QLabel(label, edit->parentWidget())));
     row->addWidget(edit, 1);
     return row;
 }
@@ -274,6 +283,15 @@ void ConnectSharedRoles(Form& form, const BuiltAnalysisForm& built)
     }
 }
 
+// A form of a fixed size grows to what its texts need on the display in use.
+void keepWhole(Form& form, const AnalysisLayout& layout)
+{
+    if (layout.fixedSize && form.layout()) {
+        form.setFixedSize(
+            QSize(layout.width, layout.height).expandedTo(form.layout()->totalMinimumSize()));
+    }
+}
+
 // Creates, names and lays out every control of the description into the form's members.
 BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
 {
@@ -370,6 +388,7 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
     whole->addWidget(built.grid, 1);
     ConnectSharedRoles(form, built);
     if (!layout.tableTitle && !layout.note && layout.totals.empty()) {
+        keepWhole(form, layout);
         return built;
     }
     auto* bottom = Named(
@@ -394,6 +413,7 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
     if (!layout.note) {
         totals->addStretch();
     }
+    keepWhole(form, layout);
     return built;
 }
 

@@ -161,6 +161,9 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
                                          {u"摘要", Edit22}});
     auto attribute = [](CheckBox* box, QWidget* lookup, QWidget* more) {
         auto* row = new QHBoxLayout;
+        // The tick box keeps its text; the lookup gives way.
+        box->setSizePolicy(QSizePolicy::Minimum, box->sizePolicy().verticalPolicy());
+        lookup->setSizePolicy(QSizePolicy::Ignored, lookup->sizePolicy().verticalPolicy());
         row->addWidget(box);
         row->addWidget(lookup, 1);
         row->addWidget(more);

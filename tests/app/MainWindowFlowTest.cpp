@@ -367,7 +367,7 @@ TEST_F(MainWindowFlow, TheListKeepsTheCommittedDocumentAfterClose)
             ASSERT_NE(list, nullptr);
             auto* add = list->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"));
             auto* editor = dynamic_cast<TDocumentEditor*>(
-                FindForm(QStringLiteral("T") + list->setup().kind().editorForm.toString()));
+                FindForm(list->setup().kind().editorForm.toString()));
             ASSERT_NE(editor, nullptr);
             auto* close = editor->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"));
             auto* numberEdit = editor->roles().number;
@@ -381,7 +381,9 @@ TEST_F(MainWindowFlow, TheListKeepsTheCommittedDocumentAfterClose)
             Shown after = shown(*list);
             EXPECT_EQ(after.numbers, QStringList{dh});
             EXPECT_EQ(after.totals, after.ofRows);
-            EXPECT_NE(after.totals, QStringList(after.totals.size(), QStringLiteral("0")));
+            if (QLatin1String(kind.command) != QLatin1String("N39")) { // a payroll of 0 here
+                EXPECT_NE(after.totals, QStringList(after.totals.size(), QStringLiteral("0")));
+            }
 
             next([&] {
                 ASSERT_TRUE(Operator::click(numberEdit));
