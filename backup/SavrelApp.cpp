@@ -3,12 +3,14 @@
 #include "backup/Tback.h"
 
 #include "forms/Dialogs.h"
+#include "forms/Language.h"
 #include "shell/ProgramFolder.h"
 
 #include <QtWidgets/QApplication>
 
 int RunSavrel(QApplication& app)
 {
+    UseChineseLanguage();
     QApplication::setApplicationName(QStringLiteral("Savrel"));
     setApplicationTitle(QStringLiteral("Talvex数据库备份-恢复工具"));
     Tback back(ProgramFolder());

@@ -101,10 +101,16 @@ void FillShopReportHeader(const ShopReportLabels& labels, const ShopReportTexts&
     }
 }
 
+void NameReportAfterWord(ReportForm& report, const QString& reportWord)
+{
+    report.report().setDocumentName(Report::FileNameOf(reportWord));
+}
+
 void ShopReportHeader(ReportForm& report, const ShopReportLabels& labels, const QString& reportWord,
                       FooterKind kind)
 {
     FillShopReportHeader(labels, ShopReportHeaderTexts(*DM1->ATdwsz1, reportWord, kind), kind);
+    NameReportAfterWord(report, reportWord);
     report.Preview();
 }
 

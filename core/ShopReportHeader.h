@@ -50,8 +50,13 @@ struct ShopReportLabels {
 void FillShopReportHeader(const ShopReportLabels& labels, const ShopReportTexts& texts,
                           FooterKind kind);
 
+// The report's document name from its report word (销售出库帐单), without the shop name:
+// the file a print to file proposes.
+void NameReportAfterWord(ReportForm& report, const QString& reportWord);
+
 // The last steps of every print handler, once it has filled its own labels: the title
-// and footer from the data module's system information (DM1.ATdwsz1), then the preview.
+// and footer from the data module's system information (DM1.ATdwsz1), the document
+// name from the report word, then the preview.
 void ShopReportHeader(ReportForm& report, const ShopReportLabels& labels, const QString& reportWord,
                       FooterKind kind);
 

@@ -9,13 +9,17 @@
 #include "core/Unitqoru.h"
 #include "core/Unitqt.h"
 
+#include "forms/DataControls.h"
 #include "forms/Dialogs.h"
+#include "forms/Language.h"
 
 #include <QtCore/QTimer>
 #include "forms/Application.h"
 
 void RegisterCoreForms(FormFactories& factories)
 {
+    // Two handsets differ only in their codes: every grid shows a 15-digit serial whole.
+    DBGrid::setFieldWidestText(QStringLiteral("ch"), QStringLiteral("000000000000000"));
     RegisterAdminForms(factories);
     factories.add(QStringLiteral("TFmain"), Fmain);
     factories.add(QStringLiteral("TFlxxz1"), Flxxz1);
@@ -30,6 +34,7 @@ void RegisterCoreForms(FormFactories& factories)
 int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))
 {
     Application app(argc, argv);
+    UseChineseLanguage();
     QApplication::setApplicationName(QStringLiteral("Quendra"));
     QApplication::setApplicationDisplayName(ProductName());
     setApplicationTitle(ProductName());

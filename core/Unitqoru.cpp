@@ -34,6 +34,8 @@ TFmain* Fmain = nullptr;
 namespace
 {
 
+const QString ClockFormat = QStringLiteral("yyyy年MM月dd日 dddd HH时mm分ss秒");
+
 const QColor Cream(255, 251, 240);
 
 QPixmap bannerPicture(int width, int height)
@@ -215,6 +217,16 @@ TFmain::TFmain(QWidget* parent) : Form(parent)
     for (int i = 0; i < 3; ++i) {
         StatusPanels[i] = new QLabel(status);
         StatusPanels[i]->setFixedWidth(widths[i]);
+    }
+    // The clock's panel holds its longest text whole, in whatever font the display has.
+    const QString longestClock =
+        QStringLiteral("现在时刻：") +
+        QLocale(QLocale::Chinese, QLocale::China)
+            .toString(QDateTime(QDate(2026, 12, 30), QTime(23, 58, 58)), ClockFormat);
+    StatusPanels[1]->setFixedWidth(
+        std::max(widths[1], StatusPanels[1]->fontMetrics().horizontalAdvance(longestClock) +
+                                2 * StatusPanels[1]->frameWidth() + 12));
+    for (int i = 0; i < 3; ++i) {
         StatusPanels[i]->setAlignment(Qt::AlignCenter);
         StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
         statusLayout->addWidget(StatusPanels[i]);
@@ -288,7 +300,13 @@ void TFmain::buildNavigation(QWidget* column)
         button->setCursor(Qt::PointingHandCursor);
         button->setAutoRaise(true);
         button->setMinimumSize(104, 44);
-        button->setStyleSheet(QStringLiteral("color: white; font-size: 15px; font-weight: bold;"));
+        // White on the column's blue; hovered and pressed the button darkens or lightens
+        // the blue instead of turning to the style's light panel, so the label stays.
+        button->setStyleSheet(QStringLiteral(
+            "QToolButton { color: white; font-size: 15px; font-weight: bold;"
+            " background: transparent; border: 1px solid transparent; border-radius: 4px; }"
+            "QToolButton:hover { background: rgb(50, 110, 190); border-color: rgb(150, 190, 240); }"
+            "QToolButton:pressed { background: rgb(20, 55, 110); }"));
         const QString panelName = panelRoute.name;
         const QString table = panelRoute.table;
         const QString flag = panelRoute.moduleFlag;
@@ -444,8 +462,7 @@ void TFmain::Timer1Timer()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale chinese(QLocale::Chinese, QLocale::China);
-    const QString text = QStringLiteral("现在时刻：") +
-                         chinese.toString(now, QStringLiteral("yyyy年MM月dd日 dddd HH时mm分ss秒"));
+    const QString text = QStringLiteral("现在时刻：") + chinese.toString(now, ClockFormat);
     if (StatusPanels[1]->text() != text) {
         StatusPanels[1]->setText(text);
     }

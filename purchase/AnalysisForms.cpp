@@ -81,8 +81,16 @@ Edit* MakeTotalEdit(QWidget* parent, const char* name, TotalRule rule)
     return edit;
 }
 
+// A caption beside its field keeps the room its text needs; the field gives way.
+QWidget* WholeCaption(QWidget* caption)
+{
+    caption->setSizePolicy(QSizePolicy::Minimum, caption->sizePolicy().verticalPolicy());
+    return caption;
+}
+
 QLayout* BoxBeside(QWidget* box, QWidget* choice)
 {
+    WholeCaption(box);
     auto* row = new QHBoxLayout;
     row->addWidget(box);
     row->addWidget(choice, 1);
@@ -91,6 +99,7 @@ QLayout* BoxBeside(QWidget* box, QWidget* choice)
 
 QLayout* DateRangeBeside(QWidget* box, DateTimePicker* from, DateTimePicker* to)
 {
+    WholeCaption(box);
     auto* row = new QHBoxLayout;
     row->addWidget(box);
     row->addWidget(from, 1);
@@ -102,7 +111,7 @@ QLayout* DateRangeBeside(QWidget* box, DateTimePicker* from, DateTimePicker* to)
 QLayout* LabelBeside(const QString& label, QWidget* edit)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(label, edit->parentWidget()));
+    row->addWidget(WholeCaption(new QLabel(label, edit->parentWidget())));
     row->addWidget(edit, 1);
     return row;
 }
@@ -271,6 +280,15 @@ void ConnectSharedRoles(Form& form, const BuiltAnalysisForm& built)
     }
 }
 
+// A form of a fixed size grows to what its texts need on the display in use.
+void keepWhole(Form& form, const AnalysisLayout& layout)
+{
+    if (layout.fixedSize && form.layout()) {
+        form.setFixedSize(
+            QSize(layout.width, layout.height).expandedTo(form.layout()->totalMinimumSize()));
+    }
+}
+
 // Creates, names and lays out every control of the description into the form's members.
 BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
 {
@@ -355,12 +373,24 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
 
     auto* whole = new QVBoxLayout(&form);
     whole->addWidget(top);
+    if (layout.tableTitleAboveGrid && layout.tableTitle) {
+        auto* title = new QLabel(TextOf(layout.tableTitle), &form);
+        QFont font = title->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.3);
+        title->setFont(font);
+        title->setAlignment(Qt::AlignCenter);
+        whole->addWidget(title);
+    }
     whole->addWidget(built.grid, 1);
     ConnectSharedRoles(form, built);
     if (!layout.tableTitle && !layout.note && layout.totals.empty()) {
+        keepWhole(form, layout);
         return built;
     }
-    auto* bottom = Named(new QGroupBox(TextOf(layout.tableTitle), &form), "GroupBox2");
+    auto* bottom = Named(
+        new QGroupBox(layout.tableTitleAboveGrid ? QString() : TextOf(layout.tableTitle), &form),
+        "GroupBox2");
     whole->addWidget(bottom);
     auto* totals = new QHBoxLayout(bottom);
     if (layout.note) {
@@ -380,6 +410,7 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
     if (!layout.note) {
         totals->addStretch();
     }
+    keepWhole(form, layout);
     return built;
 }
 

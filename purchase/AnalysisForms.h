@@ -138,6 +138,8 @@ struct AnalysisLayout {
     const char16_t* tableTitle = nullptr;
     const char16_t* note = nullptr; // before the totals ("汇总时，需要几分钟…")
     std::vector<TotalSpec> totals{};
+    // The table's title stands above the grid (the stock analysis) instead of on GroupBox2.
+    bool tableTitleAboveGrid = false;
 };
 
 // A grid column from plain literals.
@@ -378,7 +380,8 @@ template <class F> AnalysisLayout ReturnAnalysisLayout(F& f, const ReturnAnalysi
                  u"按退换日期分析",
                  {&f.DateTimePicker1, "DateTimePicker1"},
                  {&f.DateTimePicker2, "DateTimePicker2"},
-                 {1, 3}},
+                 // Over the free cell under the navigator: the dates keep their room.
+                 {1, 3, 1, 2}},
         .navigator = {&f.DBNavigator1, "DBNavigator1"},
         .buttons = {{.buttons = {{{&f.BitBtn3, "BitBtn3"}, u"导出", ButtonRole::Export}},
                      .navigator = true,

@@ -232,10 +232,19 @@ void TDocumentEditor::NumberExit()
     if (mode() != EditorMode::New) {
         return;
     }
+    // An empty number or the bare prefill is no number yet (the commit refuses both):
+    // narrowing the list to it would hide every document, the one just committed too.
+    const QString number = m_roles.number->text();
+    if (number.trimmed().isEmpty() ||
+        number == DocumentNumber::Prefill(m_kind.prefix.toString(), m_roles.date->date())) {
+        return;
+    }
     Dataset& header = headerDataset();
     header.reopenWith(QStringLiteral("SELECT * FROM ") + m_kind.headerTable.toString() +
                           QStringLiteral(" WHERE dh = ?"),
-                      {m_roles.number->text()});
+                      {number});
+    // The list's totals follow the rows it now shows.
+    written();
     if (header.isEmpty()) {
         return;
     }

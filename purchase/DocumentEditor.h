@@ -114,7 +114,8 @@ public:
     TaxLineValues PrintTaxLine() const;
 
     // The list's 新增 and 修改, steps 1 to 7 (the caller shows the editor); `written`
-    // runs after every commit or modify-save (the list's RefreshListTotals).
+    // runs whenever the editor changed the list's rows: after every commit or
+    // modify-save and after the number test (the list's RefreshListTotals).
     void PrepareNew(std::function<void()> written);
     // False (after the message) when the header dataset has no row.
     bool PrepareModify(std::function<void()> written, const QString& emptyText);

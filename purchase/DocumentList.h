@@ -140,6 +140,8 @@ public:
     const DocumentListSetup& setup() const { return m_setup; }
     Dataset& headers() const;
     Dataset& lines() const;
+    DBGrid* grid() const { return m_roles.grid; }
+    const std::vector<ListTotal>& totals() const { return m_roles.totals; }
 
     // The header query on today's documents, ordered by number (the list's show).
     void ListToday();

@@ -161,6 +161,9 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
                                          {u"摘要", Edit22}});
     auto attribute = [](CheckBox* box, QWidget* lookup, QWidget* more) {
         auto* row = new QHBoxLayout;
+        // The tick box keeps its text; the lookup gives way.
+        box->setSizePolicy(QSizePolicy::Minimum, box->sizePolicy().verticalPolicy());
+        lookup->setSizePolicy(QSizePolicy::Ignored, lookup->sizePolicy().verticalPolicy());
         row->addWidget(box);
         row->addWidget(lookup, 1);
         row->addWidget(more);
@@ -174,9 +177,12 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     kind->addWidget(ComboBox1);
     kind->addWidget(new QLabel(QStringLiteral("退换原因"), this));
     kind->addWidget(Edit7, 1);
+    // The goods going out and those coming back share the width evenly.
     auto* groups = new QHBoxLayout;
-    groups->addWidget(out);
-    groups->addWidget(in);
+    groups->addWidget(out, 1);
+    groups->addWidget(in, 1);
+    out->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    in->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CheckBox1);
     buttons->addWidget(new QLabel(QStringLiteral("金额单位：元"), this));

@@ -117,5 +117,6 @@ void TFcgtk1::PrintList()
     }
     FillShopReportHeader({print.QRLabel1, print.xi1, print.xi2, print.xi3}, texts,
                          FooterKind::Standard);
+    NameReportAfterWord(print, QStringLiteral("采购退换帐单"));
     print.Preview();
 }

@@ -6,6 +6,8 @@
 
 #include "report/Report.h"
 
+#include <QtCore/QByteArrayView>
+
 TFdycgz1* Fdycgz1 = nullptr;
 
 TFdycgz1::TFdycgz1(QObject* parent) : QObject(parent)
@@ -36,7 +38,8 @@ TFdycgz1::TFdycgz1(QObject* parent) : QObject(parent)
         const double x = column * 47.5;
         const double y = 17 + row * 7;
         t.addLabel(QRectF(x, y, 18, 6), caption);
-        return &t.addLabel(QRectF(x + 18, y, 29 + (span - 1) * 47.5, 6));
+        // A gap between caption and value: "整单折扣:" never runs into its figure.
+        return &t.addLabel(QRectF(x + 19.5, y, 27.5 + (span - 1) * 47.5, 6));
     };
     // A full number (CGRK + date + "-" + suffix) needs the second pair's room too.
     QRLabel29 = pairAt(0, 0, QStringLiteral("单号:"), 2);
@@ -59,6 +62,8 @@ TFdycgz1::TFdycgz1(QObject* parent) : QObject(parent)
     heading.frame = FrameSides::all();
     TextStyle cell;
     cell.frame = FrameSides::all();
+    TextStyle figureCell = cell;
+    figureCell.align = TextAlign::Right;
     struct Column {
         const char16_t* heading;
         const char* field;
@@ -71,8 +76,11 @@ TFdycgz1::TFdycgz1(QObject* parent) : QObject(parent)
     };
     double x = 0;
     for (const Column& c : columns) {
+        // Quantities and money right-aligned, as in the grids.
+        const QByteArrayView kind = QByteArrayView(c.field).first(2);
+        const bool figure = kind == "sl" || kind == "dj" || kind == "je" || kind == "zk";
         r.addColumn(QString::fromUtf16(c.heading), QLatin1String(c.field), x, c.width, heading,
-                    cell);
+                    figure ? figureCell : cell);
         x += c.width;
     }
 

@@ -8,6 +8,8 @@
 
 #include "report/Report.h"
 
+#include <QtCore/QByteArrayView>
+
 TFdyxst1* Fdyxst1 = nullptr;
 
 TFdyxst1::TFdyxst1(QObject* parent) : QObject(parent)
@@ -36,8 +38,9 @@ TFdyxst1::TFdyxst1(QObject* parent) : QObject(parent)
     auto pairAt = [&t](int row, int column, const QString& caption, int span = 1) {
         const double x = column * 47.5;
         const double y = 17 + row * 7;
-        t.addLabel(QRectF(x, y, 22, 6), caption);
-        return &t.addLabel(QRectF(x + 22, y, 25.5 + (span - 1) * 47.5, 6));
+        t.addLabel(QRectF(x, y, 24, 6), caption);
+        // A gap between caption and value: "整单折扣(%):" never runs into its figure.
+        return &t.addLabel(QRectF(x + 25.5, y, 22 + (span - 1) * 47.5, 6));
     };
     // A full number (XSTK + date + "-" + suffix) needs the second pair's room too.
     QRLabel29 = pairAt(0, 0, QStringLiteral("单号:"), 2);
@@ -68,6 +71,8 @@ TFdyxst1::TFdyxst1(QObject* parent) : QObject(parent)
     heading.frame = FrameSides::all();
     TextStyle cell;
     cell.frame = FrameSides::all();
+    TextStyle figureCell = cell;
+    figureCell.align = TextAlign::Right;
     struct Column {
         const char16_t* heading;
         const char* field;
@@ -79,8 +84,11 @@ TFdyxst1::TFdyxst1(QObject* parent) : QObject(parent)
     };
     double x = 0;
     for (const Column& c : columns) {
+        // Quantities and money right-aligned, as in the grids.
+        const QByteArrayView kind = QByteArrayView(c.field).first(2);
+        const bool figure = kind == "sl" || kind == "dj" || kind == "je" || kind == "zk";
         r.addColumn(QString::fromUtf16(c.heading), QLatin1String(c.field), x, c.width, heading,
-                    cell);
+                    figure ? figureCell : cell);
         x += c.width;
     }
 

@@ -157,53 +157,62 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
     auto label = [](const char16_t* text, QWidget* parentWidget) {
         return new QLabel(QString::fromUtf16(text), parentWidget);
     };
+    // Four label-and-field pairs a row, in the reading order of the fields, so that the
+    // stock grid below keeps the form's free height.
     auto* fields = new QGridLayout(entry);
+    fields->setVerticalSpacing(4);
     fields->addWidget(label(u"串号/条码/编码", entry), 0, 0);
     fields->addWidget(Edit1, 0, 1, 1, 3);
-    fields->addWidget(label(u"类别", entry), 1, 0);
-    fields->addWidget(Edit8, 1, 1);
-    fields->addWidget(label(u"品牌", entry), 1, 2);
-    fields->addWidget(Edit9, 1, 3);
-    fields->addWidget(label(u"型号", entry), 2, 0);
-    fields->addWidget(Edit10, 2, 1);
-    fields->addWidget(label(u"单位", entry), 2, 2);
-    fields->addWidget(Edit2, 2, 3);
-    fields->addWidget(label(u"颜色", entry), 3, 0);
-    fields->addWidget(Edit12, 3, 1);
-    fields->addWidget(label(u"配置", entry), 3, 2);
-    fields->addWidget(Edit23, 3, 3);
-    fields->addWidget(label(u"销售数量", entry), 4, 0);
-    fields->addWidget(Edit3, 4, 1);
-    fields->addWidget(ComboBox1, 4, 2);
-    fields->addWidget(Edit4, 4, 3);
-    fields->addWidget(label(u"折扣(%)", entry), 5, 0);
-    fields->addWidget(Edit7, 5, 1);
-    fields->addWidget(label(u"合计金额", entry), 5, 2);
-    fields->addWidget(Edit5, 5, 3);
-    fields->addWidget(label(u"销售摘要", entry), 6, 0);
-    fields->addWidget(Edit6, 6, 1, 1, 3);
+    fields->addWidget(label(u"类别", entry), 0, 4);
+    fields->addWidget(Edit8, 0, 5);
+    fields->addWidget(label(u"品牌", entry), 0, 6);
+    fields->addWidget(Edit9, 0, 7);
+    fields->addWidget(label(u"型号", entry), 1, 0);
+    fields->addWidget(Edit10, 1, 1);
+    fields->addWidget(label(u"单位", entry), 1, 2);
+    fields->addWidget(Edit2, 1, 3);
+    fields->addWidget(label(u"颜色", entry), 1, 4);
+    fields->addWidget(Edit12, 1, 5);
+    fields->addWidget(label(u"配置", entry), 1, 6);
+    fields->addWidget(Edit23, 1, 7);
+    fields->addWidget(label(u"销售数量", entry), 2, 0);
+    fields->addWidget(Edit3, 2, 1);
+    fields->addWidget(ComboBox1, 2, 2);
+    fields->addWidget(Edit4, 2, 3);
+    fields->addWidget(label(u"折扣(%)", entry), 2, 4);
+    fields->addWidget(Edit7, 2, 5);
+    fields->addWidget(label(u"合计金额", entry), 2, 6);
+    fields->addWidget(Edit5, 2, 7);
+    fields->addWidget(label(u"销售摘要", entry), 3, 0);
+    fields->addWidget(Edit6, 3, 1, 1, 7);
     auto* hiddenRow = new QHBoxLayout;
     for (Edit* hidden : {Edit18, Edit14, Edit16, Edit13, Edit15, Edit17, Edit22}) {
         hiddenRow->addWidget(hidden);
     }
-    fields->addLayout(hiddenRow, 7, 0, 1, 4);
+    fields->addLayout(hiddenRow, 4, 0, 1, 8);
 
+    // The batch fields in one row; the steps and the notes side by side below.
     auto* batch = new QGridLayout(GroupBox3);
+    batch->setVerticalSpacing(2);
     batch->addWidget(label(u"销售单价", GroupBox3), 0, 0);
     batch->addWidget(Edit19, 0, 1);
     batch->addWidget(label(u"折扣（%）", GroupBox3), 0, 2);
     batch->addWidget(Edit20, 0, 3);
-    batch->addWidget(label(u"销售摘要", GroupBox3), 1, 0);
-    batch->addWidget(Edit21, 1, 1, 1, 3);
-    batch->addWidget(BitBtn6, 2, 2);
-    batch->addWidget(BitBtn7, 2, 3);
-    int row = 3;
+    batch->addWidget(label(u"销售摘要", GroupBox3), 0, 4);
+    batch->addWidget(Edit21, 0, 5);
+    batch->addWidget(BitBtn6, 0, 6);
+    batch->addWidget(BitBtn7, 0, 7);
+    int row = 1;
     for (const char16_t* note :
          {u"操作步骤：", u"1、搜索满足条件的商品", u"2、输入商品的单价、折扣、摘要",
-          u"3、点击“提交”，即可批量录入", u"操作说明：", u"1、本方式适用于录入一批同类的商品信息",
-          u"2、本方式的销售数量不可修改，建议使用于非配件", u"商品信息的录入",
-          u"3、已存在（重复）的明细会自动不录入"}) {
+          u"3、点击“提交”，即可批量录入"}) {
         batch->addWidget(label(note, GroupBox3), row++, 0, 1, 4);
+    }
+    row = 1;
+    for (const char16_t* note : {u"操作说明：", u"1、本方式适用于录入一批同类的商品信息",
+                                 u"2、本方式的销售数量不可修改，建议使用于非配件",
+                                 u"商品信息的录入", u"3、已存在（重复）的明细会自动不录入"}) {
+        batch->addWidget(label(note, GroupBox3), row++, 4, 1, 4);
     }
     GroupBox3->hide();
 
@@ -216,22 +225,20 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
     searchLayout->addWidget(DBLookupComboBox2);
     searchLayout->addWidget(BitBtn3);
 
+    // The entry way and the form's buttons in one row above the entry group.
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(RadioGroup1);
     buttons->addWidget(ST1);
     buttons->addWidget(DBN2);
     buttons->addStretch();
     for (BitBtn* b : {BitBtn1, BitBtn5, BitBtn2}) {
         buttons->addWidget(b);
     }
-    auto* top = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    left->addWidget(RadioGroup1);
-    left->addWidget(GroupBox1);
-    left->addWidget(GroupBox3);
-    left->addLayout(buttons);
-    top->addLayout(left);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->setSpacing(4);
+    layout->addLayout(buttons);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(GroupBox3);
     layout->addWidget(search);
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(new QLabel(QStringLiteral("双击表中数据，可录入基本信息！"), this));

@@ -12,7 +12,7 @@ packages=(
   libsodium-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
   xvfb poppler-utils
 )
 

@@ -112,6 +112,7 @@ TFckgl1::TFckgl1(QWidget* parent) : TAnalysisForm(StockAnalysisSetup(), parent)
         .tableTitle = u"库存商品分析表",
         .totals = {{{&Edit3, "Edit3"}, u"总计  数量", u"sl", TotalRule::WholeQuantity},
                    {{&Edit4, "Edit4"}, u"金额", u"je", TotalRule::Amount}},
+        .tableTitleAboveGrid = true,
     });
 
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFckgl1::BitBtn1Click);

@@ -4,9 +4,11 @@
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QHash>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
 namespace
@@ -177,11 +179,45 @@ void DBGrid::resolveFields()
     }
 }
 
+namespace
+{
+
+QHash<QString, QString>& fieldWidestTexts()
+{
+    static QHash<QString, QString> texts;
+    return texts;
+}
+
+} // namespace
+
+void DBGrid::setFieldWidestText(const QString& field, const QString& text)
+{
+    if (text.isEmpty()) {
+        fieldWidestTexts().remove(field);
+    } else {
+        fieldWidestTexts().insert(field, text);
+    }
+}
+
+int DBGrid::columnWidthNeeded(int column) const
+{
+    const GridColumn& c = m_columns[std::size_t(column)];
+    // Room for the cell's and the header's own margins on both sides.
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
+    int width =
+        std::max(c.width, horizontalHeader()->fontMetrics().horizontalAdvance(c.title) + margin);
+    const auto widest = fieldWidestTexts().constFind(c.field);
+    if (widest != fieldWidestTexts().cend()) {
+        width = std::max(width, fontMetrics().horizontalAdvance(*widest) + margin);
+    }
+    return width;
+}
+
 void DBGrid::applyColumns()
 {
     for (int i = 0; i < columnCount(); ++i) {
         const GridColumn& column = m_columns[std::size_t(i)];
-        setColumnWidth(i, column.width);
+        setColumnWidth(i, columnWidthNeeded(i));
         setColumnHidden(i, !column.visible);
     }
 }

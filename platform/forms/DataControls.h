@@ -45,7 +45,13 @@ public:
     Dataset* dataset() const;
 
     // The columns in display order. Without any, the grid shows every field under its name.
+    // A column is never narrower than its title needs, nor than its field's widest text.
     void setColumns(std::vector<GridColumn> columns);
+    // The widest value of a field that every grid must show whole (a serial code's
+    // fifteen digits); an empty text drops the rule.
+    static void setFieldWidestText(const QString& field, const QString& text);
+    // The width column i is given: its own, or more when its title or field needs it.
+    int columnWidthNeeded(int column) const;
     const std::vector<GridColumn>& columns() const { return m_columns; }
     int columnCount() const { return int(m_columns.size()); }
     // Shows or hides a column by position or by field name (the first with that field).

@@ -3,9 +3,11 @@
 #include "forms/Form.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -120,31 +122,60 @@ bool AnswerFits(MsgButtons buttons, MsgResult answer)
     return false;
 }
 
+MessageBoxShown::MessageBoxShown(const MessageRequest& request, QWidget* parent)
+    : box(std::make_unique<QMessageBox>(parent))
+{
+    // A message is answered, not minimised or enlarged: the title bar has only its
+    // close button.
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+    box->setWindowTitle(request.caption);
+    box->setText(request.text);
+    box->setIcon(boxIcon(request.icon));
+    for (const ButtonSpec& choice : buttonSpecs(request.buttons)) {
+        QPushButton* button = box->addButton(QString::fromUtf16(choice.text), choice.role);
+        buttons.emplace_back(button, choice.result);
+        if (choice.result == SafestAnswer(request.buttons)) {
+            box->setEscapeButton(button);
+        }
+    }
+    box->setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+    // The box sizes itself to its text; a spanning strut keeps it as wide as the
+    // caption in the title bar, with room for the bar's icon and close button.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int width = CaptionWidth(request.caption);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
+MessageBoxShown::~MessageBoxShown() = default;
+
+int MessageBoxShown::CaptionWidth(const QString& caption)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(caption) + 120;
+}
+
+MsgResult MessageBoxShown::answer() const
+{
+    for (const auto& [button, result] : buttons) {
+        if (box->clickedButton() == button) {
+            return result;
+        }
+    }
+    return MsgResult::Cancel;
+}
+
 MsgResult QtDialogHost::message(const MessageRequest& request)
 {
     if (cannotBlock("A message box", request.text)) {
         return SafestAnswer(request.buttons);
     }
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(request.caption);
-    box.setText(request.text);
-    box.setIcon(boxIcon(request.icon));
-    std::vector<std::pair<QAbstractButton*, MsgResult>> made;
-    for (const ButtonSpec& choice : buttonSpecs(request.buttons)) {
-        QPushButton* button = box.addButton(QString::fromUtf16(choice.text), choice.role);
-        made.emplace_back(button, choice.result);
-        if (choice.result == SafestAnswer(request.buttons)) {
-            box.setEscapeButton(button);
-        }
-    }
-    box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
-    box.exec();
-    for (const auto& [button, result] : made) {
-        if (box.clickedButton() == button) {
-            return result;
-        }
-    }
-    return SafestAnswer(request.buttons);
+    MessageBoxShown shown(request, QApplication::activeWindow());
+    shown.box->exec();
+    return shown.box->clickedButton() ? shown.answer() : SafestAnswer(request.buttons);
 }
 
 int QtDialogHost::showModal(Form& form)

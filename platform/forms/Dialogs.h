@@ -3,6 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QMessageBox;
 class QWidget;
 class Form;
 
@@ -47,6 +53,22 @@ public:
     // The chosen path, or an empty text when the operator cancelled.
     virtual QString openFileName(const FileRequest& request) = 0;
     virtual QString saveFileName(const FileRequest& request) = 0;
+};
+
+// The message box the real host shows for a request, made but not shown: its buttons
+// with their answers, only a close button in its title bar, at least as wide as its
+// caption needs.
+struct MessageBoxShown {
+    MessageBoxShown(const MessageRequest& request, QWidget* parent);
+    ~MessageBoxShown();
+    // The width a caption needs in a title bar (its bold text, the icon and the close
+    // button).
+    static int CaptionWidth(const QString& caption);
+    // The answer of the button clicked.
+    MsgResult answer() const;
+
+    std::unique_ptr<QMessageBox> box;
+    std::vector<std::pair<QAbstractButton*, MsgResult>> buttons;
 };
 
 // The real host: QMessageBox with Chinese button texts, the form's own modal loop,

@@ -515,3 +515,14 @@ RenderedReport Report::render(const QDateTime& printedAt, const QPageLayout& pag
     ReportLayout layout(*this, printedAt, pageLayout);
     return layout.run();
 }
+
+QString Report::FileNameOf(const QString& title)
+{
+    QString name = title.trimmed();
+    for (QChar& c : name) {
+        if (c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|").contains(c)) {
+            c = u'_';
+        }
+    }
+    return name;
+}

@@ -255,9 +255,13 @@ public:
     // Width and height of the printable area, mm.
     QSizeF bodySize() const;
 
-    // The name of the printed document (PDF title, printer job).
+    // The name of the printed document (PDF title, printer job, the file name a print
+    // to file proposes).
     const QString& documentName() const { return m_documentName; }
     void setDocumentName(const QString& name) { m_documentName = name; }
+    // The name a report's title gives its file: what a file name cannot hold ("/",
+    // "\\", ":", "*", "?", quotes, "<", ">", "|", control characters) becomes "_".
+    static QString FileNameOf(const QString& title);
 
     ReportBand& title() { return m_title; }
     ReportBand& columnHeader() { return m_columnHeader; }

@@ -3,6 +3,8 @@
 #include "report/Report.h"
 #include "report/ReportOutput.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
@@ -32,6 +34,14 @@ public:
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(pages.pageLayout);
         printer.setDocName(pages.documentName);
+        // Without a printer the print button saves a file: it proposes the report's
+        // name in the documents folder. (With one, the print dialog builds its file
+        // name from the document name itself.)
+        if (QPrinterInfo::availablePrinters().isEmpty() && !pages.documentName.isEmpty()) {
+            printer.setOutputFileName(
+                QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                    .filePath(pages.documentName + QStringLiteral(".pdf")));
+        }
         QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
         dialog.setWindowTitle(QStringLiteral("打印预览"));
         // The operator may change the paper in the window: lay the report out again

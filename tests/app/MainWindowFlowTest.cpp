@@ -9,6 +9,8 @@
 #include "core/Unitdl1.h"
 #include "core/Unitdm1.h"
 #include "core/Unitqoru.h"
+#include "purchase/DocumentEditor.h"
+#include "purchase/DocumentList.h"
 #include "purchase/DocumentProtocol.h"
 #include "purchase/Ucgtmx.h"
 #include "purchase/Unitcgtk1.h"
@@ -37,6 +39,7 @@
 
 #include <QtCore/QDate>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 #include <functional>
@@ -140,6 +143,145 @@ protected:
         next(steps);
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn5));
     }
+    // One document of each kind: the command of its list, its header table, its number's
+    // prefix and the steps in its editor that commit it.
+    struct NewKind {
+        const char* command;
+        const char* table;
+        const char* prefix;
+        std::function<void()> steps;
+    };
+    // The goods, staff and lines the steps of everyKind() use, and the login.
+    void readyForEveryKind()
+    {
+        masters();
+        insert(QStringLiteral("ygsz"), {{QStringLiteral("xm"), QStringLiteral("李四")},
+                                        {QStringLiteral("jbgz"), qlonglong(10000000)}});
+        inStock(QStringLiteral("P2"), 10); // sold
+        inStock(QStringLiteral("P3"), 10); // returned to the supplier
+        inStock(QStringLiteral("P4"), 10); // transferred
+        inStock(QStringLiteral("P5"), 10); // revalued
+        db().execute(
+            QStringLiteral("INSERT INTO cgzwc (dh, gg, sl, dj, je, dw, lb, pp, ys, zk, ch, bj, "
+                           "pz, bz) VALUES (?, 'BL-5C', 2, 400000, 800000, '块', '配件', "
+                           "'诺基亚', '无', 100, 'P1', 'dz', '无', '')"),
+            {number("CGRK")});
+        reopenAll();
+        logIn(Clerk, ClerkPassword);
+    }
+    std::vector<NewKind> everyKind()
+    {
+        const auto commit = [this](QAbstractButton* button) {
+            ASSERT_TRUE(Operator::click(button));
+            ASSERT_EQ(lastText(), QStringLiteral("该单据提交成功!"));
+        };
+        return {
+            {"N4", "cgzwz", "CGRK",
+             [this, commit] {
+                 ASSERT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox1, QStringLiteral("甲")));
+                 ASSERT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox2, QStringLiteral("一号库")));
+                 ASSERT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox3, QStringLiteral("张三")));
+                 ASSERT_TRUE(Operator::type(Ftjcgz->Edit1, number("CGRK")));
+                 Ftjcgz->RecomputeMoney();
+                 ASSERT_TRUE(Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("付讫")));
+                 commit(Ftjcgz->BitBtn2);
+             }},
+            {"N16", "cgtkz", "CGTK",
+             [this, commit] {
+                 ASSERT_TRUE(Operator::choose(Ftjcgtk1->DBLookupComboBox1, QStringLiteral("甲")));
+                 ASSERT_TRUE(
+                     Operator::choose(Ftjcgtk1->DBLookupComboBox2, QStringLiteral("一号库")));
+                 ASSERT_TRUE(Operator::choose(Ftjcgtk1->DBLookupComboBox3, QStringLiteral("张三")));
+                 ASSERT_TRUE(Operator::type(Ftjcgtk1->Edit1, number("CGTK")));
+                 next([&] {
+                     next([&] {
+                         const int c = DM1->AQkcfx1->fieldIndex(QStringLiteral("ch"));
+                         int row = 0;
+                         while (row < DM1->AQkcfx1->recordCount() &&
+                                DM1->AQkcfx1->text(row, c) != QLatin1String("P3")) {
+                             ++row;
+                         }
+                         ASSERT_TRUE(Operator::doubleClickRow(Fthmx1->DBGrid1, row));
+                     });
+                     ASSERT_TRUE(Operator::click(Fcgtmx->Edit1));
+                     ASSERT_TRUE(Operator::type(Fcgtmx->Edit3, QStringLiteral("1")));
+                     ASSERT_TRUE(Operator::click(Fcgtmx->BitBtn1));
+                 });
+                 ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn5));
+                 commit(Ftjcgtk1->BitBtn2);
+             }},
+            {"N31", "xszwz", "XSCK",
+             [this, commit] {
+                 salesLine([&] {
+                     ASSERT_TRUE(Operator::type(Fxsmx1->Edit1, QStringLiteral("P2")));
+                     ASSERT_TRUE(Operator::type(Fxsmx1->Edit3, QStringLiteral("1")));
+                     ASSERT_TRUE(Operator::type(Fxsmx1->Edit4, QStringLiteral("60")));
+                     ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn1));
+                 });
+                 ASSERT_TRUE(Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("收讫")));
+                 commit(Ftjxsz->BitBtn2);
+             }},
+            {"N34", "xstkz", "XSTK",
+             [this, commit] {
+                 ASSERT_TRUE(Operator::choose(Ftjxst->DBLookupComboBox1, QStringLiteral("甲")));
+                 ASSERT_TRUE(Operator::choose(Ftjxst->DBLookupComboBox2, QStringLiteral("一号库")));
+                 ASSERT_TRUE(Operator::choose(Ftjxst->DBLookupComboBox3, QStringLiteral("张三")));
+                 ASSERT_TRUE(Operator::type(Ftjxst->Edit1, number("XSTK")));
+                 next([&] {
+                     next([&] {
+                         const int c = DM1->AQxsfx1->fieldIndex(QStringLiteral("ch"));
+                         int row = 0;
+                         while (row < DM1->AQxsfx1->recordCount() &&
+                                DM1->AQxsfx1->text(row, c) != QLatin1String("P2")) {
+                             ++row;
+                         }
+                         ASSERT_TRUE(Operator::doubleClickRow(Fthmx2->DBGrid1, row));
+                     });
+                     ASSERT_TRUE(Operator::click(Fxtmx1->Edit1));
+                     ASSERT_TRUE(Operator::type(Fxtmx1->Edit3, QStringLiteral("1")));
+                     ASSERT_TRUE(Operator::click(Fxtmx1->BitBtn1));
+                 });
+                 ASSERT_TRUE(Operator::click(Ftjxst->BitBtn5));
+                 commit(Ftjxst->BitBtn2);
+             }},
+            {"N39", "ygzwz", "ZYGZ",
+             [this, commit] {
+                 ASSERT_TRUE(Operator::type(Ftjygz->Edit1, number("ZYGZ")));
+                 ASSERT_TRUE(Operator::choose(Ftjygz->DBLookupComboBox1, QStringLiteral("张三")));
+                 next([&] { ASSERT_TRUE(Operator::click(Fygmx1->BitBtn2)); });
+                 ASSERT_TRUE(Operator::click(Ftjygz->BitBtn5));
+                 commit(Ftjygz->BitBtn2);
+             }},
+            {"N8", "wxzwz", "CHTJ",
+             [this, commit] {
+                 ASSERT_TRUE(Operator::choose(Ftjwxz->DBLookupComboBox1, QStringLiteral("甲")));
+                 ASSERT_TRUE(Operator::choose(Ftjwxz->DBLookupComboBox2, QStringLiteral("张三")));
+                 ASSERT_TRUE(Operator::type(Ftjwxz->Edit1, number("CHTJ")));
+                 next([&] {
+                     ASSERT_TRUE(Operator::type(Fwxmx1->Edit1, QStringLiteral("P5")));
+                     ASSERT_TRUE(Operator::type(Fwxmx1->Edit6, QStringLiteral("35")));
+                     ASSERT_TRUE(Operator::click(Fwxmx1->BitBtn1));
+                 });
+                 ASSERT_TRUE(Operator::click(Ftjwxz->BitBtn5));
+                 ASSERT_TRUE(Operator::choose(Ftjwxz->ComboBox1, QStringLiteral("返讫")));
+                 commit(Ftjwxz->BitBtn2);
+             }},
+            {"N5", "jtzwz", "CHTK",
+             [this, commit] {
+                 ASSERT_TRUE(Operator::choose(Ftjjtz->DBLookupComboBox1, QStringLiteral("一号库")));
+                 ASSERT_TRUE(Operator::choose(Ftjjtz->DBLookupComboBox2, QStringLiteral("二号库")));
+                 ASSERT_TRUE(Operator::choose(Ftjjtz->DBLookupComboBox3, QStringLiteral("张三")));
+                 ASSERT_TRUE(Operator::type(Ftjjtz->Edit1, number("CHTK")));
+                 next([&] {
+                     ASSERT_TRUE(Operator::type(Fjtmx1->Edit1, QStringLiteral("P4")));
+                     ASSERT_TRUE(Operator::type(Fjtmx1->Edit3, QStringLiteral("2")));
+                     ASSERT_TRUE(Operator::click(Fjtmx1->BitBtn1));
+                 });
+                 ASSERT_TRUE(Operator::click(Ftjjtz->BitBtn5));
+                 commit(Ftjjtz->BitBtn2);
+             }},
+        };
+    }
 };
 
 // After the login every hidden operator field of the document editors holds the user
@@ -174,136 +316,8 @@ TEST_F(MainWindowFlow, OperatorFieldsAfterTheLogin)
 // the user as its operator zd.
 TEST_F(MainWindowFlow, NewDocumentsStoreTheOperator)
 {
-    masters();
-    insert(QStringLiteral("ygsz"), {{QStringLiteral("xm"), QStringLiteral("李四")},
-                                    {QStringLiteral("jbgz"), qlonglong(10000000)}});
-    inStock(QStringLiteral("P2"), 10); // sold
-    inStock(QStringLiteral("P3"), 10); // returned to the supplier
-    inStock(QStringLiteral("P4"), 10); // transferred
-    inStock(QStringLiteral("P5"), 10); // revalued
-    db().execute(
-        QStringLiteral("INSERT INTO cgzwc (dh, gg, sl, dj, je, dw, lb, pp, ys, zk, ch, bj, "
-                       "pz, bz) VALUES (?, 'BL-5C', 2, 400000, 800000, '块', '配件', "
-                       "'诺基亚', '无', 100, 'P1', 'dz', '无', '')"),
-        {number("CGRK")});
-    reopenAll();
-    logIn(Clerk, ClerkPassword);
-
-    const auto commit = [this](QAbstractButton* button) {
-        ASSERT_TRUE(Operator::click(button));
-        ASSERT_EQ(lastText(), QStringLiteral("该单据提交成功!"));
-    };
-    const struct {
-        const char* command;
-        const char* table;
-        const char* prefix;
-        std::function<void()> steps;
-    } kinds[] = {
-        {"N4", "cgzwz", "CGRK",
-         [&] {
-             ASSERT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox1, QStringLiteral("甲")));
-             ASSERT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox2, QStringLiteral("一号库")));
-             ASSERT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox3, QStringLiteral("张三")));
-             ASSERT_TRUE(Operator::type(Ftjcgz->Edit1, number("CGRK")));
-             Ftjcgz->RecomputeMoney();
-             ASSERT_TRUE(Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("付讫")));
-             commit(Ftjcgz->BitBtn2);
-         }},
-        {"N16", "cgtkz", "CGTK",
-         [&] {
-             ASSERT_TRUE(Operator::choose(Ftjcgtk1->DBLookupComboBox1, QStringLiteral("甲")));
-             ASSERT_TRUE(Operator::choose(Ftjcgtk1->DBLookupComboBox2, QStringLiteral("一号库")));
-             ASSERT_TRUE(Operator::choose(Ftjcgtk1->DBLookupComboBox3, QStringLiteral("张三")));
-             ASSERT_TRUE(Operator::type(Ftjcgtk1->Edit1, number("CGTK")));
-             next([&] {
-                 next([&] {
-                     const int c = DM1->AQkcfx1->fieldIndex(QStringLiteral("ch"));
-                     int row = 0;
-                     while (row < DM1->AQkcfx1->recordCount() &&
-                            DM1->AQkcfx1->text(row, c) != QLatin1String("P3")) {
-                         ++row;
-                     }
-                     ASSERT_TRUE(Operator::doubleClickRow(Fthmx1->DBGrid1, row));
-                 });
-                 ASSERT_TRUE(Operator::click(Fcgtmx->Edit1));
-                 ASSERT_TRUE(Operator::type(Fcgtmx->Edit3, QStringLiteral("1")));
-                 ASSERT_TRUE(Operator::click(Fcgtmx->BitBtn1));
-             });
-             ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn5));
-             commit(Ftjcgtk1->BitBtn2);
-         }},
-        {"N31", "xszwz", "XSCK",
-         [&] {
-             salesLine([&] {
-                 ASSERT_TRUE(Operator::type(Fxsmx1->Edit1, QStringLiteral("P2")));
-                 ASSERT_TRUE(Operator::type(Fxsmx1->Edit3, QStringLiteral("1")));
-                 ASSERT_TRUE(Operator::type(Fxsmx1->Edit4, QStringLiteral("60")));
-                 ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn1));
-             });
-             ASSERT_TRUE(Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("收讫")));
-             commit(Ftjxsz->BitBtn2);
-         }},
-        {"N34", "xstkz", "XSTK",
-         [&] {
-             ASSERT_TRUE(Operator::choose(Ftjxst->DBLookupComboBox1, QStringLiteral("甲")));
-             ASSERT_TRUE(Operator::choose(Ftjxst->DBLookupComboBox2, QStringLiteral("一号库")));
-             ASSERT_TRUE(Operator::choose(Ftjxst->DBLookupComboBox3, QStringLiteral("张三")));
-             ASSERT_TRUE(Operator::type(Ftjxst->Edit1, number("XSTK")));
-             next([&] {
-                 next([&] {
-                     const int c = DM1->AQxsfx1->fieldIndex(QStringLiteral("ch"));
-                     int row = 0;
-                     while (row < DM1->AQxsfx1->recordCount() &&
-                            DM1->AQxsfx1->text(row, c) != QLatin1String("P2")) {
-                         ++row;
-                     }
-                     ASSERT_TRUE(Operator::doubleClickRow(Fthmx2->DBGrid1, row));
-                 });
-                 ASSERT_TRUE(Operator::click(Fxtmx1->Edit1));
-                 ASSERT_TRUE(Operator::type(Fxtmx1->Edit3, QStringLiteral("1")));
-                 ASSERT_TRUE(Operator::click(Fxtmx1->BitBtn1));
-             });
-             ASSERT_TRUE(Operator::click(Ftjxst->BitBtn5));
-             commit(Ftjxst->BitBtn2);
-         }},
-        {"N39", "ygzwz", "ZYGZ",
-         [&] {
-             ASSERT_TRUE(Operator::type(Ftjygz->Edit1, number("ZYGZ")));
-             ASSERT_TRUE(Operator::choose(Ftjygz->DBLookupComboBox1, QStringLiteral("张三")));
-             next([&] { ASSERT_TRUE(Operator::click(Fygmx1->BitBtn2)); });
-             ASSERT_TRUE(Operator::click(Ftjygz->BitBtn5));
-             commit(Ftjygz->BitBtn2);
-         }},
-        {"N8", "wxzwz", "CHTJ",
-         [&] {
-             ASSERT_TRUE(Operator::choose(Ftjwxz->DBLookupComboBox1, QStringLiteral("甲")));
-             ASSERT_TRUE(Operator::choose(Ftjwxz->DBLookupComboBox2, QStringLiteral("张三")));
-             ASSERT_TRUE(Operator::type(Ftjwxz->Edit1, number("CHTJ")));
-             next([&] {
-                 ASSERT_TRUE(Operator::type(Fwxmx1->Edit1, QStringLiteral("P5")));
-                 ASSERT_TRUE(Operator::type(Fwxmx1->Edit6, QStringLiteral("35")));
-                 ASSERT_TRUE(Operator::click(Fwxmx1->BitBtn1));
-             });
-             ASSERT_TRUE(Operator::click(Ftjwxz->BitBtn5));
-             ASSERT_TRUE(Operator::choose(Ftjwxz->ComboBox1, QStringLiteral("返讫")));
-             commit(Ftjwxz->BitBtn2);
-         }},
-        {"N5", "jtzwz", "CHTK",
-         [&] {
-             ASSERT_TRUE(Operator::choose(Ftjjtz->DBLookupComboBox1, QStringLiteral("一号库")));
-             ASSERT_TRUE(Operator::choose(Ftjjtz->DBLookupComboBox2, QStringLiteral("二号库")));
-             ASSERT_TRUE(Operator::choose(Ftjjtz->DBLookupComboBox3, QStringLiteral("张三")));
-             ASSERT_TRUE(Operator::type(Ftjjtz->Edit1, number("CHTK")));
-             next([&] {
-                 ASSERT_TRUE(Operator::type(Fjtmx1->Edit1, QStringLiteral("P4")));
-                 ASSERT_TRUE(Operator::type(Fjtmx1->Edit3, QStringLiteral("2")));
-                 ASSERT_TRUE(Operator::click(Fjtmx1->BitBtn1));
-             });
-             ASSERT_TRUE(Operator::click(Ftjjtz->BitBtn5));
-             commit(Ftjjtz->BitBtn2);
-         }},
-    };
-    for (const auto& kind : kinds) {
+    readyForEveryKind();
+    for (const NewKind& kind : everyKind()) {
         SCOPED_TRACE(kind.command);
         newDocument(QString::fromLatin1(kind.command), kind.steps);
         EXPECT_EQ(
@@ -311,6 +325,85 @@ TEST_F(MainWindowFlow, NewDocumentsStoreTheOperator)
                    {number(kind.prefix)})
                 .toString(),
             Clerk);
+    }
+}
+
+// After 提交单据 the editor waits in the number field; leaving it for 关闭 keeps the
+// committed document in the list, and a later 新增 → 单号 → Tab → 关闭 does too. A
+// typed number narrows the list to that number, and the totals follow the rows shown.
+TEST_F(MainWindowFlow, TheListKeepsTheCommittedDocumentAfterClose)
+{
+    readyForEveryKind();
+    for (const NewKind& kind : everyKind()) {
+        SCOPED_TRACE(kind.command);
+        const QString dh = number(kind.prefix);
+        // What the list shows: its numbers, its totals and the totals its rows give.
+        struct Shown {
+            QStringList numbers;
+            QStringList totals;
+            QStringList ofRows;
+        };
+        const auto shown = [](TDocumentList& list) {
+            Shown s;
+            DBGrid& grid = *list.grid();
+            Dataset& rows = *grid.dataset();
+            for (int row = 0; row < grid.rowCount(); ++row) {
+                s.numbers << rows.text(row, rows.fieldIndex(QStringLiteral("dh")));
+            }
+            std::vector<QLineEdit> sums(list.totals().size());
+            std::vector<ListTotal> recount = list.totals();
+            for (std::size_t i = 0; i < recount.size(); ++i) {
+                s.totals << recount[i].edit->text();
+                recount[i].edit = &sums[i];
+            }
+            RefreshListTotals(rows, recount);
+            for (const QLineEdit& sum : sums) {
+                s.ofRows << sum.text();
+            }
+            return s;
+        };
+        command(QString::fromLatin1(kind.command), [&] {
+            auto* list = dynamic_cast<TDocumentList*>(dialogs().modalStack().back());
+            ASSERT_NE(list, nullptr);
+            auto* add = list->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"));
+            auto* editor = dynamic_cast<TDocumentEditor*>(
+                FindForm(list->setup().kind().editorForm.toString()));
+            ASSERT_NE(editor, nullptr);
+            auto* close = editor->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"));
+            auto* numberEdit = editor->roles().number;
+
+            next([&] {
+                kind.steps();
+                ASSERT_EQ(QApplication::focusWidget(), numberEdit);
+                ASSERT_TRUE(Operator::click(close));
+            });
+            ASSERT_TRUE(Operator::click(add));
+            Shown after = shown(*list);
+            EXPECT_EQ(after.numbers, QStringList{dh});
+            EXPECT_EQ(after.totals, after.ofRows);
+            if (QLatin1String(kind.command) != QLatin1String("N39")) { // a payroll of 0 here
+                EXPECT_NE(after.totals, QStringList(after.totals.size(), QStringLiteral("0")));
+            }
+
+            next([&] {
+                ASSERT_TRUE(Operator::click(numberEdit));
+                ASSERT_TRUE(Operator::pressKey(numberEdit, Qt::Key_Tab));
+                ASSERT_TRUE(Operator::click(close));
+            });
+            ASSERT_TRUE(Operator::click(add));
+            after = shown(*list);
+            EXPECT_EQ(after.numbers, QStringList{dh});
+            EXPECT_EQ(after.totals, after.ofRows);
+
+            next([&] {
+                ASSERT_TRUE(Operator::typeMore(numberEdit, QStringLiteral("99")));
+                ASSERT_TRUE(Operator::click(close));
+            });
+            ASSERT_TRUE(Operator::click(add));
+            after = shown(*list);
+            EXPECT_TRUE(after.numbers.isEmpty());
+            EXPECT_EQ(after.totals, QStringList(after.totals.size(), QStringLiteral("0")));
+        });
     }
 }
 

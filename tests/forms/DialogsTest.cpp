@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QEvent>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 namespace
 {
@@ -415,3 +417,24 @@ TEST_F(DialogsTest, ExceptionReachingTheEventLoopIsShownNotFatal)
 }
 
 } // namespace
+
+// The real host's message box: only a close button in its title bar, and as wide as its
+// caption needs, however short its text.
+TEST(RealMessageBox, CloseButtonOnlyAndWideAsItsCaption)
+{
+    const QString caption = QStringLiteral("Talvex进销存管理软件 - 系统提示");
+    MessageBoxShown shown({QStringLiteral("好"), caption, MsgIcon::Information, MsgButtons::YesNo},
+                          nullptr);
+    QMessageBox& box = *shown.box;
+    box.show();
+    QApplication::processEvents();
+    const Qt::WindowFlags flags = box.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_GE(box.width(), MessageBoxShown::CaptionWidth(caption));
+    ASSERT_EQ(shown.buttons.size(), 2u);
+    EXPECT_EQ(shown.buttons[0].first->text(), QStringLiteral("是"));
+    shown.buttons[1].first->click();
+    EXPECT_EQ(shown.answer(), MsgResult::No);
+}

@@ -10,6 +10,8 @@
 #include "forms/DataControls.h"
 #include "forms/OperatorActions.h"
 
+#include <QtWidgets/QLabel>
+
 namespace
 {
 
@@ -39,6 +41,24 @@ TEST_F(StockAnalysis, OpensOnTodayWithTotals)
         EXPECT_EQ(lastText(), QStringLiteral("仓库不可为空，请选择！"));
         EXPECT_EQ(lastCaption(), QStringLiteral("分析提示"));
         EXPECT_EQ(DM1->AQkcfx1->recordCount(), 3);
+    });
+}
+
+// The table's title 库存商品分析表 stands above the grid, the totals below it.
+TEST_F(StockAnalysis, TitleAboveTheGrid)
+{
+    inForm(*Fckgl1, [&] {
+        const QLabel* title = nullptr;
+        for (const QLabel* label : Fckgl1->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("库存商品分析表") && label->isVisible()) {
+                title = label;
+            }
+        }
+        ASSERT_NE(title, nullptr);
+        const int gridTop = Fckgl1->DBGrid1->mapTo(Fckgl1, QPoint(0, 0)).y();
+        EXPECT_LT(title->mapTo(Fckgl1, QPoint(0, title->height())).y(), gridTop + 1);
+        EXPECT_GT(Fckgl1->Edit3->mapTo(Fckgl1, QPoint(0, 0)).y(),
+                  gridTop + Fckgl1->DBGrid1->height() - 1);
     });
 }
 

@@ -1,0 +1,125 @@
+#include "PurchaseTestKit.h"
+
+#include "core/Unitdl1.h"
+#include "core/Unitdm1.h"
+#include "core/Unitqoru.h"
+#include "purchase/DocumentProtocol.h"
+#include "purchase/Unitcgzw.h"
+#include "purchase/Unittjcgz1.h"
+#include "sales/Unitxshz1.h"
+#include "sales/Unitxsmx1.h"
+
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+
+namespace
+{
+
+void settle(int milliseconds = 400)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+// The whole screen as the person at it sees it (with the window manager's frames).
+void shoot(const char* name)
+{
+    settle();
+    const QString folder = qEnvironmentVariable("QUENDRA_SHOTS");
+    QDir().mkpath(folder);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
+class Screenshots : public PurchaseTest
+{
+};
+
+} // namespace
+
+// Not a check: run by hand under a display with QUENDRA_SHOTS set
+// (--gtest_also_run_disabled_tests) to look at the forms as they show.
+TEST_F(Screenshots, DISABLED_FormsOnTheDisplay)
+{
+    ASSERT_FALSE(qEnvironmentVariable("QUENDRA_SHOTS").isEmpty());
+    supplier(QStringLiteral("华强通讯"));
+    warehouse(QStringLiteral("一号库"));
+    staff(QStringLiteral("张三"));
+    product(QStringLiteral("手机"), QStringLiteral("诺基亚"), QStringLiteral("N95"), yuan(1000));
+    const QString number =
+        DocumentNumber::Prefill(QStringLiteral("CGRK"), QDate::currentDate()) + QStringLiteral("1");
+    for (const char* code : {"860001000000123", "860001000000124"}) {
+        db().execute(
+            QStringLiteral("INSERT INTO cgzwc (dh, gg, sl, dj, je, dw, lb, pp, ys, zk, ch, bj, "
+                           "pz, bz) VALUES (?, 'N95', 1, 10000000, 10000000, '部', '手机', "
+                           "'诺基亚', '黑', 100, ?, 'dz', '标配', '')"),
+            {number, QString::fromLatin1(code)});
+    }
+    reopenAll();
+
+    // The main window with the pointer on a navigation button.
+    dialogs().scriptForm(QStringLiteral("TFdl1"), [](Form&) {
+        Fdl1->DBLookupComboBox1->chooseTextAsOperator(administrator());
+        Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
+        Fdl1->SpeedButton1->click();
+        return Fdl1->modalResult();
+    });
+    Fmain->show();
+    settle();
+    auto* purchasing = qobject_cast<QWidget*>(Fmain->control(QStringLiteral("SpeedButton50")));
+    ASSERT_NE(purchasing, nullptr);
+    QCursor::setPos(purchasing->mapToGlobal(purchasing->rect().center()));
+    shoot("main-window-hover");
+    QCursor::setPos(0, 0);
+
+    // The receipt list after a commit and 关闭 from the number field.
+    dialogs().queueModal([&](Form&) {
+        dialogs().queueModal([&](Form&) {
+            EXPECT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox1, QStringLiteral("华强通讯")));
+            EXPECT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox2, QStringLiteral("一号库")));
+            EXPECT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox3, QStringLiteral("张三")));
+            EXPECT_TRUE(Operator::type(Ftjcgz->Edit1, number));
+            Ftjcgz->RecomputeMoney();
+            EXPECT_TRUE(Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("付讫")));
+            EXPECT_TRUE(Operator::click(Ftjcgz->BitBtn2));
+            EXPECT_TRUE(Operator::click(Ftjcgz->BitBtn1));
+            return int(mrNone);
+        });
+        EXPECT_TRUE(Operator::click(Fcgzw->BitBtn1));
+        shoot("receipt-list-after-commit");
+        return int(mrCancel);
+    });
+    ShowModal(*Fcgzw);
+
+    // A summary form with its tick boxes.
+    dialogs().queueModal([&](Form&) {
+        shoot("sales-summary");
+        return int(mrCancel);
+    });
+    ShowModal(*Fxshz1);
+
+    // The sales line form over the stock of the warehouse.
+    DM1->AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx"));
+    dialogs().queueModal([&](Form&) {
+        shoot("sales-line-form");
+        return int(mrCancel);
+    });
+    ShowModal(*Fxsmx1);
+    Fmain->hide();
+    dialogs().clearScripts();
+    dialogs().clearMessages();
+}
