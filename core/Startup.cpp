@@ -9,12 +9,12 @@
 #include "core/Unitqoru.h"
 #include "core/Unitqt.h"
 
+#include "forms/Application.h"
 #include "forms/DataControls.h"
 #include "forms/Dialogs.h"
 #include "forms/Language.h"
 
 #include <QtCore/QTimer>
-#include "forms/Application.h"
 
 void RegisterCoreForms(FormFactories& factories)
 {
