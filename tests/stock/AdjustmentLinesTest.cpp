@@ -106,4 +106,26 @@ TEST_F(AdjustmentLines, AdjustedAmountBeyondTheRangeIsRefused)
     });
 }
 
+// A 调后单价 that is no number yet (a lone ".") is refused, in the single and in the batch
+// entry, instead of revaluing the stock row to 0; no line is written.
+TEST_F(AdjustmentLines, PriceThatIsNoNumberIsRefused)
+{
+    stock({.ch = QStringLiteral("P1"), .sl = 5, .je = 1000});
+    const QString refusal = QStringLiteral("“调后单价”不是有效的金额，请重新输入！");
+    inNew([&] {
+        fillHeader(QStringLiteral("4"));
+        addLines([&] {
+            ASSERT_TRUE(Operator::type(Fwxmx1->Edit1, QStringLiteral("P1")));
+            ASSERT_TRUE(Operator::type(Fwxmx1->Edit6, QStringLiteral(".")));
+            ASSERT_TRUE(Operator::click(Fwxmx1->BitBtn1));
+            EXPECT_EQ(lastText(), refusal);
+            ASSERT_TRUE(Operator::click(Fwxmx1->RadioGroup1->button(1)));
+            ASSERT_TRUE(Operator::type(Fwxmx1->Edit20, QStringLiteral(".")));
+            ASSERT_TRUE(Operator::click(Fwxmx1->BitBtn5));
+            EXPECT_EQ(lastText(), refusal);
+        });
+        EXPECT_EQ(count(QStringLiteral("wxzwc")), 0);
+    });
+}
+
 } // namespace
