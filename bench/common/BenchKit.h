@@ -55,6 +55,19 @@ std::unique_ptr<Dataset> TableDataset(Connection& c, const QString& table);
 std::vector<DocumentRow> DocumentRowsOf(Connection& c, const QString& table,
                                         const QString& conditions, const QVariantList& params = {});
 
+// What a side left behind: for each query the rows of "SELECT * FROM table
+// conditions", every column but id, one text per row. Both sides of a benchmark must
+// leave the same.
+struct OutcomeQuery {
+    QString table;
+    QString conditions;
+    QVariantList params;
+};
+std::vector<QString> Outcome(const QString& path, const QByteArray& key,
+                             const std::vector<OutcomeQuery>& queries);
+// True when both are alike; else the first difference goes to stderr.
+bool SameOutcome(const std::vector<QString>& layer, const std::vector<QString>& plain);
+
 // Milliseconds since the timer started; restarts it.
 double Lap(QElapsedTimer& timer);
 

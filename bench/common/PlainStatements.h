@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Connection.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QtCore/QByteArray>
@@ -20,7 +22,8 @@ using PlainRow = std::vector<PlainValue>;
 class PlainStatements
 {
 public:
-    PlainStatements(const QString& path, const QByteArray& key)
+    // The engine's page cache as the layer's connection sets it, unless `cacheKiB` says.
+    PlainStatements(const QString& path, const QByteArray& key, int cacheKiB = Connection::CacheKiB)
     {
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
             SQLITE_OK) {
@@ -31,6 +34,7 @@ public:
         // As the layer's connection opens the file.
         exec("PRAGMA journal_mode=DELETE");
         exec("PRAGMA foreign_keys=OFF");
+        exec(("PRAGMA cache_size=-" + std::to_string(cacheKiB)).c_str());
     }
     ~PlainStatements()
     {

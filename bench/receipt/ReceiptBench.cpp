@@ -1,9 +1,10 @@
-// Times the commit of a 200-line purchase receipt (100 handsets, 100 accessories that
-// merge into existing stock rows) and its modify-save (50 lines removed, 50 added, the
-// warehouse changed) through the document layer, side by side with a plain program
-// that runs the same statements through the engine's own calls (prepared once, bound,
-// one transaction each), on copies of the start-up benchmark's large file with the
-// same indexes.
+// Times the commit of a purchase receipt of 200 and of 1,000 lines (half handsets, half
+// accessories that merge into existing stock rows) and its modify-save (a quarter of
+// the lines removed, as many added, the warehouse changed) through the document layer,
+// side by side with a plain program that runs the same statements through the
+// engine's own calls (prepared once, bound, one transaction each), on copies of the
+// start-up benchmark's large file with the same indexes. Both sides must leave the
+// same rows; the modify-save's time per line must not grow with the lines.
 //
 //   bench_receipt [folder]      generate the large file (once) into folder, then run
 #include "BenchKit.h"
@@ -64,13 +65,21 @@ void insertLine(Connection& c, const Goods& g, const QString& mark)
         {Number, g.gg, g.sl, qlonglong(g.dj * g.sl), qlonglong(g.dj * g.sl), g.lb, g.ch, mark});
 }
 
+// Lines of the receipt in this run (half handsets, half accessories).
+int Lines = 200;
+
+int half()
+{
+    return Lines / 2;
+}
+
 // A copy of the large file with a supplier, the accessory rows that the receipt merges
-// into, and the receipt's 200 "dz" lines.
+// into, and the receipt's "dz" lines.
 QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
 {
     return FreshCopy(large, work, key, [](Connection& c) {
         c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 9999)"), {Supplier});
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < half(); ++i) {
             const Goods g = goods(i, false, QStringLiteral("A"));
             c.execute(QStringLiteral(
                           "INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, "
@@ -78,15 +87,15 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
                           "'诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
                       {g.gg, g.dj, g.dj * 10, g.lb, Supplier, g.ch, FirstWarehouse, Handler});
         }
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < half(); ++i) {
             insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
             insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
         }
     });
 }
 
-// What the editor did before 保存单据: 25 handsets and 25 accessories marked "ds", 50
-// new "dz" lines.
+// What the editor did before 保存单据: every fourth handset and accessory marked "ds",
+// as many new "dz" lines.
 void prepareModify(Connection& c)
 {
     Transaction t(c);
@@ -94,17 +103,46 @@ void prepareModify(Connection& c)
                              "(ch LIKE 'IMEIA%' OR ch LIKE 'PJA%') AND "
                              "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 0"),
               {Number});
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < half() / 4; ++i) {
         insertLine(c, goods(i, true, QStringLiteral("B")), QStringLiteral("dz"));
         insertLine(c, goods(i, false, QStringLiteral("B")), QStringLiteral("dz"));
     }
     t.commit();
 }
 
+std::string commitStep()
+{
+    return "commit, " + std::to_string(Lines) + " lines";
+}
+
+std::string modifyStep()
+{
+    return "modify-save, " + std::to_string(Lines);
+}
+
+// The rows of the receipt, its stock, serial and history rows, the supplier and its
+// payment rows, as each side left them.
+std::vector<QString> LayerOutcome;
+std::vector<QString> PlainOutcome;
+
+std::vector<QString> outcome(const QString& path, const QByteArray& key)
+{
+    const QVariantList number{Number};
+    const QVariantList supplier{Supplier};
+    return Outcome(path, key,
+                   {{QStringLiteral("cgzwz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+                    {QStringLiteral("cgzwc"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+                    {QStringLiteral("cgfx"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+                    {QStringLiteral("chgz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+                    {QStringLiteral("fkmxz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+                    {QStringLiteral("kcfx"), QStringLiteral("WHERE ghs = ? ORDER BY id"), supplier},
+                    {QStringLiteral("ghs"), QStringLiteral("WHERE jc = ? ORDER BY id"), supplier}});
+}
+
 DocumentHeader header(const QString& warehouse)
 {
     DocumentHeader h;
-    const Money due = Money::fromUnits(100LL * 10000000 + 100LL * 750000);
+    const Money due = Money::fromUnits(half() * (10000000LL + 750000LL));
     h.set(QStringLiteral("dh"), Number);
     h.set(QStringLiteral("kdrq"), QStringLiteral("2026-05-01"));
     h.set(QStringLiteral("fkfs"), QStringLiteral("欠款"));
@@ -131,11 +169,12 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
     QElapsedTimer timer;
     timer.start();
     const qint64 id = CommitDocument(c, kind, steps, header(FirstWarehouse));
-    times.add(StepTimes::Side::Layer, "commit, 200 lines", Lap(timer));
+    times.add(StepTimes::Side::Layer, commitStep(), Lap(timer));
     prepareModify(c);
     timer.restart();
     ModifySaveDocument(c, kind, steps, id, header(SecondWarehouse));
-    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));
+    times.add(StepTimes::Side::Layer, modifyStep(), Lap(timer));
+    LayerOutcome = outcome(path, key);
 }
 
 // ---- the plain program
@@ -200,6 +239,8 @@ void checkLines(Plain& p, const std::vector<PlainLine>& lines)
     }
 }
 
+void postToStock(Plain& p, const PlainLine& l, const PlainHeader& h);
+
 void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
 {
     p.run("INSERT INTO \"cgfx\" (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
@@ -214,6 +255,11 @@ void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
               {l.gg, l.lb, l.pp, l.ys, h.ghs, l.ch, h.kdrq, h.jsr, "采购入库(" + h.ck + ")", l.dh,
                l.pz});
     }
+    postToStock(p, l, h);
+}
+
+void postToStock(Plain& p, const PlainLine& l, const PlainHeader& h)
+{
     const auto row = p.run(FindStock, key(l, h.ghs, h.ck));
     if (row.empty()) {
         p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
@@ -253,12 +299,16 @@ void moveMoney(Plain& p, const std::string& ghs, long long due, long long settle
     p.run("UPDATE ghs SET hje1 = (yfk - jfk) - (ytk - jtk) - (yfl - jfl) WHERE id = ?", {id});
 }
 
-const long long Due = 100LL * 10000000 + 100LL * 750000;
 const long long Advance = 50000000;
+
+long long due()
+{
+    return half() * (10000000LL + 750000LL);
+}
 
 void applyMoney(Plain& p, const PlainHeader& h)
 {
-    moveMoney(p, h.ghs, Due, Advance);
+    moveMoney(p, h.ghs, due(), Advance);
     p.run("INSERT INTO fkmxz (ghs, dh, jsr, fkrq, fkje) VALUES (?, ?, ?, ?, ?)",
           {h.ghs, u8(Number), h.jsr, std::string("2026-05-01"), Advance});
 }
@@ -286,8 +336,8 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     std::vector<PlainLine> lines = readLines(p, "dz");
     checkLines(p, lines);
     p.run(HeaderInsert, {u8(Number), std::string("2026-05-01"), std::string("欠款"), first.ghs,
-                         Advance, std::string("2026-05-01"), first.ck, Due, Advance, Due - Advance,
-                         Due, std::string("系统管理员"), first.jsr, 100.0});
+                         Advance, std::string("2026-05-01"), first.ck, due(), Advance,
+                         due() - Advance, due(), std::string("系统管理员"), first.jsr, 100.0});
     const long long id = p.lastId();
     for (const PlainLine& l : lines) {
         applyLine(p, l, first);
@@ -295,7 +345,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     applyMoney(p, first);
     commitLineStatus(p);
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "commit, 200 lines", Lap(timer));
+    times.add(StepTimes::Side::Plain, commitStep(), Lap(timer));
 
     {
         Connection c;
@@ -305,7 +355,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     timer.restart();
     p.exec("BEGIN");
     p.run("SELECT * FROM cgzwz WHERE id = ? ORDER BY id", {id});
-    moveMoney(p, first.ghs, -Due, -Advance);
+    moveMoney(p, first.ghs, -due(), -Advance);
     const auto journal =
         p.run("SELECT id FROM fkmxz WHERE dh = ? AND ghs = ? AND jsr = ? AND fkje = ? AND fkrq = ? "
               "ORDER BY id LIMIT 1",
@@ -323,9 +373,11 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
         p.run("DELETE FROM cgfx WHERE id = ?", {std::get<long long>(h[0][0])});
     }
     p.run("DELETE FROM \"cgzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+    bool historyMoved = false;
     for (const PlainLine& l : readLines(p, "yz")) {
+        // Only the line's own goods move to the new warehouse.
         takeBack(p, l, first);
-        applyLine(p, l, second); // the same statements as a stock arrival, without history
+        postToStock(p, l, second);
         if (tracked(l)) {
             const auto s = p.run("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1",
                                  {l.ch, l.dh});
@@ -333,14 +385,17 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
                   {"采购入库(" + second.ck + ")", second.ghs, second.jsr,
                    std::get<long long>(s[0][0])});
         }
-        p.run("UPDATE cgfx SET ck = ?, kdrq = ?, jsr = ?, ghs = ? WHERE dh = ?",
-              {second.ck, second.kdrq, second.jsr, second.ghs, l.dh});
+        if (!historyMoved) {
+            historyMoved = true;
+            p.run("UPDATE cgfx SET ck = ?, kdrq = ?, jsr = ?, ghs = ? WHERE dh = ?",
+                  {second.ck, second.kdrq, second.jsr, second.ghs, l.dh});
+        }
     }
     p.run("UPDATE cgzwz SET fkfs = ?, ghs = ?, ybfk = ?, fkrq = ?, ck = ?, ygfk = ?, yjfk = ?, qk "
           "= ?, hjje = ?, "
           "zd = ?, sh = ?, zk = ? WHERE id = ?",
-          {std::string("欠款"), second.ghs, Advance, std::string("2026-05-01"), second.ck, Due,
-           Advance, Due - Advance, Due, std::string("系统管理员"), second.jsr, 100.0, id});
+          {std::string("欠款"), second.ghs, Advance, std::string("2026-05-01"), second.ck, due(),
+           Advance, due() - Advance, due(), std::string("系统管理员"), second.jsr, 100.0, id});
     lines = readLines(p, "dz");
     checkLines(p, lines);
     for (const PlainLine& l : lines) {
@@ -349,7 +404,8 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     commitLineStatus(p);
     applyMoney(p, second);
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));
+    times.add(StepTimes::Side::Plain, modifyStep(), Lap(timer));
+    PlainOutcome = outcome(path, key);
 }
 
 } // namespace
@@ -357,9 +413,19 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const StepTimes times =
-        RunOnCopies(BenchFolder(QStringLiteral("quendra-bench-dm")),
-                    QStringLiteral("receipt-bench.mdb"), prepareCopy, runLayer, runPlain);
-    times.printRatio("receipt commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
-    return 0;
+    const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
+    bool same = true;
+    std::map<int, double> layerPerLine;
+    for (const int lines : {200, 1000}) {
+        Lines = lines;
+        const StepTimes times = RunOnCopies(folder, QStringLiteral("receipt-bench.mdb"),
+                                            prepareCopy, runLayer, runPlain);
+        same = SameOutcome(LayerOutcome, PlainOutcome) && same;
+        times.printRatio("receipt commit and modify-save, " + std::to_string(lines) + " lines",
+                         {commitStep(), modifyStep()}, 3);
+        layerPerLine[lines] = times.total(StepTimes::Side::Layer, {modifyStep()}) / lines;
+    }
+    PrintRatio("receipt modify-save time per line, 1000 vs 200 lines", layerPerLine[1000],
+               layerPerLine[200], 1.3);
+    return same ? 0 : 1;
 }

@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -151,6 +152,25 @@ DocumentHeader header(const QString& handler)
     return h;
 }
 
+// The sale, its lines, history, stock and serial rows, the customer and its receipt
+// rows, as each side left them.
+std::vector<QString> outcome(const QString& path, const QByteArray& key)
+{
+    const QVariantList number{Number};
+    return Outcome(
+        path, key,
+        {{QStringLiteral("xszwz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("xszwc"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("xsfx"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("skmxz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("kcfx"), QStringLiteral("WHERE ghs = ? ORDER BY id"), {Supplier}},
+         {QStringLiteral("chgz"), QStringLiteral("WHERE ghs = ? AND ch LIKE 'IMEI%' ORDER BY id"),
+          {Supplier}},
+         {QStringLiteral("kh"), QStringLiteral("WHERE jc = ? ORDER BY id"), {Customer}}});
+}
+
+std::vector<QString> LayerOutcome, PlainOutcome;
+
 void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
     Connection c;
@@ -164,7 +184,7 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
     prepareModify(c);
     timer.restart();
     ModifySaveDocument(c, kind, steps, id, header(NewHandler));
-    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));
+    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));    LayerOutcome = outcome(path, key);
 }
 
 // ---- the plain program
@@ -386,7 +406,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     commitLineStatus(p);
     applyMoney(p, u8(NewHandler));
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));
+    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));    PlainOutcome = outcome(path, key);
 }
 
 // ---- search as you type
@@ -417,16 +437,53 @@ double searchLayer(const QString& path, const QByteArray& key)
     return t;
 }
 
+// The engine's own step loop over the same SQL, each value read where it lies.
 double searchPlain(const QString& path, const QByteArray& key)
 {
-    Plain p(path, key);
+    sqlite3* db = OpenPlain({path, key});
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'", -1,
+                           &stmt, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "search: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    const std::string warehouse = u8(Warehouse);
     QElapsedTimer timer;
     timer.start();
+    long long rows = 0;
+    long long bytes = 0;
     for (const QString& text : Keystrokes) {
-        p.run("SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'",
-              {u8(Warehouse), "%" + u8(text) + "%"});
+        // The text has none of % _ \ to escape.
+        const std::string pattern = "%" + u8(text) + "%";
+        sqlite3_reset(stmt);
+        sqlite3_bind_text(stmt, 1, warehouse.data(), int(warehouse.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, pattern.data(), int(pattern.size()), SQLITE_STATIC);
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    bytes += sqlite3_column_int64(stmt, c) != 0;
+                    break;
+                case SQLITE_FLOAT:
+                    bytes += sqlite3_column_double(stmt, c) != 0;
+                    break;
+                case SQLITE_TEXT:
+                    sqlite3_column_text(stmt, c);
+                    bytes += sqlite3_column_bytes(stmt, c);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
     }
-    return Lap(timer);
+    const double t = Lap(timer);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::fprintf(stderr, "  search (plain): %lld rows listed, %lld bytes\n", rows, bytes);
+    return t;
 }
 
 // ---- batch entry
@@ -475,8 +532,12 @@ double batchPlain(const QString& path, const QByteArray& key)
                             {u8(BatchWarehouse)});
     QElapsedTimer timer;
     timer.start();
+    std::set<std::string> present; // a code listed twice is taken once, as the layer does
     p.exec("BEGIN");
     for (const auto& r : rows) {
+        if (!present.insert(std::get<std::string>(r[0])).second) {
+            continue;
+        }
         p.run("INSERT INTO xszwc (dh, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, ghs, ydh, ykdrq, "
               "ydj, yzk, ysh, ybz, bz, bj, lr) VALUES "
               "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
@@ -501,21 +562,27 @@ int main(int argc, char** argv)
     const QString work = QDir(folder).filePath(QStringLiteral("sales-bench.mdb"));
     StepTimes times(3);
     using Side = StepTimes::Side;
+    bool same = true;
+    const std::vector<OutcomeQuery> batchRows = {
+        {QStringLiteral("xszwc"), QStringLiteral("WHERE dh = ? ORDER BY id"), {Number}}};
     for (int i = 0; i < times.rounds(); ++i) {
         runLayer(prepareCopy(source, work, key), key, times);
         runPlain(prepareCopy(source, work, key), key, times);
+        same = SameOutcome(LayerOutcome, PlainOutcome) && same;
         // Both sides on the same file: the search reads only, the batch runs on a fresh copy.
         times.add(Side::Plain, "search, 15 keys", searchPlain(work, key));
         times.add(Side::Layer, "search, 15 keys", searchLayer(work, key));
         prepareBatch(prepareCopy(source, work, key), key);
         times.add(Side::Layer, "batch, 2000 rows", batchLayer(work, key));
+        const std::vector<QString> layerBatch = Outcome(work, key, batchRows);
         prepareBatch(prepareCopy(source, work, key), key);
         times.add(Side::Plain, "batch, 2000 rows", batchPlain(work, key));
+        same = SameOutcome(layerBatch, Outcome(work, key, batchRows)) && same;
     }
     QFile::remove(work);
     times.print();
     times.printRatio("sales commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
     times.printRatio("sales search as you type", {"search, 15 keys"}, 1.5);
     times.printRatio("sales batch entry", {"batch, 2000 rows"}, 3);
-    return 0;
+    return same ? 0 : 1;
 }

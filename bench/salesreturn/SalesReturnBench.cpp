@@ -1,10 +1,10 @@
 // Times the commit of a sales return through the layer (CommitDocument with the return's
 // steps), side by side with a plain program that runs the same statements through the
 // engine's own calls (prepared once, bound, one transaction), on copies of the sales
-// benchmark's large file with the same indexes. The return has 100 lines from one earlier
-// sale of the customer: 50 handsets (back into stock as new rows) and 50 accessories
-// (merged into their stock rows, the sale rows reduced); every other line is an exchange
-// that gives out a handset or two accessories of a merged row.
+// benchmark's large file with the same indexes. The return has 200 lines from one earlier
+// sale of the customer: 100 handsets (back into stock as new rows) and 100 accessories
+// (merged into their stock rows, the sale rows reduced); every other line is an
+// exchange that gives out a handset or two accessories of a merged row.
 //
 //   bench_salesreturn [folder]   generate the large files (once) into folder, then run
 #include "LargeDatabase.h"
@@ -40,7 +40,7 @@ const QString Date = QStringLiteral("2026-05-01");
 const QString SaleDate = QStringLiteral("2026-04-20");
 const QString StockDate = QStringLiteral("2026-04-01");
 const QString StockNumber = QStringLiteral("CGRK20260401-1");
-constexpr int ReturnLines = 100;
+constexpr int ReturnLines = 200;
 constexpr qlonglong HandsetCost = 20000000; // ten-thousandths
 constexpr qlonglong HandsetPrice = 30000000;
 constexpr qlonglong PartCost = 200000;
@@ -165,7 +165,7 @@ void returnLine(Connection& c, int i)
 }
 
 // A copy with the customer, the earlier sale, the stock the exchanges take and the
-// return's 100 "dz" lines.
+// return's "dz" lines.
 QString prepareCopy(const QString& source, const QString& work, const QByteArray& key)
 {
     QFile::remove(work);
@@ -536,7 +536,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the two sides differ:\n  layer %s\n  plain %s\n",
                      qPrintable(layerOutcome), qPrintable(plainOutcome));
     }
-    std::printf("commit, 100 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer, plain);
+    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer, plain);
     std::printf("ratio sales return commit: %.2f (goal: at most 3)\n",
                 plain > 0 ? layer / plain : 0.0);
     return layerOutcome == plainOutcome ? 0 : 1;

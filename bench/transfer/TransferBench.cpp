@@ -1,9 +1,11 @@
 // Times a 200-line stock transfer (100 handsets, 100 accessories, half of them merging
 // into rows at the receiving warehouse) committed and modify-saved (50 lines removed,
 // 50 added, the receiving warehouse changed) through the document layer, and a batch
-// entry of 2,000 stock rows, side by side with a plain program that runs the same
+// entry of 2,000 stock rows and the batch delete of 5,000 listed transfers (document by
+// document on both sides), side by side with a plain program that runs the same
 // statements through the engine's own calls (prepared once, bound, one transaction),
-// on copies of the start-up benchmark's large file with the same indexes.
+// on copies of the start-up benchmark's large file with the same indexes. Both sides
+// must leave the same rows.
 //
 //   bench_transfer [folder]     generate the large file (once) into folder, then run
 #include "BenchKit.h"
@@ -38,6 +40,7 @@ const QString Changed = QStringLiteral("新调入仓");
 const QString Batch = QStringLiteral("批量仓");
 const QString Supplier = QStringLiteral("甲供应商");
 const QString Handler = QStringLiteral("李明");
+constexpr int Listed = 5000; // transfers of the batch delete
 
 struct Goods {
     QString ch, lb, gg;
@@ -108,10 +111,10 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
         for (int i = 0; i < 2000; ++i) {
             stockRow(c, goods(i, false, QStringLiteral("C")), Batch, 5);
         }
-        // 200 stored transfers of the day the batch delete lists, two lines and two history
+        // The stored transfers of the day the batch delete lists, two lines and two history
         // rows each.
-        for (int d = 0; d < 200; ++d) {
-            const QString dh = QStringLiteral("CHTK20260601-%1").arg(d, 3, 10, QLatin1Char('0'));
+        for (int d = 0; d < Listed; ++d) {
+            const QString dh = QStringLiteral("CHTK20260601-%1").arg(d, 4, 10, QLatin1Char('0'));
             c.execute(QStringLiteral("INSERT INTO jtzwz (dh, kdrq, dcck, drck, hjje, zd, sh, bz) "
                                      "VALUES (?, '2026-06-01', ?, ?, 0, '系统管理员', ?, '')"),
                       {dh, Source, Receiving, Handler});
@@ -167,6 +170,26 @@ std::vector<DocumentRow> batchRows(Connection& c)
                           {Batch});
 }
 
+const char* const DeleteStep = "batch delete, 5000";
+
+// The transfers, their lines and history rows, the stock and serial rows of the goods,
+// as each side left them.
+std::vector<QString> outcome(const QString& path, const QByteArray& key)
+{
+    const QString ours = QStringLiteral("WHERE dh LIKE 'CHTK2026%' ORDER BY id");
+    const QVariantList warehouses{Source, Receiving, Changed, Batch};
+    return Outcome(path, key,
+                   {{QStringLiteral("jtzwz"), ours, {}},
+                    {QStringLiteral("jtzwc"), ours, {}},
+                    {QStringLiteral("dbfx"), ours, {}},
+                    {QStringLiteral("kcfx"), QStringLiteral("WHERE ck IN (?, ?, ?, ?) ORDER BY id"),
+                     warehouses},
+                    {QStringLiteral("chgz"), QStringLiteral("WHERE ch LIKE 'TIMEI%' ORDER BY id"),
+                     {}}});
+}
+
+std::vector<QString> LayerOutcome, PlainOutcome;
+
 void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
     Connection c;
@@ -193,18 +216,19 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
         std::exit(2);
     }
 
-    // The list after a query of the day: its 200 transfers, deleted in one batch.
+    // The list after a query of the day: its transfers, deleted in one batch.
     Dataset headers(c, QStringLiteral("AQjtzz"), DatasetKind::Query, QStringLiteral("jtzwz"),
                     FindTable(QStringLiteral("jtzwz"))->fields);
     headers.reopenWith(QStringLiteral("SELECT * FROM jtzwz WHERE kdrq = ? ORDER BY dh, id"),
                        {QStringLiteral("2026-06-01")});
     timer.restart();
     const DocumentDeleteResult deleted = DocumentDelete(kind).deleteListed(headers, true);
-    times.add(StepTimes::Side::Layer, "batch delete, 200", Lap(timer));
-    if (deleted.deleted != 200) {
+    times.add(StepTimes::Side::Layer, DeleteStep, Lap(timer));
+    if (deleted.deleted != Listed) {
         std::fprintf(stderr, "batch delete removed %d documents\n", deleted.deleted);
         std::exit(2);
     }
+    LayerOutcome = outcome(path, key);
 }
 
 // ---- the plain program: the layer's statements, prepared once
@@ -416,15 +440,22 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     p.exec("COMMIT");
     times.add(StepTimes::Side::Plain, "batch entry, 2000", Lap(timer));
 
-    // Batch delete, set-based: the listed numbers' lines, history rows and headers.
+    // Batch delete as the layer's: document by document from the list's last row back,
+    // each one's lines, history rows and header.
+    const std::vector<PlainRow> listed =
+        p.run("SELECT id FROM jtzwz WHERE kdrq = ? ORDER BY dh, id", {std::string("2026-06-01")});
     timer.restart();
     p.exec("BEGIN");
-    const char* listed = "SELECT dh FROM jtzwz WHERE kdrq = '2026-06-01'";
-    p.run(std::string("DELETE FROM jtzwc WHERE dh IN (") + listed + ")", {});
-    p.run(std::string("DELETE FROM dbfx WHERE dh IN (") + listed + ")", {});
-    p.run("DELETE FROM jtzwz WHERE kdrq = '2026-06-01'", {});
+    for (auto row = listed.rbegin(); row != listed.rend(); ++row) {
+        const long long id = P::integer((*row)[0]);
+        const auto dh = p.run("SELECT dh FROM jtzwz WHERE id = ?", {id}).at(0).at(0);
+        p.run("DELETE FROM jtzwc WHERE dh = ?", {dh});
+        p.run("DELETE FROM dbfx WHERE dh = ?", {dh});
+        p.run("DELETE FROM jtzwz WHERE id = ?", {id});
+    }
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "batch delete, 200", Lap(timer));
+    times.add(StepTimes::Side::Plain, DeleteStep, Lap(timer));
+    PlainOutcome = outcome(path, password);
 }
 
 } // namespace
@@ -437,6 +468,6 @@ int main(int argc, char** argv)
                     QStringLiteral("transfer-bench.mdb"), prepareCopy, runLayer, runPlain);
     times.printRatio("transfer commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
     times.printRatio("transfer batch entry", {"batch entry, 2000"}, 2);
-    times.printRatio("transfer batch delete", {"batch delete, 200"}, 2);
-    return 0;
+    times.printRatio("transfer batch delete, 5000 documents", {DeleteStep}, 2);
+    return SameOutcome(LayerOutcome, PlainOutcome) ? 0 : 1;
 }

@@ -181,6 +181,10 @@ void Connection::open(const QString& path, const QByteArray& key)
         // One complete file at all times, for the backup tool.
         scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
         execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // The engine's default of 2 MB holds a few thousand of the file's 1 KiB pages: a
+        // batch delete over the history tables then reads the same pages again and again.
+        // Pages are taken only as they are read, up to this bound.
+        execute(QStringLiteral("PRAGMA cache_size=-%1").arg(CacheKiB));
     } catch (const DataError&) {
         close();
         throw;

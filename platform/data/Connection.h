@@ -25,6 +25,12 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // The bound of the engine's page cache of a connection, in KiB (pages are taken only
+    // as they are read). The engine's default of 2 MB holds a few thousand of the file's
+    // 1 KiB pages: a batch delete over the history tables read the same pages again and
+    // again.
+    static constexpr int CacheKiB = 64 * 1024;
+
     // Throws DataError. The key goes through the key call, never into SQL text.
     void open(const QString& path, const QByteArray& key);
     void close();
