@@ -108,6 +108,21 @@ std::vector<DocumentRow> batchRows(Connection& c)
                           {Batch});
 }
 
+// The adjustments, their lines and history rows, the stock rows of both warehouses, as
+// each side left them.
+std::vector<QString> outcome(const QString& path, const QByteArray& key)
+{
+    const QString ours = QStringLiteral("WHERE dh LIKE 'CHTJ2026050%' ORDER BY id");
+    return Outcome(path, key,
+                   {{QStringLiteral("wxzwz"), ours, {}},
+                    {QStringLiteral("wxzwc"), ours, {}},
+                    {QStringLiteral("djfx"), ours, {}},
+                    {QStringLiteral("kcfx"), QStringLiteral("WHERE ck IN (?, ?) ORDER BY id"),
+                     {Warehouse, Batch}}});
+}
+
+std::vector<QString> LayerOutcome, PlainOutcome;
+
 void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
     Connection c;
@@ -133,7 +148,7 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
     if (appended != 2000) {
         std::fprintf(stderr, "batch appended %d lines\n", appended);
         std::exit(2);
-    }
+    }    LayerOutcome = outcome(path, key);
 }
 
 // ---- the plain program: the layer's statements, prepared once
@@ -306,7 +321,7 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
              r[12]});
     }
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "batch entry, 2000", Lap(timer));
+    times.add(StepTimes::Side::Plain, "batch entry, 2000", Lap(timer));    PlainOutcome = outcome(path, password);
 }
 
 } // namespace
@@ -319,5 +334,5 @@ int main(int argc, char** argv)
                     QStringLiteral("adjustment-bench.mdb"), prepareCopy, runLayer, runPlain);
     times.printRatio("adjustment commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
     times.printRatio("adjustment batch entry", {"batch entry, 2000"}, 2);
-    return 0;
+    return SameOutcome(LayerOutcome, PlainOutcome) ? 0 : 1;
 }

@@ -64,20 +64,29 @@ QString FreshCopy(const QString& source, const QString& work, const QByteArray& 
     return work;
 }
 
-sqlite3* OpenPlain(const BenchFile& file)
+sqlite3* OpenPlainHandle(const QString& path, const QByteArray& key, int cacheKiB)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file.path));
-        std::exit(1);
+    for (const int pageSize : {Connection::PageSize, Connection::FormerPageSize}) {
+        sqlite3_close(db);
+        db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK &&
+            KeyHandle(db, key, pageSize)) {
+            const std::string pragmas = "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF; "
+                                        "PRAGMA cache_size=-" +
+                                        std::to_string(cacheKiB);
+            sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
+            return db;
+        }
     }
-    sqlite3_key(db, file.key.constData(), int(file.key.size()));
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
-    const std::string cache = "PRAGMA cache_size=-" + std::to_string(Connection::CacheKiB);
-    sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
-    return db;
+    std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    std::exit(1);
+}
+
+sqlite3* OpenPlain(const BenchFile& file)
+{
+    return OpenPlainHandle(file.path, file.key, Connection::CacheKiB);
 }
 
 std::unique_ptr<Dataset> TableDataset(Connection& c, const QString& table)

@@ -43,8 +43,11 @@ BenchFile LargeBenchFile(const QString& folder);
 QString FreshCopy(const QString& source, const QString& work, const QByteArray& key,
                   const std::function<void(Connection&)>& fill = {});
 
-// The engine's own handle on the file, as the plain programs use it (rollback journal,
-// as the layer's connection). Closed by sqlite3_close.
+// The engine's own handle on the file, as the plain programs use it: keyed with the
+// page size that reads it, rollback journal and page cache as the layer's connection
+// (`cacheKiB` unless the benchmark says). Exits when the file does not open. Closed by
+// sqlite3_close.
+sqlite3* OpenPlainHandle(const QString& path, const QByteArray& key, int cacheKiB);
 sqlite3* OpenPlain(const BenchFile& file);
 
 // A table dataset of the schema over the connection (SELECT * of the table).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchKit.h"
+
 #include "data/Connection.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -24,17 +26,8 @@ class PlainStatements
 public:
     // The engine's page cache as the layer's connection sets it, unless `cacheKiB` says.
     PlainStatements(const QString& path, const QByteArray& key, int cacheKiB = Connection::CacheKiB)
+        : m_db(OpenPlainHandle(path, key, cacheKiB))
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK) {
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
-            std::exit(1);
-        }
-        sqlite3_key(m_db, key.constData(), int(key.size()));
-        // As the layer's connection opens the file.
-        exec("PRAGMA journal_mode=DELETE");
-        exec("PRAGMA foreign_keys=OFF");
-        exec(("PRAGMA cache_size=-" + std::to_string(cacheKiB)).c_str());
     }
     ~PlainStatements()
     {

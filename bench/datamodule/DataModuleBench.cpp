@@ -41,8 +41,14 @@ int runPlain(const QString& path, const QByteArray& key)
     QElapsedTimer timer;
     timer.start();
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_key(db, key.constData(), int(key.size()));
+    // Keyed as the layer's connection: the page size of files made now, else the former.
+    for (const int pageSize : {Connection::PageSize, Connection::FormerPageSize}) {
+        sqlite3_close(db);
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (KeyHandle(db, key, pageSize)) {
+            break;
+        }
+    }
     long long rows = 0;
     long long bytes = 0;
     for (const TableDef& table : SchemaTables()) {
