@@ -243,11 +243,6 @@ double runLayer(const QString& path, const QByteArray& key, qlonglong total)
 
 // ---- the plain program
 
-std::string u8(const QString& s)
-{
-    return s.toStdString();
-}
-
 long long integer(const PlainValue& v)
 {
     return std::holds_alternative<long long>(v) ? std::get<long long>(v)
