@@ -1,26 +1,32 @@
 // Times the commit of a purchase receipt of 200 and of 1,000 lines (half handsets, half
 // accessories that merge into existing stock rows) and its modify-save (a quarter of
-// the lines removed, as many added, the warehouse changed) through the document layer,
-// side by side with a plain program that runs the same statements through the
+// the lines removed, as many added, the warehouse changed) through the receipt editor's
+// own 提交单据 and 保存单据 (headless, as the form tests drive it), side by side with a plain program that runs the same statements through the
 // engine's own calls (prepared once, bound, one transaction each), on copies of the
 // start-up benchmark's large file with the same indexes. Both sides must leave the
 // same rows; the modify-save's time per line must not grow with the lines.
 //
 //   bench_receipt [folder]      generate the large file (once) into folder, then run
 #include "BenchKit.h"
+#include "EditorBench.h"
 #include "PlainStatements.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "core/Unitdm1.h"
 #include "purchase/DocumentProtocol.h"
-#include "purchase/ReceiptSteps.h"
+#include "purchase/Unittjcgz1.h"
 
 #include "data/Connection.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
 
-#include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtWidgets/QApplication>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -33,7 +39,10 @@
 namespace
 {
 
-const QString Number = QStringLiteral("CGRK20260501-B1");
+// The editor dates a new receipt today.
+const QString Today = DateText(QDate::currentDate());
+const QString Number =
+    DocumentNumber::Prefill(QStringLiteral("CGRK"), QDate::currentDate()) + QStringLiteral("B1");
 const QString Supplier = QStringLiteral("甲供应商");
 const QString FirstWarehouse = QStringLiteral("一号仓");
 const QString SecondWarehouse = QStringLiteral("二号仓");
@@ -73,12 +82,16 @@ int half()
     return Lines / 2;
 }
 
-// A copy of the large file with a supplier, the accessory rows that the receipt merges
-// into, and the receipt's "dz" lines.
+// A copy of the large file with the supplier, warehouses and handler the editor's
+// lookups list, and the accessory rows that the receipt merges into.
 QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
 {
     return FreshCopy(large, work, key, [](Connection& c) {
         c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 9999)"), {Supplier});
+        for (const QString& warehouse : {FirstWarehouse, SecondWarehouse}) {
+            c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {warehouse});
+        }
+        c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
         for (int i = 0; i < half(); ++i) {
             const Goods g = goods(i, false, QStringLiteral("A"));
             c.execute(QStringLiteral(
@@ -87,11 +100,19 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
                           "'诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
                       {g.gg, g.dj, g.dj * 10, g.lb, Supplier, g.ch, FirstWarehouse, Handler});
         }
-        for (int i = 0; i < half(); ++i) {
-            insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
-            insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
-        }
     });
+}
+
+// The receipt's "dz" lines, as the line form enters them (after start-up, which clears
+// lines left over).
+void enterLines(Connection& c)
+{
+    Transaction t(c);
+    for (int i = 0; i < half(); ++i) {
+        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
+        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
+    }
+    t.commit();
 }
 
 // What the editor did before 保存单据: every fourth handset and accessory marked "ds",
@@ -139,41 +160,43 @@ std::vector<QString> outcome(const QString& path, const QByteArray& key)
                     {QStringLiteral("ghs"), QStringLiteral("WHERE jc = ? ORDER BY id"), supplier}});
 }
 
-DocumentHeader header(const QString& warehouse)
-{
-    DocumentHeader h;
-    const Money due = Money::fromUnits(half() * (10000000LL + 750000LL));
-    h.set(QStringLiteral("dh"), Number);
-    h.set(QStringLiteral("kdrq"), QStringLiteral("2026-05-01"));
-    h.set(QStringLiteral("fkfs"), QStringLiteral("欠款"));
-    h.set(QStringLiteral("ghs"), Supplier);
-    h.set(QStringLiteral("ybfk"), MoneyValue(Money::fromInt(5000)));
-    h.set(QStringLiteral("fkrq"), QStringLiteral("2026-05-01"));
-    h.set(QStringLiteral("ck"), warehouse);
-    h.set(QStringLiteral("ygfk"), MoneyValue(due));
-    h.set(QStringLiteral("yjfk"), MoneyValue(Money::fromInt(5000)));
-    h.set(QStringLiteral("qk"), MoneyValue(due - Money::fromInt(5000)));
-    h.set(QStringLiteral("hjje"), MoneyValue(due));
-    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
-    h.set(QStringLiteral("sh"), Handler);
-    h.set(QStringLiteral("zk"), 100.0);
-    return h;
-}
+const QString AdvanceText = QStringLiteral("5000");
 
 void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
-    Connection c;
-    c.open(path, key);
     const DocumentKind& kind = Kind(DocKind::PurchaseReceipt);
-    ReceiptSteps steps;
-    QElapsedTimer timer;
-    timer.start();
-    const qint64 id = CommitDocument(c, kind, steps, header(FirstWarehouse));
-    times.add(StepTimes::Side::Layer, commitStep(), Lap(timer));
-    prepareModify(c);
-    timer.restart();
-    ModifySaveDocument(c, kind, steps, id, header(SecondWarehouse));
-    times.add(StepTimes::Side::Layer, modifyStep(), Lap(timer));
+    {
+        FormsOnFile forms(path, key);
+        enterLines(DM1->ADOC1);
+        ListToday(kind);
+        Ftjcgz->Edit13->setText(QStringLiteral("系统管理员"));
+        times.add(StepTimes::Side::Layer, commitStep(),
+                  TimedEditorClick(
+                      forms.dialogs(), [] { Ftjcgz->OpenForNew(); },
+                      [] {
+                          Operator::choose(Ftjcgz->DBLookupComboBox1, Supplier);
+                          Operator::choose(Ftjcgz->DBLookupComboBox2, FirstWarehouse);
+                          Operator::choose(Ftjcgz->DBLookupComboBox3, Handler);
+                          Operator::type(Ftjcgz->Edit1, Number);
+                          Ftjcgz->RecomputeMoney();
+                          Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("欠款"));
+                          Operator::type(Ftjcgz->Edit6, AdvanceText);
+                      },
+                      [] { return Ftjcgz->BitBtn2; }, QStringLiteral("该单据提交成功!")));
+
+        ListDocument(kind, Number);
+        prepareModify(DM1->ADOC1);
+        times.add(StepTimes::Side::Layer, modifyStep(),
+                  TimedEditorClick(
+                      forms.dialogs(), [] { Ftjcgz->OpenForModify(); },
+                      [] {
+                          Operator::click(Ftjcgz->Edit4);
+                          Operator::choose(Ftjcgz->DBLookupComboBox2, SecondWarehouse);
+                          Ftjcgz->selectLinesInForce();
+                          Ftjcgz->RecomputeMoney();
+                      },
+                      [] { return Ftjcgz->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+    }
     LayerOutcome = outcome(path, key);
 }
 
@@ -310,7 +333,7 @@ void applyMoney(Plain& p, const PlainHeader& h)
 {
     moveMoney(p, h.ghs, due(), Advance);
     p.run("INSERT INTO fkmxz (ghs, dh, jsr, fkrq, fkje) VALUES (?, ?, ?, ?, ?)",
-          {h.ghs, u8(Number), h.jsr, std::string("2026-05-01"), Advance});
+          {h.ghs, u8(Number), h.jsr, u8(Today), Advance});
 }
 
 void commitLineStatus(Plain& p)
@@ -326,17 +349,22 @@ const char* HeaderInsert =
 
 void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
 {
+    {
+        Connection c;
+        c.open(path, key);
+        enterLines(c);
+    }
     Plain p(path, key);
-    const PlainHeader first{u8(Supplier), u8(FirstWarehouse), "2026-05-01", u8(Handler)};
-    const PlainHeader second{u8(Supplier), u8(SecondWarehouse), "2026-05-01", u8(Handler)};
+    const PlainHeader first{u8(Supplier), u8(FirstWarehouse), u8(Today), u8(Handler)};
+    const PlainHeader second{u8(Supplier), u8(SecondWarehouse), u8(Today), u8(Handler)};
     QElapsedTimer timer;
     timer.start();
     p.exec("BEGIN");
     p.run("SELECT 1 FROM cgzwz WHERE dh = ? LIMIT 1", {u8(Number)});
     std::vector<PlainLine> lines = readLines(p, "dz");
     checkLines(p, lines);
-    p.run(HeaderInsert, {u8(Number), std::string("2026-05-01"), std::string("欠款"), first.ghs,
-                         Advance, std::string("2026-05-01"), first.ck, due(), Advance,
+    p.run(HeaderInsert, {u8(Number), u8(Today), std::string("欠款"), first.ghs,
+                         Advance, u8(Today), first.ck, due(), Advance,
                          due() - Advance, due(), std::string("系统管理员"), first.jsr, 100.0});
     const long long id = p.lastId();
     for (const PlainLine& l : lines) {
@@ -359,7 +387,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     const auto journal =
         p.run("SELECT id FROM fkmxz WHERE dh = ? AND ghs = ? AND jsr = ? AND fkje = ? AND fkrq = ? "
               "ORDER BY id LIMIT 1",
-              {u8(Number), first.ghs, first.jsr, Advance, std::string("2026-05-01")});
+              {u8(Number), first.ghs, first.jsr, Advance, u8(Today)});
     p.run("DELETE FROM fkmxz WHERE id = ?", {std::get<long long>(journal[0][0])});
     for (const PlainLine& l : readLines(p, "ds")) {
         takeBack(p, l, first);
@@ -394,7 +422,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     p.run("UPDATE cgzwz SET fkfs = ?, ghs = ?, ybfk = ?, fkrq = ?, ck = ?, ygfk = ?, yjfk = ?, qk "
           "= ?, hjje = ?, "
           "zd = ?, sh = ?, zk = ? WHERE id = ?",
-          {std::string("欠款"), second.ghs, Advance, std::string("2026-05-01"), second.ck, due(),
+          {std::string("欠款"), second.ghs, Advance, u8(Today), second.ck, due(),
            Advance, due() - Advance, due(), std::string("系统管理员"), second.jsr, 100.0, id});
     lines = readLines(p, "dz");
     checkLines(p, lines);
@@ -412,7 +440,8 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
     const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
     bool same = true;
     std::map<int, double> layerPerLine;
