@@ -69,7 +69,9 @@ void UseOffscreenPlatform()
 
 FormsOnFile::FormsOnFile(const QString& work, const QByteArray& key) : m_work(work)
 {
-    const QString folder = QFileInfo(work).absolutePath() + QStringLiteral("/forms");
+    const QFileInfo file(work);
+    const QString folder =
+        file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("-forms");
     QDir().mkpath(folder);
     const Settings settings = LoadSettings(folder);
     m_inFolder = DatabasePath(settings, folder);
