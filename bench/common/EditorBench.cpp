@@ -45,13 +45,14 @@ ScriptedDialogHost& host()
     return *h;
 }
 
-// The offscreen platform's missing window calls are facts of the platform; anything
-// else Qt says goes to stderr.
+// The offscreen platform's missing window calls and a machine without a runtime folder
+// are facts of the machine; anything else Qt says goes to stderr.
 void quietOffscreen(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtDebugMsg || type == QtInfoMsg ||
         message.contains(QLatin1String("propagateSizeHints")) ||
-        message.contains(QLatin1String("This plugin does not support"))) {
+        message.contains(QLatin1String("This plugin does not support")) ||
+        message.contains(QLatin1String("XDG_RUNTIME_DIR"))) {
         return;
     }
     std::fprintf(stderr, "Qt message: %s\n", qPrintable(message));
