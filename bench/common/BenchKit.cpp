@@ -89,22 +89,6 @@ sqlite3* OpenPlain(const BenchFile& file)
     return OpenPlainHandle(file.path, file.key, Connection::CacheKiB);
 }
 
-void StepThroughTables(sqlite3* db)
-{
-    for (const TableDef& table : SchemaTables()) {
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = (QStringLiteral("SELECT * FROM ") + table.table).toUtf8();
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int i = 0; i < columns; ++i) {
-                sqlite3_column_value(stmt, i);
-            }
-        }
-        sqlite3_finalize(stmt);
-    }
-}
-
 std::unique_ptr<Dataset> TableDataset(Connection& c, const QString& table)
 {
     const TableDef& def = *FindTable(table);

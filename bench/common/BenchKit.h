@@ -49,9 +49,6 @@ QString FreshCopy(const QString& source, const QString& work, const QByteArray& 
 // sqlite3_close.
 sqlite3* OpenPlainHandle(const QString& path, const QByteArray& key, int cacheKiB);
 sqlite3* OpenPlain(const BenchFile& file);
-// Steps through every table of the schema as start-up reads them, so a plain side that
-// is timed against the forms starts with the engine's cache as warm as theirs.
-void StepThroughTables(sqlite3* db);
 
 // A table dataset of the schema over the connection (SELECT * of the table).
 std::unique_ptr<Dataset> TableDataset(Connection& c, const QString& table);

@@ -101,8 +101,6 @@ public:
         return rows;
     }
     long long count(const std::string& sql) { return integer(run(sql, {})[0][0]); }
-    // The engine's cache as warm as after the program's start-up.
-    void readAsStartUp() { StepThroughTables(m_db); }
     long long lastId() const { return sqlite3_last_insert_rowid(m_db); }
 
     static double number(const PlainValue& v)

@@ -355,7 +355,6 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
         enterLines(c);
     }
     Plain p(path, key);
-    p.readAsStartUp();
     const PlainHeader first{u8(Supplier), u8(FirstWarehouse), u8(Today), u8(Handler)};
     const PlainHeader second{u8(Supplier), u8(SecondWarehouse), u8(Today), u8(Handler)};
     QElapsedTimer timer;

@@ -340,7 +340,6 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
         enterLines(c);
     }
     Plain p(path, key);
-    p.readAsStartUp();
     QElapsedTimer timer;
     timer.start();
     p.exec("BEGIN");

@@ -390,7 +390,6 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
         enterLines(c);
     }
     P p(path, password);
-    p.readAsStartUp();
     const Header first{u8(Source), u8(Receiving), u8(Today), u8(Handler), "补货"};
     const Header second{u8(Source), u8(Changed), u8(Today), u8(Handler), "补货"};
     QElapsedTimer timer;
