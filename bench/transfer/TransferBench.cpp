@@ -489,11 +489,11 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     timer.restart();
     p.exec("BEGIN");
     for (auto row = listed.rbegin(); row != listed.rend(); ++row) {
-        const long long id = P::integer((*row)[0]);
-        const auto dh = p.run("SELECT dh FROM jtzwz WHERE id = ?", {id}).at(0).at(0);
+        const long long listedId = P::integer((*row)[0]);
+        const auto dh = p.run("SELECT dh FROM jtzwz WHERE id = ?", {listedId}).at(0).at(0);
         p.run("DELETE FROM jtzwc WHERE dh = ?", {dh});
         p.run("DELETE FROM dbfx WHERE dh = ?", {dh});
-        p.run("DELETE FROM jtzwz WHERE id = ?", {id});
+        p.run("DELETE FROM jtzwz WHERE id = ?", {listedId});
     }
     p.exec("COMMIT");
     times.add(StepTimes::Side::Plain, DeleteStep, Lap(timer));
