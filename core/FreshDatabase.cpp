@@ -4,6 +4,7 @@
 #include "core/RightsCatalogue.h"
 #include "core/Schema.h"
 
+#include "data/Connection.h"
 #include "data/DataError.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -147,6 +148,8 @@ void CreateFreshDatabase(const QString& path, const QByteArray& key, const QStri
     if (sqlite3_key(file.db(), key.constData(), int(key.size())) != SQLITE_OK) {
         fail(file.db(), QStringLiteral("无法设置数据库密码"));
     }
+    // Pages of 4 KiB halve the time of a batch delete over the history tables.
+    exec(file.db(), QStringLiteral("PRAGMA cipher_page_size=%1").arg(Connection::PageSize));
     exec(file.db(), QStringLiteral("PRAGMA journal_mode=DELETE"));
 
     exec(file.db(), QStringLiteral("BEGIN"));

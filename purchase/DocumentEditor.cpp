@@ -1,5 +1,8 @@
 #include "purchase/DocumentEditor.h"
 
+#include "purchase/PartnerAccounts.h"
+
+#include "basic/BasicRules.h"
 #include "basic/BasicUi.h"
 #include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
@@ -431,14 +434,40 @@ bool TDocumentEditor::linesToWrite(const QString& caption, const QString& noLine
     return false;
 }
 
-void TDocumentEditor::reopenPartners()
+void TDocumentEditor::refreshPartners(const QStringList& shortNames)
 {
-    // The partner's totals moved with the document.
-    if (m_kind.partner == PartnerSide::Supplier) {
-        DM1->AQghs1->reopenWith(QStringLiteral("SELECT * FROM ghs"));
-    } else if (m_kind.partner == PartnerSide::Customer) {
-        DM1->AQkh1->reopenWith(QStringLiteral("SELECT * FROM kh"));
+    Dataset* partners = m_kind.partner == PartnerSide::Supplier   ? DM1->AQghs1
+                        : m_kind.partner == PartnerSide::Customer ? DM1->AQkh1
+                                                                  : nullptr;
+    if (!partners) {
+        return;
     }
+    // The booked partners' totals moved with the document: only their rows are read
+    // again, not the whole list. A row the list does not hold reads the list again.
+    try {
+        for (const QString& name : shortNames) {
+            const std::optional<qlonglong> id = FindPartnerRow(DM1->ADOC1, m_kind.partner, name);
+            if (id && !partners->refreshRow(*id)) {
+                partners->reopen();
+                return;
+            }
+        }
+    } catch (const DataError&) {
+        ReopenKeepingRow(*partners);
+    }
+}
+
+QString TDocumentEditor::storedPartner() const
+{
+    if (m_kind.partner == PartnerSide::None || m_storedId == 0) {
+        return QString();
+    }
+    return DM1->ADOC1
+        .scalar(QStringLiteral("SELECT ") + m_kind.partnerColumn.toString() +
+                    QStringLiteral(" FROM ") + m_kind.headerTable.toString() +
+                    QStringLiteral(" WHERE id = ?"),
+                {m_storedId})
+        .toString();
 }
 
 void TDocumentEditor::commitEdited(DocumentSteps& steps, const QString& caption,
@@ -451,7 +480,7 @@ void TDocumentEditor::commitEdited(DocumentSteps& steps, const QString& caption,
     if (!header || !runCommit(steps, *header, caption)) {
         return;
     }
-    reopenPartners();
+    refreshPartners({header->text(m_kind.partnerColumn.toString())});
     ShowMessage(m_kind.commitSuccessText.toString());
     resetAfterCommit();
 }
@@ -463,10 +492,16 @@ void TDocumentEditor::saveEdited(DocumentSteps& steps, const QString& caption,
         return;
     }
     const std::optional<DocumentHeader> header = HeaderFromEdits(caption);
-    if (!header || !runModifySave(steps, *header, caption)) {
+    if (!header) {
         return;
     }
-    reopenPartners();
+    // The document may move from one partner to another: both rows change.
+    QStringList partners{storedPartner()};
+    if (!runModifySave(steps, *header, caption)) {
+        return;
+    }
+    partners << storedPartner();
+    refreshPartners(partners);
     ShowMessage(m_kind.modifySuccessText.toString());
     close();
 }

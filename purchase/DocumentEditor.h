@@ -176,7 +176,11 @@ private:
                   const QString& caption);
     bool linesToWrite(const QString& caption, const QString& noLinesText,
                       const std::function<void()>& addLine);
-    void reopenPartners();
+    // Reads the rows of the partners with these short names again in the data module's
+    // partner list.
+    void refreshPartners(const QStringList& shortNames);
+    // The partner of the stored header (modify mode), as the file holds it now.
+    QString storedPartner() const;
     void swapInLookup(const EditorLookup& lookup);
     void noteNumber(const QString& number);
 

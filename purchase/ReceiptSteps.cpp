@@ -98,6 +98,11 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
         MoveSerialArrival(connection, goods.ch, goods.dh, SerialPurchaseIn, now.ck, now.ghs,
                           now.jsr);
     }
+    // One statement moves all the document's history rows.
+    if (m_historyMoved == goods.dh) {
+        return;
+    }
+    m_historyMoved = goods.dh;
     UpdateHistoryRows(connection, History, goods.dh,
                       {{QStringLiteral("ck"), now.ck},
                        {QStringLiteral("kdrq"), now.kdrq},

@@ -22,4 +22,7 @@ public:
                   const DocumentLine& line) override;
     void keepLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentHeader& edited, const DocumentLine& line) override;
+
+private:
+    QString m_historyMoved; // the number whose history rows took the header in force
 };

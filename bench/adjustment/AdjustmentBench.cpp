@@ -1,33 +1,45 @@
 // Times a 200-line price adjustment committed and modify-saved (50 lines removed, 50
-// added) through the document layer, and a batch entry of 2,000 stock rows, side by
+// added) through the adjustment editor's own 提交单据 and 保存单据 (headless, as the
+// form tests drive it), and a batch entry of 2,000 stock rows, side by
 // side with a plain program that runs the same statements through the engine's own
 // calls (prepared once, bound, one transaction), on copies of the start-up benchmark's
 // large file with the same indexes.
 //
 //   bench_adjustment [folder]     generate the large file (once) into folder, then run
 #include "BenchKit.h"
+#include "EditorBench.h"
 #include "PlainStatements.h"
 
 #include "stock/AdjustmentSteps.h"
+#include "stock/Unittjwxz1.h"
 #include "stock/Unitwxmx1.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "core/Unitdm1.h"
 #include "purchase/DocumentProtocol.h"
 
 #include "data/Connection.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QDate>
 #include <QtCore/QFile>
+#include <QtWidgets/QApplication>
 
 #include <cstdio>
 
 namespace
 {
 
-const QString Number = QStringLiteral("CHTJ20260501-B1");
+// The editor dates a new adjustment today.
+const QString Number =
+    DocumentNumber::Prefill(QStringLiteral("CHTJ"), QDate::currentDate()) + QStringLiteral("B1");
+const QString Today = DateText(QDate::currentDate());
 const QString Warehouse = QStringLiteral("调价仓");
 const QString Batch = QStringLiteral("批量仓");
 const QString Supplier = QStringLiteral("甲供应商");
@@ -57,18 +69,30 @@ void line(Connection& c, const QString& ch)
               {Number, ch, Warehouse});
 }
 
+// A copy with the supplier and handler the editor's lookups list and the goods.
 QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
 {
     return FreshCopy(large, work, key, [](Connection& c) {
         c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 1)"), {Supplier});
+        c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
         for (int i = 0; i < 200; ++i) {
             stockRow(c, code(QStringLiteral("A"), i), Warehouse);
-            line(c, code(QStringLiteral("A"), i));
         }
         for (int i = 0; i < 2000; ++i) {
             stockRow(c, code(QStringLiteral("C"), i), Batch);
         }
     });
+}
+
+// The adjustment's 200 "dz" lines, as the line form enters them (after start-up, which
+// clears lines left over).
+void enterLines(Connection& c)
+{
+    Transaction t(c);
+    for (int i = 0; i < 200; ++i) {
+        line(c, code(QStringLiteral("A"), i));
+    }
+    t.commit();
 }
 
 // What the editor did before 保存单据: a quarter of the lines marked "ds", 50 new lines.
@@ -85,44 +109,57 @@ void prepareModify(Connection& c)
     t.commit();
 }
 
-DocumentHeader header(Money total)
-{
-    DocumentHeader h;
-    h.set(QStringLiteral("dh"), Number);
-    h.set(QStringLiteral("kdrq"), QStringLiteral("2026-05-01"));
-    h.set(QStringLiteral("flrq"), QStringLiteral("2026-05-01"));
-    h.set(QStringLiteral("ghs"), Supplier);
-    h.set(QStringLiteral("flfs"), QStringLiteral("返讫"));
-    for (const char* c : {"ygfl", "ybfl", "yjfl", "hjje"}) {
-        h.set(QLatin1String(c), MoneyValue(total));
-    }
-    h.set(QStringLiteral("qk"), MoneyValue(Money()));
-    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
-    h.set(QStringLiteral("sh"), Handler);
-    return h;
-}
-
 std::vector<DocumentRow> batchRows(Connection& c)
 {
     return DocumentRowsOf(c, QStringLiteral("kcfx"), QStringLiteral("WHERE ck = ? ORDER BY id"),
                           {Batch});
 }
 
-void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
+// The adjustments, their lines and history rows, the stock rows of both warehouses, as
+// each side left them.
+std::vector<QString> outcome(const QString& path, const QByteArray& key)
 {
-    Connection c;
-    c.open(path, key);
+    const QString ours = QStringLiteral("WHERE dh LIKE 'CHTJ2026%' ORDER BY id");
+    return Outcome(path, key,
+                   {{QStringLiteral("wxzwz"), ours, {}},
+                    {QStringLiteral("wxzwc"), ours, {}},
+                    {QStringLiteral("djfx"), ours, {}},
+                    {QStringLiteral("kcfx"), QStringLiteral("WHERE ck IN (?, ?) ORDER BY id"),
+                     {Warehouse, Batch}}});
+}
+
+std::vector<QString> LayerOutcome, PlainOutcome;
+
+void runOnForms(const QString& path, const QByteArray& key, StepTimes& times)
+{
     const DocumentKind& kind = Kind(DocKind::PriceAdjustment);
-    QElapsedTimer timer;
-    timer.start();
-    AdjustmentSteps commit(QStringLiteral("提交提示"));
-    const qint64 id = CommitDocument(c, kind, commit, header(Money::fromInt(5600)));
-    times.add(StepTimes::Side::Layer, "commit, 200 lines", Lap(timer));
+    FormsOnFile forms(path, key);
+    Connection& c = DM1->ADOC1;
+    enterLines(c);
+    ListToday(kind);
+    Ftjwxz->Edit4->setText(QStringLiteral("系统管理员"));
+    times.add(StepTimes::Side::Layer, "commit, 200 lines",
+              TimedEditorClick(
+                  forms.dialogs(), [] { Ftjwxz->OpenForNew(); },
+                  [] {
+                      Operator::choose(Ftjwxz->DBLookupComboBox1, Supplier);
+                      Operator::choose(Ftjwxz->DBLookupComboBox2, Handler);
+                      Operator::type(Ftjwxz->Edit1, Number);
+                      Ftjwxz->RecomputeMoney();
+                      Operator::choose(Ftjwxz->ComboBox1, QStringLiteral("返讫"));
+                  },
+                  [] { return Ftjwxz->BitBtn2; }, QStringLiteral("该单据提交成功!")));
+    ListDocument(kind, Number);
     prepareModify(c);
-    timer.restart();
-    AdjustmentSteps save(QStringLiteral("保存提示"));
-    ModifySaveDocument(c, kind, save, id, header(Money::fromInt(5600)));
-    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));
+    times.add(StepTimes::Side::Layer, "modify-save",
+              TimedEditorClick(
+                  forms.dialogs(), [] { Ftjwxz->OpenForModify(); },
+                  [] {
+                      Ftjwxz->selectLinesInForce();
+                      Ftjwxz->RecomputeMoney();
+                  },
+                  [] { return Ftjwxz->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+    QElapsedTimer timer;
 
     const std::vector<DocumentRow> rows = batchRows(c);
     QSet<QString> codes;
@@ -134,6 +171,12 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
         std::fprintf(stderr, "batch appended %d lines\n", appended);
         std::exit(2);
     }
+}
+
+void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
+{
+    runOnForms(path, key, times);
+    LayerOutcome = outcome(path, key);
 }
 
 // ---- the plain program: the layer's statements, prepared once
@@ -173,7 +216,7 @@ void applyLine(P& p, const PlainRow& l)
           "?, ?, ?, ?, ?, ?, ?)",
           {l[1],       l[12], l[7],  l[3],  l[4],  l[11],        l[5],
            l[8],       l[9],  l[2],  l[10], l[20], l[6],         l[13],
-           l[18],      l[14], l[19], l[15], l[16], u8(Supplier), std::string("2026-05-01"),
+           l[18],      l[14], l[19], l[15], l[16], u8(Supplier), u8(Today),
            u8(Handler)});
     p.run("SELECT last_insert_rowid()", {});
     const auto row = p.run(FindStock, key(l, false));
@@ -203,9 +246,14 @@ void commitLineStatus(P& p)
 
 void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
 {
+    {
+        Connection c;
+        c.open(path, password);
+        enterLines(c);
+    }
     P p(path, password);
     const long long total = 56000000;
-    const std::vector<PlainValue> journal{u8(Supplier), u8(Number), std::string("2026-05-01"),
+    const std::vector<PlainValue> journal{u8(Supplier), u8(Number), u8(Today),
                                           total, u8(Handler)};
     QElapsedTimer timer;
     timer.start();
@@ -217,7 +265,7 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     }
     p.run("INSERT INTO \"wxzwz\" (dh, kdrq, flrq, ghs, flfs, ygfl, ybfl, yjfl, hjje, qk, zd, sh) "
           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {u8(Number), std::string("2026-05-01"), std::string("2026-05-01"), u8(Supplier),
+          {u8(Number), u8(Today), u8(Today), u8(Supplier),
            std::string("返讫"), total, total, total, total, 0LL, std::string("系统管理员"),
            u8(Handler)});
     const long long id = p.lastId();
@@ -241,7 +289,7 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     money(p, -1, total);
     const auto j = p.run("SELECT id FROM \"flmxz\" WHERE dh = ? AND ghs = ? AND jsr = ? AND flje "
                          "= ? AND flrq = ? ORDER BY id LIMIT 1",
-                         {u8(Number), u8(Supplier), u8(Handler), total, std::string("2026-05-01")});
+                         {u8(Number), u8(Supplier), u8(Handler), total, u8(Today)});
     p.run("DELETE FROM \"flmxz\" WHERE id = ?", {P::integer(j[0][0])});
     for (const PlainRow& l : readLines(p, "ds")) {
         const auto row = p.run(FindStock, key(l, true));
@@ -254,10 +302,10 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     p.run("DELETE FROM \"wxzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
     readLines(p, "yz");
     p.run("UPDATE djfx SET ghs = ?, kdrq = ?, jsr = ? WHERE dh = ?",
-          {u8(Supplier), std::string("2026-05-01"), u8(Handler), u8(Number)});
+          {u8(Supplier), u8(Today), u8(Handler), u8(Number)});
     p.run("UPDATE \"wxzwz\" SET flrq = ?, ghs = ?, flfs = ?, ygfl = ?, ybfl = ?, yjfl = ?, hjje = "
           "?, qk = ?, zd = ?, sh = ? WHERE id = ?",
-          {std::string("2026-05-01"), u8(Supplier), std::string("返讫"), total, total, total, total,
+          {u8(Today), u8(Supplier), std::string("返讫"), total, total, total, total,
            0LL, std::string("系统管理员"), u8(Handler), id});
     lines = readLines(p, "dz");
     for (const PlainRow& l : lines) {
@@ -306,18 +354,19 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
              r[12]});
     }
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "batch entry, 2000", Lap(timer));
+    times.add(StepTimes::Side::Plain, "batch entry, 2000", Lap(timer));    PlainOutcome = outcome(path, password);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
     const StepTimes times =
         RunOnCopies(BenchFolder(QStringLiteral("quendra-bench-dm")),
                     QStringLiteral("adjustment-bench.mdb"), prepareCopy, runLayer, runPlain);
     times.printRatio("adjustment commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
     times.printRatio("adjustment batch entry", {"batch entry, 2000"}, 2);
-    return 0;
+    return SameOutcome(LayerOutcome, PlainOutcome) ? 0 : 1;
 }

@@ -64,18 +64,29 @@ QString FreshCopy(const QString& source, const QString& work, const QByteArray& 
     return work;
 }
 
-sqlite3* OpenPlain(const BenchFile& file)
+sqlite3* OpenPlainHandle(const QString& path, const QByteArray& key, int cacheKiB)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file.path));
-        std::exit(1);
+    for (const int pageSize : {Connection::PageSize, Connection::FormerPageSize}) {
+        sqlite3_close(db);
+        db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK &&
+            KeyHandle(db, key, pageSize)) {
+            const std::string pragmas = "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF; "
+                                        "PRAGMA cache_size=-" +
+                                        std::to_string(cacheKiB);
+            sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
+            return db;
+        }
     }
-    sqlite3_key(db, file.key.constData(), int(file.key.size()));
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
-    return db;
+    std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    std::exit(1);
+}
+
+sqlite3* OpenPlain(const BenchFile& file)
+{
+    return OpenPlainHandle(file.path, file.key, Connection::CacheKiB);
 }
 
 std::unique_ptr<Dataset> TableDataset(Connection& c, const QString& table)
@@ -102,6 +113,39 @@ std::vector<DocumentRow> DocumentRowsOf(Connection& c, const QString& table,
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<QString> Outcome(const QString& path, const QByteArray& key,
+                             const std::vector<OutcomeQuery>& queries)
+{
+    Connection c;
+    c.open(path, key);
+    std::vector<QString> rows;
+    for (const auto& [table, conditions, params] : queries) {
+        for (const DocumentRow& row : DocumentRowsOf(c, table, conditions, params)) {
+            QStringList values;
+            for (const auto& [column, value] : row.values) {
+                values << column + QLatin1Char('=') + value.toString();
+            }
+            rows.push_back(table + QLatin1Char(' ') + values.join(QLatin1Char(' ')));
+        }
+    }
+    return rows;
+}
+
+bool SameOutcome(const std::vector<QString>& layer, const std::vector<QString>& plain)
+{
+    for (std::size_t i = 0; i < std::max(layer.size(), plain.size()); ++i) {
+        const QString a = i < layer.size() ? layer[i] : QStringLiteral("(none)");
+        const QString b = i < plain.size() ? plain[i] : QStringLiteral("(none)");
+        if (a != b) {
+            std::fprintf(stderr, "the two sides differ at row %zu:\n  layer %s\n  plain %s\n", i,
+                         qPrintable(a), qPrintable(b));
+            return false;
+        }
+    }
+    std::printf("both sides wrote the same rows: yes (%zu rows compared)\n", layer.size());
+    return true;
 }
 
 double Lap(QElapsedTimer& timer)

@@ -43,8 +43,11 @@ BenchFile LargeBenchFile(const QString& folder);
 QString FreshCopy(const QString& source, const QString& work, const QByteArray& key,
                   const std::function<void(Connection&)>& fill = {});
 
-// The engine's own handle on the file, as the plain programs use it (rollback journal,
-// as the layer's connection). Closed by sqlite3_close.
+// The engine's own handle on the file, as the plain programs use it: keyed with the
+// page size that reads it, rollback journal and page cache as the layer's connection
+// (`cacheKiB` unless the benchmark says). Exits when the file does not open. Closed by
+// sqlite3_close.
+sqlite3* OpenPlainHandle(const QString& path, const QByteArray& key, int cacheKiB);
 sqlite3* OpenPlain(const BenchFile& file);
 
 // A table dataset of the schema over the connection (SELECT * of the table).
@@ -54,6 +57,19 @@ std::unique_ptr<Dataset> TableDataset(Connection& c, const QString& table);
 // as ten-thousandths).
 std::vector<DocumentRow> DocumentRowsOf(Connection& c, const QString& table,
                                         const QString& conditions, const QVariantList& params = {});
+
+// What a side left behind: for each query the rows of "SELECT * FROM table
+// conditions", every column but id, one text per row. Both sides of a benchmark must
+// leave the same.
+struct OutcomeQuery {
+    QString table;
+    QString conditions;
+    QVariantList params;
+};
+std::vector<QString> Outcome(const QString& path, const QByteArray& key,
+                             const std::vector<OutcomeQuery>& queries);
+// True when both are alike; else the first difference goes to stderr.
+bool SameOutcome(const std::vector<QString>& layer, const std::vector<QString>& plain);
 
 // Milliseconds since the timer started; restarts it.
 double Lap(QElapsedTimer& timer);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "BenchKit.h"
+
+#include "data/Connection.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QtCore/QByteArray>
@@ -20,17 +24,10 @@ using PlainRow = std::vector<PlainValue>;
 class PlainStatements
 {
 public:
-    PlainStatements(const QString& path, const QByteArray& key)
+    // The engine's page cache as the layer's connection sets it, unless `cacheKiB` says.
+    PlainStatements(const QString& path, const QByteArray& key, int cacheKiB = Connection::CacheKiB)
+        : m_db(OpenPlainHandle(path, key, cacheKiB))
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK) {
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
-            std::exit(1);
-        }
-        sqlite3_key(m_db, key.constData(), int(key.size()));
-        // As the layer's connection opens the file.
-        exec("PRAGMA journal_mode=DELETE");
-        exec("PRAGMA foreign_keys=OFF");
     }
     ~PlainStatements()
     {

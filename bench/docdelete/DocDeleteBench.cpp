@@ -161,9 +161,13 @@ double runLayer(const QString& path, const QByteArray& key)
     return ms;
 }
 
+// The engine's cache set by the benchmark, as the deletes through the engine's own
+// client were timed.
+constexpr int PlainCacheKiB = 128 * 1024;
+
 double runPlain(const QString& path, const QByteArray& key)
 {
-    Plain p(path, key);
+    Plain p(path, key, PlainCacheKiB);
     std::vector<long long> ids;
     for (const auto& row : p.run("SELECT id FROM cgzwz ORDER BY dh, id", {})) {
         ids.push_back(std::get<long long>(row[0]));
@@ -215,6 +219,6 @@ int main(int argc, char** argv)
     QFile::remove(work);
     std::printf("batch delete, %d receipts: layer %8.1f ms, plain sqlite3 %8.1f ms\n", Receipts,
                 layer, plain);
-    PrintRatio("batch delete", layer, plain, 3);
+    PrintRatio("batch delete, 5000 receipts", layer, plain, 1.2);
     return 0;
 }

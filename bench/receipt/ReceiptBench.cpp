@@ -1,25 +1,32 @@
-// Times the commit of a 200-line purchase receipt (100 handsets, 100 accessories that
-// merge into existing stock rows) and its modify-save (50 lines removed, 50 added, the
-// warehouse changed) through the document layer, side by side with a plain program
-// that runs the same statements through the engine's own calls (prepared once, bound,
-// one transaction each), on copies of the start-up benchmark's large file with the
-// same indexes.
+// Times the commit of a purchase receipt of 200 and of 1,000 lines (half handsets, half
+// accessories that merge into existing stock rows) and its modify-save (a quarter of
+// the lines removed, as many added, the warehouse changed) through the receipt editor's
+// own 提交单据 and 保存单据 (headless, as the form tests drive it), side by side with a plain program that runs the same statements through the
+// engine's own calls (prepared once, bound, one transaction each), on copies of the
+// start-up benchmark's large file with the same indexes. Both sides must leave the
+// same rows; the modify-save's time per line must not grow with the lines.
 //
 //   bench_receipt [folder]      generate the large file (once) into folder, then run
 #include "BenchKit.h"
+#include "EditorBench.h"
 #include "PlainStatements.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "core/Unitdm1.h"
 #include "purchase/DocumentProtocol.h"
-#include "purchase/ReceiptSteps.h"
+#include "purchase/Unittjcgz1.h"
 
 #include "data/Connection.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
 
-#include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtWidgets/QApplication>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -32,7 +39,10 @@
 namespace
 {
 
-const QString Number = QStringLiteral("CGRK20260501-B1");
+// The editor dates a new receipt today.
+const QString Today = DateText(QDate::currentDate());
+const QString Number =
+    DocumentNumber::Prefill(QStringLiteral("CGRK"), QDate::currentDate()) + QStringLiteral("B1");
 const QString Supplier = QStringLiteral("甲供应商");
 const QString FirstWarehouse = QStringLiteral("一号仓");
 const QString SecondWarehouse = QStringLiteral("二号仓");
@@ -64,13 +74,25 @@ void insertLine(Connection& c, const Goods& g, const QString& mark)
         {Number, g.gg, g.sl, qlonglong(g.dj * g.sl), qlonglong(g.dj * g.sl), g.lb, g.ch, mark});
 }
 
-// A copy of the large file with a supplier, the accessory rows that the receipt merges
-// into, and the receipt's 200 "dz" lines.
+// Lines of the receipt in this run (half handsets, half accessories).
+int Lines = 200;
+
+int half()
+{
+    return Lines / 2;
+}
+
+// A copy of the large file with the supplier, warehouses and handler the editor's
+// lookups list, and the accessory rows that the receipt merges into.
 QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
 {
     return FreshCopy(large, work, key, [](Connection& c) {
         c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 9999)"), {Supplier});
-        for (int i = 0; i < 100; ++i) {
+        for (const QString& warehouse : {FirstWarehouse, SecondWarehouse}) {
+            c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {warehouse});
+        }
+        c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
+        for (int i = 0; i < half(); ++i) {
             const Goods g = goods(i, false, QStringLiteral("A"));
             c.execute(QStringLiteral(
                           "INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, "
@@ -78,15 +100,23 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
                           "'诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
                       {g.gg, g.dj, g.dj * 10, g.lb, Supplier, g.ch, FirstWarehouse, Handler});
         }
-        for (int i = 0; i < 100; ++i) {
-            insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
-            insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
-        }
     });
 }
 
-// What the editor did before 保存单据: 25 handsets and 25 accessories marked "ds", 50
-// new "dz" lines.
+// The receipt's "dz" lines, as the line form enters them (after start-up, which clears
+// lines left over).
+void enterLines(Connection& c)
+{
+    Transaction t(c);
+    for (int i = 0; i < half(); ++i) {
+        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
+        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
+    }
+    t.commit();
+}
+
+// What the editor did before 保存单据: every fourth handset and accessory marked "ds",
+// as many new "dz" lines.
 void prepareModify(Connection& c)
 {
     Transaction t(c);
@@ -94,48 +124,80 @@ void prepareModify(Connection& c)
                              "(ch LIKE 'IMEIA%' OR ch LIKE 'PJA%') AND "
                              "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 0"),
               {Number});
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < half() / 4; ++i) {
         insertLine(c, goods(i, true, QStringLiteral("B")), QStringLiteral("dz"));
         insertLine(c, goods(i, false, QStringLiteral("B")), QStringLiteral("dz"));
     }
     t.commit();
 }
 
-DocumentHeader header(const QString& warehouse)
+std::string commitStep()
 {
-    DocumentHeader h;
-    const Money due = Money::fromUnits(100LL * 10000000 + 100LL * 750000);
-    h.set(QStringLiteral("dh"), Number);
-    h.set(QStringLiteral("kdrq"), QStringLiteral("2026-05-01"));
-    h.set(QStringLiteral("fkfs"), QStringLiteral("欠款"));
-    h.set(QStringLiteral("ghs"), Supplier);
-    h.set(QStringLiteral("ybfk"), MoneyValue(Money::fromInt(5000)));
-    h.set(QStringLiteral("fkrq"), QStringLiteral("2026-05-01"));
-    h.set(QStringLiteral("ck"), warehouse);
-    h.set(QStringLiteral("ygfk"), MoneyValue(due));
-    h.set(QStringLiteral("yjfk"), MoneyValue(Money::fromInt(5000)));
-    h.set(QStringLiteral("qk"), MoneyValue(due - Money::fromInt(5000)));
-    h.set(QStringLiteral("hjje"), MoneyValue(due));
-    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
-    h.set(QStringLiteral("sh"), Handler);
-    h.set(QStringLiteral("zk"), 100.0);
-    return h;
+    return "commit, " + std::to_string(Lines) + " lines";
 }
+
+std::string modifyStep()
+{
+    return "modify-save, " + std::to_string(Lines);
+}
+
+// The rows of the receipt, its stock, serial and history rows, the supplier and its
+// payment rows, as each side left them.
+std::vector<QString> LayerOutcome;
+std::vector<QString> PlainOutcome;
+
+std::vector<QString> outcome(const QString& path, const QByteArray& key)
+{
+    const QVariantList number{Number};
+    const QVariantList supplier{Supplier};
+    return Outcome(path, key,
+                   {{QStringLiteral("cgzwz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+                    {QStringLiteral("cgzwc"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+                    {QStringLiteral("cgfx"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+                    {QStringLiteral("chgz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+                    {QStringLiteral("fkmxz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+                    {QStringLiteral("kcfx"), QStringLiteral("WHERE ghs = ? ORDER BY id"), supplier},
+                    {QStringLiteral("ghs"), QStringLiteral("WHERE jc = ? ORDER BY id"), supplier}});
+}
+
+const QString AdvanceText = QStringLiteral("5000");
 
 void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
-    Connection c;
-    c.open(path, key);
     const DocumentKind& kind = Kind(DocKind::PurchaseReceipt);
-    ReceiptSteps steps;
-    QElapsedTimer timer;
-    timer.start();
-    const qint64 id = CommitDocument(c, kind, steps, header(FirstWarehouse));
-    times.add(StepTimes::Side::Layer, "commit, 200 lines", Lap(timer));
-    prepareModify(c);
-    timer.restart();
-    ModifySaveDocument(c, kind, steps, id, header(SecondWarehouse));
-    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));
+    {
+        FormsOnFile forms(path, key);
+        enterLines(DM1->ADOC1);
+        ListToday(kind);
+        Ftjcgz->Edit13->setText(QStringLiteral("系统管理员"));
+        times.add(StepTimes::Side::Layer, commitStep(),
+                  TimedEditorClick(
+                      forms.dialogs(), [] { Ftjcgz->OpenForNew(); },
+                      [] {
+                          Operator::choose(Ftjcgz->DBLookupComboBox1, Supplier);
+                          Operator::choose(Ftjcgz->DBLookupComboBox2, FirstWarehouse);
+                          Operator::choose(Ftjcgz->DBLookupComboBox3, Handler);
+                          Operator::type(Ftjcgz->Edit1, Number);
+                          Ftjcgz->RecomputeMoney();
+                          Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("欠款"));
+                          Operator::type(Ftjcgz->Edit6, AdvanceText);
+                      },
+                      [] { return Ftjcgz->BitBtn2; }, QStringLiteral("该单据提交成功!")));
+
+        ListDocument(kind, Number);
+        prepareModify(DM1->ADOC1);
+        times.add(StepTimes::Side::Layer, modifyStep(),
+                  TimedEditorClick(
+                      forms.dialogs(), [] { Ftjcgz->OpenForModify(); },
+                      [] {
+                          Operator::click(Ftjcgz->Edit4);
+                          Operator::choose(Ftjcgz->DBLookupComboBox2, SecondWarehouse);
+                          Ftjcgz->selectLinesInForce();
+                          Ftjcgz->RecomputeMoney();
+                      },
+                      [] { return Ftjcgz->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+    }
+    LayerOutcome = outcome(path, key);
 }
 
 // ---- the plain program
@@ -200,6 +262,8 @@ void checkLines(Plain& p, const std::vector<PlainLine>& lines)
     }
 }
 
+void postToStock(Plain& p, const PlainLine& l, const PlainHeader& h);
+
 void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
 {
     p.run("INSERT INTO \"cgfx\" (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
@@ -214,6 +278,11 @@ void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
               {l.gg, l.lb, l.pp, l.ys, h.ghs, l.ch, h.kdrq, h.jsr, "采购入库(" + h.ck + ")", l.dh,
                l.pz});
     }
+    postToStock(p, l, h);
+}
+
+void postToStock(Plain& p, const PlainLine& l, const PlainHeader& h)
+{
     const auto row = p.run(FindStock, key(l, h.ghs, h.ck));
     if (row.empty()) {
         p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
@@ -253,14 +322,18 @@ void moveMoney(Plain& p, const std::string& ghs, long long due, long long settle
     p.run("UPDATE ghs SET hje1 = (yfk - jfk) - (ytk - jtk) - (yfl - jfl) WHERE id = ?", {id});
 }
 
-const long long Due = 100LL * 10000000 + 100LL * 750000;
 const long long Advance = 50000000;
+
+long long due()
+{
+    return half() * (10000000LL + 750000LL);
+}
 
 void applyMoney(Plain& p, const PlainHeader& h)
 {
-    moveMoney(p, h.ghs, Due, Advance);
+    moveMoney(p, h.ghs, due(), Advance);
     p.run("INSERT INTO fkmxz (ghs, dh, jsr, fkrq, fkje) VALUES (?, ?, ?, ?, ?)",
-          {h.ghs, u8(Number), h.jsr, std::string("2026-05-01"), Advance});
+          {h.ghs, u8(Number), h.jsr, u8(Today), Advance});
 }
 
 void commitLineStatus(Plain& p)
@@ -276,18 +349,23 @@ const char* HeaderInsert =
 
 void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
 {
+    {
+        Connection c;
+        c.open(path, key);
+        enterLines(c);
+    }
     Plain p(path, key);
-    const PlainHeader first{u8(Supplier), u8(FirstWarehouse), "2026-05-01", u8(Handler)};
-    const PlainHeader second{u8(Supplier), u8(SecondWarehouse), "2026-05-01", u8(Handler)};
+    const PlainHeader first{u8(Supplier), u8(FirstWarehouse), u8(Today), u8(Handler)};
+    const PlainHeader second{u8(Supplier), u8(SecondWarehouse), u8(Today), u8(Handler)};
     QElapsedTimer timer;
     timer.start();
     p.exec("BEGIN");
     p.run("SELECT 1 FROM cgzwz WHERE dh = ? LIMIT 1", {u8(Number)});
     std::vector<PlainLine> lines = readLines(p, "dz");
     checkLines(p, lines);
-    p.run(HeaderInsert, {u8(Number), std::string("2026-05-01"), std::string("欠款"), first.ghs,
-                         Advance, std::string("2026-05-01"), first.ck, Due, Advance, Due - Advance,
-                         Due, std::string("系统管理员"), first.jsr, 100.0});
+    p.run(HeaderInsert, {u8(Number), u8(Today), std::string("欠款"), first.ghs,
+                         Advance, u8(Today), first.ck, due(), Advance,
+                         due() - Advance, due(), std::string("系统管理员"), first.jsr, 100.0});
     const long long id = p.lastId();
     for (const PlainLine& l : lines) {
         applyLine(p, l, first);
@@ -295,7 +373,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     applyMoney(p, first);
     commitLineStatus(p);
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "commit, 200 lines", Lap(timer));
+    times.add(StepTimes::Side::Plain, commitStep(), Lap(timer));
 
     {
         Connection c;
@@ -305,11 +383,11 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     timer.restart();
     p.exec("BEGIN");
     p.run("SELECT * FROM cgzwz WHERE id = ? ORDER BY id", {id});
-    moveMoney(p, first.ghs, -Due, -Advance);
+    moveMoney(p, first.ghs, -due(), -Advance);
     const auto journal =
         p.run("SELECT id FROM fkmxz WHERE dh = ? AND ghs = ? AND jsr = ? AND fkje = ? AND fkrq = ? "
               "ORDER BY id LIMIT 1",
-              {u8(Number), first.ghs, first.jsr, Advance, std::string("2026-05-01")});
+              {u8(Number), first.ghs, first.jsr, Advance, u8(Today)});
     p.run("DELETE FROM fkmxz WHERE id = ?", {std::get<long long>(journal[0][0])});
     for (const PlainLine& l : readLines(p, "ds")) {
         takeBack(p, l, first);
@@ -323,9 +401,11 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
         p.run("DELETE FROM cgfx WHERE id = ?", {std::get<long long>(h[0][0])});
     }
     p.run("DELETE FROM \"cgzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+    bool historyMoved = false;
     for (const PlainLine& l : readLines(p, "yz")) {
+        // Only the line's own goods move to the new warehouse.
         takeBack(p, l, first);
-        applyLine(p, l, second); // the same statements as a stock arrival, without history
+        postToStock(p, l, second);
         if (tracked(l)) {
             const auto s = p.run("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1",
                                  {l.ch, l.dh});
@@ -333,14 +413,17 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
                   {"采购入库(" + second.ck + ")", second.ghs, second.jsr,
                    std::get<long long>(s[0][0])});
         }
-        p.run("UPDATE cgfx SET ck = ?, kdrq = ?, jsr = ?, ghs = ? WHERE dh = ?",
-              {second.ck, second.kdrq, second.jsr, second.ghs, l.dh});
+        if (!historyMoved) {
+            historyMoved = true;
+            p.run("UPDATE cgfx SET ck = ?, kdrq = ?, jsr = ?, ghs = ? WHERE dh = ?",
+                  {second.ck, second.kdrq, second.jsr, second.ghs, l.dh});
+        }
     }
     p.run("UPDATE cgzwz SET fkfs = ?, ghs = ?, ybfk = ?, fkrq = ?, ck = ?, ygfk = ?, yjfk = ?, qk "
           "= ?, hjje = ?, "
           "zd = ?, sh = ?, zk = ? WHERE id = ?",
-          {std::string("欠款"), second.ghs, Advance, std::string("2026-05-01"), second.ck, Due,
-           Advance, Due - Advance, Due, std::string("系统管理员"), second.jsr, 100.0, id});
+          {std::string("欠款"), second.ghs, Advance, u8(Today), second.ck, due(),
+           Advance, due() - Advance, due(), std::string("系统管理员"), second.jsr, 100.0, id});
     lines = readLines(p, "dz");
     checkLines(p, lines);
     for (const PlainLine& l : lines) {
@@ -349,17 +432,29 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     commitLineStatus(p);
     applyMoney(p, second);
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));
+    times.add(StepTimes::Side::Plain, modifyStep(), Lap(timer));
+    PlainOutcome = outcome(path, key);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const StepTimes times =
-        RunOnCopies(BenchFolder(QStringLiteral("quendra-bench-dm")),
-                    QStringLiteral("receipt-bench.mdb"), prepareCopy, runLayer, runPlain);
-    times.printRatio("receipt commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
-    return 0;
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
+    const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
+    bool same = true;
+    std::map<int, double> layerPerLine;
+    for (const int lines : {200, 1000}) {
+        Lines = lines;
+        const StepTimes times = RunOnCopies(folder, QStringLiteral("receipt-bench.mdb"),
+                                            prepareCopy, runLayer, runPlain);
+        same = SameOutcome(LayerOutcome, PlainOutcome) && same;
+        times.printRatio("receipt commit and modify-save, " + std::to_string(lines) + " lines",
+                         {commitStep(), modifyStep()}, 3);
+        layerPerLine[lines] = times.total(StepTimes::Side::Layer, {modifyStep()}) / lines;
+    }
+    PrintRatio("receipt modify-save time per line, 1000 vs 200 lines", layerPerLine[1000],
+               layerPerLine[200], 1.3);
+    return same ? 0 : 1;
 }

@@ -1,4 +1,5 @@
-// Times the sales documents through the layer, side by side with a plain program that
+// Times the sales documents through the layer (the sale through the editor's own
+// 提交单据 and 保存单据, headless as the form tests drive it), side by side with a plain program that
 // runs the same statements through the engine's own calls (prepared once, bound, one
 // transaction), on copies of one large file (50,000 stock and serial rows in the issuing
 // warehouse, 300,000 sales history rows, 20,000 sales documents) with the same indexes:
@@ -9,26 +10,35 @@
 //
 //   bench_sales [folder]      generate the large file (once) into folder, then run
 #include "BenchKit.h"
+#include "EditorBench.h"
 #include "PlainStatements.h"
 #include "SalesLargeDatabase.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "core/Unitdm1.h"
+#include "sales/Unittjxsz1.h"
 #include "purchase/DocumentProtocol.h"
 #include "sales/SalesSteps.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QDate>
 #include <QtCore/QFile>
+#include <QtWidgets/QApplication>
 
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,13 +46,15 @@
 namespace
 {
 
-const QString Number = QStringLiteral("XSCK20260501-B1");
+// The editor dates a new sale today.
+const QString Number =
+    DocumentNumber::Prefill(QStringLiteral("XSCK"), QDate::currentDate()) + QStringLiteral("B1");
 const QString Customer = QStringLiteral("甲客户");
 const QString Supplier = QStringLiteral("甲供应商");
 const QString Warehouse = SalesLargeWarehouse;
 const QString Handler = QStringLiteral("李明");
 const QString NewHandler = QStringLiteral("王五");
-const QString Date = QStringLiteral("2026-05-01");
+const QString Date = DateText(QDate::currentDate());
 
 // ---- the same set-up on both sides, untimed
 
@@ -91,22 +103,35 @@ void insertLine(Connection& c, const Goods& g, const QString& mark)
          qlonglong(je - g.dj * g.sl), Supplier});
 }
 
-// A copy with the customer, the goods of the sale in stock and its 200 "dz" lines.
+// A copy with the customer, warehouse and handlers the editor's lookups list, and the
+// goods of the sale in stock.
 QString prepareCopy(const QString& source, const QString& work, const QByteArray& key)
 {
     return FreshCopy(source, work, key, [](Connection& c) {
         c.execute(QStringLiteral("INSERT INTO kh (jc, bm) VALUES (?, 9999)"), {Customer});
+        c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {Warehouse});
+        for (const QString& handler : {Handler, NewHandler}) {
+            c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {handler});
+        }
         for (const QString& series : {QStringLiteral("A"), QStringLiteral("B")}) {
             for (int i = 0; i < 100; ++i) {
                 stockOf(c, goods(i, true, series));
                 stockOf(c, goods(i, false, series));
             }
         }
-        for (int i = 0; i < 100; ++i) {
-            insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
-            insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
-        }
     });
+}
+
+// The sale's 200 "dz" lines, as the line form enters them (after start-up, which clears
+// lines left over).
+void enterLines(Connection& c)
+{
+    Transaction t(c);
+    for (int i = 0; i < 100; ++i) {
+        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
+        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
+    }
+    t.commit();
 }
 
 // What the editor did before 保存单据: 25 handsets and 25 accessories marked "ds", 50
@@ -127,44 +152,61 @@ void prepareModify(Connection& c)
 const long long Due = 100LL * 30000000 + 100LL * 900000;
 const long long Advance = 50000000;
 
-DocumentHeader header(const QString& handler)
+// The sale, its lines, history, stock and serial rows, the customer and its receipt
+// rows, as each side left them.
+std::vector<QString> outcome(const QString& path, const QByteArray& key)
 {
-    DocumentHeader h;
-    h.set(QStringLiteral("dh"), Number);
-    h.set(QStringLiteral("kdrq"), Date);
-    h.set(QStringLiteral("ck"), Warehouse);
-    h.set(QStringLiteral("kh"), Customer);
-    h.set(QStringLiteral("ybsk"), qlonglong(Advance));
-    h.set(QStringLiteral("skrq"), Date);
-    h.set(QStringLiteral("skfs"), QStringLiteral("欠款"));
-    h.set(QStringLiteral("ygsk"), qlonglong(Due));
-    h.set(QStringLiteral("yjsk"), qlonglong(Advance));
-    h.set(QStringLiteral("qk"), qlonglong(Due - Advance));
-    h.set(QStringLiteral("hjje"), qlonglong(Due));
-    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
-    h.set(QStringLiteral("sh"), handler);
-    h.set(QStringLiteral("shje"), qlonglong(0));
-    h.set(QStringLiteral("shuil"), 0.0);
-    h.set(QStringLiteral("sfkp"), QStringLiteral("否"));
-    h.set(QStringLiteral("zk"), 100.0);
-    h.set(QStringLiteral("tcbj"), QStringLiteral("是"));
-    return h;
+    const QVariantList number{Number};
+    return Outcome(
+        path, key,
+        {{QStringLiteral("xszwz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("xszwc"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("xsfx"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("skmxz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("kcfx"), QStringLiteral("WHERE ghs = ? ORDER BY id"), {Supplier}},
+         {QStringLiteral("chgz"), QStringLiteral("WHERE ghs = ? AND ch LIKE 'IMEI%' ORDER BY id"),
+          {Supplier}},
+         {QStringLiteral("kh"), QStringLiteral("WHERE jc = ? ORDER BY id"), {Customer}}});
 }
+
+std::vector<QString> LayerOutcome, PlainOutcome;
 
 void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
-    Connection c;
-    c.open(path, key);
     const DocumentKind& kind = Kind(DocKind::Sales);
-    SalesSteps steps;
-    QElapsedTimer timer;
-    timer.start();
-    const qint64 id = CommitDocument(c, kind, steps, header(Handler));
-    times.add(StepTimes::Side::Layer, "commit, 200 lines", Lap(timer));
-    prepareModify(c);
-    timer.restart();
-    ModifySaveDocument(c, kind, steps, id, header(NewHandler));
-    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));
+    {
+        FormsOnFile forms(path, key);
+        enterLines(DM1->ADOC1);
+        ListToday(kind);
+        Ftjxsz->Edit16->setText(QStringLiteral("系统管理员"));
+        times.add(StepTimes::Side::Layer, "commit, 200 lines",
+                  TimedEditorClick(
+                      forms.dialogs(), [] { Ftjxsz->OpenForNew(); },
+                      [] {
+                          Operator::choose(Ftjxsz->DBLookupComboBox1, Customer);
+                          Operator::choose(Ftjxsz->DBLookupComboBox2, Warehouse);
+                          Operator::choose(Ftjxsz->DBLookupComboBox3, Handler);
+                          Operator::type(Ftjxsz->Edit1, Number);
+                          Ftjxsz->RecomputeMoney();
+                          Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("欠款"));
+                          Operator::type(Ftjxsz->Edit6, QStringLiteral("5000"));
+                      },
+                      [] { return Ftjxsz->BitBtn2; }, QStringLiteral("该单据提交成功!")));
+
+        ListDocument(kind, Number);
+        prepareModify(DM1->ADOC1);
+        times.add(StepTimes::Side::Layer, "modify-save",
+                  TimedEditorClick(
+                      forms.dialogs(), [] { Ftjxsz->OpenForModify(); },
+                      [] {
+                          Operator::click(Ftjxsz->Edit9);
+                          Operator::choose(Ftjxsz->DBLookupComboBox3, NewHandler);
+                          Ftjxsz->selectLinesInForce();
+                          Ftjxsz->RecomputeMoney();
+                      },
+                      [] { return Ftjxsz->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+    }
+    LayerOutcome = outcome(path, key);
 }
 
 // ---- the plain program
@@ -292,6 +334,11 @@ void commitLineStatus(Plain& p)
 
 void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
 {
+    {
+        Connection c;
+        c.open(path, key);
+        enterLines(c);
+    }
     Plain p(path, key);
     QElapsedTimer timer;
     timer.start();
@@ -386,7 +433,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     commitLineStatus(p);
     applyMoney(p, u8(NewHandler));
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));
+    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));    PlainOutcome = outcome(path, key);
 }
 
 // ---- search as you type
@@ -417,16 +464,53 @@ double searchLayer(const QString& path, const QByteArray& key)
     return t;
 }
 
+// The engine's own step loop over the same SQL, each value read where it lies.
 double searchPlain(const QString& path, const QByteArray& key)
 {
-    Plain p(path, key);
+    sqlite3* db = OpenPlain({path, key});
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'", -1,
+                           &stmt, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "search: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    const std::string warehouse = u8(Warehouse);
     QElapsedTimer timer;
     timer.start();
+    long long rows = 0;
+    long long bytes = 0;
     for (const QString& text : Keystrokes) {
-        p.run("SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'",
-              {u8(Warehouse), "%" + u8(text) + "%"});
+        // The text has none of % _ \ to escape.
+        const std::string pattern = "%" + u8(text) + "%";
+        sqlite3_reset(stmt);
+        sqlite3_bind_text(stmt, 1, warehouse.data(), int(warehouse.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, pattern.data(), int(pattern.size()), SQLITE_STATIC);
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    bytes += sqlite3_column_int64(stmt, c) != 0;
+                    break;
+                case SQLITE_FLOAT:
+                    bytes += sqlite3_column_double(stmt, c) != 0;
+                    break;
+                case SQLITE_TEXT:
+                    sqlite3_column_text(stmt, c);
+                    bytes += sqlite3_column_bytes(stmt, c);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
     }
-    return Lap(timer);
+    const double t = Lap(timer);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::fprintf(stderr, "  search (plain): %lld rows listed, %lld bytes\n", rows, bytes);
+    return t;
 }
 
 // ---- batch entry
@@ -475,8 +559,12 @@ double batchPlain(const QString& path, const QByteArray& key)
                             {u8(BatchWarehouse)});
     QElapsedTimer timer;
     timer.start();
+    std::set<std::string> present; // a code listed twice is taken once, as the layer does
     p.exec("BEGIN");
     for (const auto& r : rows) {
+        if (!present.insert(std::get<std::string>(r[0])).second) {
+            continue;
+        }
         p.run("INSERT INTO xszwc (dh, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, ghs, ydh, ykdrq, "
               "ydj, yzk, ysh, ybz, bz, bj, lr) VALUES "
               "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
@@ -493,7 +581,8 @@ double batchPlain(const QString& path, const QByteArray& key)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
     const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
     const BenchFile large = LargeBenchFile(folder);
     const QByteArray& key = large.key;
@@ -501,21 +590,27 @@ int main(int argc, char** argv)
     const QString work = QDir(folder).filePath(QStringLiteral("sales-bench.mdb"));
     StepTimes times(3);
     using Side = StepTimes::Side;
+    bool same = true;
+    const std::vector<OutcomeQuery> batchRows = {
+        {QStringLiteral("xszwc"), QStringLiteral("WHERE dh = ? ORDER BY id"), {Number}}};
     for (int i = 0; i < times.rounds(); ++i) {
         runLayer(prepareCopy(source, work, key), key, times);
         runPlain(prepareCopy(source, work, key), key, times);
+        same = SameOutcome(LayerOutcome, PlainOutcome) && same;
         // Both sides on the same file: the search reads only, the batch runs on a fresh copy.
         times.add(Side::Plain, "search, 15 keys", searchPlain(work, key));
         times.add(Side::Layer, "search, 15 keys", searchLayer(work, key));
         prepareBatch(prepareCopy(source, work, key), key);
         times.add(Side::Layer, "batch, 2000 rows", batchLayer(work, key));
+        const std::vector<QString> layerBatch = Outcome(work, key, batchRows);
         prepareBatch(prepareCopy(source, work, key), key);
         times.add(Side::Plain, "batch, 2000 rows", batchPlain(work, key));
+        same = SameOutcome(layerBatch, Outcome(work, key, batchRows)) && same;
     }
     QFile::remove(work);
     times.print();
     times.printRatio("sales commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
     times.printRatio("sales search as you type", {"search, 15 keys"}, 1.5);
     times.printRatio("sales batch entry", {"batch, 2000 rows"}, 3);
-    return 0;
+    return same ? 0 : 1;
 }

@@ -1,28 +1,34 @@
-// Times the commit of a sales return through the layer (CommitDocument with the return's
-// steps), side by side with a plain program that runs the same statements through the
+// Times the commit of a sales return through the return editor's own 提交单据 (headless,
+// as the form tests drive it), side by side with a plain program that runs the same statements through the
 // engine's own calls (prepared once, bound, one transaction), on copies of the sales
-// benchmark's large file with the same indexes. The return has 100 lines from one earlier
-// sale of the customer: 50 handsets (back into stock as new rows) and 50 accessories
-// (merged into their stock rows, the sale rows reduced); every other line is an exchange
-// that gives out a handset or two accessories of a merged row.
+// benchmark's large file with the same indexes. The return has 200 lines from one earlier
+// sale of the customer: 100 handsets (back into stock as new rows) and 100 accessories
+// (merged into their stock rows, the sale rows reduced); every other line is an
+// exchange that gives out a handset or two accessories of a merged row.
 //
 //   bench_salesreturn [folder]   generate the large files (once) into folder, then run
+#include "EditorBench.h"
 #include "LargeDatabase.h"
 #include "PlainStatements.h"
 #include "SalesLargeDatabase.h"
 
 #include "core/DocumentKinds.h"
+#include "core/Unitdm1.h"
 #include "purchase/DocumentProtocol.h"
-#include "sales/SalesReturnSteps.h"
+#include "sales/Unittjxst1.h"
 
 #include "data/Connection.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
 #include "shell/Settings.h"
 
-#include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
 
 #include <cstdio>
 #include <string>
@@ -31,16 +37,18 @@
 namespace
 {
 
-const QString ReturnNumber = QStringLiteral("XSTK20260501-B1");
+// The editor dates a new return today.
+const QString ReturnNumber =
+    DocumentNumber::Prefill(QStringLiteral("XSTK"), QDate::currentDate()) + QStringLiteral("B1");
 const QString SaleNumber = QStringLiteral("XSCK20260420-R1");
 const QString Customer = QStringLiteral("退货客户");
 const QString Supplier = QStringLiteral("甲供应商");
 const QString Handler = QStringLiteral("李明");
-const QString Date = QStringLiteral("2026-05-01");
+const QString Date = DateText(QDate::currentDate());
 const QString SaleDate = QStringLiteral("2026-04-20");
 const QString StockDate = QStringLiteral("2026-04-01");
 const QString StockNumber = QStringLiteral("CGRK20260401-1");
-constexpr int ReturnLines = 100;
+constexpr int ReturnLines = 200;
 constexpr qlonglong HandsetCost = 20000000; // ten-thousandths
 constexpr qlonglong HandsetPrice = 30000000;
 constexpr qlonglong PartCost = 200000;
@@ -164,8 +172,8 @@ void returnLine(Connection& c, int i)
          dj});
 }
 
-// A copy with the customer, the earlier sale, the stock the exchanges take and the
-// return's 100 "dz" lines.
+// A copy with the customer, warehouse and handler the editor's lookups list, the earlier
+// sale and the stock the exchanges take.
 QString prepareCopy(const QString& source, const QString& work, const QByteArray& key)
 {
     QFile::remove(work);
@@ -174,6 +182,8 @@ QString prepareCopy(const QString& source, const QString& work, const QByteArray
     c.open(work, key);
     Transaction t(c);
     c.execute(QStringLiteral("INSERT INTO kh (jc, bm) VALUES (?, 9998)"), {Customer});
+    c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {SalesLargeWarehouse});
+    c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
     for (int i = 0; i < ReturnLines; ++i) {
         const bool handset = isHandset(i);
         soldRow(c, returnedCode(i), handset);
@@ -189,16 +199,24 @@ QString prepareCopy(const QString& source, const QString& work, const QByteArray
                 serialRow(c, exchangeCode(i), QStringLiteral("采购入库(一号仓)"), StockNumber);
             }
         }
-        returnLine(c, i);
     }
     t.commit();
     return work;
 }
 
-qlonglong documentTotal(const QString& path, const QByteArray& key)
+// The return's "dz" lines, as the line form enters them (after start-up, which clears
+// lines left over).
+void enterLines(Connection& c)
 {
-    Connection c;
-    c.open(path, key);
+    Transaction t(c);
+    for (int i = 0; i < ReturnLines; ++i) {
+        returnLine(c, i);
+    }
+    t.commit();
+}
+
+qlonglong documentTotal(Connection& c)
+{
     return c
         .scalar(QStringLiteral("SELECT sum(thcj) FROM xstkc WHERE dh = ? AND bj = 'dz'"),
                 {ReturnNumber})
@@ -207,46 +225,27 @@ qlonglong documentTotal(const QString& path, const QByteArray& key)
 
 constexpr qlonglong PaidNow = 10000000;
 
-DocumentHeader header(qlonglong total)
+double runLayer(const QString& path, const QByteArray& key)
 {
-    DocumentHeader h;
-    h.set(QStringLiteral("dh"), ReturnNumber);
-    h.set(QStringLiteral("kdrq"), Date);
-    h.set(QStringLiteral("tkfs"), QStringLiteral("欠款"));
-    h.set(QStringLiteral("kh"), Customer);
-    h.set(QStringLiteral("ybsk"), PaidNow);
-    h.set(QStringLiteral("tkrq"), Date);
-    h.set(QStringLiteral("ck"), SalesLargeWarehouse);
-    h.set(QStringLiteral("ygtk"), total);
-    h.set(QStringLiteral("yjtk"), PaidNow);
-    h.set(QStringLiteral("qk"), total - PaidNow);
-    h.set(QStringLiteral("hjje"), total);
-    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
-    h.set(QStringLiteral("sh"), Handler);
-    h.set(QStringLiteral("shje"), qlonglong(0));
-    h.set(QStringLiteral("shuil"), 0.0);
-    h.set(QStringLiteral("sfkp"), QStringLiteral("否"));
-    h.set(QStringLiteral("zk"), 100.0);
-    return h;
-}
-
-double runLayer(const QString& path, const QByteArray& key, qlonglong total)
-{
-    Connection c;
-    c.open(path, key);
-    SalesReturnSteps steps;
-    QElapsedTimer timer;
-    timer.start();
-    CommitDocument(c, Kind(DocKind::SalesReturn), steps, header(total));
-    return ms(timer);
+    FormsOnFile forms(path, key);
+    enterLines(DM1->ADOC1);
+    ListToday(Kind(DocKind::SalesReturn));
+    Ftjxst->Edit16->setText(QStringLiteral("系统管理员"));
+    return TimedEditorClick(
+        forms.dialogs(), [] { Ftjxst->OpenForNew(); },
+        [] {
+            Operator::choose(Ftjxst->DBLookupComboBox1, Customer);
+            Operator::choose(Ftjxst->DBLookupComboBox2, SalesLargeWarehouse);
+            Operator::choose(Ftjxst->DBLookupComboBox3, Handler);
+            Operator::type(Ftjxst->Edit1, ReturnNumber);
+            Ftjxst->RecomputeMoney();
+            Operator::choose(Ftjxst->ComboBox1, QStringLiteral("欠款"));
+            Operator::type(Ftjxst->Edit6, Money::fromUnits(PaidNow).toText());
+        },
+        [] { return Ftjxst->BitBtn2; }, QStringLiteral("该单据提交成功!"));
 }
 
 // ---- the plain program
-
-std::string u8(const QString& s)
-{
-    return s.toStdString();
-}
 
 long long integer(const PlainValue& v)
 {
@@ -448,8 +447,15 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
            u8(Customer)});
 }
 
-double runPlain(const QString& path, const QByteArray& key, qlonglong total)
+double runPlain(const QString& path, const QByteArray& key)
 {
+    qlonglong total = 0;
+    {
+        Connection c;
+        c.open(path, key);
+        enterLines(c);
+        total = documentTotal(c);
+    }
     PlainStatements p(path, key);
     p.exec("PRAGMA foreign_keys=OFF");
     QElapsedTimer timer;
@@ -503,7 +509,8 @@ QString outcome(const QString& path, const QByteArray& key)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const QString folder = args.size() > 1
                                ? QDir(args[1]).absolutePath()
@@ -524,11 +531,10 @@ int main(int argc, char** argv)
     QString layerOutcome, plainOutcome;
     for (int i = 0; i < rounds; ++i) {
         prepareCopy(source, work, key);
-        const qlonglong total = documentTotal(work, key);
-        layer += runLayer(work, key, total) / rounds;
+        layer += runLayer(work, key) / rounds;
         layerOutcome = outcome(work, key);
         prepareCopy(source, work, key);
-        plain += runPlain(work, key, total) / rounds;
+        plain += runPlain(work, key) / rounds;
         plainOutcome = outcome(work, key);
     }
     QFile::remove(work);
@@ -536,7 +542,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the two sides differ:\n  layer %s\n  plain %s\n",
                      qPrintable(layerOutcome), qPrintable(plainOutcome));
     }
-    std::printf("commit, 100 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer, plain);
+    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer, plain);
     std::printf("ratio sales return commit: %.2f (goal: at most 3)\n",
                 plain > 0 ? layer / plain : 0.0);
     return layerOutcome == plainOutcome ? 0 : 1;

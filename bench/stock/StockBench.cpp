@@ -4,6 +4,7 @@
 // with the same indexes; the alarm's work rows must come out identical on both sides.
 //
 //   bench_stock [folder]      generate the file (once) into folder, then run
+#include "BenchKit.h"
 #include "StockFile.h"
 
 #include "stock/SerialRename.h"
@@ -44,9 +45,7 @@ class Plain
 public:
     Plain(const QString& path, const QByteArray& key)
     {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_key(m_db, key.constData(), int(key.size()));
-        exec("PRAGMA journal_mode=DELETE");
+        m_db = OpenPlainHandle(path, key, Connection::CacheKiB);
     }
     ~Plain() { sqlite3_close(m_db); }
     void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }

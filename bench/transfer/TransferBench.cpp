@@ -1,43 +1,58 @@
 // Times a 200-line stock transfer (100 handsets, 100 accessories, half of them merging
 // into rows at the receiving warehouse) committed and modify-saved (50 lines removed,
-// 50 added, the receiving warehouse changed) through the document layer, and a batch
-// entry of 2,000 stock rows, side by side with a plain program that runs the same
+// 50 added, the receiving warehouse changed) through the transfer editor's own 提交单据
+// and 保存单据 (headless, as the form tests drive it), and a batch
+// entry of 2,000 stock rows and the batch delete of 5,000 listed transfers (document by
+// document on both sides), side by side with a plain program that runs the same
 // statements through the engine's own calls (prepared once, bound, one transaction),
-// on copies of the start-up benchmark's large file with the same indexes.
+// on copies of the start-up benchmark's large file with the same indexes. Both sides
+// must leave the same rows.
 //
 //   bench_transfer [folder]     generate the large file (once) into folder, then run
 #include "BenchKit.h"
+#include "EditorBench.h"
 #include "PlainStatements.h"
 
 #include "stock/StockRowPicker.h"
 #include "stock/TransferSteps.h"
 #include "stock/Unitjtmx1.h"
+#include "stock/Unittjjtz1.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "core/Unitdm1.h"
 #include "purchase/DocumentDelete.h"
 #include "purchase/DocumentProtocol.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QDate>
 #include <QtCore/QFile>
+#include <QtWidgets/QApplication>
 
 #include <cstdio>
 
 namespace
 {
 
-const QString Number = QStringLiteral("CHTK20260501-B1");
+// The editor dates a new transfer today.
+const QString Number =
+    DocumentNumber::Prefill(QStringLiteral("CHTK"), QDate::currentDate()) + QStringLiteral("B1");
+const QString Today = DateText(QDate::currentDate());
 const QString Source = QStringLiteral("调出仓");
 const QString Receiving = QStringLiteral("调入仓");
 const QString Changed = QStringLiteral("新调入仓");
 const QString Batch = QStringLiteral("批量仓");
 const QString Supplier = QStringLiteral("甲供应商");
 const QString Handler = QStringLiteral("李明");
+constexpr int Listed = 5000; // transfers of the batch delete
 
 struct Goods {
     QString ch, lb, gg;
@@ -92,9 +107,28 @@ void line(Connection& c, const Goods& g)
         {Number, g.gg, g.moved, g.dj, je, g.lb, Supplier, g.ch, Handler});
 }
 
+// The transfer's 200 "dz" lines, as the line form enters them (after start-up, which
+// clears lines left over).
+void enterLines(Connection& c)
+{
+    Transaction t(c);
+    for (int i = 0; i < 100; ++i) {
+        for (bool handset : {true, false}) {
+            line(c, goods(i, handset, QStringLiteral("A")));
+        }
+    }
+    t.commit();
+}
+
+// A copy with the warehouses and handler the editor's lookups list, the goods at the
+// source, the batch's stock rows and the listed transfers.
 QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
 {
     return FreshCopy(large, work, key, [](Connection& c) {
+        for (const QString& warehouse : {Source, Receiving, Changed}) {
+            c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {warehouse});
+        }
+        c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
         for (int i = 0; i < 100; ++i) {
             for (bool handset : {true, false}) {
                 const Goods g = goods(i, handset, QStringLiteral("A"));
@@ -102,16 +136,15 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
                 if (!handset && i % 2 == 0) {
                     stockRow(c, g, Receiving, 2);
                 }
-                line(c, g);
             }
         }
         for (int i = 0; i < 2000; ++i) {
             stockRow(c, goods(i, false, QStringLiteral("C")), Batch, 5);
         }
-        // 200 stored transfers of the day the batch delete lists, two lines and two history
+        // The stored transfers of the day the batch delete lists, two lines and two history
         // rows each.
-        for (int d = 0; d < 200; ++d) {
-            const QString dh = QStringLiteral("CHTK20260601-%1").arg(d, 3, 10, QLatin1Char('0'));
+        for (int d = 0; d < Listed; ++d) {
+            const QString dh = QStringLiteral("CHTK20260601-%1").arg(d, 4, 10, QLatin1Char('0'));
             c.execute(QStringLiteral("INSERT INTO jtzwz (dh, kdrq, dcck, drck, hjje, zd, sh, bz) "
                                      "VALUES (?, '2026-06-01', ?, ?, 0, '系统管理员', ?, '')"),
                       {dh, Source, Receiving, Handler});
@@ -147,41 +180,63 @@ void prepareModify(Connection& c)
     t.commit();
 }
 
-DocumentHeader header(const QString& receiving)
-{
-    DocumentHeader h;
-    h.set(QStringLiteral("dh"), Number);
-    h.set(QStringLiteral("kdrq"), QStringLiteral("2026-05-01"));
-    h.set(QStringLiteral("dcck"), Source);
-    h.set(QStringLiteral("drck"), receiving);
-    h.set(QStringLiteral("hjje"), MoneyValue(Money::fromInt(1000)));
-    h.set(QStringLiteral("zd"), QStringLiteral("系统管理员"));
-    h.set(QStringLiteral("sh"), Handler);
-    h.set(QStringLiteral("bz"), QStringLiteral("补货"));
-    return h;
-}
-
 std::vector<DocumentRow> batchRows(Connection& c)
 {
     return DocumentRowsOf(c, QStringLiteral("kcfx"), QStringLiteral("WHERE ck = ? ORDER BY id"),
                           {Batch});
 }
 
-void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
+const char* const DeleteStep = "batch delete, 5000";
+
+// The transfers, their lines and history rows, the stock and serial rows of the goods,
+// as each side left them.
+std::vector<QString> outcome(const QString& path, const QByteArray& key)
 {
-    Connection c;
-    c.open(path, key);
+    const QString ours = QStringLiteral("WHERE dh LIKE 'CHTK2026%' ORDER BY id");
+    const QVariantList warehouses{Source, Receiving, Changed, Batch};
+    return Outcome(path, key,
+                   {{QStringLiteral("jtzwz"), ours, {}},
+                    {QStringLiteral("jtzwc"), ours, {}},
+                    {QStringLiteral("dbfx"), ours, {}},
+                    {QStringLiteral("kcfx"), QStringLiteral("WHERE ck IN (?, ?, ?, ?) ORDER BY id"),
+                     warehouses},
+                    {QStringLiteral("chgz"), QStringLiteral("WHERE ch LIKE 'TIMEI%' ORDER BY id"),
+                     {}}});
+}
+
+std::vector<QString> LayerOutcome, PlainOutcome;
+
+void runOnForms(const QString& path, const QByteArray& key, StepTimes& times)
+{
     const DocumentKind& kind = Kind(DocKind::Transfer);
-    QElapsedTimer timer;
-    timer.start();
-    TransferSteps commit(QStringLiteral("提交警告"));
-    const qint64 id = CommitDocument(c, kind, commit, header(Receiving));
-    times.add(StepTimes::Side::Layer, "commit, 200 lines", Lap(timer));
+    FormsOnFile forms(path, key);
+    Connection& c = DM1->ADOC1;
+    enterLines(c);
+    ListToday(kind);
+    Ftjjtz->Edit5->setText(QStringLiteral("系统管理员"));
+    times.add(StepTimes::Side::Layer, "commit, 200 lines",
+              TimedEditorClick(
+                  forms.dialogs(), [] { Ftjjtz->OpenForNew(); },
+                  [] {
+                      Operator::choose(Ftjjtz->DBLookupComboBox1, Source);
+                      Operator::choose(Ftjjtz->DBLookupComboBox2, Receiving);
+                      Operator::choose(Ftjjtz->DBLookupComboBox3, Handler);
+                      Operator::type(Ftjjtz->Edit1, Number);
+                      Operator::type(Ftjjtz->Edit3, QStringLiteral("补货"));
+                  },
+                  [] { return Ftjjtz->BitBtn2; }, QStringLiteral("该单据提交成功!")));
+    ListDocument(kind, Number);
     prepareModify(c);
-    timer.restart();
-    TransferSteps save(QStringLiteral("保存提示"));
-    ModifySaveDocument(c, kind, save, id, header(Changed));
-    times.add(StepTimes::Side::Layer, "modify-save", Lap(timer));
+    times.add(StepTimes::Side::Layer, "modify-save",
+              TimedEditorClick(
+                  forms.dialogs(), [] { Ftjjtz->OpenForModify(); },
+                  [] {
+                      Operator::click(Ftjjtz->Edit10);
+                      Operator::choose(Ftjjtz->DBLookupComboBox2, Changed);
+                      Ftjjtz->selectLinesInForce();
+                  },
+                  [] { return Ftjjtz->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+    QElapsedTimer timer;
 
     const std::vector<DocumentRow> rows = batchRows(c);
     QSet<QString> codes;
@@ -193,18 +248,24 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
         std::exit(2);
     }
 
-    // The list after a query of the day: its 200 transfers, deleted in one batch.
+    // The list after a query of the day: its transfers, deleted in one batch.
     Dataset headers(c, QStringLiteral("AQjtzz"), DatasetKind::Query, QStringLiteral("jtzwz"),
                     FindTable(QStringLiteral("jtzwz"))->fields);
     headers.reopenWith(QStringLiteral("SELECT * FROM jtzwz WHERE kdrq = ? ORDER BY dh, id"),
                        {QStringLiteral("2026-06-01")});
     timer.restart();
     const DocumentDeleteResult deleted = DocumentDelete(kind).deleteListed(headers, true);
-    times.add(StepTimes::Side::Layer, "batch delete, 200", Lap(timer));
-    if (deleted.deleted != 200) {
+    times.add(StepTimes::Side::Layer, DeleteStep, Lap(timer));
+    if (deleted.deleted != Listed) {
         std::fprintf(stderr, "batch delete removed %d documents\n", deleted.deleted);
         std::exit(2);
     }
+}
+
+void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
+{
+    runOnForms(path, key, times);
+    LayerOutcome = outcome(path, key);
 }
 
 // ---- the plain program: the layer's statements, prepared once
@@ -323,9 +384,14 @@ void commitLineStatus(P& p)
 
 void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
 {
+    {
+        Connection c;
+        c.open(path, password);
+        enterLines(c);
+    }
     P p(path, password);
-    const Header first{u8(Source), u8(Receiving), "2026-05-01", u8(Handler), "补货"};
-    const Header second{u8(Source), u8(Changed), "2026-05-01", u8(Handler), "补货"};
+    const Header first{u8(Source), u8(Receiving), u8(Today), u8(Handler), "补货"};
+    const Header second{u8(Source), u8(Changed), u8(Today), u8(Handler), "补货"};
     QElapsedTimer timer;
     timer.start();
     p.exec("BEGIN");
@@ -416,27 +482,35 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     p.exec("COMMIT");
     times.add(StepTimes::Side::Plain, "batch entry, 2000", Lap(timer));
 
-    // Batch delete, set-based: the listed numbers' lines, history rows and headers.
+    // Batch delete as the layer's: document by document from the list's last row back,
+    // each one's lines, history rows and header.
+    const std::vector<PlainRow> listed =
+        p.run("SELECT id FROM jtzwz WHERE kdrq = ? ORDER BY dh, id", {std::string("2026-06-01")});
     timer.restart();
     p.exec("BEGIN");
-    const char* listed = "SELECT dh FROM jtzwz WHERE kdrq = '2026-06-01'";
-    p.run(std::string("DELETE FROM jtzwc WHERE dh IN (") + listed + ")", {});
-    p.run(std::string("DELETE FROM dbfx WHERE dh IN (") + listed + ")", {});
-    p.run("DELETE FROM jtzwz WHERE kdrq = '2026-06-01'", {});
+    for (auto row = listed.rbegin(); row != listed.rend(); ++row) {
+        const long long listedId = P::integer((*row)[0]);
+        const auto dh = p.run("SELECT dh FROM jtzwz WHERE id = ?", {listedId}).at(0).at(0);
+        p.run("DELETE FROM jtzwc WHERE dh = ?", {dh});
+        p.run("DELETE FROM dbfx WHERE dh = ?", {dh});
+        p.run("DELETE FROM jtzwz WHERE id = ?", {listedId});
+    }
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "batch delete, 200", Lap(timer));
+    times.add(StepTimes::Side::Plain, DeleteStep, Lap(timer));
+    PlainOutcome = outcome(path, password);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
     const StepTimes times =
         RunOnCopies(BenchFolder(QStringLiteral("quendra-bench-dm")),
                     QStringLiteral("transfer-bench.mdb"), prepareCopy, runLayer, runPlain);
     times.printRatio("transfer commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
     times.printRatio("transfer batch entry", {"batch entry, 2000"}, 2);
-    times.printRatio("transfer batch delete", {"batch delete, 200"}, 2);
-    return 0;
+    times.printRatio("transfer batch delete, 5000 documents", {DeleteStep}, 2);
+    return SameOutcome(LayerOutcome, PlainOutcome) ? 0 : 1;
 }

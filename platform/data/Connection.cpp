@@ -146,6 +146,18 @@ Connection::~Connection()
     close();
 }
 
+bool KeyHandle(sqlite3* db, const QByteArray& key, int pageSize)
+{
+    if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) {
+        return false;
+    }
+    const QByteArray pragma = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize);
+    // A wrong key, page size or a file that is not a database fails on the first read.
+    return sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+               SQLITE_OK;
+}
+
 void Connection::open(const QString& path, const QByteArray& key)
 {
     close();
@@ -153,34 +165,43 @@ void Connection::open(const QString& path, const QByteArray& key)
     if (!QFileInfo(path).isFile()) {
         throw DataError(QStringLiteral("数据库文件不存在：") + path);
     }
-    sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
-    // One thread uses the connection: the engine's own locking is not needed.
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        const QString message = SqliteError(db, path);
-        sqlite3_close(db);
-        throw DataError(message);
+    QString failure;
+    // The page size is not recorded in the file: a file made before has the former one.
+    for (const int pageSize : {PageSize, FormerPageSize}) {
+        sqlite3* db = nullptr;
+        // One thread uses the connection: the engine's own locking is not needed.
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            const QString message = SqliteError(db, path);
+            sqlite3_close(db);
+            throw DataError(message);
+        }
+        // A file the operator may read but not write is opened read-only by the engine
+        // without a word; every later write would fail, so it is refused here.
+        if (sqlite3_db_readonly(db, "main") != 0) {
+            sqlite3_close(db);
+            throw DataError(QStringLiteral("数据库文件不可写入：") + path);
+        }
+        if (!KeyHandle(db, key, pageSize)) {
+            if (failure.isEmpty()) {
+                failure = SqliteError(db, path);
+            }
+            sqlite3_close(db);
+            continue;
+        }
+        m_db = db;
+        break;
     }
-    // A file the operator may read but not write is opened read-only by the engine
-    // without a word; every later write would fail, so it is refused here.
-    if (sqlite3_db_readonly(db, "main") != 0) {
-        sqlite3_close(db);
-        throw DataError(QStringLiteral("数据库文件不可写入：") + path);
+    if (!m_db) {
+        throw DataError(failure);
     }
-    if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) {
-        const QString message = SqliteError(db, path);
-        sqlite3_close(db);
-        throw DataError(message);
-    }
-    m_db = db;
     m_path = path;
     try {
-        // A wrong key or a file that is not a database fails on the first read.
-        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         // One complete file at all times, for the backup tool.
         scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
         execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        execute(QStringLiteral("PRAGMA cache_size=-%1").arg(CacheKiB));
     } catch (const DataError&) {
         close();
         throw;

@@ -25,6 +25,15 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // The bound of the engine's page cache of a connection, in KiB (pages are taken only
+    // as they are read). The engine's default of 2 MB made a batch delete over the
+    // history tables read the same pages again and again.
+    static constexpr int CacheKiB = 64 * 1024;
+    // The encryption's page size of the files made now; files made before have the
+    // engine's former 1 KiB pages. The file does not record it: opening tries both.
+    static constexpr int PageSize = 4096;
+    static constexpr int FormerPageSize = 1024;
+
     // Throws DataError. The key goes through the key call, never into SQL text.
     void open(const QString& path, const QByteArray& key);
     void close();
@@ -86,3 +95,7 @@ private:
     std::size_t m_depth = 0;
     bool m_done = false;
 };
+
+// Sets the key and the page size on an engine handle just opened, and reads the file
+// once: false when that read fails (a wrong key or page size, not a database).
+bool KeyHandle(sqlite3* db, const QByteArray& key, int pageSize);

@@ -12,6 +12,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 namespace
@@ -24,12 +25,15 @@ const QString AdminPassword = QStringLiteral("安装时的口令 1");
 class Db final
 {
 public:
-    Db(const QString& path, const QByteArray& key)
+    Db(const QString& path, const QByteArray& key, int pageSize = Connection::PageSize,
+       int flags = SQLITE_OPEN_READWRITE)
     {
-        m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE,
-                               nullptr);
+        m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (m_rc == SQLITE_OK && !key.isEmpty()) {
             m_rc = sqlite3_key(m_db, key.constData(), int(key.size()));
+        }
+        if (m_rc == SQLITE_OK && !key.isEmpty()) {
+            m_rc = run(QStringLiteral("PRAGMA cipher_page_size=%1").arg(pageSize));
         }
     }
     ~Db() { sqlite3_close_v2(m_db); }
@@ -141,6 +145,39 @@ TEST_F(FreshDatabaseTest, NeedsItsKey)
     EXPECT_THROW(connection.open(m_path, QByteArrayLiteral("Fy1uLq0K")), DataError);
     connection.open(m_path, Key);
     EXPECT_TRUE(MissingSchemaParts(connection).isEmpty());
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM yhsz6")).toInt(), 1);
+}
+
+// New files have pages of 4 KiB; a file made before, with the engine's former 1 KiB
+// pages, still opens, and with its key only.
+TEST_F(FreshDatabaseTest, FilesOfEitherPageSizeOpen)
+{
+    CreateFreshDatabase(m_path, Key, AdminPassword);
+    EXPECT_EQ(QFileInfo(m_path).size() % Connection::PageSize, 0);
+    {
+        Db former(m_path, Key, Connection::FormerPageSize);
+        EXPECT_EQ(former.run(QStringLiteral("SELECT count(*) FROM sqlite_master")), SQLITE_NOTADB);
+    }
+    const QString old = m_dir.filePath(QStringLiteral("old.mdb"));
+    {
+        Db made(old, Key, Connection::FormerPageSize, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        ASSERT_TRUE(made.opened());
+        ASSERT_EQ(made.run(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, mc TEXT)")),
+                  SQLITE_OK);
+        ASSERT_EQ(made.run(QStringLiteral("INSERT INTO t (mc) VALUES ('旧文件')")), SQLITE_OK);
+    }
+    {
+        Db now(old, Key);
+        ASSERT_EQ(now.run(QStringLiteral("SELECT count(*) FROM sqlite_master")), SQLITE_NOTADB);
+    }
+    Connection connection;
+    EXPECT_THROW(connection.open(old, QByteArrayLiteral("Fy1uLq0K")), DataError);
+    connection.open(old, Key);
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT mc FROM t")).toString(),
+              QStringLiteral("旧文件"));
+    connection.execute(QStringLiteral("INSERT INTO t (mc) VALUES ('再写')"));
+    connection.close();
+    connection.open(m_path, Key);
     EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM yhsz6")).toInt(), 1);
 }
 

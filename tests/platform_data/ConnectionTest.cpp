@@ -50,6 +50,8 @@ TEST(Connection, OpenFailures)
 
     EXPECT_NO_THROW(c.open(db.path, TestDatabase::Key));
     EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    // A page cache of a desktop program, not the engine's 2 MB (a size in KiB is negative).
+    EXPECT_LE(c.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -64 * 1024);
 }
 
 // A file that may be read but not written fails at open instead of opening read-only,

@@ -153,6 +153,10 @@ TEST_F(ReceiptEditorTest, CommitBooksEveryEffect)
     EXPECT_EQ(Ftjcgz->Edit7->text(), QStringLiteral("0.00"));
     EXPECT_EQ(Ftjcgz->ComboBox1->text(), QStringLiteral("付讫"));
     EXPECT_EQ(DM1->AQcgzz->recordCount(), 1);
+    // The data module's supplier list shows the booked totals.
+    ASSERT_TRUE(DM1->AQghs1->locate(QStringLiteral("jc"), QStringLiteral("甲")));
+    EXPECT_EQ(DM1->AQghs1->field(QStringLiteral("yfk")).asMoney(), Money::fromUnits(18900000));
+    EXPECT_EQ(DM1->AQghs1->field(QStringLiteral("hje1")).asMoney(), Money::fromUnits(15900000));
 }
 
 // A second receipt of the same accessory, supplier and warehouse merges into one stock row.
@@ -287,6 +291,8 @@ TEST_F(ReceiptEditorTest, ModifyCancelRestoresAndSaveApplies)
               1);
     EXPECT_EQ(count(QStringLiteral("fkmxz")), 1);
     EXPECT_EQ(count(QStringLiteral("fkmxz"), QStringLiteral("fkje = 14000000")), 1);
+    ASSERT_TRUE(DM1->AQghs1->locate(QStringLiteral("jc"), QStringLiteral("甲")));
+    EXPECT_EQ(DM1->AQghs1->field(QStringLiteral("yfk")).asMoney(), Money::fromUnits(14000000));
 }
 
 // A discounted receipt paid in part and settled later through the accounts: its

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <functional>
+
+class QAbstractButton;
+class ScriptedDialogHost;
+struct DocumentKind;
+
+// The document benchmarks' layer side as the operator drives it: the program's forms,
+// headless (offscreen platform, the scripted dialog host, no modal loop), over a work
+// file, as the form tests drive them.
+
+// Before the application object: the offscreen platform unless one is named, and its
+// missing window calls kept quiet.
+void UseOffscreenPlatform();
+
+// The forms over a work file for the life of the object: the file is moved into a
+// program folder beside it under the settings' file name and the data module starts
+// on it (the forms are made at the first one, as start-up makes them); at the end
+// the data module lets go of it and it goes back to `work`. Exits when the data module
+// does not open it.
+class FormsOnFile
+{
+public:
+    FormsOnFile(const QString& work, const QByteArray& key);
+    ~FormsOnFile();
+    FormsOnFile(const FormsOnFile&) = delete;
+    FormsOnFile& operator=(const FormsOnFile&) = delete;
+
+    ScriptedDialogHost& dialogs();
+
+private:
+    QString m_work;
+    QString m_inFolder;
+};
+
+// The list's header dataset as the list shows it when its editor opens for new (today's
+// documents), or with the one document `number` current, as the operator picks it for
+// 修改.
+void ListToday(const DocumentKind& kind);
+void ListDocument(const DocumentKind& kind, const QString& number);
+
+// Opens an editor (`open` shows it modally), runs `fill` inside it, then times the
+// click of `button` (the handler under test) and checks that the last message is
+// `success`. Returns the milliseconds of the click; exits when the handler did not
+// answer `success`.
+double TimedEditorClick(ScriptedDialogHost& dialogs, const std::function<void()>& open,
+                        const std::function<void()>& fill,
+                        const std::function<QAbstractButton*()>& button, const QString& success);
