@@ -32,12 +32,18 @@ AdjustmentStockKey AdjustmentKeyOf(const DocumentLine& line, const QString& supp
                                    AdjustmentSide side)
 {
     const StockLine goods = StockLineOf(line);
-    AdjustmentStockKey key{goods.ch, goods.ys, goods.gg, line.text(col("ck")),
-                           goods.pp, goods.lb, goods.pz, supplier};
     const bool before = side == AdjustmentSide::Before;
-    key.zk = before ? goods.zk : line.number(col("zk2"));
-    key.dj = before ? goods.dj : line.money(col("dj2"));
-    key.sl = goods.sl;
+    AdjustmentStockKey key{goods.ch,
+                           goods.ys,
+                           goods.gg,
+                           line.text(col("ck")),
+                           goods.pp,
+                           goods.lb,
+                           goods.pz,
+                           supplier,
+                           before ? goods.zk : line.number(col("zk2")),
+                           before ? goods.dj : line.money(col("dj2")),
+                           goods.sl};
     return key;
 }
 
