@@ -4,8 +4,8 @@
 #include "core/FormRegistry.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
-#include "purchase/AnalysisKit.h"
-#include "purchase/DocumentList.h"
+#include "documents/AnalysisKit.h"
+#include "documents/DocumentList.h"
 
 #include "data/DataError.h"
 #include "data/Dataset.h"

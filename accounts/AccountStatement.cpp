@@ -2,9 +2,9 @@
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
-#include "purchase/AnalysisKit.h"
-#include "purchase/DocumentBrowse.h"
-#include "purchase/DocumentList.h"
+#include "documents/AnalysisKit.h"
+#include "documents/DocumentBrowse.h"
+#include "documents/DocumentList.h"
 
 #include "data/DataError.h"
 #include "data/Dataset.h"

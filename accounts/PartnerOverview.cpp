@@ -5,7 +5,7 @@
 #include "core/Rights.h"
 #include "core/Unitdm1.h"
 #include "core/Unitsjdc1.h"
-#include "purchase/AccountOperation.h"
+#include "documents/AccountOperation.h"
 
 #include "data/DataError.h"
 #include "data/Dataset.h"

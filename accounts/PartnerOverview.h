@@ -2,7 +2,7 @@
 
 #include "basic/BasicRules.h"
 #include "core/DocumentKinds.h"
-#include "purchase/DocumentList.h"
+#include "documents/DocumentList.h"
 
 #include "data/Money.h"
 #include "forms/Form.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentQuery.h"
+#include "documents/DocumentQuery.h"
 
 // The payroll query form: by number, document date and payment date; its result
 // becomes the payroll list's rows.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentDelete.h"
+#include "documents/DocumentDelete.h"
 
 // The payroll delete form: deletes payroll documents of the payroll list with all their
 // lines, whatever the lines still owe (no money, no history).

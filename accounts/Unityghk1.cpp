@@ -4,7 +4,7 @@
 #include "accounts/Unittjygz.h"
 
 #include "basic/BasicUi.h"
-#include "purchase/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"

@@ -5,7 +5,7 @@
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
-#include "purchase/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 
 #include "data/DataError.h"
 #include "data/Dataset.h"

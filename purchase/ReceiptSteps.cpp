@@ -1,7 +1,7 @@
 #include "purchase/ReceiptSteps.h"
 
-#include "purchase/LineRows.h"
-#include "purchase/StockRows.h"
+#include "documents/LineRows.h"
+#include "documents/StockRows.h"
 
 #include "core/DocumentKinds.h"
 

@@ -1,9 +1,9 @@
 #include "purchase/Ucgtmx.h"
 
-#include "purchase/DocumentLines.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentLines.h"
+#include "documents/DocumentProtocol.h"
 #include "purchase/ReturnSteps.h"
-#include "purchase/StockRows.h"
+#include "documents/StockRows.h"
 #include "purchase/Unithhmx1.h"
 #include "purchase/Unitthmx1.h"
 #include "purchase/Unittjcgtk1.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AccountOperation.h"
+#include "documents/AccountOperation.h"
 
 // Payment now on one purchase receipt.
 class TFcgfk1 final : public TAccountOperation

@@ -1,8 +1,8 @@
 #include "purchase/Unitcgmx1.h"
 
-#include "purchase/DocumentProtocol.h"
-#include "purchase/LineRows.h"
-#include "purchase/StockRows.h"
+#include "documents/DocumentProtocol.h"
+#include "documents/LineRows.h"
+#include "documents/StockRows.h"
 #include "purchase/Unittjcgz1.h"
 
 #include "basic/BasicUi.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AccountOperation.h"
+#include "documents/AccountOperation.h"
 
 // Refund received now on one purchase return.
 class TFctfk1 final : public TAccountOperation

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentQuery.h"
+#include "documents/DocumentQuery.h"
 
 // The purchase return query form: its result becomes the return list's rows.
 class TFcxcgt final : public TPartnerDocumentQuery

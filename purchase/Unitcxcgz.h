@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentQuery.h"
+#include "documents/DocumentQuery.h"
 
 // The receipt query form: its result becomes the receipt list's rows.
 class TFcxcgz final : public TPartnerDocumentQuery

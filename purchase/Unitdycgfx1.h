@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The purchase analysis report over DM1.AQcgfx1, in the grid's order.
 class TFdycgfx1 final : public TAnalysisReport

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The purchase summary report over DM1.AQcghz1, in the grid's order (ranked or not).
 class TFdycghz1 final : public TAnalysisReport

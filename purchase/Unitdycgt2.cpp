@@ -1,7 +1,7 @@
 #include "purchase/Unitdycgt2.h"
 
 #include "core/Unitdm1.h"
-#include "purchase/DocumentListPrint.h"
+#include "documents/DocumentListPrint.h"
 
 TFdycgt2* Fdycgt2 = nullptr;
 

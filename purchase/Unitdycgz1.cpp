@@ -1,6 +1,6 @@
 #include "purchase/Unitdycgz1.h"
 
-#include "purchase/DocumentPrintLayouts.h"
+#include "documents/DocumentPrintLayouts.h"
 
 #include "core/Unitdm1.h"
 

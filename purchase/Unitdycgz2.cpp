@@ -1,7 +1,7 @@
 #include "purchase/Unitdycgz2.h"
 
 #include "core/Unitdm1.h"
-#include "purchase/DocumentListPrint.h"
+#include "documents/DocumentListPrint.h"
 
 TFdycgz2* Fdycgz2 = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The purchase return analysis report over DM1.AQctfx1: both items of every row.
 class TFdyctfx1 final : public TAnalysisReport

@@ -1,6 +1,6 @@
 #include "purchase/Unithhmx1.h"
 
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 #include "purchase/Ucgtmx.h"
 
 #include "basic/BasicUi.h"

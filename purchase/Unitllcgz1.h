@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentBrowse.h"
+#include "documents/DocumentBrowse.h"
 
 class DBEdit;
 

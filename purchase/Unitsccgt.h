@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentDelete.h"
+#include "documents/DocumentDelete.h"
 
 // The purchase return delete form: deletes returns of the return list with their supplier
 // refunds due, refunds and return history (their exchange-in purchase history stays).

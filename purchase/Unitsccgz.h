@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentDelete.h"
+#include "documents/DocumentDelete.h"
 
 // The receipt delete form: deletes receipts of the receipt list with their supplier
 // payables, payments and purchase history.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentEditor.h"
+#include "documents/DocumentEditor.h"
 
 #include <functional>
 #include <optional>

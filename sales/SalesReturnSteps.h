@@ -1,7 +1,7 @@
 #pragma once
 
-#include "purchase/DocumentProtocol.h"
-#include "purchase/StockRows.h"
+#include "documents/DocumentProtocol.h"
+#include "documents/StockRows.h"
 
 #include <QtCore/QString>
 

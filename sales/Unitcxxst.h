@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentQuery.h"
+#include "documents/DocumentQuery.h"
 
 // The sales return query form: its result becomes the return list's rows.
 class TFcxxst final : public TPartnerDocumentQuery

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentQuery.h"
+#include "documents/DocumentQuery.h"
 
 // The sales query form: its result becomes the sales list's rows.
 class TFcxxsz final : public TPartnerDocumentQuery

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The sales analysis report over DM1.AQxsfx1, in the grid's order. Its profit label
 // and column print for the administrator only.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The sales summary report over DM1.AQxshz1, in the grid's order (ranked or not).
 class TFdyxshz1 final : public TAnalysisReport

@@ -2,7 +2,7 @@
 
 #include "report/ReportForm.h"
 
-#include "purchase/DocumentPrint.h"
+#include "documents/DocumentPrint.h"
 
 #include <QtCore/QObject>
 

@@ -1,7 +1,7 @@
 #include "sales/Unitdyxst2.h"
 
 #include "core/Unitdm1.h"
-#include "purchase/DocumentListPrint.h"
+#include "documents/DocumentListPrint.h"
 
 TFdyxst2* Fdyxst2 = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include "sales/SalesPrints.h"
 
-#include "purchase/DocumentPrintLayouts.h"
+#include "documents/DocumentPrintLayouts.h"
 
 #include "core/Unitdm1.h"
 

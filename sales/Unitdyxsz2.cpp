@@ -1,7 +1,7 @@
 #include "sales/Unitdyxsz2.h"
 
 #include "core/Unitdm1.h"
-#include "purchase/DocumentListPrint.h"
+#include "documents/DocumentListPrint.h"
 
 TFdyxsz2* Fdyxsz2 = nullptr;
 

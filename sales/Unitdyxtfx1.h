@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The sales-return analysis report over DM1.AQxtfx1: the item taken back beside the
 // item given out.

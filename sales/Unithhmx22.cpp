@@ -2,7 +2,7 @@
 
 #include "sales/Unitxtmx1.h"
 
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"

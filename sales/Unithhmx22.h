@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/GoodsPicker.h"
+#include "documents/GoodsPicker.h"
 
 class BitBtn;
 class CheckBox;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentDelete.h"
+#include "documents/DocumentDelete.h"
 
 // The sales return delete form: deletes returns of the return list with their customer
 // refunds, refund journal and return history (stock, serial rows and the exchanges'

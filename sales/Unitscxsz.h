@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentDelete.h"
+#include "documents/DocumentDelete.h"
 
 // The sales delete form: deletes sales of the sales list with their customer
 // receivables, receipts and sales history (stock and serial rows stay).

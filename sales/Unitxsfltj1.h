@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisForms.h"
+#include "documents/AnalysisForms.h"
 
 // The sales category statistics, opened by the summary's 分类统计: every xsfx row
 // or the summary's current groups, counted per goods category.

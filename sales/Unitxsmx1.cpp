@@ -4,10 +4,10 @@
 #include "sales/SalesSteps.h"
 #include "sales/Unittjxsz1.h"
 
-#include "purchase/DocumentLines.h"
-#include "purchase/DocumentProtocol.h"
-#include "purchase/LineRows.h"
-#include "purchase/StockRows.h"
+#include "documents/DocumentLines.h"
+#include "documents/DocumentProtocol.h"
+#include "documents/LineRows.h"
+#include "documents/StockRows.h"
 
 #include "basic/BasicUi.h"
 #include "core/Rights.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AccountOperation.h"
+#include "documents/AccountOperation.h"
 
 // Receipt now on one sales document (a row of the account operations).
 class TFxssk1 final : public TAccountOperation

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentList.h"
+#include "documents/DocumentList.h"
 
 class BitBtn;
 class DBGrid;

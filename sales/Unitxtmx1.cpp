@@ -6,8 +6,8 @@
 #include "sales/Unitthmx2.h"
 #include "sales/Unittjxst1.h"
 
-#include "purchase/DocumentLines.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentLines.h"
+#include "documents/DocumentProtocol.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AccountOperation.h"
+#include "documents/AccountOperation.h"
 
 // Refund now on one sales return document (a row of the account operations).
 class TFxtsk1 final : public TAccountOperation

@@ -1,7 +1,7 @@
 #include "stock/AdjustmentSteps.h"
 #include "stock/ColumnName.h"
 
-#include "purchase/LineRows.h"
+#include "documents/LineRows.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"

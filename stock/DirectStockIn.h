@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/StockRows.h"
+#include "documents/StockRows.h"
 
 #include <QtCore/QString>
 

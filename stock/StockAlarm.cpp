@@ -1,6 +1,6 @@
 #include "stock/StockAlarm.h"
 
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 
 #include "data/Connection.h"
 #include "data/Money.h"

@@ -1,6 +1,6 @@
 #include "stock/StockRowPicker.h"
 
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 
 #include "forms/DataControls.h"
 #include "forms/Form.h"

@@ -1,7 +1,7 @@
 #include "stock/TransferSteps.h"
 #include "stock/ColumnName.h"
 
-#include "purchase/StockRows.h"
+#include "documents/StockRows.h"
 
 #include "data/Connection.h"
 

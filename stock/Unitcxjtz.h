@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentQuery.h"
+#include "documents/DocumentQuery.h"
 
 // The transfer query form: its result becomes the transfer list's rows.
 class TFcxjtz final : public TDocumentQuery

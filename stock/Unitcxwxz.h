@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentQuery.h"
+#include "documents/DocumentQuery.h"
 
 // The price adjustment query form: its result becomes the adjustment list's rows.
 class TFcxwxz final : public TPartnerDocumentQuery

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // Serial tracking as printed: one line per listed serial row, in the grid's order.
 class TFdychgz1 final : public TAnalysisReport

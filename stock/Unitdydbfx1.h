@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The transfer analysis report over DM1.AQdbfx1.
 class TFdydbfx1 final : public TAnalysisReport

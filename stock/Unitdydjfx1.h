@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The price adjustment analysis report over DM1.AQdjfx1, in the grid's order.
 class TFdydjfx1 final : public TAnalysisReport

@@ -2,7 +2,7 @@
 
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
-#include "purchase/DocumentPrint.h"
+#include "documents/DocumentPrint.h"
 
 #include "data/Dataset.h"
 #include "data/Money.h"

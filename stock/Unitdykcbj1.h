@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The stock alarm as printed: one line per kcbj row in the grid's order.
 class TFdykcbj1 final : public TAnalysisReport

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The stock analysis as printed: one line per row of the stock query, in its order.
 class TFdykcfx1 final : public TAnalysisReport

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 // The stock summary report over DM1.AQkchz1, in the grid's order (ranked or not).
 class TFdykchz1 final : public TAnalysisReport

@@ -4,7 +4,7 @@
 #include "stock/TransferSteps.h"
 #include "stock/Unittjjtz1.h"
 
-#include "purchase/LineRows.h"
+#include "documents/LineRows.h"
 
 #include "basic/BasicUi.h"
 #include "core/DocumentKinds.h"

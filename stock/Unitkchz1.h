@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisForms.h"
+#include "documents/AnalysisForms.h"
 
 class BitBtn;
 class CheckBox;

@@ -3,7 +3,7 @@
 #include "stock/Unitdyjtz1.h"
 
 #include "basic/BasicUi.h"
-#include "purchase/DocumentPrint.h"
+#include "documents/DocumentPrint.h"
 #include "core/Unitdm1.h"
 
 #include "data/Dataset.h"

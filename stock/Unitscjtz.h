@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentDelete.h"
+#include "documents/DocumentDelete.h"
 
 // The transfer delete form: deletes transfers of the transfer list with their lines and
 // transfer history; nothing is owed, so no document is refused, and the goods stay where

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentDelete.h"
+#include "documents/DocumentDelete.h"
 
 // The price adjustment delete form: deletes adjustments of the list with their lines,
 // rebate bookings, rebate journal and history; the stock keeps the adjusted prices.

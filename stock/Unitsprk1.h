@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentLines.h"
+#include "documents/DocumentLines.h"
 
 #include <functional>
 

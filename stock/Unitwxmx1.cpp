@@ -4,9 +4,9 @@
 #include "stock/AdjustmentSteps.h"
 #include "stock/Unittjwxz1.h"
 
-#include "purchase/DocumentLines.h"
-#include "purchase/DocumentMoney.h"
-#include "purchase/LineRows.h"
+#include "documents/DocumentLines.h"
+#include "documents/DocumentMoney.h"
+#include "documents/LineRows.h"
 
 #include "basic/BasicUi.h"
 #include "core/DocumentKinds.h"

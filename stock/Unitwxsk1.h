@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AccountOperation.h"
+#include "documents/AccountOperation.h"
 
 // The rebate now on one price adjustment: its row of the account operations.
 class TFwxsk1 final : public TAccountOperation

@@ -4,7 +4,7 @@
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
-#include "purchase/StockRows.h"
+#include "documents/StockRows.h"
 
 #include "data/Dataset.h"
 #include "forms/Controls.h"

@@ -17,7 +17,7 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Unitdm1.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 
 #include "data/Connection.h"
 #include "forms/Controls.h"

@@ -3,7 +3,7 @@
 #include "LargeDatabase.h"
 
 #include "core/Schema.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"

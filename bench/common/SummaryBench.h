@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 
 #include <string>
 #include <vector>

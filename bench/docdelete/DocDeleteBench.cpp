@@ -12,7 +12,7 @@
 #include "core/DocumentKinds.h"
 #include "core/FreshDatabase.h"
 #include "core/Schema.h"
-#include "purchase/DocumentDelete.h"
+#include "documents/DocumentDelete.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"

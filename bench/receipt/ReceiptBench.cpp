@@ -14,7 +14,7 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Unitdm1.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 #include "purchase/Unittjcgz1.h"
 
 #include "data/Connection.h"

@@ -18,7 +18,7 @@
 #include "core/Schema.h"
 #include "core/Unitdm1.h"
 #include "sales/Unittjxsz1.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 #include "sales/SalesSteps.h"
 
 #include "data/Connection.h"

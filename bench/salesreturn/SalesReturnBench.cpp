@@ -14,7 +14,7 @@
 
 #include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 #include "sales/Unittjxst1.h"
 
 #include "data/Connection.h"

@@ -14,7 +14,7 @@
 #include "sales/Unitxshz1.h"
 #include "core/FreshDatabase.h"
 #include "core/Schema.h"
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 
 #include "data/Connection.h"
 

@@ -13,7 +13,7 @@
 #include "core/FreshDatabase.h"
 #include "core/Schema.h"
 #include "core/Unitdm1.h"
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 
 #include "data/Connection.h"
 #include "shell/ProgramFolder.h"

@@ -13,7 +13,7 @@
 #include "SummaryBench.h"
 
 #include "core/Schema.h"
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 
 #include "data/Connection.h"
 

@@ -21,8 +21,8 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Unitdm1.h"
-#include "purchase/DocumentDelete.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentDelete.h"
+#include "documents/DocumentProtocol.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"

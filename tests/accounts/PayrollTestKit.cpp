@@ -3,7 +3,7 @@
 #include "accounts/Unitygmx1.h"
 #include "accounts/Unittjygz.h"
 
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 
 #include "core/Unitdm1.h"
 

@@ -6,8 +6,8 @@
 #include "core/DocumentKinds.h"
 #include "core/FormRegistry.h"
 #include "core/Unitdm1.h"
-#include "purchase/DocumentEditor.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentEditor.h"
+#include "documents/DocumentProtocol.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"

@@ -1,7 +1,7 @@
 #include "Fixture.h"
 
 #include "core/DocumentKinds.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 #include "purchase/ReturnSteps.h"
 #include "sales/SalesReturnSteps.h"
 #include "sales/SalesSteps.h"

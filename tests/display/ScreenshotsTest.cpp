@@ -3,7 +3,7 @@
 #include "core/Unitdl1.h"
 #include "core/Unitdm1.h"
 #include "core/Unitqoru.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 #include "purchase/Unitcgzw.h"
 #include "purchase/Unittjcgz1.h"
 #include "sales/Unitxshz1.h"

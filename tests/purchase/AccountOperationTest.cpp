@@ -2,7 +2,7 @@
 
 #include "core/Schema.h"
 #include "core/Unitdm1.h"
-#include "purchase/AccountOperation.h"
+#include "documents/AccountOperation.h"
 #include "purchase/Unitcgfk1.h"
 #include "purchase/Unitcgzw.h"
 

@@ -1,6 +1,6 @@
 #include "PurchaseTestKit.h"
 
-#include "purchase/PartnerAccounts.h"
+#include "documents/PartnerAccounts.h"
 
 #include "data/DataError.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
-#include "purchase/DocumentDelete.h"
+#include "documents/DocumentDelete.h"
 #include "purchase/Unitcgzw.h"
 #include "purchase/Unitsccgt.h"
 #include "purchase/Unitsccgz.h"

@@ -3,7 +3,7 @@
 #include "Fixture.h"
 
 #include "core/DocumentKinds.h"
-#include "purchase/StockRows.h"
+#include "documents/StockRows.h"
 
 #include "data/Money.h"
 

@@ -1,6 +1,6 @@
 #include "ReceiptEditorKit.h"
 
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 #include "purchase/Unittjcgz1.h"
 
 #include "core/Unitdm1.h"

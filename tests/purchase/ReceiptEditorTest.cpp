@@ -1,7 +1,7 @@
 #include "ReceiptEditorKit.h"
 
-#include "purchase/DocumentMoney.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentMoney.h"
+#include "documents/DocumentProtocol.h"
 #include "purchase/Unitcgmx1.h"
 #include "purchase/Unittjcgz1.h"
 

@@ -1,8 +1,8 @@
 #include "PurchaseTestKit.h"
 
 #include "core/Unitdm1.h"
-#include "purchase/DocumentProtocol.h"
-#include "purchase/StockRows.h"
+#include "documents/DocumentProtocol.h"
+#include "documents/StockRows.h"
 #include "purchase/Ucgtmx.h"
 #include "purchase/Unitcgtk1.h"
 #include "purchase/Unitctfk1.h"

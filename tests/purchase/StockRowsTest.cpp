@@ -1,6 +1,6 @@
 #include "PurchaseTestKit.h"
 
-#include "purchase/StockRows.h"
+#include "documents/StockRows.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "SalesEditorKit.h"
 
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 #include "sales/Unittjxsz1.h"
 #include "sales/Unitxsmx1.h"
 

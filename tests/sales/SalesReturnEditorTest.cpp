@@ -1,6 +1,6 @@
 #include "SalesEditorKit.h"
 
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 #include "sales/Unithhmx22.h"
 #include "sales/Unitthmx2.h"
 #include "sales/Unittjxsz1.h"

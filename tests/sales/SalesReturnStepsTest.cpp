@@ -1,6 +1,6 @@
 #include "SalesEditorKit.h"
 
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 #include "sales/SalesReturnSteps.h"
 #include "sales/Unitscxst.h"
 #include "sales/Unitxtsk1.h"

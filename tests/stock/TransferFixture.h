@@ -6,7 +6,7 @@
 #include "stock/Unittjjtz1.h"
 
 #include "core/Unitdm1.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 
 #include "data/Money.h"
 #include "forms/Controls.h"

@@ -1,10 +1,10 @@
-#include "purchase/AnalysisForms.h"
+#include "documents/AnalysisForms.h"
 
 #include "basic/BasicUi.h"
 #include "core/Rights.h"
 #include "core/Unitdm1.h"
 #include "core/Unitsjdc1.h"
-#include "purchase/DocumentList.h"
+#include "documents/DocumentList.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 
 #include "forms/DataControls.h"
 #include "forms/Form.h"

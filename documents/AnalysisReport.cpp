@@ -1,4 +1,4 @@
-#include "purchase/AnalysisReport.h"
+#include "documents/AnalysisReport.h"
 
 #include "core/Unitdm1.h"
 

@@ -1,4 +1,4 @@
-#include "purchase/StockRows.h"
+#include "documents/StockRows.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"

@@ -1,4 +1,4 @@
-#include "purchase/DocumentBrowse.h"
+#include "documents/DocumentBrowse.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"

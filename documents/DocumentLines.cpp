@@ -1,7 +1,7 @@
-#include "purchase/DocumentLines.h"
+#include "documents/DocumentLines.h"
 
-#include "purchase/DocumentMoney.h"
-#include "purchase/StockRows.h"
+#include "documents/DocumentMoney.h"
+#include "documents/StockRows.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"

@@ -1,4 +1,4 @@
-#include "purchase/DocumentPrint.h"
+#include "documents/DocumentPrint.h"
 
 #include "core/AmountInCapitals.h"
 

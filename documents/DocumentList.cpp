@@ -1,11 +1,11 @@
-#include "purchase/DocumentList.h"
+#include "documents/DocumentList.h"
 
 #include "basic/BasicUi.h"
 #include "core/FormRegistry.h"
 #include "core/Rights.h"
 #include "core/Unitdm1.h"
 #include "core/Unitsjdc1.h"
-#include "purchase/DocumentBrowse.h"
+#include "documents/DocumentBrowse.h"
 
 #include "data/DataError.h"
 #include "data/Dataset.h"

@@ -1,6 +1,6 @@
-#include "purchase/DocumentEditor.h"
+#include "documents/DocumentEditor.h"
 
-#include "purchase/PartnerAccounts.h"
+#include "documents/PartnerAccounts.h"
 
 #include "basic/BasicRules.h"
 #include "basic/BasicUi.h"

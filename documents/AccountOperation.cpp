@@ -1,10 +1,10 @@
-#include "purchase/AccountOperation.h"
+#include "documents/AccountOperation.h"
 
 #include "basic/BasicUi.h"
 #include "basic/BasicRules.h"
 #include "core/Unitdm1.h"
-#include "purchase/DocumentList.h"
-#include "purchase/PartnerAccounts.h"
+#include "documents/DocumentList.h"
+#include "documents/PartnerAccounts.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"

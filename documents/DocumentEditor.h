@@ -1,8 +1,8 @@
 #pragma once
 
-#include "purchase/DocumentMoney.h"
-#include "purchase/DocumentPrint.h"
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentMoney.h"
+#include "documents/DocumentPrint.h"
+#include "documents/DocumentProtocol.h"
 
 #include "forms/Form.h"
 

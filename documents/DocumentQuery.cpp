@@ -1,9 +1,9 @@
-#include "purchase/DocumentQuery.h"
+#include "documents/DocumentQuery.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
-#include "purchase/AnalysisKit.h"
-#include "purchase/DocumentList.h"
+#include "documents/AnalysisKit.h"
+#include "documents/DocumentList.h"
 
 #include "data/DataError.h"
 #include "data/Dataset.h"

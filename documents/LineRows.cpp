@@ -1,4 +1,4 @@
-#include "purchase/LineRows.h"
+#include "documents/LineRows.h"
 
 #include "core/DocumentKinds.h"
 

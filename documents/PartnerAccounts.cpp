@@ -1,4 +1,4 @@
-#include "purchase/PartnerAccounts.h"
+#include "documents/PartnerAccounts.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"

@@ -1,4 +1,4 @@
-#include "purchase/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 
 #include "basic/BasicUi.h"
 

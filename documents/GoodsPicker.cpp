@@ -1,6 +1,6 @@
-#include "purchase/GoodsPicker.h"
+#include "documents/GoodsPicker.h"
 
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 
 #include "core/Unitdm1.h"
 

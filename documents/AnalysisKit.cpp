@@ -1,4 +1,4 @@
-#include "purchase/AnalysisKit.h"
+#include "documents/AnalysisKit.h"
 
 #include "basic/BasicRules.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/DocumentPrint.h"
+#include "documents/DocumentPrint.h"
 
 // The two layouts the money kinds' document prints share, their labels named alike in
 // each print form: the receipt's (purchase receipt, sale) and the return's (purchase

@@ -1,6 +1,6 @@
-#include "purchase/DocumentProtocol.h"
+#include "documents/DocumentProtocol.h"
 
-#include "purchase/PartnerAccounts.h"
+#include "documents/PartnerAccounts.h"
 
 #include "core/DocumentKinds.h"
 

@@ -1,9 +1,9 @@
-#include "purchase/DocumentDelete.h"
+#include "documents/DocumentDelete.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
-#include "purchase/DocumentList.h"
-#include "purchase/PartnerAccounts.h"
+#include "documents/DocumentList.h"
+#include "documents/PartnerAccounts.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"

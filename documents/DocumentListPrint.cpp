@@ -1,4 +1,4 @@
-#include "purchase/DocumentListPrint.h"
+#include "documents/DocumentListPrint.h"
 
 #include "report/Report.h"
 
