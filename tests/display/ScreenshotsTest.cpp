@@ -87,8 +87,11 @@ TEST_F(Screenshots, DISABLED_FormsOnTheDisplay)
     QCursor::setPos(0, 0);
 
     // The receipt list after a commit and 关闭 from the number field.
-    dialogs().queueModal([&](Form&) {
-        dialogs().queueModal([&](Form&) {
+    dialogs().queueModal([&](Form& list) {
+        list.show();
+        dialogs().queueModal([&](Form& editor) {
+            editor.show();
+            settle(200);
             EXPECT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox1, QStringLiteral("华强通讯")));
             EXPECT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox2, QStringLiteral("一号库")));
             EXPECT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox3, QStringLiteral("张三")));
@@ -96,26 +99,34 @@ TEST_F(Screenshots, DISABLED_FormsOnTheDisplay)
             Ftjcgz->RecomputeMoney();
             EXPECT_TRUE(Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("付讫")));
             EXPECT_TRUE(Operator::click(Ftjcgz->BitBtn2));
-            EXPECT_TRUE(Operator::click(Ftjcgz->BitBtn1));
+            // 关闭 takes the focus from the number field, as the operator's click does.
+            Ftjcgz->BitBtn1->setFocus();
+            Ftjcgz->BitBtn1->click();
+            editor.hide();
             return int(mrNone);
         });
         EXPECT_TRUE(Operator::click(Fcgzw->BitBtn1));
         shoot("receipt-list-after-commit");
+        list.hide();
         return int(mrCancel);
     });
     ShowModal(*Fcgzw);
 
     // A summary form with its tick boxes.
-    dialogs().queueModal([&](Form&) {
+    dialogs().queueModal([&](Form& form) {
+        form.show();
         shoot("sales-summary");
+        form.hide();
         return int(mrCancel);
     });
     ShowModal(*Fxshz1);
 
     // The sales line form over the stock of the warehouse.
     DM1->AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx"));
-    dialogs().queueModal([&](Form&) {
+    dialogs().queueModal([&](Form& form) {
+        form.show();
         shoot("sales-line-form");
+        form.hide();
         return int(mrCancel);
     });
     ShowModal(*Fxsmx1);
