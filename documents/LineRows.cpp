@@ -85,3 +85,38 @@ qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(
         throw;
     }
 }
+
+std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
+                                  const QString& documentNumber, const StockKey& key,
+                                  double quantity, const LineStockPartner& partner,
+                                  const std::optional<QString>& storedWarehouse)
+{
+    const auto keyOf = [&](const DocumentLine& line, const QString& supplier,
+                           const QString& warehouse) {
+        const auto t = [&line](const char* column) { return line.text(QLatin1String(column)); };
+        return StockKey{t("ch"),
+                        t("ys"),
+                        t("lb"),
+                        t("pp"),
+                        t("gg"),
+                        t("pz"),
+                        partner.lineColumn ? line.text(*partner.lineColumn) : supplier,
+                        warehouse};
+    };
+    std::vector<StockDemand> demands{{key, quantity}};
+    for (const DocumentLine& line : ReadLines(db, kind, documentNumber, LineStatus::Entered)) {
+        demands.push_back(
+            {keyOf(line, partner.inForce, key.ck), line.number(QStringLiteral("sl"))});
+    }
+    std::vector<StockDemand> credits;
+    if (storedWarehouse) {
+        for (const DocumentLine& line : ReadLines(db, kind, documentNumber, LineStatus::Removed)) {
+            credits.push_back(
+                {keyOf(line, partner.stored, *storedWarehouse), line.number(QStringLiteral("sl"))});
+        }
+    }
+    if (const std::optional<StockKey> shortKey = FirstShortStock(db, demands, credits)) {
+        return !FindStockRow(db, *shortKey);
+    }
+    return std::nullopt;
+}

@@ -31,3 +31,20 @@ void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine&
 // edited or appended (its marker is set here). Returns the id of the row that holds the
 // new values. Throws DataError; the dataset's edit is then cancelled, nothing written.
 qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(Dataset&)>& write);
+
+// Where the other lines of a document keep their stock row's partner: the header's
+// (the one in force, or the stored one for removed lines), or each line's own column.
+struct LineStockPartner {
+    QString inForce, stored;
+    std::optional<QString> lineColumn; // e.g. "ghs": the item's supplier kept in the line
+};
+
+// The stock test of a line being added: its own stock row (key, under the partner and
+// warehouse in force) must hold its quantity together with the document's other entered
+// lines of that key; in a modify (storedWarehouse given) the removed lines of the key give
+// theirs back first. Kept lines took theirs at commit. Returns nullopt when covered, else
+// whether the row is missing (true) or short (false).
+std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
+                                  const QString& documentNumber, const StockKey& key,
+                                  double quantity, const LineStockPartner& partner,
+                                  const std::optional<QString>& storedWarehouse);

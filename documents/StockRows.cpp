@@ -297,44 +297,98 @@ qlonglong SerialArrival(Connection& db, const StockLine& line, const StockHeader
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-bool SerialEvent(Connection& db, const QString& code, const SerialEventData& event)
+std::optional<qlonglong> NewestSerialRow(Connection& db, const QString& code)
 {
-    // The newest row is the code's present life: a handset bought back has an older one.
     const QVariant id = db.scalar(
         QStringLiteral("SELECT id FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1"), {code});
-    if (!id.isValid()) {
-        return false;
+    if (!id.isValid() || id.isNull()) {
+        return std::nullopt;
     }
-    QString sql = QStringLiteral("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ?");
-    QVariantList params{SerialState(event.word, event.warehouse), event.kdrq, event.jsr, event.dh};
-    if (event.ghs) {
-        sql += QStringLiteral(", ghs = ?");
-        params << *event.ghs;
+    return id.toLongLong();
+}
+
+std::optional<qlonglong> SerialRowOfDocument(Connection& db, const QString& code,
+                                             const QString& documentNumber)
+{
+    const QVariant id =
+        db.scalar(QStringLiteral("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1"),
+                  {code, documentNumber});
+    if (!id.isValid() || id.isNull()) {
+        return std::nullopt;
     }
+    return id.toLongLong();
+}
+
+void UpdateSerialRow(Connection& db, qlonglong id, const SerialChange& change)
+{
+    QStringList sets;
+    QVariantList params;
+    const auto set = [&](const char* column, const QVariant& value) {
+        sets << QLatin1String(column) + QStringLiteral(" = ?");
+        params << value;
+    };
+    if (change.goods) {
+        const StockLine& g = *change.goods;
+        set("ch", g.ch);
+        set("lb", g.lb);
+        set("pp", g.pp);
+        set("gg", g.gg);
+        set("ys", g.ys);
+        set("pz", g.pz);
+    }
+    const std::pair<const char*, const std::optional<QString>*> columns[] = {
+        {"xzzt", &change.xzzt}, {"kdrq", &change.kdrq}, {"jsr", &change.jsr},
+        {"dh", &change.dh},     {"ghs", &change.ghs},
+    };
+    for (const auto& [column, value] : columns) {
+        if (*value) {
+            set(column, **value);
+        }
+    }
+    if (sets.isEmpty()) {
+        return;
+    }
+    QString sql = QStringLiteral("UPDATE chgz SET ") + sets.join(QStringLiteral(", ")) +
+                  QStringLiteral(" WHERE id = ?");
     params << id;
-    db.execute(sql + QStringLiteral(" WHERE id = ?"), params);
-    return true;
+    if (change.whileState) {
+        sql += QStringLiteral(" AND xzzt = ?");
+        params << *change.whileState;
+    }
+    db.execute(sql, params);
 }
 
 namespace
 {
 
-QVariant serialRowOf(Connection& db, const QString& code, const QString& documentNumber)
+SerialChange changeOf(const SerialEventData& event)
 {
-    return db.scalar(
-        QStringLiteral("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1"),
-        {code, documentNumber});
+    return {.xzzt = SerialState(event.word, event.warehouse),
+            .kdrq = event.kdrq,
+            .jsr = event.jsr,
+            .dh = event.dh,
+            .ghs = event.ghs};
 }
 
 } // namespace
 
-bool RemoveSerialArrival(Connection& db, const QString& code, const QString& documentNumber)
+bool SerialEvent(Connection& db, const QString& code, const SerialEventData& event)
 {
-    const QVariant id = serialRowOf(db, code, documentNumber);
-    if (!id.isValid()) {
+    const std::optional<qlonglong> id = NewestSerialRow(db, code);
+    if (!id) {
         return false;
     }
-    db.execute(QStringLiteral("DELETE FROM chgz WHERE id = ?"), {id});
+    UpdateSerialRow(db, *id, changeOf(event));
+    return true;
+}
+
+bool RemoveSerialArrival(Connection& db, const QString& code, const QString& documentNumber)
+{
+    const std::optional<qlonglong> id = SerialRowOfDocument(db, code, documentNumber);
+    if (!id) {
+        return false;
+    }
+    db.execute(QStringLiteral("DELETE FROM chgz WHERE id = ?"), {*id});
     return true;
 }
 
@@ -342,30 +396,23 @@ bool MoveSerialArrival(Connection& db, const QString& code, const QString& docum
                        QStringView word, const QString& warehouse, const QString& supplier,
                        const QString& handler)
 {
-    const QVariant id = serialRowOf(db, code, documentNumber);
-    if (!id.isValid()) {
+    const std::optional<qlonglong> id = SerialRowOfDocument(db, code, documentNumber);
+    if (!id) {
         return false;
     }
-    db.execute(QStringLiteral("UPDATE chgz SET xzzt = ?, ghs = ?, jsr = ? WHERE id = ?"),
-               {SerialState(word, warehouse), supplier, handler, id});
+    UpdateSerialRow(db, *id,
+                    {.xzzt = SerialState(word, warehouse), .jsr = handler, .ghs = supplier});
     return true;
 }
 
 bool SerialEventOfDocument(Connection& db, const QString& code, const QString& documentNumber,
                            const SerialEventData& event)
 {
-    const QVariant id = serialRowOf(db, code, documentNumber);
-    if (!id.isValid()) {
+    const std::optional<qlonglong> id = SerialRowOfDocument(db, code, documentNumber);
+    if (!id) {
         return false;
     }
-    QString sql = QStringLiteral("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ?");
-    QVariantList params{SerialState(event.word, event.warehouse), event.kdrq, event.jsr, event.dh};
-    if (event.ghs) {
-        sql += QStringLiteral(", ghs = ?");
-        params << *event.ghs;
-    }
-    params << id;
-    db.execute(sql + QStringLiteral(" WHERE id = ?"), params);
+    UpdateSerialRow(db, *id, changeOf(event));
     return true;
 }
 

@@ -180,6 +180,23 @@ inline constexpr QStringView SerialSalesExchangeOut = u"销售换出";
 inline constexpr QStringView SerialTransfer = u"存货调库";
 inline constexpr QStringView SerialDirectIn = u"直接入库";
 
+// Which of a code's serial rows a change touches: an event edits the code's newest row
+// (its present life; a handset bought back has an older one), an undo or a move the row
+// this document wrote (lowest id whose dh is the number). nullopt without such a row.
+std::optional<qlonglong> NewestSerialRow(Connection& db, const QString& code);
+std::optional<qlonglong> SerialRowOfDocument(Connection& db, const QString& code,
+                                             const QString& documentNumber);
+
+// The columns a change writes on a serial row; what is not given stays.
+struct SerialChange {
+    std::optional<QString> xzzt; // SerialState(word, warehouse)
+    std::optional<QString> kdrq, jsr, dh, ghs;
+    const StockLine* goods = nullptr;  // ch, lb, pp, gg, ys, pz of the line
+    std::optional<QString> whileState; // only while the row's xzzt is this
+};
+// The one update of a serial row.
+void UpdateSerialRow(Connection& db, qlonglong id, const SerialChange& change);
+
 // A code's arrival: a new chgz row with the line's goods, the header's supplier, date
 // and handler, dh := the line's number and xzzt := SerialState(word, header warehouse).
 // Appended whether or not the code has rows already (a handset bought back gets a

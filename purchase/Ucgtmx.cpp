@@ -2,6 +2,7 @@
 
 #include "documents/DocumentLines.h"
 #include "documents/DocumentProtocol.h"
+#include "documents/LineRows.h"
 #include "purchase/ReturnSteps.h"
 #include "documents/StockRows.h"
 #include "purchase/Unithhmx1.h"
@@ -494,38 +495,18 @@ bool TFcgtmx::inStock()
             return false;
         }
     }
-    // This line with the document's other entered lines of the same key; the removed
-    // lines of a modification give theirs back first. Kept lines took theirs at commit.
-    const DocumentKind& kind = Kind(DocKind::PurchaseReturn);
-    const QString number = m_editor->numberInForce();
-    std::vector<StockDemand> demands{{key, NumberFromText(Edit3->text())}};
-    const auto keyOf = [](const DocumentLine& line, const QString& supplier,
-                          const QString& warehouse) {
-        return StockKey{line.text(QStringLiteral("ch")),
-                        line.text(QStringLiteral("ys")),
-                        line.text(QStringLiteral("lb")),
-                        line.text(QStringLiteral("pp")),
-                        line.text(QStringLiteral("gg")),
-                        line.text(QStringLiteral("pz")),
-                        supplier,
-                        warehouse};
-    };
-    for (const DocumentLine& line : ReadLines(db, kind, number, LineStatus::Entered)) {
-        demands.push_back({keyOf(line, key.ghs, key.ck), line.number(QStringLiteral("sl"))});
-    }
-    std::vector<StockDemand> credits;
-    if (m_editor->mode() == EditorMode::Modify) {
-        const QString storedSupplier = m_editor->roles().lookups[0].stored->text();
-        const QString storedWarehouse = m_editor->roles().lookups[1].stored->text();
-        for (const DocumentLine& line : ReadLines(db, kind, number, LineStatus::Removed)) {
-            credits.push_back(
-                {keyOf(line, storedSupplier, storedWarehouse), line.number(QStringLiteral("sl"))});
-        }
-    }
-    if (const std::optional<StockKey> shortKey = FirstShortStock(db, demands, credits)) {
-        const bool missing = !FindStockRow(db, *shortKey);
-        Refuse(Edit3, missing ? ReturnSteps::NoStockText() : ReturnSteps::ShortStockText(), caption,
-               MsgIcon::Warning);
+    const bool modify = m_editor->mode() == EditorMode::Modify;
+    const LineStockPartner partner{.inForce = key.ghs,
+                                   .stored = modify ? m_editor->roles().lookups[0].stored->text()
+                                                    : QString(),
+                                   .lineColumn = std::nullopt};
+    const std::optional<QString> storedWarehouse =
+        modify ? std::optional(m_editor->roles().lookups[1].stored->text()) : std::nullopt;
+    if (const std::optional<bool> missing =
+            LineStockTest(db, Kind(DocKind::PurchaseReturn), m_editor->numberInForce(), key,
+                          NumberFromText(Edit3->text()), partner, storedWarehouse)) {
+        Refuse(Edit3, *missing ? ReturnSteps::NoStockText() : ReturnSteps::ShortStockText(),
+               caption, MsgIcon::Warning);
         return false;
     }
     return true;

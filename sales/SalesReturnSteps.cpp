@@ -83,23 +83,14 @@ DocumentHeader asSalesHeader(const DocumentHeader& header)
     return sales;
 }
 
-// The code's serial row this return wrote its event on.
-QVariant serialRowOfReturn(Connection& db, const QString& ch, const QString& dh)
-{
-    return db.scalar(
-        QStringLiteral("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id DESC LIMIT 1"),
-        {ch, dh});
-}
-
 // The sales steps label a given-out item "销售出库"; an exchange reads "销售换出".
 void labelExchangeSerial(Connection& db, const QString& ch2, const QString& dh,
                          const QString& warehouse)
 {
-    const QVariant serial = serialRowOfReturn(db, ch2, dh);
-    if (serial.isValid()) {
-        db.execute(QStringLiteral("UPDATE chgz SET xzzt = ? WHERE id = ? AND xzzt = ?"),
-                   {SerialState(SerialSalesExchangeOut, warehouse), serial,
-                    SerialState(SerialSalesOut, warehouse)});
+    if (const auto serial = SerialRowOfDocument(db, ch2, dh)) {
+        UpdateSerialRow(db, *serial,
+                        {.xzzt = SerialState(SerialSalesExchangeOut, warehouse),
+                         .whileState = SerialState(SerialSalesOut, warehouse)});
     }
 }
 
@@ -291,13 +282,13 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
         SalesSteps().undoLine(connection, asSalesHeader(stored), exchangeAsSale(line));
     }
 
-    const QVariant serial = serialRowOfReturn(connection, ch, dh);
-    if (serial.isValid()) {
-        connection.execute(
-            QStringLiteral("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?"),
-            {SerialState(SerialSalesOut, ck), text(line, "yxsrq"), text(line, "yxssh"),
-             text(line, "yxsdh"), serial});
-    }
+    SerialEventOfDocument(connection, ch, dh,
+                          {.word = SerialSalesOut,
+                           .warehouse = ck,
+                           .kdrq = text(line, "yxsrq"),
+                           .jsr = text(line, "yxssh"),
+                           .dh = text(line, "yxsdh"),
+                           .ghs = std::nullopt});
     removeLineFromStock(connection, key, sl, returnedCost(line));
 
     // The quantity goes back to the sale row it was taken from, or that row is made again.
@@ -365,10 +356,8 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
         removeLineFromStock(connection, from, sl, returnedCost(line));
         returnedIntoStock(connection, line, ck);
     }
-    const QVariant serial = serialRowOfReturn(connection, ch, dh);
-    if (serial.isValid()) {
-        connection.execute(QStringLiteral("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?"),
-                           {SerialState(SerialSalesBack, ck), sh, serial});
+    if (const auto serial = SerialRowOfDocument(connection, ch, dh)) {
+        UpdateSerialRow(connection, *serial, {.xzzt = SerialState(SerialSalesBack, ck), .jsr = sh});
     }
     if (IsExchangeLine(line)) {
         const DocumentLine sale = exchangeAsSale(line);

@@ -24,14 +24,6 @@ QString notInStockText(const QString& ch)
     return QStringLiteral("串号/条码/编码“%1”的商品已在库存中，不可修改本单据！").arg(ch);
 }
 
-// The serial row this sale wrote its event on: the code's newest row holding the number.
-QVariant serialRowOfSale(Connection& db, const QString& ch, const QString& number)
-{
-    return db.scalar(
-        QStringLiteral("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id DESC LIMIT 1"),
-        {ch, number});
-}
-
 // Takes the held quantity out of the key's row; refuses (naming the code) when the row
 // is missing or short. Returns what left stock.
 StockTaken takeOrRefuse(Connection& db, const StockKey& key, double quantity)
@@ -150,13 +142,13 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
     if (IsSerialCategory(lb) && CodeInStock(db, ch)) {
         throw DocumentRefusal(notInStockText(ch));
     }
-    const QVariant serial = serialRowOfSale(db, ch, number);
-    if (serial.isValid()) {
-        db.execute(
-            QStringLiteral("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?"),
-            {SerialState(SerialPurchaseIn, warehouse), text(line, "ykdrq"), text(line, "ysh"),
-             text(line, "ydh"), serial});
-    }
+    SerialEventOfDocument(db, ch, number,
+                          {.word = SerialPurchaseIn,
+                           .warehouse = warehouse,
+                           .kdrq = text(line, "ykdrq"),
+                           .jsr = text(line, "ysh"),
+                           .dh = text(line, "ydh"),
+                           .ghs = std::nullopt});
     StockLine goods;
     goods.ch = ch;
     goods.ys = text(line, "ys");
@@ -310,10 +302,9 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
                             money(taken.origin.dj), taken.origin.zk, taken.origin.bz, line.id});
     } else {
         // A relabel: the handset's state follows only while this sale is its last event.
-        const QVariant serial = serialRowOfSale(connection, ch, before.dh);
-        if (serial.isValid()) {
-            connection.execute(QStringLiteral("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?"),
-                               {SerialState(SerialSalesOut, now.ck), now.sh, serial});
+        if (const auto serial = SerialRowOfDocument(connection, ch, before.dh)) {
+            UpdateSerialRow(connection, *serial,
+                            {.xzzt = SerialState(SerialSalesOut, now.ck), .jsr = now.sh});
         }
     }
     connection.execute(

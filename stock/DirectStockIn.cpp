@@ -27,15 +27,18 @@ void DirectSerialRow(Connection& db, const QString& code, const DirectEntry& ent
 {
     const StockLine& l = entry.line;
     const StockHeader& h = entry.header;
-    const QVariant id = db.scalar(QStringLiteral("SELECT MAX(id) FROM chgz WHERE ch = ?"), {code});
-    if (id.isNull() || !id.isValid()) {
+    const std::optional<qlonglong> id = NewestSerialRow(db, code);
+    if (!id) {
         SerialArrival(db, l, h, SerialDirectIn);
         return;
     }
-    db.execute(QStringLiteral("UPDATE chgz SET ch = ?, xzzt = ?, lb = ?, pp = ?, gg = ?, ys = ?, "
-                              "pz = ?, ghs = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?"),
-               {l.ch, SerialState(SerialDirectIn, h.ck), l.lb, l.pp, l.gg, l.ys, l.pz, h.ghs,
-                h.kdrq, h.jsr, l.dh, id});
+    UpdateSerialRow(db, *id,
+                    {.xzzt = SerialState(SerialDirectIn, h.ck),
+                     .kdrq = h.kdrq,
+                     .jsr = h.jsr,
+                     .dh = l.dh,
+                     .ghs = h.ghs,
+                     .goods = &l});
 }
 
 } // namespace
@@ -82,13 +85,14 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
     const double addedQuantity = l.sl - s.at(8).toDouble();
     const Money addedAmount = l.je - moneyOf(s.at(9));
 
-    const QVariant serialId =
-        db.scalar(QStringLiteral("SELECT MAX(id) FROM chgz WHERE ch = ?"), {storedCode});
-    if (serialId.isValid() && !serialId.isNull()) {
-        db.execute(QStringLiteral("UPDATE chgz SET ch = ?, xzzt = ?, lb = ?, pp = ?, gg = ?, "
-                                  "ys = ?, pz = ?, ghs = ?, kdrq = ?, jsr = ? WHERE id = ?"),
-                   {l.ch, SerialState(SerialDirectIn, h.ck), l.lb, l.pp, l.gg, l.ys, l.pz, h.ghs,
-                    h.kdrq, h.jsr, serialId});
+    // An edit of the stock row is an event on the handset's present life: its newest row.
+    if (const auto serialId = NewestSerialRow(db, storedCode)) {
+        UpdateSerialRow(db, *serialId,
+                        {.xzzt = SerialState(SerialDirectIn, h.ck),
+                         .kdrq = h.kdrq,
+                         .jsr = h.jsr,
+                         .ghs = h.ghs,
+                         .goods = &l});
     }
 
     // Only the row's own direct history row, never a receipt's row of the same key; it

@@ -63,15 +63,6 @@ void takeBackFrom(Connection& db, const DocumentLine& line, const QString& wareh
     removeLineFromStock(db, key, quantity, line.money(col("je")));
 }
 
-// The serial row this transfer wrote for the code (its dh is the number); 0 when none.
-qlonglong serialRowOf(Connection& db, const DocumentLine& line)
-{
-    return db
-        .scalar(QStringLiteral("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1"),
-                {line.text(col("ch")), line.text(col("dh"))})
-        .toLongLong();
-}
-
 HistoryValues historyRow(const DocumentHeader& header, const DocumentLine& line, Money amount)
 {
     HistoryValues v;
@@ -147,12 +138,13 @@ void TransferSteps::undoLine(Connection& connection, const DocumentHeader& store
     const QString source = stored.text(col("dcck"));
     takeBackFrom(connection, line, stored.text(col("drck")));
     arrive(connection, line, keyOf(line, source), line.money(col("je")), line.text(col("ysh")));
-    if (const qlonglong serial = serialRowOf(connection, line)) {
-        connection.execute(
-            QStringLiteral("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?"),
-            {SerialState(SerialPurchaseIn, source), line.text(col("ykdrq")), line.text(col("ysh")),
-             line.text(col("ydh")), serial});
-    }
+    SerialEventOfDocument(connection, line.text(col("ch")), line.text(col("dh")),
+                          {.word = SerialPurchaseIn,
+                           .warehouse = source,
+                           .kdrq = line.text(col("ykdrq")),
+                           .jsr = line.text(col("ysh")),
+                           .dh = line.text(col("ydh")),
+                           .ghs = std::nullopt});
     DeleteHistoryRowOfLine(connection, History, line.text(col("dh")), line.text(col("ch")));
 }
 
@@ -177,9 +169,10 @@ void TransferSteps::keepLine(Connection& connection, const DocumentHeader& store
     }
     // A code sold or moved on since keeps its state.
     if (inStock) {
-        if (const qlonglong serial = serialRowOf(connection, line)) {
-            connection.execute(QStringLiteral("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?"),
-                               {SerialState(SerialTransfer, now), handler, serial});
+        if (const auto serial =
+                SerialRowOfDocument(connection, line.text(col("ch")), line.text(col("dh")))) {
+            UpdateSerialRow(connection, *serial,
+                            {.xzzt = SerialState(SerialTransfer, now), .jsr = handler});
         }
     }
     const QString number = line.text(col("dh"));

@@ -292,8 +292,15 @@ void TFjtmx1::BitBtn1Click()
         Refuse(Edit3, QStringLiteral("调拨数量不可为0，请输入！"), caption, MsgIcon::Information);
         return;
     }
-    // Against the line's own row at the source, never more than it holds.
-    if (row.number(col("sl")) < quantity) {
+    // The line's own row at the source, with the document's other lines of its key; the
+    // source stays at a modification, where removed lines give theirs back first.
+    const QString source = sourceInForce();
+    const StockKey key{
+        row.text(col("ch")), row.text(col("ys")), row.text(col("lb")),  row.text(col("pp")),
+        row.text(col("gg")), row.text(col("pz")), row.text(col("ghs")), source};
+    const bool modify = m_editor->mode() == EditorMode::Modify;
+    if (LineStockTest(DM1->ADOC1, Kind(DocKind::Transfer), m_editor->numberInForce(), key, quantity,
+                      {.lineColumn = col("ghs")}, modify ? std::optional(source) : std::nullopt)) {
         Refuse(Edit3, QStringLiteral("“调拨数量”不可大于“库存量”，请重新输入调拨数量！"),
                QStringLiteral("提交警告"), MsgIcon::Warning);
         return;

@@ -265,6 +265,73 @@ TEST_F(StockRowsTest, BoughtBackHandsetRows)
         SerialEvent(db(), QStringLiteral("NONE"), {SerialSalesOut, {}, {}, {}, {}, std::nullopt}));
 }
 
+// A handset sold, bought back and sold again under the same number has two rows of that
+// number: the undo of its lines takes them in the order they were written, an event and
+// the direct edit take the newest, and a labelled change holds only on the state it names.
+TEST_F(StockRowsTest, TwoRowsOfOneDocument)
+{
+    const QString code = QStringLiteral("IMEI7");
+    const QString sale = QStringLiteral("XSCK-7");
+    const SerialEventData sold{SerialSalesOut,
+                               QStringLiteral("一号仓"),
+                               QStringLiteral("2024-06-01"),
+                               QStringLiteral("王五"),
+                               sale,
+                               std::nullopt};
+    receive(handset(code, QStringLiteral("CGRK-A")),
+            header(QStringLiteral("甲"), QStringLiteral("一号仓")));
+    ASSERT_TRUE(SerialEvent(db(), code, sold));
+    receive(handset(code, QStringLiteral("CGRK-B")),
+            header(QStringLiteral("乙"), QStringLiteral("一号仓")));
+    ASSERT_TRUE(SerialEvent(db(), code, sold));
+    const auto ids =
+        db().rows(QStringLiteral("SELECT id FROM chgz WHERE ch = ? ORDER BY id"), {code});
+    ASSERT_EQ(ids.size(), 2u);
+    const qlonglong first = ids[0].value(0).toLongLong();
+    const qlonglong second = ids[1].value(0).toLongLong();
+    EXPECT_EQ(NewestSerialRow(db(), code), second);
+    EXPECT_EQ(SerialRowOfDocument(db(), code, sale), first);
+    EXPECT_EQ(SerialRowOfDocument(db(), code, QStringLiteral("NONE")), std::nullopt);
+    EXPECT_EQ(NewestSerialRow(db(), QStringLiteral("NONE")), std::nullopt);
+
+    const auto rowText = [&](qlonglong id) {
+        return db()
+            .scalar(QStringLiteral("SELECT xzzt || '/' || dh || '/' || jsr FROM chgz WHERE id = ?"),
+                    {id})
+            .toString();
+    };
+    // The undo of each line puts back the stock-in data of the row it sold.
+    for (const QString& arrival : {QStringLiteral("CGRK-A"), QStringLiteral("CGRK-B")}) {
+        ASSERT_TRUE(SerialEventOfDocument(db(), code, sale,
+                                          {SerialPurchaseIn, QStringLiteral("一号仓"),
+                                           QStringLiteral("2024-05-01"), QStringLiteral("李四"),
+                                           arrival, std::nullopt}));
+    }
+    EXPECT_EQ(rowText(first), QStringLiteral("采购入库(一号仓)/CGRK-A/李四"));
+    EXPECT_EQ(rowText(second), QStringLiteral("采购入库(一号仓)/CGRK-B/李四"));
+
+    // whileState: a row in another state is left as it is.
+    const SerialChange relabel{.xzzt =
+                                   SerialState(SerialSalesExchangeOut, QStringLiteral("一号仓")),
+                               .whileState = SerialState(SerialSalesOut, QStringLiteral("一号仓"))};
+    UpdateSerialRow(db(), second, relabel);
+    EXPECT_EQ(rowText(second), QStringLiteral("采购入库(一号仓)/CGRK-B/李四"));
+
+    // Goods and header columns given are written; the rest stay.
+    StockLine goods = handset(QStringLiteral("IMEI8"), {});
+    goods.ys = QStringLiteral("蓝");
+    UpdateSerialRow(db(), second,
+                    {.xzzt = SerialState(SerialDirectIn, QStringLiteral("二号仓")),
+                     .ghs = QStringLiteral("丙"),
+                     .goods = &goods});
+    const auto row =
+        db().rows(QStringLiteral("SELECT ch, ys, xzzt, ghs, dh FROM chgz WHERE id = ?"), {second});
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0], (QVariantList{QStringLiteral("IMEI8"), QStringLiteral("蓝"),
+                                    QStringLiteral("直接入库(二号仓)"), QStringLiteral("丙"),
+                                    QStringLiteral("CGRK-B")}));
+}
+
 // A SIM card is a serial category without a serial row; the two category sets.
 TEST_F(StockRowsTest, Categories)
 {

@@ -193,3 +193,27 @@ TEST_F(LinesTest, EmptySourceAndNoLines)
     });
     EXPECT_EQ(dialogs().shownForms(), (QStringList{"TFtjjtz", "TFjtmx1"}));
 }
+
+// At a modification a removed line gives its goods back before the line test: the same
+// code entered again may take what the source now holds plus what the removed line took.
+TEST_F(LinesTest, RemovedLineCountsAtTheLineTest)
+{
+    stock({.ch = QStringLiteral("P1"), .sl = 5, .je = 500});
+    commitTransfer(QStringLiteral("7"), {{QStringLiteral("P1"), QStringLiteral("3")}});
+    inStoredTransfer(number(QStringLiteral("7")), [&] {
+        ASSERT_TRUE(Operator::pickRow(Ftjjtz->DBGrid1, 0));
+        dialogs().answer(MsgResult::Yes, QStringLiteral("确实要删除该调库明细吗？"));
+        ASSERT_TRUE(Operator::click(Ftjjtz->BitBtn6));
+        addLines([&] {
+            enter(QStringLiteral("P1"), QStringLiteral("6"));
+            EXPECT_EQ(lastText(),
+                      QStringLiteral("“调拨数量”不可大于“库存量”，请重新输入调拨数量！"));
+            enter(QStringLiteral("P1"), QStringLiteral("4"));
+            EXPECT_EQ(lastText(), QStringLiteral("明细单个录入成功！"));
+        });
+        ASSERT_TRUE(Operator::click(Ftjjtz->BitBtn4));
+        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
+    });
+    EXPECT_EQ(stockAt(QStringLiteral("P1"), QStringLiteral("一号库")).value(0), 1.0);
+    EXPECT_EQ(stockAt(QStringLiteral("P1"), QStringLiteral("二号库")).value(0), 4.0);
+}
