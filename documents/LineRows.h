@@ -35,8 +35,8 @@ qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(
 // Where the other lines of a document keep their stock row's partner: the header's
 // (the one in force, or the stored one for removed lines), or each line's own column.
 struct LineStockPartner {
-    QString inForce, stored;
-    std::optional<QString> lineColumn; // e.g. "ghs": the item's supplier kept in the line
+    QString inForce{}, stored{};
+    std::optional<QString> lineColumn{}; // e.g. "ghs": the item's supplier kept in the line
 };
 
 // The stock test of a line being added: its own stock row (key, under the partner and

@@ -189,10 +189,10 @@ std::optional<qlonglong> SerialRowOfDocument(Connection& db, const QString& code
 
 // The columns a change writes on a serial row; what is not given stays.
 struct SerialChange {
-    std::optional<QString> xzzt; // SerialState(word, warehouse)
-    std::optional<QString> kdrq, jsr, dh, ghs;
-    const StockLine* goods = nullptr;  // ch, lb, pp, gg, ys, pz of the line
-    std::optional<QString> whileState; // only while the row's xzzt is this
+    std::optional<QString> xzzt{}; // SerialState(word, warehouse)
+    std::optional<QString> kdrq{}, jsr{}, dh{}, ghs{};
+    const StockLine* goods = nullptr;    // ch, lb, pp, gg, ys, pz of the line
+    std::optional<QString> whileState{}; // only while the row's xzzt is this
 };
 // The one update of a serial row.
 void UpdateSerialRow(Connection& db, qlonglong id, const SerialChange& change);
