@@ -18,6 +18,7 @@
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QtEndian>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,9 +79,10 @@ qint64 bytesLeft(QIODevice& device)
                                  : device.size() - device.pos();
 }
 
+// A short read is the archive's end; the read itself says so, without asking the size.
 void readExactly(QIODevice& device, char* buffer, qint64 count)
 {
-    if (count > bytesLeft(device) || device.read(buffer, count) != count) {
+    if (device.read(buffer, count) != count) {
         throw EBackupError(beCannotReadArchive);
     }
 }
@@ -251,6 +253,25 @@ public:
     QFile& file() { return m_file; }
     const QString& target() const { return m_target; }
 
+    // Writes the bytes, and hands what has come so far to the disk now and then, so that
+    // the sync before the rename finds little left to write.
+    bool write(const char* data, qint64 size)
+    {
+        if (m_file.write(data, size) != size) {
+            return false;
+        }
+        m_written += size;
+        if (m_written - m_handed >= kWritebackStep) {
+            if (!m_file.flush()) {
+                return false;
+            }
+            ::sync_file_range(m_file.handle(), m_handed, m_written - m_handed,
+                              SYNC_FILE_RANGE_WRITE);
+            m_handed = m_written;
+        }
+        return true;
+    }
+
     // Gives the complete file its date and closes it.
     bool seal(const QDateTime& date)
     {
@@ -284,8 +305,12 @@ public:
     }
 
 private:
+    static constexpr qint64 kWritebackStep = qint64(8) << 20;
+
     QString m_target;
     QFile m_file;
+    qint64 m_written = 0;
+    qint64 m_handed = 0; // bytes whose writing to the disk has been started
     bool m_replaced = false;
 };
 
@@ -1082,7 +1107,7 @@ void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)
             }
             data = block.output.data();
         }
-        if (run.target->file().write(reinterpret_cast<const char*>(data), size) != size) {
+        if (!run.target->write(reinterpret_cast<const char*>(data), size)) {
             pool.clear();
             throw EBackupError(beCannotReadFile);
         }
