@@ -250,32 +250,38 @@ public:
         return false;
     }
 
-    QFile& file() { return m_file; }
+    // The file with every byte written so far in it.
+    QFile& file()
+    {
+        writeBuffered();
+        return m_file;
+    }
     const QString& target() const { return m_target; }
 
-    // Writes the bytes, and hands what has come so far to the disk now and then, so that
-    // the sync before the rename finds little left to write.
+    // Gathers the bytes into large writes, and hands what has come so far to the disk
+    // now and then, so that the sync before the rename finds little left to write.
     bool write(const char* data, qint64 size)
     {
-        if (m_file.write(data, size) != size) {
+        m_buffer.insert(m_buffer.end(), data, data + size);
+        if (qint64(m_buffer.size()) >= kWriteSize && !writeBuffered()) {
             return false;
         }
-        m_written += size;
         if (m_written - m_handed >= kWritebackStep) {
             if (!m_file.flush()) {
+                m_failed = true;
                 return false;
             }
             ::sync_file_range(m_file.handle(), m_handed, m_written - m_handed,
                               SYNC_FILE_RANGE_WRITE);
             m_handed = m_written;
         }
-        return true;
+        return !m_failed;
     }
 
     // Gives the complete file its date and closes it.
     bool seal(const QDateTime& date)
     {
-        if (!m_file.flush()) {
+        if (!writeBuffered() || !m_file.flush()) {
             return false;
         }
         if (date.isValid()) {
@@ -305,8 +311,26 @@ public:
     }
 
 private:
+    static constexpr qint64 kWriteSize = qint64(1) << 20;
     static constexpr qint64 kWritebackStep = qint64(8) << 20;
 
+    bool writeBuffered()
+    {
+        if (m_failed) {
+            return false;
+        }
+        const qint64 size = qint64(m_buffer.size());
+        if (size > 0 && m_file.write(m_buffer.data(), size) != size) {
+            m_failed = true;
+            return false;
+        }
+        m_written += size;
+        m_buffer.clear();
+        return true;
+    }
+
+    std::vector<char> m_buffer; // bytes not yet written
+    bool m_failed = false;
     QString m_target;
     QFile m_file;
     qint64 m_written = 0;
