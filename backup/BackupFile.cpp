@@ -18,6 +18,7 @@
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QtEndian>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,9 +79,10 @@ qint64 bytesLeft(QIODevice& device)
                                  : device.size() - device.pos();
 }
 
+// A short read is the archive's end; the read itself says so, without asking the size.
 void readExactly(QIODevice& device, char* buffer, qint64 count)
 {
-    if (count > bytesLeft(device) || device.read(buffer, count) != count) {
+    if (device.read(buffer, count) != count) {
         throw EBackupError(beCannotReadArchive);
     }
 }
@@ -248,13 +250,38 @@ public:
         return false;
     }
 
-    QFile& file() { return m_file; }
+    // The file with every byte written so far in it.
+    QFile& file()
+    {
+        writeBuffered();
+        return m_file;
+    }
     const QString& target() const { return m_target; }
+
+    // Gathers the bytes into large writes, and hands what has come so far to the disk
+    // now and then, so that the sync before the rename finds little left to write.
+    bool write(const char* data, qint64 size)
+    {
+        m_buffer.insert(m_buffer.end(), data, data + size);
+        if (qint64(m_buffer.size()) >= kWriteSize && !writeBuffered()) {
+            return false;
+        }
+        if (m_written - m_handed >= kWritebackStep) {
+            if (!m_file.flush()) {
+                m_failed = true;
+                return false;
+            }
+            ::sync_file_range(m_file.handle(), m_handed, m_written - m_handed,
+                              SYNC_FILE_RANGE_WRITE);
+            m_handed = m_written;
+        }
+        return !m_failed;
+    }
 
     // Gives the complete file its date and closes it.
     bool seal(const QDateTime& date)
     {
-        if (!m_file.flush()) {
+        if (!writeBuffered() || !m_file.flush()) {
             return false;
         }
         if (date.isValid()) {
@@ -284,8 +311,30 @@ public:
     }
 
 private:
+    static constexpr qint64 kWriteSize = qint64(1) << 20;
+    static constexpr qint64 kWritebackStep = qint64(8) << 20;
+
+    bool writeBuffered()
+    {
+        if (m_failed) {
+            return false;
+        }
+        const qint64 size = qint64(m_buffer.size());
+        if (size > 0 && m_file.write(m_buffer.data(), size) != size) {
+            m_failed = true;
+            return false;
+        }
+        m_written += size;
+        m_buffer.clear();
+        return true;
+    }
+
+    std::vector<char> m_buffer; // bytes not yet written
+    bool m_failed = false;
     QString m_target;
     QFile m_file;
+    qint64 m_written = 0;
+    qint64 m_handed = 0; // bytes whose writing to the disk has been started
     bool m_replaced = false;
 };
 
@@ -1082,7 +1131,7 @@ void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)
             }
             data = block.output.data();
         }
-        if (run.target->file().write(reinterpret_cast<const char*>(data), size) != size) {
+        if (!run.target->write(reinterpret_cast<const char*>(data), size)) {
             pool.clear();
             throw EBackupError(beCannotReadFile);
         }
