@@ -88,6 +88,9 @@ struct DocumentKind {
     QStringView paymentDateColumn{};
     QStringView settlementColumn{};
     QStringView settledWord{};
+    // A kind with tax: the invoice word column ("是"/"否") and the tax rate.
+    QStringView invoiceColumn{};
+    QStringView taxRateColumn{};
 
     // The money journal: one AccountDetailRow per settlement, and the columns by which
     // a modify-save finds the stored document's row.

@@ -5,6 +5,7 @@
 
 #include "data/DataError.h"
 #include "data/Dataset.h"
+#include "data/Money.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
@@ -58,6 +59,7 @@ void TDocumentBrowse::buildBrowse(const DocumentBrowseLook& look)
     setWindowTitle(look.caption);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setClientSize(look.width, look.height);
+    m_headerSource = DM1 ? DM1->*look.headerSource : nullptr;
 
     auto* head = new QGridLayout;
     auto* foot = new QHBoxLayout;
@@ -150,6 +152,39 @@ void TDocumentBrowse::buildBrowse(const DocumentBrowseLook& look)
     }
     connect(made[4], &QAbstractButton::clicked, this, &TDocumentBrowse::PrintClick);
     connect(made[5], &QAbstractButton::clicked, this, &TDocumentBrowse::CloseClick);
+}
+
+QString TDocumentBrowse::shown(QStringView column) const
+{
+    return column.isEmpty() ? QString() : CurrentFieldText(m_headerSource, column.toString());
+}
+
+DocumentPrintValues TDocumentBrowse::printValues() const
+{
+    const DocumentKind& k = m_setup.kind();
+    const QString total = shown(k.totalColumn);
+    return {.number = shown(u"dh"),
+            .date = shown(k.dateColumn),
+            .partner = shown(k.partnerColumn),
+            .warehouse = shown(k.warehouseColumn),
+            .paymentDate = shown(k.paymentDateColumn),
+            .settlement = shown(k.settlementColumn),
+            .discount = shown(k.discountColumn),
+            .due = shown(k.dueColumn),
+            .paidNow = shown(k.paidNowColumn),
+            .settled = shown(k.settledColumn),
+            .owed = shown(k.owedColumn),
+            .operatorName = shown(k.operatorColumn),
+            .handler = shown(k.handlerColumn),
+            .total = total,
+            .amount = Money::fromText(total)};
+}
+
+TaxLineValues TDocumentBrowse::printTaxLine() const
+{
+    const DocumentKind& k = m_setup.kind();
+    return {shown(k.invoiceColumn) == u"是", shown(k.taxColumn), shown(k.totalColumn),
+            shown(k.taxRateColumn)};
 }
 
 void TDocumentBrowse::MoveClick(BrowseMove move)

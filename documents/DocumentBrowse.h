@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DocumentKinds.h"
+#include "documents/DocumentPrint.h"
 
 #include "forms/BrowseButtons.h"
 #include "forms/DataControls.h"
@@ -88,6 +89,11 @@ public:
     Dataset& headers() const;
     Dataset& lines() const;
 
+    // The print values of the document shown, read from its stored header through the
+    // kind's columns as the browse edits show them.
+    DocumentPrintValues printValues() const;
+    TaxLineValues printTaxLine() const;
+
 protected:
     void bindRoles(const DocumentBrowseRoles& roles);
     // Makes, lays out, binds and connects the controls of the look.
@@ -101,6 +107,9 @@ protected:
     void CloseClick();
 
 private:
+    QString shown(QStringView column) const;
+
     DocumentBrowseSetup m_setup;
     DocumentBrowseRoles m_roles;
+    DataSource* m_headerSource = nullptr;
 };

@@ -392,8 +392,8 @@ std::optional<DocumentHeader> TDocumentEditor::HeaderFromEdits(const QString& ca
         h.set(column(m_kind.operatorColumn), m_roles.operatorEdit->text());
     }
     if (m.invoice) {
-        h.set(QStringLiteral("sfkp"), invoice ? QStringLiteral("是") : QStringLiteral("否"));
-        h.set(QStringLiteral("shuil"), invoice ? NumberFromText(m.taxRate->text()) : 0.0);
+        h.set(column(m_kind.invoiceColumn), invoice ? QStringLiteral("是") : QStringLiteral("否"));
+        h.set(column(m_kind.taxRateColumn), invoice ? NumberFromText(m.taxRate->text()) : 0.0);
     }
     putOwnHeaderValues(h);
     return h;

@@ -4,7 +4,6 @@
 #include "core/Unitdm1.h"
 #include "purchase/Unitdycgt1.h"
 
-#include "data/Money.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
@@ -97,22 +96,5 @@ TFllcgt1::TFllcgt1(QWidget* parent) : TDocumentBrowse(ReturnBrowseSetup(), paren
 
 void TFllcgt1::PrintDocument()
 {
-    // The return report filled from what the browse edits show; it has no quantity total.
-    FillReturnReport(*Fdycgt1,
-                     {.number = DBEdit2->text(),
-                      .date = DBEdit1->text(),
-                      .partner = DBEdit4->text(),
-                      .warehouse = DBEdit3->text(),
-                      .paymentDate = DBEdit6->text(),
-                      .settlement = DBEdit7->text(),
-                      .discount = DBEdit14->text(),
-                      .due = DBEdit8->text(),
-                      .paidNow = DBEdit9->text(),
-                      .settled = DBEdit5->text(),
-                      .owed = DBEdit10->text(),
-                      .operatorName = DBEdit12->text(),
-                      .handler = DBEdit13->text(),
-                      .total = DBEdit11->text(),
-                      .amount = Money::fromText(DBEdit11->text())},
-                     lines());
+    FillReturnReport(*Fdycgt1, printValues(), lines());
 }

@@ -5,7 +5,6 @@
 #include "purchase/Unitdycgz1.h"
 
 #include "data/Dataset.h"
-#include "data/Money.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
@@ -84,22 +83,5 @@ TFllcgz1::TFllcgz1(QWidget* parent) : TDocumentBrowse(ReceiptBrowseSetup(), pare
 
 void TFllcgz1::PrintDocument()
 {
-    // The receipt report filled from what the browse edits show.
-    FillReceiptReport(*Fdycgz1,
-                      {.number = DBEdit1->text(),
-                       .date = DBEdit2->text(),
-                       .partner = DBEdit4->text(),
-                       .warehouse = DBEdit3->text(),
-                       .paymentDate = DBEdit6->text(),
-                       .settlement = DBEdit7->text(),
-                       .discount = DBEdit14->text(),
-                       .due = DBEdit8->text(),
-                       .paidNow = DBEdit9->text(),
-                       .settled = DBEdit5->text(),
-                       .owed = DBEdit10->text(),
-                       .operatorName = DBEdit12->text(),
-                       .handler = DBEdit13->text(),
-                       .total = DBEdit11->text(),
-                       .amount = Money::fromText(DBEdit11->text())},
-                      lines());
+    FillReceiptReport(*Fdycgz1, printValues(), lines());
 }

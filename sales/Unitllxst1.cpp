@@ -4,7 +4,6 @@
 
 #include "core/Unitdm1.h"
 
-#include "data/Money.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 #include "forms/FormHelpers.h"
@@ -103,23 +102,5 @@ TFllxst1::TFllxst1(QWidget* parent) : TDocumentBrowse(SalesReturnBrowseSetup(), 
 
 void TFllxst1::PrintDocument()
 {
-    // The return's print filled from the stored header the browse edits show.
-    FillSalesReturnReport(
-        *Fdyxst1,
-        {.number = DBEdit1->text(),
-         .date = DBEdit2->text(),
-         .partner = DBEdit4->text(),
-         .warehouse = DBEdit3->text(),
-         .paymentDate = DBEdit5->text(),
-         .settlement = DBEdit6->text(),
-         .discount = DBEdit15->text(),
-         .due = DBEdit8->text(),
-         .paidNow = DBEdit9->text(),
-         .settled = DBEdit10->text(),
-         .owed = DBEdit11->text(),
-         .operatorName = DBEdit12->text(),
-         .handler = DBEdit13->text(),
-         .total = DBEdit7->text(),
-         .amount = Money::fromText(DBEdit7->text())},
-        {DBEdit14->text() == u"是", DBEdit16->text(), DBEdit17->text(), DBEdit18->text()}, lines());
+    FillSalesReturnReport(*Fdyxst1, printValues(), printTaxLine(), lines());
 }

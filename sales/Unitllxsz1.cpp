@@ -6,7 +6,6 @@
 #include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
-#include "data/Money.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
@@ -91,23 +90,5 @@ TFllxsz1::TFllxsz1(QWidget* parent) : TDocumentBrowse(SalesBrowseSetup(), parent
 
 void TFllxsz1::PrintDocument()
 {
-    // The sales report filled from the stored header the browse edits show.
-    FillSalesReport(
-        *Fdyxsz1,
-        {.number = DBEdit1->text(),
-         .date = DBEdit2->text(),
-         .partner = DBEdit4->text(),
-         .warehouse = DBEdit3->text(),
-         .paymentDate = DBEdit5->text(),
-         .settlement = DBEdit6->text(),
-         .discount = DBEdit15->text(),
-         .due = DBEdit8->text(),
-         .paidNow = DBEdit9->text(),
-         .settled = DBEdit10->text(),
-         .owed = DBEdit11->text(),
-         .operatorName = DBEdit12->text(),
-         .handler = DBEdit13->text(),
-         .total = DBEdit7->text(),
-         .amount = Money::fromText(DBEdit7->text())},
-        {DBEdit14->text() == u"是", DBEdit17->text(), DBEdit7->text(), DBEdit19->text()}, lines());
+    FillSalesReport(*Fdyxsz1, printValues(), printTaxLine(), lines());
 }

@@ -67,9 +67,10 @@ TEST(DocumentKinds, CatalogueMatchesSchema)
         }
 
         const QStringView h = kind.headerTable;
-        for (QStringView c : {QStringView(u"dh"), kind.dateColumn, kind.handlerColumn,
-                              kind.operatorColumn, kind.warehouseColumn, kind.toWarehouseColumn,
-                              kind.partnerColumn, kind.paymentDateColumn, kind.settlementColumn}) {
+        for (QStringView c :
+             {QStringView(u"dh"), kind.dateColumn, kind.handlerColumn, kind.operatorColumn,
+              kind.warehouseColumn, kind.toWarehouseColumn, kind.partnerColumn,
+              kind.paymentDateColumn, kind.settlementColumn, kind.invoiceColumn}) {
             EXPECT_COLUMN(h, c, FieldType::Text);
         }
         for (QStringView c : {kind.totalColumn, kind.taxColumn, kind.dueColumn, kind.settledColumn,
@@ -77,6 +78,10 @@ TEST(DocumentKinds, CatalogueMatchesSchema)
             EXPECT_COLUMN(h, c, FieldType::Money);
         }
         EXPECT_COLUMN(h, kind.discountColumn, FieldType::Real);
+        EXPECT_COLUMN(h, kind.taxRateColumn, FieldType::Real);
+        // A kind with tax has its invoice and rate, or none of them.
+        EXPECT_EQ(kind.taxColumn.isEmpty(), kind.invoiceColumn.isEmpty());
+        EXPECT_EQ(kind.taxColumn.isEmpty(), kind.taxRateColumn.isEmpty());
         EXPECT_COLUMN(kind.lineTable, QStringView(u"dh"), FieldType::Text);
         EXPECT_COLUMN(kind.lineTable, QStringView(u"bj"), FieldType::Text);
 

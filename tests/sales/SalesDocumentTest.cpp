@@ -1,6 +1,7 @@
 #include "SalesEditorKit.h"
 
 #include "sales/SalesSteps.h"
+#include "sales/Unitllxsz1.h"
 #include "sales/Unittjxsz1.h"
 #include "sales/Unitxsmx1.h"
 #include "sales/Unitscxsz.h"
@@ -14,6 +15,8 @@
 #include "forms/OperatorActions.h"
 #include "report/ReportPages.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QLocale>
 #include <QtWidgets/QRadioButton>
 
 namespace
@@ -74,6 +77,42 @@ TEST_F(SalesEditorTest, TaxedDiscountedSalePaidInPart)
     EXPECT_EQ(row(QStringLiteral("SELECT kh, skje, jsr FROM skmxz WHERE dh = ?"), {dh}),
               (QVariantList{"甲", units(300), "张三"}));
     EXPECT_EQ(count(QStringLiteral("xszwc"), QStringLiteral("bj = 'yz'")), 2);
+}
+
+// The browse form prints a stored sale as its editor printed it before the commit: the
+// same header, money and tax line, read back through the kind's columns.
+TEST_F(SalesEditorTest, BrowsePrintsWhatTheEditorPrinted)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 20, 1000);
+    const QString dh = number(QStringLiteral("9"));
+    QStringList fromEditor;
+    inNewSale([&] {
+        fillHeader(dh);
+        addLine(QStringLiteral("P1"), QStringLiteral("3"), QStringLiteral("100"));
+        ASSERT_TRUE(Operator::tick(Ftjxsz->CheckBox1));
+        ASSERT_TRUE(Operator::type(Ftjxsz->Edit4, QStringLiteral("90")));
+        ASSERT_TRUE(Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("欠款")));
+        ASSERT_TRUE(Operator::type(Ftjxsz->Edit6, QStringLiteral("100")));
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn3));
+        ASSERT_EQ(reports().previews.size(), 1u);
+        fromEditor = reports().lastPreview().page(1).lines();
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn2));
+        ASSERT_EQ(lastText(), QStringLiteral("该单据提交成功!"));
+    });
+    DM1->AQxszz->reopenWith(QStringLiteral("SELECT * FROM xszwz"));
+    next([&] {
+        next([&] { ASSERT_TRUE(Operator::click(Fllxsz1->BitBtn5)); });
+        ASSERT_TRUE(Operator::click(Fxszw->BitBtn8));
+    });
+    ShowModal(*Fxszw);
+    ASSERT_EQ(reports().previews.size(), 2u);
+    // The editor prints its dates in the locale's short form, the browse form as stored.
+    const QDate today = QDate::currentDate();
+    fromEditor.replaceInStrings(QLocale().toString(today, QLocale::ShortFormat), DateText(today));
+    EXPECT_EQ(reports().lastPreview().page(1).lines().join(u'\n').toStdString(),
+              fromEditor.join(u'\n').toStdString());
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().join(u'\n').toStdString();
 }
 
 // Unticked, the header stores "否", 0 and 0 whatever the tax fields still hold.
