@@ -11,6 +11,7 @@
 #include "basic/BasicUi.h"
 #include "basic/Unitygsz1.h"
 #include "core/DocumentKinds.h"
+#include "documents/EditorLayout.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
 
@@ -20,11 +21,6 @@
 #include "report/Report.h"
 
 #include <QtCore/QLocale>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFtjygz* Ftjygz = nullptr;
 
@@ -42,41 +38,73 @@ QString shortDate(QDate date)
 
 TFtjygz::TFtjygz(QWidget* parent) : TDocumentEditor(Kind(DocKind::Payroll), parent)
 {
-    setObjectName(QStringLiteral("Ftjygz"));
-    setWindowTitle(QStringLiteral("新增职员工资支付单"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setClientSize(800, 540);
-
-    StaticText1 = Named(new QLabel(QStringLiteral("新增职员工资支付单"), this), "StaticText1");
-    QFont titleFont = StaticText1->font();
-    titleFont.setPointSize(16);
-    titleFont.setBold(true);
-    StaticText1->setFont(titleFont);
-    StaticText1->setAlignment(Qt::AlignCenter);
-
-    DateTimePicker1 = Named(new DateTimePicker(this), "DateTimePicker1");
-    DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-    DateTimePicker2 = Named(new DateTimePicker(this), "DateTimePicker2");
-    DateTimePicker2->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-    Edit1 = Named(new Edit(this), "Edit1");
-    Edit2 = Named(new Edit(this), "Edit2");
-    Edit2->setGreyReadOnly(true);
-    Edit10 = Named(new Edit(this), "Edit10");
-    Edit8 = Named(new Edit(this), "Edit8");
-    Edit8->setGreyReadOnly(true);
-    Edit3 = Named(new Edit(this), "Edit3");
-    Edit3->hide();
-    DBLookupComboBox1 = Named(new DBLookupComboBox(this), "DBLookupComboBox1");
-    Edit9 = Named(new Edit(this), "Edit9");
-    Edit9->setReadOnly(true);
-    SpeedButton1 = Named(new SpeedButton(QStringLiteral("..."), this), "SpeedButton1");
-    SpeedButton1->setToolTip(QStringLiteral("新增员工资料"));
-    Edit7 = Named(new Edit(TjygzZeroText, this), "Edit7");
-    Edit7->setGreyReadOnly(true);
-
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    DBGrid1->setColumns({{QStringLiteral("ygxm"), QStringLiteral("姓名"), 70},
+    using A = EditorArea;
+    using T = EditorTrait;
+    // clang-format off
+    BuildEditorLook(
+        *this,
+        {.name = "Ftjygz",
+         .caption = u"新增职员工资支付单",
+         .width = 800,
+         .height = 540,
+         .title = &StaticText1,
+         .controls =
+             {
+                 {.member = &DateTimePicker1, .name = "DateTimePicker1", .label = u"开单日期",
+                  .place = {A::Header, 0, 1}, .traits = T::LongDate},
+                 {.member = &DateTimePicker2, .name = "DateTimePicker2", .label = u"支付日期",
+                  .place = {A::Header, 0, 5}, .traits = T::LongDate},
+                 {.member = &Edit1, .name = "Edit1", .label = u"单号", .place = {A::Header, 0, 3}},
+                 {.member = &Edit2, .name = "Edit2", .place = {A::Header, 0, 3},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit10, .name = "Edit10", .label = u"支付说明",
+                  .place = {A::Header, 1, 1, 5}},
+                 {.member = &Edit8, .name = "Edit8", .label = u"操作员",
+                  .place = {A::People, 0, 0}, .traits = T::GreyReadOnly},
+                 {.member = &Edit3, .name = "Edit3", .place = {A::People, 0, 4},
+                  .traits = T::Hidden},
+                 {.member = &DBLookupComboBox1, .name = "DBLookupComboBox1", .label = u"经手人",
+                  .place = {A::People, 0, 1}, .list = &TDM1::DSygsz1, .listField = u"xm"},
+                 {.member = &Edit9, .name = "Edit9", .place = {A::People, 0, 2},
+                  .traits = T::ReadOnly},
+                 {.member = &SpeedButton1, .name = "SpeedButton1", .text = u"...",
+                  .place = {A::People, 0, 3}, .tip = u"新增员工资料"},
+                 EditorRowStretch(A::People, 5),
+                 {.member = &Edit7, .name = "Edit7", .text = u"0.00",
+                  .label = u"支付金额=合计实结金额", .place = {A::Under, 0, 3},
+                  .traits = T::GreyReadOnly},
+                 {.member = &DBGrid1, .name = "DBGrid1"},
+                 {.member = &DBNavigator1, .name = "DBNavigator1", .place = {A::Under, 0, 0}},
+                 EditorText(u"金额单位为：元", {A::Under, 0, 1}),
+                 EditorRowStretch(A::Under, 2),
+                 EditorText(u"操作一：增加明细", {A::Steps, 0, 0}),
+                 EditorText(u"操作二：业绩提成", {A::Steps, 0, 1}),
+                 EditorText(u"操作三：公司发款或扣款", {A::Steps, 0, 2}),
+                 EditorText(u"操作四：提交单据", {A::Steps, 0, 3}),
+                 {.member = &BitBtn5, .name = "BitBtn5", .text = u"增加明细",
+                  .place = {A::Buttons, 0, 0}},
+                 {.member = &BitBtn6, .name = "BitBtn6", .text = u"删除明细",
+                  .place = {A::Buttons, 0, 1}},
+                 {.member = &BitBtn7, .name = "BitBtn7", .text = u"业绩提成",
+                  .place = {A::Buttons, 0, 2}},
+                 {.member = &BitBtn8, .name = "BitBtn8", .text = u"公司发款",
+                  .place = {A::Buttons, 0, 3}},
+                 {.member = &BitBtn9, .name = "BitBtn9", .text = u"公司扣款",
+                  .place = {A::Buttons, 0, 4}},
+                 EditorRowStretch(A::Buttons, 5),
+                 {.member = &BitBtn2, .name = "BitBtn2", .text = u"提交单据",
+                  .place = {A::Buttons, 0, 6}},
+                 {.member = &BitBtn4, .name = "BitBtn4", .text = u"保存单据",
+                  .place = {A::Buttons, 0, 7}},
+                 {.member = &BitBtn3, .name = "BitBtn3", .text = u"打印支付单",
+                  .place = {A::Buttons, 0, 8}},
+                 {.member = &BitBtn10, .name = "BitBtn10", .text = u"打印工资单",
+                  .place = {A::Buttons, 0, 9}},
+                 {.member = &BitBtn1, .name = "BitBtn1", .text = u"关闭",
+                  .place = {A::Buttons, 0, 10}, .traits = T::Cancel},
+             },
+         .lineSource = &TDM1::DSygzc,
+         .lineColumns = {{QStringLiteral("ygxm"), QStringLiteral("姓名"), 70},
                          {QStringLiteral("ygxb"), QStringLiteral("性别"), 40},
                          {QStringLiteral("jbgz"), QStringLiteral("基本工资"), 65},
                          {QStringLiteral("fjgz"), QStringLiteral("附加工资"), 65},
@@ -87,89 +115,10 @@ TFtjygz::TFtjygz(QWidget* parent) : TDocumentEditor(Kind(DocKind::Payroll), pare
                          {QStringLiteral("yjje"), QStringLiteral("应结薪资"), 65},
                          {QStringLiteral("sjje"), QStringLiteral("实结薪资"), 65},
                          {QStringLiteral("gsqk"), QStringLiteral("公司欠款"), 65},
-                         {QStringLiteral("ygqz"), QStringLiteral("员工签字"), 60}});
-    DBNavigator1 = Named(new DBNavigator(this), "DBNavigator1");
-    ShowMovingButtons(*DBNavigator1);
-
-    BitBtn5 = Named(new BitBtn(QStringLiteral("增加明细"), this), "BitBtn5");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("删除明细"), this), "BitBtn6");
-    BitBtn7 = Named(new BitBtn(QStringLiteral("业绩提成"), this), "BitBtn7");
-    BitBtn8 = Named(new BitBtn(QStringLiteral("公司发款"), this), "BitBtn8");
-    BitBtn9 = Named(new BitBtn(QStringLiteral("公司扣款"), this), "BitBtn9");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("提交单据"), this), "BitBtn2");
-    BitBtn4 = Named(new BitBtn(QStringLiteral("保存单据"), this), "BitBtn4");
-    BitBtn3 = Named(new BitBtn(QStringLiteral("打印支付单"), this), "BitBtn3");
-    BitBtn10 = Named(new BitBtn(QStringLiteral("打印工资单"), this), "BitBtn10");
-    BitBtn1 = Named(new BitBtn(QStringLiteral("关闭"), this), "BitBtn1");
-    setCancelButton(BitBtn1);
-
-    if (DM1) {
-        DBLookupComboBox1->setListSource(DM1->DSygsz1, QStringLiteral("xm"), QStringLiteral("xm"));
-        DBGrid1->setDataSource(DM1->DSygzc);
-        DBNavigator1->setDataSource(DM1->DSygzc);
-    }
-
-    auto label = [this](const char16_t* text) {
-        return new QLabel(QString::fromUtf16(text), this);
-    };
-    auto* header = new QGridLayout;
-    auto* numbers = new QHBoxLayout;
-    numbers->setContentsMargins(0, 0, 0, 0);
-    numbers->addWidget(Edit1, 1);
-    numbers->addWidget(Edit2, 1);
-    header->addWidget(label(u"开单日期"), 0, 0);
-    header->addWidget(DateTimePicker1, 0, 1);
-    header->addWidget(label(u"单号"), 0, 2);
-    header->addLayout(numbers, 0, 3);
-    header->addWidget(label(u"支付日期"), 0, 4);
-    header->addWidget(DateTimePicker2, 0, 5);
-    header->addWidget(label(u"支付说明"), 1, 0);
-    header->addWidget(Edit10, 1, 1, 1, 5);
-
-    auto* linesBox = new QGroupBox(QStringLiteral("工资支付明细"), this);
-    auto* linesLayout = new QVBoxLayout(linesBox);
-    linesLayout->addWidget(DBGrid1, 1);
-    auto* under = new QHBoxLayout;
-    under->addWidget(DBNavigator1);
-    under->addWidget(label(u"金额单位为：元"));
-    under->addStretch();
-    under->addWidget(label(u"支付金额=合计实结金额"));
-    under->addWidget(Edit7);
-    linesLayout->addLayout(under);
-
-    auto* people = new QHBoxLayout;
-    people->addWidget(label(u"操作员"));
-    people->addWidget(Edit8);
-    people->addWidget(label(u"经手人"));
-    people->addWidget(DBLookupComboBox1);
-    people->addWidget(Edit9);
-    people->addWidget(SpeedButton1);
-    people->addWidget(Edit3);
-    people->addStretch();
-
-    auto* steps = new QGroupBox(QStringLiteral("步骤说明"), this);
-    auto* stepsLayout = new QHBoxLayout(steps);
-    for (const char16_t* step : {u"操作一：增加明细", u"操作二：业绩提成",
-                                 u"操作三：公司发款或扣款", u"操作四：提交单据"}) {
-        stepsLayout->addWidget(label(step));
-    }
-
-    auto* buttons = new QHBoxLayout;
-    for (BitBtn* b : {BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9}) {
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn2, BitBtn4, BitBtn3, BitBtn10, BitBtn1}) {
-        buttons->addWidget(b);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(StaticText1);
-    layout->addLayout(header);
-    layout->addWidget(linesBox, 1);
-    layout->addLayout(people);
-    layout->addWidget(steps);
-    layout->addLayout(buttons);
+                         {QStringLiteral("ygqz"), QStringLiteral("员工签字"), 60}},
+         .linesTitle = u"工资支付明细",
+         .stepsTitle = u"步骤说明"});
+    // clang-format on
 
     DocumentEditorRoles r;
     r.title = StaticText1;

@@ -9,6 +9,7 @@
 #include "basic/Unitghsxx1.h"
 #include "basic/Unitygsz1.h"
 #include "core/DocumentKinds.h"
+#include "documents/EditorLayout.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
 
@@ -16,12 +17,6 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 #include "report/Report.h"
-
-#include <QtCore/QLocale>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFtjcgtk1* Ftjcgtk1 = nullptr;
 
@@ -32,56 +27,99 @@ namespace
 
 TFtjcgtk1::TFtjcgtk1(QWidget* parent) : TDocumentEditor(Kind(DocKind::PurchaseReturn), parent)
 {
-    setObjectName(QStringLiteral("Ftjcgtk1"));
-    setWindowTitle(QStringLiteral("新增采购退换单"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setClientSize(800, 580);
-
-    StaticText1 = Named(new QLabel(QStringLiteral("新增采购退换单"), this), "StaticText1");
-    QFont titleFont = StaticText1->font();
-    titleFont.setPointSize(16);
-    titleFont.setBold(true);
-    StaticText1->setFont(titleFont);
-    StaticText1->setStyleSheet(QStringLiteral("color: maroon"));
-    StaticText1->setAlignment(Qt::AlignCenter);
-
-    DateTimePicker1 = Named(new DateTimePicker(this), "DateTimePicker1");
-    DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-    Edit1 = Named(new Edit(this), "Edit1");
-    Edit11 = Named(new Edit(this), "Edit11");
-    Edit11->setGreyReadOnly(true);
-    DBLookupComboBox1 = Named(new DBLookupComboBox(this), "DBLookupComboBox1");
-    Edit10 = Named(new Edit(this), "Edit10");
-    BitBtn7 = Named(new BitBtn(QStringLiteral("..."), this), "BitBtn7");
-    BitBtn7->setToolTip(QStringLiteral("新增供应商资料"));
-    DBLookupComboBox2 = Named(new DBLookupComboBox(this), "DBLookupComboBox2");
-    Edit4 = Named(new Edit(this), "Edit4");
-    BitBtn8 = Named(new BitBtn(QStringLiteral("..."), this), "BitBtn8");
-    BitBtn8->setToolTip(QStringLiteral("新增仓库资料"));
-    DateTimePicker2 = Named(new DateTimePicker(this), "DateTimePicker2");
-    for (Edit* stored : {Edit10, Edit4}) {
-        stored->setReadOnly(true);
-    }
-
-    ComboBox1 = Named(new ComboBox(this), "ComboBox1");
-    ComboBox1->addItems({QStringLiteral("退讫"), QStringLiteral("欠款")});
-    Edit12 = Named(new Edit(QStringLiteral("100"), this), "Edit12");
-    Edit12->setNumeric(QStringLiteral("100"));
-    Edit5 = Named(new Edit(QStringLiteral("0.00"), this), "Edit5");
-    Edit6 = Named(new Edit(QStringLiteral("0.00"), this), "Edit6");
-    Edit6->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit3 = Named(new Edit(QStringLiteral("0.00"), this), "Edit3");
-    Edit2 = Named(new Edit(QStringLiteral("0.00"), this), "Edit2");
-    Edit7 = Named(new Edit(QStringLiteral("0.00"), this), "Edit7");
-    for (Edit* shown : {Edit5, Edit3, Edit2, Edit7}) {
-        shown->setGreyReadOnly(true);
-    }
-    Edit6->setGreyReadOnly(true);
-
-    StaticText2 = Named(new QLabel(QStringLiteral("采购退换明细"), this), "StaticText2");
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    DBGrid1->setColumns({{QStringLiteral("thbz"), QStringLiteral("退换类型"), 60},
+    using A = EditorArea;
+    using T = EditorTrait;
+    // clang-format off
+    BuildEditorLook(
+        *this,
+        {.name = "Ftjcgtk1",
+         .caption = u"新增采购退换单",
+         .width = 800,
+         .height = 580,
+         .title = &StaticText1,
+         .titleStyle = "color: maroon",
+         .controls =
+             {
+                 {.member = &DateTimePicker1, .name = "DateTimePicker1", .label = u"开单日期",
+                  .place = {A::Header, 0, 1}, .traits = T::LongDate},
+                 {.member = &Edit1, .name = "Edit1", .label = u"单号", .place = {A::Header, 0, 3}},
+                 {.member = &Edit11, .name = "Edit11", .place = {A::Header, 0, 3},
+                  .traits = T::GreyReadOnly},
+                 {.member = &DBLookupComboBox1, .name = "DBLookupComboBox1", .label = u"供应商",
+                  .place = {A::Header, 1, 1}, .list = &TDM1::DSghs1, .listField = u"jc"},
+                 {.member = &Edit10, .name = "Edit10", .place = {A::Header, 1, 1},
+                  .traits = T::ReadOnly},
+                 {.member = &BitBtn7, .name = "BitBtn7", .text = u"...",
+                  .place = {A::Header, 1, 1}, .tip = u"新增供应商资料"},
+                 {.member = &DBLookupComboBox2, .name = "DBLookupComboBox2", .label = u"退货仓库",
+                  .place = {A::Header, 1, 3}, .list = &TDM1::DScksz1, .listField = u"mc"},
+                 {.member = &Edit4, .name = "Edit4", .place = {A::Header, 1, 3},
+                  .traits = T::ReadOnly},
+                 {.member = &BitBtn8, .name = "BitBtn8", .text = u"...",
+                  .place = {A::Header, 1, 3}, .tip = u"新增仓库资料"},
+                 {.member = &DateTimePicker2, .name = "DateTimePicker2", .label = u"退款日期",
+                  .place = {A::Header, 0, 5}},
+                 {.member = &ComboBox1, .name = "ComboBox1", .label = u"退款标志",
+                  .place = {A::Header, 1, 5},
+                  .items = {QStringLiteral("退讫"), QStringLiteral("欠款")}},
+                 {.member = &Edit12, .name = "Edit12", .text = u"100", .label = u"整单折扣",
+                  .place = {A::Header, 2, 1}, .traits = T::Numeric},
+                 EditorText(u"%  请输入(1-100)之间的数 ", {A::Header, 2, 2}),
+                 {.member = &Edit5, .name = "Edit5", .text = u"0.00",
+                  .label = u"应退款=合计金额*整单折扣", .place = {A::Header, 2, 4},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit6, .name = "Edit6", .text = u"0.00",
+                  .label = u"本次退款（预退款）", .place = {A::Header, 3, 1},
+                  .traits = T::MinusLeading | T::GreyReadOnly},
+                 {.member = &Edit3, .name = "Edit3", .text = u"0.00", .label = u"已退款",
+                  .place = {A::Header, 3, 3}, .traits = T::GreyReadOnly},
+                 {.member = &Edit2, .name = "Edit2", .text = u"0.00",
+                  .label = u"欠款=应退款--已退款", .place = {A::Header, 3, 5},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit7, .name = "Edit7", .text = u"0.00",
+                  .label = u"合计金额=退换差价合计", .place = {A::Under, 0, 2},
+                  .traits = T::GreyReadOnly},
+                 {.member = &StaticText2, .name = "StaticText2", .text = u"采购退换明细",
+                  .place = {A::LinesHead, 0, 0}},
+                 EditorText(u"金额单位为：元", {A::LinesHead, 0, 1}),
+                 EditorRowStretch(A::LinesHead, 2),
+                 {.member = &DBGrid1, .name = "DBGrid1"},
+                 {.member = &DBNavigator1, .name = "DBNavigator1", .place = {A::LinesHead, 0, 3},
+                  .traits = T::NavigatorTips},
+                 EditorText(u"说明：1、退换差价=退出金额-换回金额", {A::Under, 0, 0}, T::Stacked),
+                 EditorText(u"2、退换差价=0 表示双方互不欠款", {A::Under, 0, 0}, T::Stacked),
+                 EditorText(u"3、差价>0(正数) 表示供应商欠本司款(退款时输入正数结算)",
+                            {A::Under, 0, 0}, T::Stacked),
+                 EditorText(u"4、退换差价<0(负数) 表示本司欠供应商款(退款时输入负数结算)",
+                            {A::Under, 0, 0}, T::Stacked),
+                 EditorRowStretch(A::Under, 1),
+                 {.member = &Edit8, .name = "Edit8", .label = u"操作员",
+                  .place = {A::People, 0, 0}, .traits = T::GreyReadOnly},
+                 {.member = &DBLookupComboBox3, .name = "DBLookupComboBox3", .label = u"经手人",
+                  .place = {A::People, 0, 1}, .list = &TDM1::DSygsz1, .listField = u"xm"},
+                 {.member = &Edit9, .name = "Edit9", .place = {A::People, 0, 1},
+                  .traits = T::ReadOnly},
+                 {.member = &SpeedButton1, .name = "SpeedButton1", .text = u"...",
+                  .place = {A::People, 0, 1}, .tip = u"新增员工资料"},
+                 {.member = &Edit13, .name = "Edit13", .place = {A::People, 0, 2},
+                  .traits = T::Hidden},
+                 EditorRowStretch(A::People, 3),
+                 {.member = &BitBtn5, .name = "BitBtn5", .text = u"增加明细",
+                  .place = {A::Buttons, 0, 0}, .traits = T::EnterMovesNext},
+                 {.member = &BitBtn6, .name = "BitBtn6", .text = u"删除明细",
+                  .place = {A::Buttons, 0, 1}},
+                 EditorRowStretch(A::Buttons, 2),
+                 {.member = &BitBtn3, .name = "BitBtn3", .text = u"打印单据",
+                  .place = {A::Buttons, 0, 3}, .traits = T::EnterMovesNext},
+                 {.member = &BitBtn2, .name = "BitBtn2", .text = u"提交单据",
+                  .place = {A::Buttons, 0, 4}},
+                 {.member = &BitBtn4, .name = "BitBtn4", .text = u"保存单据",
+                  .place = {A::Buttons, 0, 5}},
+                 {.member = &BitBtn1, .name = "BitBtn1", .text = u"关闭",
+                  .place = {A::Buttons, 0, 6}, .traits = T::Cancel},
+             },
+         .lineSource = &TDM1::DScgtc,
+         .lineColumns = {{QStringLiteral("thbz"), QStringLiteral("退换类型"), 60},
                          {QStringLiteral("ch"), QStringLiteral("(退出)串号/条码/编码"), 120},
                          {QStringLiteral("gg"), QStringLiteral("(退出)型号"), 80},
                          {QStringLiteral("dw"), QStringLiteral("(退出)单位"), 50},
@@ -107,123 +145,8 @@ TFtjcgtk1::TFtjcgtk1(QWidget* parent) : TDocumentEditor(Kind(DocKind::PurchaseRe
                          {QStringLiteral("pp2"), QStringLiteral("品牌<换回>"), 60},
                          {QStringLiteral("lb2"), QStringLiteral("类别<换回>"), 60},
                          {QStringLiteral("bz2"), QStringLiteral("摘要<换回>"), 70},
-                         {QStringLiteral("thcj"), QStringLiteral("退换差价"), 70}});
-    DBNavigator1 = Named(new DBNavigator(this), "DBNavigator1");
-    ShowMovingButtons(*DBNavigator1);
-    DBNavigator1->button(NavButton::First)->setToolTip(QStringLiteral("第一条记录"));
-    DBNavigator1->button(NavButton::Prior)->setToolTip(QStringLiteral("上一条记录"));
-    DBNavigator1->button(NavButton::Next)->setToolTip(QStringLiteral("下一条记录"));
-    DBNavigator1->button(NavButton::Last)->setToolTip(QStringLiteral("最后一条记录"));
-    Edit8 = Named(new Edit(this), "Edit8");
-    Edit8->setGreyReadOnly(true);
-    DBLookupComboBox3 = Named(new DBLookupComboBox(this), "DBLookupComboBox3");
-    Edit9 = Named(new Edit(this), "Edit9");
-    Edit9->setReadOnly(true);
-    SpeedButton1 = Named(new SpeedButton(QStringLiteral("..."), this), "SpeedButton1");
-    SpeedButton1->setToolTip(QStringLiteral("新增员工资料"));
-    Edit13 = Named(new Edit(this), "Edit13");
-    Edit13->hide();
-
-    BitBtn5 = Named(new BitBtn(QStringLiteral("增加明细"), this), "BitBtn5");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("删除明细"), this), "BitBtn6");
-    BitBtn3 = Named(new BitBtn(QStringLiteral("打印单据"), this), "BitBtn3");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("提交单据"), this), "BitBtn2");
-    BitBtn4 = Named(new BitBtn(QStringLiteral("保存单据"), this), "BitBtn4");
-    BitBtn1 = Named(new BitBtn(QStringLiteral("关闭"), this), "BitBtn1");
-    for (BitBtn* b : {BitBtn5, BitBtn3}) {
-        b->setEnterMovesNext();
-    }
-    setCancelButton(BitBtn1);
-
-    if (DM1) {
-        DBLookupComboBox1->setListSource(DM1->DSghs1, QStringLiteral("jc"), QStringLiteral("jc"));
-        DBLookupComboBox2->setListSource(DM1->DScksz1, QStringLiteral("mc"), QStringLiteral("mc"));
-        DBLookupComboBox3->setListSource(DM1->DSygsz1, QStringLiteral("xm"), QStringLiteral("xm"));
-        DBGrid1->setDataSource(DM1->DScgtc);
-        DBNavigator1->setDataSource(DM1->DScgtc);
-    }
-
-    auto label = [this](const char16_t* text) {
-        return new QLabel(QString::fromUtf16(text), this);
-    };
-    auto pair = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
-        auto* box = new QHBoxLayout;
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(a, 1);
-        box->addWidget(b, 1);
-        if (c) {
-            box->addWidget(c);
-        }
-        return box;
-    };
-    auto* header = new QGridLayout;
-    header->addWidget(label(u"开单日期"), 0, 0);
-    header->addWidget(DateTimePicker1, 0, 1);
-    header->addWidget(label(u"单号"), 0, 2);
-    header->addLayout(pair(Edit1, Edit11), 0, 3);
-    header->addWidget(label(u"退款日期"), 0, 4);
-    header->addWidget(DateTimePicker2, 0, 5);
-    header->addWidget(label(u"供应商"), 1, 0);
-    header->addLayout(pair(DBLookupComboBox1, Edit10, BitBtn7), 1, 1);
-    header->addWidget(label(u"退货仓库"), 1, 2);
-    header->addLayout(pair(DBLookupComboBox2, Edit4, BitBtn8), 1, 3);
-    header->addWidget(label(u"退款标志"), 1, 4);
-    header->addWidget(ComboBox1, 1, 5);
-    header->addWidget(label(u"整单折扣"), 2, 0);
-    header->addWidget(Edit12, 2, 1);
-    header->addWidget(label(u"%  请输入(1-100)之间的数 "), 2, 2);
-    header->addWidget(label(u"应退款=合计金额*整单折扣"), 2, 3);
-    header->addWidget(Edit5, 2, 4);
-    header->addWidget(label(u"本次退款（预退款）"), 3, 0);
-    header->addWidget(Edit6, 3, 1);
-    header->addWidget(label(u"已退款"), 3, 2);
-    header->addWidget(Edit3, 3, 3);
-    header->addWidget(label(u"欠款=应退款--已退款"), 3, 4);
-    header->addWidget(Edit2, 3, 5);
-
-    auto* gridHead = new QHBoxLayout;
-    gridHead->addWidget(StaticText2);
-    gridHead->addWidget(label(u"金额单位为：元"));
-    gridHead->addStretch();
-    gridHead->addWidget(DBNavigator1);
-    auto* under = new QHBoxLayout;
-    auto* notes = new QVBoxLayout;
-    for (const char16_t* note :
-         {u"说明：1、退换差价=退出金额-换回金额", u"2、退换差价=0 表示双方互不欠款",
-          u"3、差价>0(正数) 表示供应商欠本司款(退款时输入正数结算)",
-          u"4、退换差价<0(负数) 表示本司欠供应商款(退款时输入负数结算)"}) {
-        notes->addWidget(label(note));
-    }
-    under->addLayout(notes);
-    under->addStretch();
-    under->addWidget(label(u"合计金额=退换差价合计"));
-    under->addWidget(Edit7);
-
-    auto* people = new QHBoxLayout;
-    people->addWidget(label(u"操作员"));
-    people->addWidget(Edit8);
-    people->addWidget(label(u"经手人"));
-    people->addLayout(pair(DBLookupComboBox3, Edit9, SpeedButton1));
-    people->addWidget(Edit13);
-    people->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    for (BitBtn* b : {BitBtn5, BitBtn6}) {
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn3, BitBtn2, BitBtn4, BitBtn1}) {
-        buttons->addWidget(b);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(StaticText1);
-    layout->addLayout(header);
-    layout->addLayout(gridHead);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(under);
-    layout->addLayout(people);
-    layout->addLayout(buttons);
+                         {QStringLiteral("thcj"), QStringLiteral("退换差价"), 70}}});
+    // clang-format on
 
     DocumentEditorRoles r;
     r.title = StaticText1;

@@ -10,6 +10,7 @@
 #include "basic/Unitspsz1.h"
 #include "basic/Unitygsz1.h"
 #include "core/DocumentKinds.h"
+#include "documents/EditorLayout.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
 
@@ -17,13 +18,6 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 #include "report/Report.h"
-
-#include <QtCore/QLocale>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
 
@@ -38,59 +32,91 @@ const QString NoLinesText = QStringLiteral("采购入库明细不可为空，请
 
 TFtjcgz::TFtjcgz(QWidget* parent) : TDocumentEditor(Kind(DocKind::PurchaseReceipt), parent)
 {
-    setObjectName(QStringLiteral("Ftjcgz"));
-    setWindowTitle(QStringLiteral("新增采购入库单"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setClientSize(790, 560);
-
-    StaticText1 = Named(new QLabel(QStringLiteral("新增采购入库单"), this), "StaticText1");
-    QFont titleFont = StaticText1->font();
-    titleFont.setPointSize(16);
-    titleFont.setBold(true);
-    StaticText1->setFont(titleFont);
-    StaticText1->setAlignment(Qt::AlignCenter);
-
-    DateTimePicker1 = Named(new DateTimePicker(this), "DateTimePicker1");
-    DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-    Edit1 = Named(new Edit(this), "Edit1");
-    Edit11 = Named(new Edit(this), "Edit11");
-    Edit11->setGreyReadOnly(true);
-    DateTimePicker2 = Named(new DateTimePicker(this), "DateTimePicker2");
-
-    DBLookupComboBox1 = Named(new DBLookupComboBox(this), "DBLookupComboBox1");
-    Edit10 = Named(new Edit(this), "Edit10");
-    BitBtn7 = Named(new BitBtn(QStringLiteral("..."), this), "BitBtn7");
-    BitBtn7->setToolTip(QStringLiteral("新增供应商资料"));
-    DBLookupComboBox2 = Named(new DBLookupComboBox(this), "DBLookupComboBox2");
-    Edit4 = Named(new Edit(this), "Edit4");
-    BitBtn8 = Named(new BitBtn(QStringLiteral("..."), this), "BitBtn8");
-    BitBtn8->setToolTip(QStringLiteral("新增仓库资料"));
-    DBLookupComboBox3 = Named(new DBLookupComboBox(this), "DBLookupComboBox3");
-    Edit9 = Named(new Edit(this), "Edit9");
-    SpeedButton1 = Named(new SpeedButton(QStringLiteral("..."), this), "SpeedButton1");
-    SpeedButton1->setToolTip(QStringLiteral("新增员工资料"));
-    for (Edit* stored : {Edit10, Edit4, Edit9}) {
-        stored->setReadOnly(true);
-    }
-
-    ComboBox1 = Named(new ComboBox(this), "ComboBox1");
-    ComboBox1->addItems({QStringLiteral("付讫"), QStringLiteral("欠款")});
-    Edit12 = Named(new Edit(QStringLiteral("100"), this), "Edit12");
-    Edit12->setNumeric(QStringLiteral("100"));
-    Edit5 = Named(new Edit(QStringLiteral("0.00"), this), "Edit5");
-    Edit6 = Named(new Edit(QStringLiteral("0.00"), this), "Edit6");
-    Edit6->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit3 = Named(new Edit(QStringLiteral("0.00"), this), "Edit3");
-    Edit2 = Named(new Edit(QStringLiteral("0.00"), this), "Edit2");
-    Edit7 = Named(new Edit(QStringLiteral("0.00"), this), "Edit7");
-    for (Edit* shown : {Edit5, Edit3, Edit2, Edit7}) {
-        shown->setGreyReadOnly(true);
-    }
-    Edit6->setGreyReadOnly(true);
-
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    DBGrid1->setColumns({{QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
+    using A = EditorArea;
+    using T = EditorTrait;
+    // clang-format off
+    BuildEditorLook(
+        *this,
+        {.name = "Ftjcgz",
+         .caption = u"新增采购入库单",
+         .width = 790,
+         .height = 560,
+         .title = &StaticText1,
+         .controls =
+             {
+                 {.member = &DateTimePicker1, .name = "DateTimePicker1", .label = u"开单日期",
+                  .place = {A::Header, 0, 1}, .traits = T::LongDate},
+                 {.member = &Edit1, .name = "Edit1", .label = u"单号", .place = {A::Header, 0, 3}},
+                 {.member = &Edit11, .name = "Edit11", .place = {A::Header, 0, 3},
+                  .traits = T::GreyReadOnly},
+                 {.member = &DateTimePicker2, .name = "DateTimePicker2", .label = u"付款日期",
+                  .place = {A::Header, 0, 5}},
+                 {.member = &DBLookupComboBox1, .name = "DBLookupComboBox1", .label = u"供应商",
+                  .place = {A::Header, 1, 1}, .list = &TDM1::DSghs1, .listField = u"jc"},
+                 {.member = &Edit10, .name = "Edit10", .place = {A::Header, 1, 1},
+                  .traits = T::ReadOnly},
+                 {.member = &BitBtn7, .name = "BitBtn7", .text = u"...",
+                  .place = {A::Header, 1, 1}, .tip = u"新增供应商资料"},
+                 {.member = &DBLookupComboBox2, .name = "DBLookupComboBox2", .label = u"收货仓库",
+                  .place = {A::Header, 1, 3}, .list = &TDM1::DScksz1, .listField = u"mc"},
+                 {.member = &Edit4, .name = "Edit4", .place = {A::Header, 1, 3},
+                  .traits = T::ReadOnly},
+                 {.member = &BitBtn8, .name = "BitBtn8", .text = u"...",
+                  .place = {A::Header, 1, 3}, .tip = u"新增仓库资料"},
+                 {.member = &DBLookupComboBox3, .name = "DBLookupComboBox3", .label = u"经手人",
+                  .place = {A::People, 0, 1}, .list = &TDM1::DSygsz1, .listField = u"xm"},
+                 {.member = &Edit9, .name = "Edit9", .place = {A::People, 0, 1},
+                  .traits = T::ReadOnly},
+                 {.member = &SpeedButton1, .name = "SpeedButton1", .text = u"...",
+                  .place = {A::People, 0, 1}, .tip = u"新增员工资料"},
+                 {.member = &ComboBox1, .name = "ComboBox1", .label = u"付款标志",
+                  .place = {A::Header, 1, 5},
+                  .items = {QStringLiteral("付讫"), QStringLiteral("欠款")}},
+                 {.member = &Edit12, .name = "Edit12", .text = u"100", .label = u"整单折扣",
+                  .place = {A::Header, 2, 1}, .traits = T::Numeric},
+                 EditorText(u"%  请输入(1-100)之间的数 ", {A::Header, 2, 2}),
+                 {.member = &Edit5, .name = "Edit5", .text = u"0.00",
+                  .label = u"应付款=合计金额*整单折扣", .place = {A::Header, 2, 4},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit6, .name = "Edit6", .text = u"0.00",
+                  .label = u"本次付款（预付款）", .place = {A::Header, 3, 1},
+                  .traits = T::MinusLeading | T::GreyReadOnly},
+                 {.member = &Edit3, .name = "Edit3", .text = u"0.00", .label = u"已付款",
+                  .place = {A::Header, 3, 3}, .traits = T::GreyReadOnly},
+                 {.member = &Edit2, .name = "Edit2", .text = u"0.00",
+                  .label = u"欠款=应付款--已付款", .place = {A::Header, 3, 5},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit7, .name = "Edit7", .text = u"0.00", .label = u"合计金额",
+                  .place = {A::Under, 0, 3}, .traits = T::GreyReadOnly},
+                 {.member = &DBGrid1, .name = "DBGrid1"},
+                 {.member = &DBNavigator1, .name = "DBNavigator1", .place = {A::Under, 0, 0}},
+                 EditorText(u"金额单位为：元", {A::Under, 0, 1}),
+                 EditorRowStretch(A::Under, 2),
+                 {.member = &Edit8, .name = "Edit8", .label = u"操作员",
+                  .place = {A::People, 0, 0}, .traits = T::GreyReadOnly},
+                 {.member = &Edit13, .name = "Edit13", .place = {A::People, 0, 2},
+                  .traits = T::Hidden},
+                 EditorRowStretch(A::People, 3),
+                 {.member = &BitBtn5, .name = "BitBtn5", .text = u"增加明细",
+                  .place = {A::Buttons, 0, 0}, .traits = T::EnterMovesNext},
+                 {.member = &BitBtn6, .name = "BitBtn6", .text = u"删除明细",
+                  .place = {A::Buttons, 0, 1}},
+                 {.member = &BitBtn9, .name = "BitBtn9", .text = u"修改明细",
+                  .place = {A::Buttons, 0, 2}},
+                 {.member = &BitBtn10, .name = "BitBtn10", .text = u"新增商品资料",
+                  .place = {A::Buttons, 0, 3}},
+                 EditorRowStretch(A::Buttons, 4),
+                 {.member = &BitBtn3, .name = "BitBtn3", .text = u"打印单据",
+                  .place = {A::Buttons, 0, 5}, .traits = T::EnterMovesNext},
+                 {.member = &BitBtn2, .name = "BitBtn2", .text = u"提交单据",
+                  .place = {A::Buttons, 0, 6}},
+                 {.member = &BitBtn4, .name = "BitBtn4", .text = u"保存单据",
+                  .place = {A::Buttons, 0, 7}},
+                 {.member = &BitBtn1, .name = "BitBtn1", .text = u"关闭",
+                  .place = {A::Buttons, 0, 8}, .traits = T::Cancel},
+             },
+         .lineSource = &TDM1::DScgzc,
+         .lineColumns = {{QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
                          {QStringLiteral("gg"), QStringLiteral("型号"), 90},
                          {QStringLiteral("dw"), QStringLiteral("单位"), 40},
                          {QStringLiteral("sl"), QStringLiteral("数量"), 50},
@@ -101,108 +127,9 @@ TFtjcgz::TFtjcgz(QWidget* parent) : TDocumentEditor(Kind(DocKind::PurchaseReceip
                          {QStringLiteral("pz"), QStringLiteral("配置"), 50},
                          {QStringLiteral("pp"), QStringLiteral("品牌"), 60},
                          {QStringLiteral("lb"), QStringLiteral("类别"), 60},
-                         {QStringLiteral("bz"), QStringLiteral("摘要"), 90}});
-    DBNavigator1 = Named(new DBNavigator(this), "DBNavigator1");
-    ShowMovingButtons(*DBNavigator1);
-    Edit8 = Named(new Edit(this), "Edit8");
-    Edit8->setGreyReadOnly(true);
-    Edit13 = Named(new Edit(this), "Edit13");
-    Edit13->hide();
-
-    BitBtn5 = Named(new BitBtn(QStringLiteral("增加明细"), this), "BitBtn5");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("删除明细"), this), "BitBtn6");
-    BitBtn9 = Named(new BitBtn(QStringLiteral("修改明细"), this), "BitBtn9");
-    BitBtn10 = Named(new BitBtn(QStringLiteral("新增商品资料"), this), "BitBtn10");
-    BitBtn3 = Named(new BitBtn(QStringLiteral("打印单据"), this), "BitBtn3");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("提交单据"), this), "BitBtn2");
-    BitBtn4 = Named(new BitBtn(QStringLiteral("保存单据"), this), "BitBtn4");
-    BitBtn1 = Named(new BitBtn(QStringLiteral("关闭"), this), "BitBtn1");
-    for (BitBtn* b : {BitBtn5, BitBtn3}) {
-        b->setEnterMovesNext();
-    }
-    setCancelButton(BitBtn1);
-
-    if (DM1) {
-        DBLookupComboBox1->setListSource(DM1->DSghs1, QStringLiteral("jc"), QStringLiteral("jc"));
-        DBLookupComboBox2->setListSource(DM1->DScksz1, QStringLiteral("mc"), QStringLiteral("mc"));
-        DBLookupComboBox3->setListSource(DM1->DSygsz1, QStringLiteral("xm"), QStringLiteral("xm"));
-        DBGrid1->setDataSource(DM1->DScgzc);
-        DBNavigator1->setDataSource(DM1->DScgzc);
-    }
-
-    // Layout: title, header fields, money, lines, operator and buttons.
-    auto* header = new QGridLayout;
-    auto label = [this](const char16_t* text) {
-        return new QLabel(QString::fromUtf16(text), this);
-    };
-    auto pair = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
-        auto* box = new QHBoxLayout;
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(a, 1);
-        box->addWidget(b, 1);
-        if (c) {
-            box->addWidget(c);
-        }
-        return box;
-    };
-    header->addWidget(label(u"开单日期"), 0, 0);
-    header->addWidget(DateTimePicker1, 0, 1);
-    header->addWidget(label(u"单号"), 0, 2);
-    header->addLayout(pair(Edit1, Edit11), 0, 3);
-    header->addWidget(label(u"付款日期"), 0, 4);
-    header->addWidget(DateTimePicker2, 0, 5);
-    header->addWidget(label(u"供应商"), 1, 0);
-    header->addLayout(pair(DBLookupComboBox1, Edit10, BitBtn7), 1, 1);
-    header->addWidget(label(u"收货仓库"), 1, 2);
-    header->addLayout(pair(DBLookupComboBox2, Edit4, BitBtn8), 1, 3);
-    header->addWidget(label(u"付款标志"), 1, 4);
-    header->addWidget(ComboBox1, 1, 5);
-    header->addWidget(label(u"整单折扣"), 2, 0);
-    header->addWidget(Edit12, 2, 1);
-    header->addWidget(label(u"%  请输入(1-100)之间的数 "), 2, 2);
-    header->addWidget(label(u"应付款=合计金额*整单折扣"), 2, 3);
-    header->addWidget(Edit5, 2, 4);
-    header->addWidget(label(u"本次付款（预付款）"), 3, 0);
-    header->addWidget(Edit6, 3, 1);
-    header->addWidget(label(u"已付款"), 3, 2);
-    header->addWidget(Edit3, 3, 3);
-    header->addWidget(label(u"欠款=应付款--已付款"), 3, 4);
-    header->addWidget(Edit2, 3, 5);
-
-    auto* linesBox = new QGroupBox(QStringLiteral("采购入库明细"), this);
-    auto* linesLayout = new QVBoxLayout(linesBox);
-    linesLayout->addWidget(DBGrid1, 1);
-    auto* under = new QHBoxLayout;
-    under->addWidget(DBNavigator1);
-    under->addWidget(label(u"金额单位为：元"));
-    under->addStretch();
-    under->addWidget(label(u"合计金额"));
-    under->addWidget(Edit7);
-    linesLayout->addLayout(under);
-
-    auto* people = new QHBoxLayout;
-    people->addWidget(label(u"操作员"));
-    people->addWidget(Edit8);
-    people->addWidget(label(u"经手人"));
-    people->addLayout(pair(DBLookupComboBox3, Edit9, SpeedButton1));
-    people->addWidget(Edit13);
-    people->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    for (BitBtn* b : {BitBtn5, BitBtn6, BitBtn9, BitBtn10}) {
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn3, BitBtn2, BitBtn4, BitBtn1}) {
-        buttons->addWidget(b);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(StaticText1);
-    layout->addLayout(header);
-    layout->addWidget(linesBox, 1);
-    layout->addLayout(people);
-    layout->addLayout(buttons);
+                         {QStringLiteral("bz"), QStringLiteral("摘要"), 90}},
+         .linesTitle = u"采购入库明细"});
+    // clang-format on
 
     DocumentEditorRoles r;
     r.title = StaticText1;

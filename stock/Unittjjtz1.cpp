@@ -8,6 +8,7 @@
 #include "basic/Unitcksz.h"
 #include "basic/Unitygsz1.h"
 #include "core/DocumentKinds.h"
+#include "documents/EditorLayout.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
 
@@ -17,11 +18,6 @@
 #include "report/Report.h"
 
 #include <QtCore/QLocale>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
 
@@ -36,49 +32,70 @@ const QString SameWarehouseText = QStringLiteral("调出仓库不可与调入仓
 
 TFtjjtz::TFtjjtz(QWidget* parent) : TDocumentEditor(Kind(DocKind::Transfer), parent)
 {
-    setObjectName(QStringLiteral("Ftjjtz"));
-    setWindowTitle(QStringLiteral("新增存货调库单"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setClientSize(760, 520);
-
-    StaticText1 = Named(new QLabel(QStringLiteral("新增存货调库单"), this), "StaticText1");
-    QFont titleFont = StaticText1->font();
-    titleFont.setPointSize(16);
-    titleFont.setBold(true);
-    StaticText1->setFont(titleFont);
-    StaticText1->setAlignment(Qt::AlignCenter);
-
-    Edit1 = Named(new Edit(this), "Edit1");
-    Edit2 = Named(new Edit(this), "Edit2");
-    Edit2->setGreyReadOnly(true);
-    DateTimePicker1 = Named(new DateTimePicker(this), "DateTimePicker1");
-    DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-    DBLookupComboBox1 = Named(new DBLookupComboBox(this), "DBLookupComboBox1");
-    Edit4 = Named(new Edit(this), "Edit4");
-    BitBtn7 = Named(new BitBtn(QStringLiteral("..."), this), "BitBtn7");
-    BitBtn7->setToolTip(QStringLiteral("新增仓库资料"));
-    DBLookupComboBox2 = Named(new DBLookupComboBox(this), "DBLookupComboBox2");
-    Edit10 = Named(new Edit(this), "Edit10");
-    BitBtn8 = Named(new BitBtn(QStringLiteral("..."), this), "BitBtn8");
-    BitBtn8->setToolTip(QStringLiteral("新增仓库资料"));
-    DBLookupComboBox3 = Named(new DBLookupComboBox(this), "DBLookupComboBox3");
-    Edit9 = Named(new Edit(this), "Edit9");
-    SpeedButton1 = Named(new SpeedButton(QStringLiteral("..."), this), "SpeedButton1");
-    SpeedButton1->setToolTip(QStringLiteral("新增员工资料"));
-    for (Edit* stored : {Edit4, Edit10, Edit9}) {
-        stored->setReadOnly(true);
-    }
-    Edit3 = Named(new Edit(this), "Edit3");
-    Edit7 = Named(new Edit(QStringLiteral("0.00"), this), "Edit7");
-    Edit7->setGreyReadOnly(true);
-    Edit8 = Named(new Edit(this), "Edit8");
-    Edit8->setGreyReadOnly(true);
-    Edit5 = Named(new Edit(this), "Edit5");
-    Edit5->hide();
-
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    DBGrid1->setColumns({{QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
+    using A = EditorArea;
+    using T = EditorTrait;
+    // clang-format off
+    BuildEditorLook(
+        *this,
+        {.name = "Ftjjtz",
+         .caption = u"新增存货调库单",
+         .width = 760,
+         .height = 520,
+         .title = &StaticText1,
+         .controls =
+             {
+                 {.member = &Edit1, .name = "Edit1", .label = u"单号", .place = {A::Header, 0, 1}},
+                 {.member = &Edit2, .name = "Edit2", .place = {A::Header, 0, 1},
+                  .traits = T::GreyReadOnly},
+                 {.member = &DateTimePicker1, .name = "DateTimePicker1", .label = u"开单日期",
+                  .place = {A::Header, 0, 3}, .traits = T::LongDate},
+                 {.member = &DBLookupComboBox1, .name = "DBLookupComboBox1", .label = u"调出仓库",
+                  .place = {A::Header, 1, 1}, .list = &TDM1::DScksz1, .listField = u"mc"},
+                 {.member = &Edit4, .name = "Edit4", .place = {A::Header, 1, 1},
+                  .traits = T::ReadOnly},
+                 {.member = &BitBtn7, .name = "BitBtn7", .text = u"...",
+                  .place = {A::Header, 1, 1}, .tip = u"新增仓库资料"},
+                 {.member = &DBLookupComboBox2, .name = "DBLookupComboBox2", .label = u"调入仓库",
+                  .place = {A::Header, 1, 3}, .list = &TDM1::DScksz1, .listField = u"mc"},
+                 {.member = &Edit10, .name = "Edit10", .place = {A::Header, 1, 3},
+                  .traits = T::ReadOnly},
+                 {.member = &BitBtn8, .name = "BitBtn8", .text = u"...",
+                  .place = {A::Header, 1, 3}, .tip = u"新增仓库资料"},
+                 {.member = &DBLookupComboBox3, .name = "DBLookupComboBox3", .label = u"经手人",
+                  .place = {A::People, 0, 1}, .list = &TDM1::DSygsz1, .listField = u"xm"},
+                 {.member = &Edit9, .name = "Edit9", .place = {A::People, 0, 1},
+                  .traits = T::ReadOnly},
+                 {.member = &SpeedButton1, .name = "SpeedButton1", .text = u"...",
+                  .place = {A::People, 0, 1}, .tip = u"新增员工资料"},
+                 {.member = &Edit3, .name = "Edit3", .label = u"调库说明",
+                  .place = {A::Header, 2, 1, 3}},
+                 {.member = &Edit7, .name = "Edit7", .text = u"0.00", .label = u"合计金额",
+                  .place = {A::Under, 0, 2}, .traits = T::GreyReadOnly},
+                 {.member = &Edit8, .name = "Edit8", .label = u"操作员",
+                  .place = {A::People, 0, 0}, .traits = T::GreyReadOnly},
+                 {.member = &Edit5, .name = "Edit5", .place = {A::People, 0, 2},
+                  .traits = T::Hidden},
+                 EditorRowStretch(A::People, 3),
+                 {.member = &DBGrid1, .name = "DBGrid1"},
+                 {.member = &DBNavigator1, .name = "DBNavigator1", .place = {A::Under, 0, 0}},
+                 EditorRowStretch(A::Under, 1),
+                 EditorText(u"金额单位为：元", {A::Under, 0, 3}),
+                 {.member = &BitBtn5, .name = "BitBtn5", .text = u"增加明细",
+                  .place = {A::Buttons, 0, 0}, .traits = T::EnterMovesNext},
+                 {.member = &BitBtn6, .name = "BitBtn6", .text = u"删除明细",
+                  .place = {A::Buttons, 0, 1}},
+                 EditorRowStretch(A::Buttons, 2),
+                 {.member = &BitBtn2, .name = "BitBtn2", .text = u"提交单据",
+                  .place = {A::Buttons, 0, 4}},
+                 {.member = &BitBtn4, .name = "BitBtn4", .text = u"保存单据",
+                  .place = {A::Buttons, 0, 5}},
+                 {.member = &BitBtn3, .name = "BitBtn3", .text = u"打印单据",
+                  .place = {A::Buttons, 0, 3}, .traits = T::EnterMovesNext},
+                 {.member = &BitBtn1, .name = "BitBtn1", .text = u"关闭",
+                  .place = {A::Buttons, 0, 6}, .traits = T::Cancel},
+             },
+         .lineSource = &TDM1::DSjtzc,
+         .lineColumns = {{QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
                          {QStringLiteral("gg"), QStringLiteral("型号"), 90},
                          {QStringLiteral("dw"), QStringLiteral("单位"), 40},
                          {QStringLiteral("sl"), QStringLiteral("数量"), 50},
@@ -90,88 +107,9 @@ TFtjjtz::TFtjjtz(QWidget* parent) : TDocumentEditor(Kind(DocKind::Transfer), par
                          {QStringLiteral("pp"), QStringLiteral("品牌"), 60},
                          {QStringLiteral("lb"), QStringLiteral("类别"), 60},
                          {QStringLiteral("ghs"), QStringLiteral("供应商"), 70},
-                         {QStringLiteral("bz"), QStringLiteral("摘要"), 90}});
-    DBNavigator1 = Named(new DBNavigator(this), "DBNavigator1");
-    ShowMovingButtons(*DBNavigator1);
-
-    BitBtn5 = Named(new BitBtn(QStringLiteral("增加明细"), this), "BitBtn5");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("删除明细"), this), "BitBtn6");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("提交单据"), this), "BitBtn2");
-    BitBtn4 = Named(new BitBtn(QStringLiteral("保存单据"), this), "BitBtn4");
-    BitBtn3 = Named(new BitBtn(QStringLiteral("打印单据"), this), "BitBtn3");
-    BitBtn1 = Named(new BitBtn(QStringLiteral("关闭"), this), "BitBtn1");
-    for (BitBtn* b : {BitBtn5, BitBtn3}) {
-        b->setEnterMovesNext();
-    }
-    setCancelButton(BitBtn1);
-
-    if (DM1) {
-        for (DBLookupComboBox* warehouse : {DBLookupComboBox1, DBLookupComboBox2}) {
-            warehouse->setListSource(DM1->DScksz1, QStringLiteral("mc"), QStringLiteral("mc"));
-        }
-        DBLookupComboBox3->setListSource(DM1->DSygsz1, QStringLiteral("xm"), QStringLiteral("xm"));
-        DBGrid1->setDataSource(DM1->DSjtzc);
-        DBNavigator1->setDataSource(DM1->DSjtzc);
-    }
-
-    auto label = [this](const char16_t* text) {
-        return new QLabel(QString::fromUtf16(text), this);
-    };
-    auto pair = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
-        auto* box = new QHBoxLayout;
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(a, 1);
-        box->addWidget(b, 1);
-        if (c) {
-            box->addWidget(c);
-        }
-        return box;
-    };
-    auto* header = new QGridLayout;
-    header->addWidget(label(u"单号"), 0, 0);
-    header->addLayout(pair(Edit1, Edit2), 0, 1);
-    header->addWidget(label(u"开单日期"), 0, 2);
-    header->addWidget(DateTimePicker1, 0, 3);
-    header->addWidget(label(u"调出仓库"), 1, 0);
-    header->addLayout(pair(DBLookupComboBox1, Edit4, BitBtn7), 1, 1);
-    header->addWidget(label(u"调入仓库"), 1, 2);
-    header->addLayout(pair(DBLookupComboBox2, Edit10, BitBtn8), 1, 3);
-    header->addWidget(label(u"调库说明"), 2, 0);
-    header->addWidget(Edit3, 2, 1, 1, 3);
-
-    auto* linesBox = new QGroupBox(QStringLiteral("调库明细"), this);
-    auto* linesLayout = new QVBoxLayout(linesBox);
-    linesLayout->addWidget(DBGrid1, 1);
-    auto* under = new QHBoxLayout;
-    under->addWidget(DBNavigator1);
-    under->addStretch();
-    under->addWidget(label(u"合计金额"));
-    under->addWidget(Edit7);
-    under->addWidget(label(u"金额单位为：元"));
-    linesLayout->addLayout(under);
-
-    auto* people = new QHBoxLayout;
-    people->addWidget(label(u"操作员"));
-    people->addWidget(Edit8);
-    people->addWidget(label(u"经手人"));
-    people->addLayout(pair(DBLookupComboBox3, Edit9, SpeedButton1));
-    people->addWidget(Edit5);
-    people->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn5);
-    buttons->addWidget(BitBtn6);
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn3, BitBtn2, BitBtn4, BitBtn1}) {
-        buttons->addWidget(b);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(StaticText1);
-    layout->addLayout(header);
-    layout->addWidget(linesBox, 1);
-    layout->addLayout(people);
-    layout->addLayout(buttons);
+                         {QStringLiteral("bz"), QStringLiteral("摘要"), 90}},
+         .linesTitle = u"调库明细"});
+    // clang-format on
 
     DocumentEditorRoles r;
     r.title = StaticText1;

@@ -8,6 +8,7 @@
 #include "basic/Unitghsxx1.h"
 #include "basic/Unitygsz1.h"
 #include "core/DocumentKinds.h"
+#include "documents/EditorLayout.h"
 #include "core/Unitdm1.h"
 
 #include "data/Dataset.h"
@@ -16,11 +17,6 @@
 #include "report/Report.h"
 
 #include <QtCore/QLocale>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFtjwxz* Ftjwxz = nullptr;
 
@@ -38,55 +34,83 @@ QString shortDate(QDate date)
 
 TFtjwxz::TFtjwxz(QWidget* parent) : TDocumentEditor(Kind(DocKind::PriceAdjustment), parent)
 {
-    setObjectName(QStringLiteral("Ftjwxz"));
-    setWindowTitle(QStringLiteral("新增存货调价单"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setClientSize(800, 560);
-
-    StaticText1 = Named(new QLabel(QStringLiteral("新增存货调价单"), this), "StaticText1");
-    QFont titleFont = StaticText1->font();
-    titleFont.setPointSize(16);
-    titleFont.setBold(true);
-    StaticText1->setFont(titleFont);
-    StaticText1->setAlignment(Qt::AlignCenter);
-
-    Edit1 = Named(new Edit(this), "Edit1");
-    Edit11 = Named(new Edit(this), "Edit11");
-    Edit11->setGreyReadOnly(true);
-    DateTimePicker1 = Named(new DateTimePicker(this), "DateTimePicker1");
-    DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-    DateTimePicker2 = Named(new DateTimePicker(this), "DateTimePicker2");
-    DBLookupComboBox1 = Named(new DBLookupComboBox(this), "DBLookupComboBox1");
-    Edit10 = Named(new Edit(this), "Edit10");
-    BitBtn7 = Named(new BitBtn(QStringLiteral("..."), this), "BitBtn7");
-    BitBtn7->setToolTip(QStringLiteral("新增客户资料"));
-    DBLookupComboBox2 = Named(new DBLookupComboBox(this), "DBLookupComboBox2");
-    Edit9 = Named(new Edit(this), "Edit9");
-    SpeedButton1 = Named(new SpeedButton(QStringLiteral("..."), this), "SpeedButton1");
-    SpeedButton1->setToolTip(QStringLiteral("新增员工资料"));
-    for (Edit* stored : {Edit10, Edit9}) {
-        stored->setReadOnly(true);
-    }
-
-    ComboBox1 = Named(new ComboBox(this), "ComboBox1");
-    ComboBox1->addItems({QStringLiteral("返讫"), QStringLiteral("欠款")});
-    Edit7 = Named(new Edit(QStringLiteral("0.00"), this), "Edit7");
-    Edit5 = Named(new Edit(QStringLiteral("0.00"), this), "Edit5");
-    Edit6 = Named(new Edit(QStringLiteral("0.00"), this), "Edit6");
-    Edit6->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit3 = Named(new Edit(QStringLiteral("0.00"), this), "Edit3");
-    Edit2 = Named(new Edit(QStringLiteral("0.00"), this), "Edit2");
-    for (Edit* shown : {Edit7, Edit5, Edit3, Edit2, Edit6}) {
-        shown->setGreyReadOnly(true);
-    }
-    Edit8 = Named(new Edit(this), "Edit8");
-    Edit8->setGreyReadOnly(true);
-    Edit4 = Named(new Edit(this), "Edit4");
-    Edit4->hide();
-
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    DBGrid1->setColumns({{QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
+    using A = EditorArea;
+    using T = EditorTrait;
+    // clang-format off
+    BuildEditorLook(
+        *this,
+        {.name = "Ftjwxz",
+         .caption = u"新增存货调价单",
+         .width = 800,
+         .height = 560,
+         .title = &StaticText1,
+         .controls =
+             {
+                 {.member = &Edit1, .name = "Edit1", .label = u"单号", .place = {A::Header, 0, 1}},
+                 {.member = &Edit11, .name = "Edit11", .place = {A::Header, 0, 1},
+                  .traits = T::GreyReadOnly},
+                 {.member = &DateTimePicker1, .name = "DateTimePicker1", .label = u"开单日期",
+                  .place = {A::Header, 0, 3}, .traits = T::LongDate},
+                 {.member = &DateTimePicker2, .name = "DateTimePicker2", .label = u"返利日期",
+                  .place = {A::Header, 0, 5}},
+                 {.member = &DBLookupComboBox1, .name = "DBLookupComboBox1", .label = u"供应商",
+                  .place = {A::Header, 1, 1}, .list = &TDM1::DSghs1, .listField = u"jc"},
+                 {.member = &Edit10, .name = "Edit10", .place = {A::Header, 1, 1},
+                  .traits = T::ReadOnly},
+                 {.member = &BitBtn7, .name = "BitBtn7", .text = u"...",
+                  .place = {A::Header, 1, 1}, .tip = u"新增客户资料"},
+                 {.member = &DBLookupComboBox2, .name = "DBLookupComboBox2", .label = u"经手人",
+                  .place = {A::People, 0, 1}, .list = &TDM1::DSygsz1, .listField = u"xm"},
+                 {.member = &Edit9, .name = "Edit9", .place = {A::People, 0, 1},
+                  .traits = T::ReadOnly},
+                 {.member = &SpeedButton1, .name = "SpeedButton1", .text = u"...",
+                  .place = {A::People, 0, 1}, .tip = u"新增员工资料"},
+                 {.member = &ComboBox1, .name = "ComboBox1", .label = u"返利标志",
+                  .place = {A::Header, 1, 3},
+                  .items = {QStringLiteral("返讫"), QStringLiteral("欠款")}},
+                 {.member = &Edit7, .name = "Edit7", .text = u"0.00", .label = u"合计差价额",
+                  .place = {A::Header, 1, 5}, .traits = T::GreyReadOnly},
+                 {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"应返利=合计差价额",
+                  .place = {A::Header, 2, 1}, .traits = T::GreyReadOnly},
+                 {.member = &Edit6, .name = "Edit6", .text = u"0.00",
+                  .label = u"本次返利（预返利）", .place = {A::Header, 2, 3},
+                  .traits = T::MinusLeading | T::GreyReadOnly},
+                 {.member = &Edit3, .name = "Edit3", .text = u"0.00", .label = u"已返利",
+                  .place = {A::Header, 2, 5}, .traits = T::GreyReadOnly},
+                 {.member = &Edit2, .name = "Edit2", .text = u"0.00",
+                  .label = u"欠款=应返利--已返利", .place = {A::Header, 3, 1},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit8, .name = "Edit8", .label = u"操作员",
+                  .place = {A::People, 0, 0}, .traits = T::GreyReadOnly},
+                 {.member = &Edit4, .name = "Edit4", .place = {A::People, 0, 2},
+                  .traits = T::Hidden},
+                 EditorRowStretch(A::People, 3),
+                 {.member = &DBGrid1, .name = "DBGrid1"},
+                 {.member = &DBNavigator1, .name = "DBNavigator1", .place = {A::Under, 0, 0}},
+                 EditorText(u"金额单位为：元", {A::Under, 0, 1}),
+                 EditorRowStretch(A::Under, 2),
+                 EditorText(u"说明：1、差价=调前金额-调后金额", {A::Notes, 0, 0}),
+                 EditorText(u"2、差价=0 表示双方互不欠款", {A::Notes, 0, 1}),
+                 EditorText(u"3、差价>0(正数) 表示供应商欠本司款(返利时输入正数结算)",
+                            {A::Notes, 0, 2}),
+                 EditorText(u"4、差价<0(负数) 表示本司欠供应商款(返利时输入负数结算)",
+                            {A::Notes, 0, 3}),
+                 {.member = &BitBtn5, .name = "BitBtn5", .text = u"增加明细",
+                  .place = {A::Buttons, 0, 0}, .traits = T::EnterMovesNext},
+                 {.member = &BitBtn6, .name = "BitBtn6", .text = u"删除明细",
+                  .place = {A::Buttons, 0, 1}},
+                 EditorRowStretch(A::Buttons, 2),
+                 {.member = &BitBtn3, .name = "BitBtn3", .text = u"打印单据",
+                  .place = {A::Buttons, 0, 3}, .traits = T::EnterMovesNext},
+                 {.member = &BitBtn2, .name = "BitBtn2", .text = u"提交单据",
+                  .place = {A::Buttons, 0, 4}},
+                 {.member = &BitBtn4, .name = "BitBtn4", .text = u"保存单据",
+                  .place = {A::Buttons, 0, 5}},
+                 {.member = &BitBtn1, .name = "BitBtn1", .text = u"关闭",
+                  .place = {A::Buttons, 0, 6}, .traits = T::Cancel},
+             },
+         .lineSource = &TDM1::DSwxzc,
+         .lineColumns = {{QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
                          {QStringLiteral("gg"), QStringLiteral("型号"), 90},
                          {QStringLiteral("dw"), QStringLiteral("单位"), 40},
                          {QStringLiteral("sl"), QStringLiteral("数量"), 50},
@@ -103,101 +127,9 @@ TFtjwxz::TFtjwxz(QWidget* parent) : TDocumentEditor(Kind(DocKind::PriceAdjustmen
                          {QStringLiteral("je2"), QStringLiteral("调后金额"), 70},
                          {QStringLiteral("bz2"), QStringLiteral("调后摘要"), 80},
                          {QStringLiteral("cje"), QStringLiteral("差价额"), 70},
-                         {QStringLiteral("ck"), QStringLiteral("仓库"), 60}});
-    DBNavigator1 = Named(new DBNavigator(this), "DBNavigator1");
-    ShowMovingButtons(*DBNavigator1);
-
-    BitBtn5 = Named(new BitBtn(QStringLiteral("增加明细"), this), "BitBtn5");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("删除明细"), this), "BitBtn6");
-    BitBtn3 = Named(new BitBtn(QStringLiteral("打印单据"), this), "BitBtn3");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("提交单据"), this), "BitBtn2");
-    BitBtn4 = Named(new BitBtn(QStringLiteral("保存单据"), this), "BitBtn4");
-    BitBtn1 = Named(new BitBtn(QStringLiteral("关闭"), this), "BitBtn1");
-    for (BitBtn* b : {BitBtn5, BitBtn3}) {
-        b->setEnterMovesNext();
-    }
-    setCancelButton(BitBtn1);
-
-    if (DM1) {
-        DBLookupComboBox1->setListSource(DM1->DSghs1, QStringLiteral("jc"), QStringLiteral("jc"));
-        DBLookupComboBox2->setListSource(DM1->DSygsz1, QStringLiteral("xm"), QStringLiteral("xm"));
-        DBGrid1->setDataSource(DM1->DSwxzc);
-        DBNavigator1->setDataSource(DM1->DSwxzc);
-    }
-
-    auto label = [this](const char16_t* text) {
-        return new QLabel(QString::fromUtf16(text), this);
-    };
-    auto pair = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
-        auto* box = new QHBoxLayout;
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(a, 1);
-        box->addWidget(b, 1);
-        if (c) {
-            box->addWidget(c);
-        }
-        return box;
-    };
-    auto* header = new QGridLayout;
-    header->addWidget(label(u"单号"), 0, 0);
-    header->addLayout(pair(Edit1, Edit11), 0, 1);
-    header->addWidget(label(u"开单日期"), 0, 2);
-    header->addWidget(DateTimePicker1, 0, 3);
-    header->addWidget(label(u"返利日期"), 0, 4);
-    header->addWidget(DateTimePicker2, 0, 5);
-    header->addWidget(label(u"供应商"), 1, 0);
-    header->addLayout(pair(DBLookupComboBox1, Edit10, BitBtn7), 1, 1);
-    header->addWidget(label(u"返利标志"), 1, 2);
-    header->addWidget(ComboBox1, 1, 3);
-    header->addWidget(label(u"合计差价额"), 1, 4);
-    header->addWidget(Edit7, 1, 5);
-    header->addWidget(label(u"应返利=合计差价额"), 2, 0);
-    header->addWidget(Edit5, 2, 1);
-    header->addWidget(label(u"本次返利（预返利）"), 2, 2);
-    header->addWidget(Edit6, 2, 3);
-    header->addWidget(label(u"已返利"), 2, 4);
-    header->addWidget(Edit3, 2, 5);
-    header->addWidget(label(u"欠款=应返利--已返利"), 3, 0);
-    header->addWidget(Edit2, 3, 1);
-
-    auto* linesBox = new QGroupBox(QStringLiteral("存货调价明细"), this);
-    auto* linesLayout = new QVBoxLayout(linesBox);
-    linesLayout->addWidget(DBGrid1, 1);
-    auto* under = new QHBoxLayout;
-    under->addWidget(DBNavigator1);
-    under->addWidget(label(u"金额单位为：元"));
-    under->addStretch();
-    linesLayout->addLayout(under);
-    auto* notes = new QVBoxLayout;
-    for (const char16_t* text : {u"说明：1、差价=调前金额-调后金额", u"2、差价=0 表示双方互不欠款",
-                                 u"3、差价>0(正数) 表示供应商欠本司款(返利时输入正数结算)",
-                                 u"4、差价<0(负数) 表示本司欠供应商款(返利时输入负数结算)"}) {
-        notes->addWidget(label(text));
-    }
-
-    auto* people = new QHBoxLayout;
-    people->addWidget(label(u"操作员"));
-    people->addWidget(Edit8);
-    people->addWidget(label(u"经手人"));
-    people->addLayout(pair(DBLookupComboBox2, Edit9, SpeedButton1));
-    people->addWidget(Edit4);
-    people->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn5);
-    buttons->addWidget(BitBtn6);
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn3, BitBtn2, BitBtn4, BitBtn1}) {
-        buttons->addWidget(b);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(StaticText1);
-    layout->addLayout(header);
-    layout->addWidget(linesBox, 1);
-    layout->addLayout(notes);
-    layout->addLayout(people);
-    layout->addLayout(buttons);
+                         {QStringLiteral("ck"), QStringLiteral("仓库"), 60}},
+         .linesTitle = u"存货调价明细"});
+    // clang-format on
 
     DocumentEditorRoles r;
     r.title = StaticText1;

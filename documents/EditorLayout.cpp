@@ -1,0 +1,280 @@
+#include "documents/EditorLayout.h"
+
+#include "basic/BasicUi.h"
+#include "core/Unitdm1.h"
+
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/Form.h"
+#include "forms/FormHelpers.h"
+
+#include <QtCore/QLocale>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <map>
+#include <utility>
+
+namespace
+{
+
+QString Text(const char16_t* text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+// Makes one control into its member; nullptr for a plain text or a stretch, which the
+// layout makes in its place.
+QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidget* parent)
+{
+    const QString text = Text(c.text);
+    const auto named = [&c](auto* control) { return Named(control, c.name); };
+    QWidget* made = nullptr;
+    if (QLabel** const* label = std::get_if<QLabel**>(&c.member)) {
+        made = ** label = named(new QLabel(text, parent));
+    } else if (Edit** const* edit = std::get_if<Edit**>(&c.member)) {
+        Edit* e = ** edit = named(c.text ? new Edit(text, parent) : new Edit(parent));
+        if (Has(c.traits, EditorTrait::ReadOnly)) {
+            e->setReadOnly(true);
+        }
+        if (Has(c.traits, EditorTrait::Numeric | EditorTrait::MinusLeading)) {
+            e->setNumeric(text, Has(c.traits, EditorTrait::MinusLeading) ? MinusSign::Leading
+                                                                         : MinusSign::Refused);
+        }
+        if (Has(c.traits, EditorTrait::GreyReadOnly)) {
+            e->setGreyReadOnly(true);
+        }
+        made = e;
+    } else if (DateTimePicker** const* date = std::get_if<DateTimePicker**>(&c.member)) {
+        DateTimePicker* d = ** date = named(new DateTimePicker(parent));
+        if (Has(c.traits, EditorTrait::LongDate)) {
+            d->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+        }
+        made = d;
+    } else if (DBLookupComboBox** const* lookup = std::get_if<DBLookupComboBox**>(&c.member)) {
+        DBLookupComboBox* l = ** lookup = named(new DBLookupComboBox(parent));
+        if (DM1 && c.list) {
+            l->setListSource(DM1->*c.list, Text(c.listField), Text(c.listField));
+        }
+        made = l;
+    } else if (ComboBox** const* combo = std::get_if<ComboBox**>(&c.member)) {
+        ComboBox* b = ** combo = named(new ComboBox(parent));
+        b->addItems(c.items);
+        made = b;
+    } else if (CheckBox** const* check = std::get_if<CheckBox**>(&c.member)) {
+        made = ** check = named(new CheckBox(text, parent));
+    } else if (BitBtn** const* button = std::get_if<BitBtn**>(&c.member)) {
+        BitBtn* b = ** button = named(new BitBtn(text, parent));
+        if (Has(c.traits, EditorTrait::EnterMovesNext)) {
+            b->setEnterMovesNext();
+        }
+        if (Has(c.traits, EditorTrait::Cancel)) {
+            form.setCancelButton(b);
+        }
+        made = b;
+    } else if (SpeedButton** const* speed = std::get_if<SpeedButton**>(&c.member)) {
+        made = ** speed = named(new SpeedButton(text, parent));
+    } else if (DBGrid** const* grid = std::get_if<DBGrid**>(&c.member)) {
+        DBGrid* g = ** grid = named(new DBGrid(parent));
+        g->setColumns(look.lineColumns);
+        if (DM1) {
+            g->setDataSource(DM1->*look.lineSource);
+        }
+        made = g;
+    } else if (DBNavigator** const* navigator = std::get_if<DBNavigator**>(&c.member)) {
+        DBNavigator* n = ** navigator = named(new DBNavigator(parent));
+        ShowMovingButtons(*n);
+        if (Has(c.traits, EditorTrait::NavigatorTips)) {
+            const std::pair<NavButton, const char16_t*> tips[] = {
+                {NavButton::First, u"第一条记录"},
+                {NavButton::Prior, u"上一条记录"},
+                {NavButton::Next, u"下一条记录"},
+                {NavButton::Last, u"最后一条记录"}};
+            for (const auto& [which, tip] : tips) {
+                n->button(which)->setToolTip(QString::fromUtf16(tip));
+            }
+        }
+        if (DM1) {
+            n->setDataSource(DM1->*look.lineSource);
+        }
+        made = n;
+    } else if (QGroupBox** const* group = std::get_if<QGroupBox**>(&c.member)) {
+        made = ** group = named(new QGroupBox(text, parent));
+    }
+    if (made && c.tip) {
+        made->setToolTip(Text(c.tip));
+    }
+    if (made && Has(c.traits, EditorTrait::Hidden)) {
+        made->hide();
+    }
+    return made;
+}
+
+bool IsButton(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr;
+}
+
+// One cell's pieces in table order, each with the widget made for it.
+using Piece = std::pair<const EditorControl*, QWidget*>;
+using Cells = std::map<std::pair<int, int>, std::vector<Piece>>;
+
+// What stands in a cell: a widget of its own, or a nested row (or column) of them.
+// `single` is set when it is one widget; otherwise the layout is returned.
+QLayout* CellContent(const std::vector<Piece>& pieces, QWidget* parent, QWidget*& single)
+{
+    single = nullptr;
+    const auto widgetOf = [parent](const Piece& p) -> QWidget* {
+        return p.second ? p.second : new QLabel(Text(p.first->text), parent);
+    };
+    if (pieces.size() == 1) {
+        single = widgetOf(pieces.front());
+        return nullptr;
+    }
+    if (Has(pieces.front().first->traits, EditorTrait::Stacked)) {
+        auto* column = new QVBoxLayout;
+        for (const Piece& p : pieces) {
+            column->addWidget(widgetOf(p));
+        }
+        return column;
+    }
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const Piece& p : pieces) {
+        QWidget* w = widgetOf(p);
+        row->addWidget(w, IsButton(w) ? 0 : 1);
+    }
+    return row;
+}
+
+QLabel* LabelOf(const std::vector<Piece>& pieces, QWidget* parent)
+{
+    const char16_t* label = pieces.front().first->label;
+    return label ? new QLabel(QString::fromUtf16(label), parent) : nullptr;
+}
+
+void FillGrid(QGridLayout& grid, const Cells& cells, QWidget* parent)
+{
+    for (const auto& [at, pieces] : cells) {
+        const auto [row, column] = at;
+        if (QLabel* label = LabelOf(pieces, parent)) {
+            grid.addWidget(label, row, column - 1);
+        }
+        const int span = pieces.front().first->place.columnSpan;
+        QWidget* single = nullptr;
+        QLayout* nested = CellContent(pieces, parent, single);
+        if (single) {
+            grid.addWidget(single, row, column, 1, span);
+        } else {
+            grid.addLayout(nested, row, column, 1, span);
+        }
+    }
+}
+
+void FillRow(QBoxLayout& box, const Cells& cells, QWidget* parent)
+{
+    for (const auto& [at, pieces] : cells) {
+        if (std::holds_alternative<EditorStretch>(pieces.front().first->member)) {
+            box.addStretch();
+            continue;
+        }
+        if (QLabel* label = LabelOf(pieces, parent)) {
+            box.addWidget(label);
+        }
+        QWidget* single = nullptr;
+        QLayout* nested = CellContent(pieces, parent, single);
+        if (single) {
+            box.addWidget(single, pieces.front().first->stretch);
+        } else {
+            box.addLayout(nested);
+        }
+    }
+}
+
+} // namespace
+
+void BuildEditorLook(Form& form, const EditorLook& look)
+{
+    form.setObjectName(QLatin1String(look.name));
+    form.setWindowTitle(Text(look.caption));
+    form.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    form.setClientSize(look.width, look.height);
+
+    QLabel* title = *look.title = Named(new QLabel(Text(look.caption), &form), "StaticText1");
+    QFont titleFont = title->font();
+    titleFont.setPointSize(16);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    if (look.titleStyle) {
+        title->setStyleSheet(QLatin1String(look.titleStyle));
+    }
+    title->setAlignment(Qt::AlignCenter);
+
+    // The controls in table order, which is the order of tabbing; a group box holds
+    // the Tax row.
+    std::map<EditorArea, Cells> areas;
+    QWidget* taxGroup = nullptr;
+    DBGrid* grid = nullptr;
+    for (const EditorControl& c : look.controls) {
+        QWidget* parent = c.place.area == EditorArea::Tax ? taxGroup : &form;
+        QWidget* made = Make(form, look, c, parent);
+        if (std::holds_alternative<QGroupBox**>(c.member)) {
+            taxGroup = made;
+        }
+        if (auto* g = qobject_cast<DBGrid*>(made)) {
+            grid = g;
+            continue;
+        }
+        areas[c.place.area][{c.place.row, c.place.column}].emplace_back(&c, made);
+    }
+    const auto has = [&areas](EditorArea area) { return areas.count(area) != 0; };
+    const auto row = [&](EditorArea area, QWidget* parent, QBoxLayout* box) {
+        FillRow(*box, areas[area], parent);
+        return box;
+    };
+
+    auto* header = new QGridLayout;
+    FillGrid(*header, areas[EditorArea::Header], &form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(title);
+    layout->addLayout(header);
+    if (has(EditorArea::Tax)) {
+        row(EditorArea::Tax, taxGroup, new QHBoxLayout(taxGroup));
+    }
+    if (has(EditorArea::Invoice)) {
+        layout->addLayout(row(EditorArea::Invoice, &form, new QHBoxLayout));
+    }
+    if (has(EditorArea::LinesHead)) {
+        layout->addLayout(row(EditorArea::LinesHead, &form, new QHBoxLayout));
+    }
+    if (look.linesTitle) {
+        auto* box = new QGroupBox(Text(look.linesTitle), &form);
+        auto* lines = new QVBoxLayout(box);
+        lines->addWidget(grid, 1);
+        if (has(EditorArea::Under)) {
+            lines->addLayout(row(EditorArea::Under, &form, new QHBoxLayout));
+        }
+        layout->addWidget(box, 1);
+    } else {
+        layout->addWidget(grid, 1);
+        if (has(EditorArea::Under)) {
+            layout->addLayout(row(EditorArea::Under, &form, new QHBoxLayout));
+        }
+    }
+    if (has(EditorArea::Notes)) {
+        layout->addLayout(row(EditorArea::Notes, &form, new QVBoxLayout));
+    }
+    if (has(EditorArea::People)) {
+        layout->addLayout(row(EditorArea::People, &form, new QHBoxLayout));
+    }
+    if (has(EditorArea::Steps)) {
+        auto* steps = new QGroupBox(Text(look.stepsTitle), &form);
+        row(EditorArea::Steps, steps, new QHBoxLayout(steps));
+        layout->addWidget(steps);
+    }
+    layout->addLayout(row(EditorArea::Buttons, &form, new QHBoxLayout));
+}

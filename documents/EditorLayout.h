@@ -1,0 +1,121 @@
+#pragma once
+
+#include "forms/DataControls.h"
+
+#include <QtCore/QStringList>
+
+#include <variant>
+#include <vector>
+
+class BitBtn;
+class CheckBox;
+class ComboBox;
+class DataSource;
+class DateTimePicker;
+class DBLookupComboBox;
+class Edit;
+class Form;
+class QGroupBox;
+class QLabel;
+class SpeedButton;
+class TDM1;
+
+// An editor's window described by a table, as the analysis forms are: every control
+// under its member and name, in the order the operator tabs through them, with its
+// text, its label and where it stands. The editor then binds the built members to its
+// roles and connects its own handlers.
+
+// Where a control stands. From the top: the title, the header grid, the invoice row
+// (its tax group holding the Tax row), the row over the lines, the lines (in their
+// group box when the look titles one, with the row under them), the notes, the people
+// row, the steps group and the buttons.
+enum class EditorArea { Header, Invoice, Tax, LinesHead, Under, Notes, People, Steps, Buttons };
+
+enum class EditorTrait : unsigned {
+    None = 0,
+    ReadOnly = 1 << 0,
+    GreyReadOnly = 1 << 1,
+    Hidden = 1 << 2,
+    Numeric = 1 << 3,      // refilled with its text when emptied
+    MinusLeading = 1 << 4, // numeric, with a leading minus sign
+    LongDate = 1 << 5,
+    EnterMovesNext = 1 << 6,
+    Cancel = 1 << 7,        // the form's Esc button
+    NavigatorTips = 1 << 8, // "第一条记录" ... on the moving buttons
+    Stacked = 1 << 9,       // texts of one cell stand one under the other
+};
+
+constexpr EditorTrait operator|(EditorTrait a, EditorTrait b)
+{
+    return EditorTrait(unsigned(a) | unsigned(b));
+}
+
+constexpr bool Has(EditorTrait traits, EditorTrait one)
+{
+    return (unsigned(traits) & unsigned(one)) != 0;
+}
+
+// A cell of an area: row and column in the header grid, the column alone (the place
+// from the left) in a row. Controls of one cell share it side by side (edits and
+// lookups stretching, buttons not), or one under the other when Stacked.
+struct EditorPlace {
+    EditorArea area = EditorArea::Header;
+    int row = 0;
+    int column = 0;
+    int columnSpan = 1;
+};
+
+// No member: a plain text (EditorText) or, with EditorStretch, the free space of a row.
+struct EditorStretch {
+};
+using EditorMember = std::variant<std::monostate, EditorStretch, QLabel**, Edit**, DateTimePicker**,
+                                  DBLookupComboBox**, ComboBox**, CheckBox**, BitBtn**,
+                                  SpeedButton**, DBGrid**, DBNavigator**, QGroupBox**>;
+
+// One control. The line grid takes no place: it stands in the lines.
+struct EditorControl {
+    EditorMember member{};
+    const char* name = nullptr;
+    const char16_t* text = nullptr;  // an edit's first text, a caption, a title
+    const char16_t* label = nullptr; // the label before it (the grid's cell to its left)
+    EditorPlace place{};
+    EditorTrait traits = EditorTrait::None;
+    const char16_t* tip = nullptr;
+    QStringList items{};                 // a combo's
+    DataSource* TDM1::*list = nullptr;   // a lookup's list,
+    const char16_t* listField = nullptr; // keyed and shown by this field
+    int stretch = 0;                     // in a row
+};
+
+// A text standing on its own.
+inline EditorControl EditorText(const char16_t* text, EditorPlace place,
+                                EditorTrait traits = EditorTrait::None)
+{
+    return {.text = text, .place = place, .traits = traits};
+}
+
+// The free space of a row.
+inline EditorControl EditorRowStretch(EditorArea area, int column)
+{
+    return {.member = EditorStretch{}, .place = {area, 0, column}};
+}
+
+struct EditorLook {
+    const char* name = nullptr;
+    const char16_t* caption = nullptr; // also the title StaticText1 shows
+    int width = 800;
+    int height = 560;
+    QLabel** title = nullptr;
+    const char* titleStyle = nullptr; // "color: maroon"
+    std::vector<EditorControl> controls{};
+    // The line grid (with these columns) and the navigator, among the controls, stand
+    // over the kind's lines.
+    DataSource* TDM1::*lineSource = nullptr;
+    std::vector<GridColumn> lineColumns{};
+    const char16_t* linesTitle = nullptr; // the group box round the lines; nullptr: none
+    const char16_t* stepsTitle = nullptr; // the group box of the Steps area
+};
+
+// Sets up the form (name, caption, frame, size), makes the controls into their members
+// and lays them out.
+void BuildEditorLook(Form& form, const EditorLook& look);
