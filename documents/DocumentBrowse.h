@@ -90,7 +90,7 @@ public:
     Dataset& lines() const;
 
     // The print values of the document shown, read from its stored header through the
-    // kind's columns as the browse edits show them.
+    // kind's columns as the browse edits show them (a form built by buildBrowse).
     DocumentPrintValues printValues() const;
     TaxLineValues printTaxLine() const;
 

@@ -15,8 +15,6 @@
 #include "forms/OperatorActions.h"
 #include "report/ReportPages.h"
 
-#include <QtCore/QDate>
-#include <QtCore/QLocale>
 #include <QtWidgets/QRadioButton>
 
 namespace
@@ -107,11 +105,8 @@ TEST_F(SalesEditorTest, BrowsePrintsWhatTheEditorPrinted)
     });
     ShowModal(*Fxszw);
     ASSERT_EQ(reports().previews.size(), 2u);
-    // The editor prints its dates in the locale's short form, the browse form as stored.
-    const QDate today = QDate::currentDate();
-    fromEditor.replaceInStrings(QLocale().toString(today, QLocale::ShortFormat), DateText(today));
     EXPECT_EQ(reports().lastPreview().page(1).lines().join(u'\n').toStdString(),
-              fromEditor.join(u'\n').toStdString());
+              withStoredDates(fromEditor).toStdString());
     EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().join(u'\n').toStdString();
 }
 

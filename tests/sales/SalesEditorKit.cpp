@@ -11,6 +11,7 @@
 #include "forms/OperatorActions.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QLocale>
 
 void SalesEditorTest::SetUp()
 {
@@ -29,6 +30,13 @@ void SalesEditorTest::TearDown()
 QString SalesEditorTest::number(const QString& suffix) const
 {
     return DocumentNumber::Prefill(QStringLiteral("XSCK"), QDate::currentDate()) + suffix;
+}
+
+QString SalesEditorTest::withStoredDates(const QStringList& page)
+{
+    const QDate today = QDate::currentDate();
+    return page.join(u'\n').replace(QLocale().toString(today, QLocale::ShortFormat),
+                                    DateText(today));
 }
 
 void SalesEditorTest::masters()

@@ -43,6 +43,9 @@ protected:
                     const QString& flag = QStringLiteral("收讫"), const QString& paidNow = {});
 
     QString number(const QString& suffix) const;
+    // An editor's print page with today's date as the browse form prints it: the editor
+    // shows dates in the locale's short form, the browse form as they are stored.
+    static QString withStoredDates(const QStringList& page);
     QString lastText() { return dialogs().lastMessage().text; }
     static QVariant units(double amount) { return qlonglong(Money::fromDouble(amount).units()); }
     QVariantList row(const QString& sql, const QVariantList& params = {});

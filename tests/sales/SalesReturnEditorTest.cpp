@@ -5,6 +5,8 @@
 #include "sales/Unitthmx2.h"
 #include "sales/Unittjxsz1.h"
 #include "sales/Unittjxst1.h"
+#include "sales/Unitllxst1.h"
+#include "sales/Unitxstk1.h"
 #include "sales/Unitxsmx1.h"
 #include "sales/Unitxtmx1.h"
 
@@ -185,6 +187,34 @@ TEST_F(SalesReturnEditor, ReturnOnlyAndExchangeForADearerPhone)
     EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = 'H2'")), 0);
 }
 
+// The browse form prints a stored return as its editor printed it before the commit:
+// the same header, refund amounts and tax line, read back through the kind's columns.
+TEST_F(SalesReturnEditor, BrowsePrintsWhatTheEditorPrinted)
+{
+    const QString dh = returnNumber(QStringLiteral("5"));
+    QStringList fromEditor;
+    commitReturn(dh, [&] {
+        addReturnLine(QStringLiteral("P1"), QStringLiteral("2"));
+        ASSERT_TRUE(Operator::tick(Ftjxst->CheckBox1));
+        ASSERT_TRUE(Operator::choose(Ftjxst->ComboBox1, QStringLiteral("欠款")));
+        ASSERT_TRUE(Operator::type(Ftjxst->Edit6, QStringLiteral("100")));
+        reports().previews.clear();
+        ASSERT_TRUE(Operator::click(Ftjxst->BitBtn3));
+        ASSERT_EQ(reports().previews.size(), 1u);
+        fromEditor = reports().lastPreview().page(1).lines();
+    });
+    DM1->AQxstz->reopenWith(QStringLiteral("SELECT * FROM xstkz"));
+    next([&] {
+        next([&] { ASSERT_TRUE(Operator::click(Fllxst1->BitBtn5)); });
+        ASSERT_TRUE(Operator::click(Fxstk1->BitBtn8));
+    });
+    ShowModal(*Fxstk1);
+    ASSERT_EQ(reports().previews.size(), 2u);
+    EXPECT_EQ(reports().lastPreview().page(1).lines().join(u'\n').toStdString(),
+              withStoredDates(fromEditor).toStdString());
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().join(u'\n').toStdString();
+}
+
 // 进价 shows the purchase price only to an operator whose rights row grants it: with
 // no row (another operator, or the rights table emptied) it is refused as a denied
 // flag is, in the sales line form and for the sales return's exchange item alike.
@@ -321,7 +351,11 @@ TEST_F(SalesReturnEditor, LineFormRefusals)
         const char16_t* text;
     };
     const std::vector<Case> cases{
-        {"more than sold", QStringLiteral("P1"), QStringLiteral("4"), {}, [] {},
+        {"more than sold",
+         QStringLiteral("P1"),
+         QStringLiteral("4"),
+         {},
+         [] {},
          u"“退回数量”不可大于“销售量”，请重新输入！"},
         {"row gone",
          QStringLiteral("H1"),
@@ -329,8 +363,8 @@ TEST_F(SalesReturnEditor, LineFormRefusals)
          {},
          [this] { db().execute(QStringLiteral("DELETE FROM xsfx WHERE ch = 'H1'")); },
          u"“退回数量”不可大于“销售量”，请重新输入！"},
-        {"exchange beyond stock", QStringLiteral("P1"), QStringLiteral("1"),
-         QStringLiteral("9"), [] {}, u"“换出数量”不可大于“库存量”，请重新输入！"},
+        {"exchange beyond stock", QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("9"),
+         [] {}, u"“换出数量”不可大于“库存量”，请重新输入！"},
     };
     const QString dh = returnNumber(QStringLiteral("1"));
     inNewReturn([&] {
