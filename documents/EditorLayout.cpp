@@ -37,20 +37,20 @@ QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidge
         made = ** label = named(new QLabel(text, parent));
     } else if (Edit** const* edit = std::get_if<Edit**>(&c.member)) {
         Edit* e = ** edit = named(c.text ? new Edit(text, parent) : new Edit(parent));
-        if (Has(c.traits, EditorTrait::ReadOnly)) {
+        if (HasTrait(c.traits, EditorTrait::ReadOnly)) {
             e->setReadOnly(true);
         }
-        if (Has(c.traits, EditorTrait::Numeric | EditorTrait::MinusLeading)) {
-            e->setNumeric(text, Has(c.traits, EditorTrait::MinusLeading) ? MinusSign::Leading
-                                                                         : MinusSign::Refused);
+        if (HasTrait(c.traits, EditorTrait::Numeric | EditorTrait::MinusLeading)) {
+            e->setNumeric(text, HasTrait(c.traits, EditorTrait::MinusLeading) ? MinusSign::Leading
+                                                                              : MinusSign::Refused);
         }
-        if (Has(c.traits, EditorTrait::GreyReadOnly)) {
+        if (HasTrait(c.traits, EditorTrait::GreyReadOnly)) {
             e->setGreyReadOnly(true);
         }
         made = e;
     } else if (DateTimePicker** const* date = std::get_if<DateTimePicker**>(&c.member)) {
         DateTimePicker* d = ** date = named(new DateTimePicker(parent));
-        if (Has(c.traits, EditorTrait::LongDate)) {
+        if (HasTrait(c.traits, EditorTrait::LongDate)) {
             d->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
         }
         made = d;
@@ -68,10 +68,10 @@ QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidge
         made = ** check = named(new CheckBox(text, parent));
     } else if (BitBtn** const* button = std::get_if<BitBtn**>(&c.member)) {
         BitBtn* b = ** button = named(new BitBtn(text, parent));
-        if (Has(c.traits, EditorTrait::EnterMovesNext)) {
+        if (HasTrait(c.traits, EditorTrait::EnterMovesNext)) {
             b->setEnterMovesNext();
         }
-        if (Has(c.traits, EditorTrait::Cancel)) {
+        if (HasTrait(c.traits, EditorTrait::Cancel)) {
             form.setCancelButton(b);
         }
         made = b;
@@ -87,7 +87,7 @@ QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidge
     } else if (DBNavigator** const* navigator = std::get_if<DBNavigator**>(&c.member)) {
         DBNavigator* n = ** navigator = named(new DBNavigator(parent));
         ShowMovingButtons(*n);
-        if (Has(c.traits, EditorTrait::NavigatorTips)) {
+        if (HasTrait(c.traits, EditorTrait::NavigatorTips)) {
             const std::pair<NavButton, const char16_t*> tips[] = {
                 {NavButton::First, u"第一条记录"},
                 {NavButton::Prior, u"上一条记录"},
@@ -107,7 +107,7 @@ QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidge
     if (made && c.tip) {
         made->setToolTip(Text(c.tip));
     }
-    if (made && Has(c.traits, EditorTrait::Hidden)) {
+    if (made && HasTrait(c.traits, EditorTrait::Hidden)) {
         made->hide();
     }
     return made;
@@ -134,7 +134,7 @@ QLayout* CellContent(const std::vector<Piece>& pieces, QWidget* parent, QWidget*
         single = widgetOf(pieces.front());
         return nullptr;
     }
-    if (Has(pieces.front().first->traits, EditorTrait::Stacked)) {
+    if (HasTrait(pieces.front().first->traits, EditorTrait::Stacked)) {
         auto* column = new QVBoxLayout;
         for (const Piece& p : pieces) {
             column->addWidget(widgetOf(p));

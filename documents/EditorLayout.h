@@ -50,7 +50,7 @@ constexpr EditorTrait operator|(EditorTrait a, EditorTrait b)
     return EditorTrait(unsigned(a) | unsigned(b));
 }
 
-constexpr bool Has(EditorTrait traits, EditorTrait one)
+constexpr bool HasTrait(EditorTrait traits, EditorTrait one)
 {
     return (unsigned(traits) & unsigned(one)) != 0;
 }
