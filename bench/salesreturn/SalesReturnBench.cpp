@@ -12,7 +12,6 @@
 //   bench_salesreturn [folder]   generate the large files (once) into folder, then run
 #include "BenchKit.h"
 #include "EditorBench.h"
-#include "LargeDatabase.h"
 #include "PlainStatements.h"
 #include "SalesLargeDatabase.h"
 
@@ -25,13 +24,11 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 #include "forms/OperatorActions.h"
-#include "shell/Settings.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
