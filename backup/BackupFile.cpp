@@ -10,6 +10,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
@@ -134,6 +135,30 @@ void processPendingEvents()
         QCoreApplication::processEvents();
     }
 }
+
+// A restore takes pending window messages every few chunks, not after each: a pass
+// through the event loop costs more than writing an inflated chunk, and a Stop pressed
+// in the window still reaches the progress handler within a few milliseconds.
+class MessagePace
+{
+public:
+    void chunkDone()
+    {
+        if (++m_chunks < kChunksPerPass && m_since.isValid() && m_since.elapsed() < kMaxWaitMs) {
+            return;
+        }
+        m_chunks = 0;
+        processPendingEvents();
+        m_since.start();
+    }
+
+private:
+    static constexpr int kChunksPerPass = 16;
+    // A slow target (a full disk cache, a network share) still lets the window breathe.
+    static constexpr qint64 kMaxWaitMs = 50;
+    int m_chunks = 0;
+    QElapsedTimer m_since;
+};
 
 QByteArray volumeDigits(int volume)
 {
@@ -404,6 +429,7 @@ struct TBackupFile::RestoreRun {
     QStringList createdFolders; // made for targets; removed again when nothing is replaced
     int workers = 0;
     std::unique_ptr<BlockPool> pool; // made for the first segment written
+    MessagePace messages;
 };
 
 TBackupFile::TBackupFile() = default;
@@ -1080,7 +1106,7 @@ void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)
                 throw EBackupError(beCannotReadArchive);
             }
             skipBytes(archive, n < 0 ? -n : n);
-            processPendingEvents();
+            run.messages.chunkDone();
         }
         return;
     }
@@ -1137,7 +1163,7 @@ void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)
         }
         pool.pop();
         m_bytesDone += size;
-        processPendingEvents();
+        run.messages.chunkDone();
         progress(run.targetName, m_bytesDone, m_totalBytes);
     }
     pool.clear();

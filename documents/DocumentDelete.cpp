@@ -38,23 +38,6 @@ private:
     Dataset& m_dataset;
 };
 
-// The master list a kind's partner lives in, read again after a delete.
-Dataset* PartnerList(const DocumentKind& kind)
-{
-    if (!DM1) {
-        return nullptr;
-    }
-    switch (kind.partner) {
-    case PartnerSide::Supplier:
-        return DM1->AQghs1;
-    case PartnerSide::Customer:
-        return DM1->AQkh1;
-    case PartnerSide::None:
-        break;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ the rule
@@ -68,7 +51,7 @@ bool DocumentDelete::isOwing(const Dataset& headers, int row) const
     return column >= 0 && headers.text(row, column) == OwingWord;
 }
 
-bool DocumentDelete::deleteBookings(Connection& db, qlonglong headerId) const
+bool DocumentDelete::deleteBookings(Connection& db, qlonglong headerId, QStringList& partners) const
 {
     QString number;
     if (m_kind.hasMoney()) {
@@ -77,6 +60,9 @@ bool DocumentDelete::deleteBookings(Connection& db, qlonglong headerId) const
             return false;
         }
         number = stored->number;
+        if (!partners.contains(stored->party)) {
+            partners << stored->party;
+        }
         // Partner totals and every journal row of the number.
         DocumentAccountEffect(m_kind).reverseForDelete(db, *stored);
     } else {
@@ -103,7 +89,8 @@ bool DocumentDelete::deleteBookings(Connection& db, qlonglong headerId) const
 void DocumentDelete::deleteDocument(Connection& db, qlonglong headerId) const
 {
     Transaction transaction(db);
-    if (deleteBookings(db, headerId)) {
+    QStringList partners;
+    if (deleteBookings(db, headerId, partners)) {
         db.execute(QStringLiteral("DELETE FROM ") + deleteText(m_kind.headerTable) +
                        QStringLiteral(" WHERE id = ?"),
                    {headerId});
@@ -119,7 +106,7 @@ DocumentDeleteResult DocumentDelete::deleteCurrent(Dataset& headers) const
     }
     Connection& db = headers.connection();
     Transaction transaction(db);
-    deleteBookings(db, headers.rowId(headers.recNo()));
+    deleteBookings(db, headers.rowId(headers.recNo()), result.partners);
     headers.deleteRecord();
     transaction.commit();
     result.deleted = 1;
@@ -151,7 +138,7 @@ DocumentDeleteResult DocumentDelete::deleteListed(Dataset& headers, bool include
         QuietRows quiet(headers);
         // From the last row back, so the rows still to come keep their places.
         for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-            deleteBookings(db, headers.rowId(*row));
+            deleteBookings(db, headers.rowId(*row), result.partners);
             headers.setRecNo(*row);
             headers.deleteRecord();
         }
@@ -230,25 +217,31 @@ void TDocumentDeleteForm::OkClick()
                QStringLiteral("提示"), MsgIcon::Information);
         return;
     }
+    DocumentDeleteResult result;
     try {
-        if (batch) {
-            m_rule.deleteListed(documents, includeOwing);
-        } else {
-            m_rule.deleteCurrent(documents);
-        }
+        result =
+            batch ? m_rule.deleteListed(documents, includeOwing) : m_rule.deleteCurrent(documents);
     } catch (const DataError& error) {
         // Rolled back: every document is still there and the list shows them again.
         RefreshTotalsOf(kind().listForm.toString());
         ShowWriteFailure(error.message());
         return;
     }
-    // The partner lists see every partner again.
-    if (Dataset* partners = PartnerList(kind())) {
-        try {
-            partners->reopenWith(QStringLiteral("SELECT * FROM ") +
-                                 deleteText(PartnerTableOf(kind().partner)));
-        } catch (const DataError& error) {
-            ShowDataError(error);
+    // The partner lists see every partner again. A list that already holds them all
+    // reads only the rows whose totals moved.
+    if (Dataset* partners = PartnerListOf(kind().partner)) {
+        const QString every =
+            QStringLiteral("SELECT * FROM ") + deleteText(PartnerTableOf(kind().partner));
+        if (partners->active() && !partners->filtered() &&
+            (partners->sql() == every || partners->sql() == partners->defaultSql()) &&
+            partners->params().isEmpty()) {
+            RefreshPartnerRows(kind().partner, result.partners);
+        } else {
+            try {
+                partners->reopenWith(every);
+            } catch (const DataError& error) {
+                ShowDataError(error);
+            }
         }
     }
     RefreshTotalsOf(kind().listForm.toString());

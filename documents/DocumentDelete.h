@@ -18,7 +18,8 @@ class RadioGroup;
 // What one delete removed and passed over.
 struct DocumentDeleteResult {
     int deleted = 0;
-    int kept = 0; // owing documents passed over by a batch
+    int kept = 0;         // owing documents passed over by a batch
+    QStringList partners; // the partners whose totals moved, each once
 };
 
 // DocumentDelete: removes committed documents of one kind with everything that was booked
@@ -58,8 +59,9 @@ public:
     DocumentDeleteResult deleteListed(Dataset& headers, bool includeOwing) const;
 
 private:
-    // Lines, account, journal, history of one stored header; false when it is gone.
-    bool deleteBookings(Connection& db, qlonglong headerId) const;
+    // Lines, account, journal, history of one stored header; false when it is gone. The
+    // partner whose totals moved joins `partners`.
+    bool deleteBookings(Connection& db, qlonglong headerId, QStringList& partners) const;
     const DocumentKind& m_kind;
 };
 
@@ -75,9 +77,10 @@ struct DocumentDeleteRoles {
 };
 
 // The delete form of a document list: works on the list's header dataset, deletes its
-// current document or every document it lists (DocumentDelete), then reads the partner
-// list again in full, rewrites the list's totals, says "单据删除成功！" and closes. A
-// failed delete shows the reason and leaves the form open with nothing deleted. It keeps
+// current document or every document it lists (DocumentDelete), then brings the partner
+// list up to date (the rows of the deleted documents' partners when it holds every
+// partner, else every partner read again), rewrites the list's totals, says "单据删除成功！" and
+// closes. A failed delete shows the reason and leaves the form open with nothing deleted. It keeps
 // no state between showings.
 class TDocumentDeleteForm : public Form
 {

@@ -1,5 +1,6 @@
 #include "documents/DocumentEditor.h"
 
+#include "documents/DocumentList.h"
 #include "documents/PartnerAccounts.h"
 
 #include "basic/BasicRules.h"
@@ -436,25 +437,7 @@ bool TDocumentEditor::linesToWrite(const QString& caption, const QString& noLine
 
 void TDocumentEditor::refreshPartners(const QStringList& shortNames)
 {
-    Dataset* partners = m_kind.partner == PartnerSide::Supplier   ? DM1->AQghs1
-                        : m_kind.partner == PartnerSide::Customer ? DM1->AQkh1
-                                                                  : nullptr;
-    if (!partners) {
-        return;
-    }
-    // The booked partners' totals moved with the document: only their rows are read
-    // again, not the whole list. A row the list does not hold reads the list again.
-    try {
-        for (const QString& name : shortNames) {
-            const std::optional<qlonglong> id = FindPartnerRow(DM1->ADOC1, m_kind.partner, name);
-            if (id && !partners->refreshRow(*id)) {
-                partners->reopen();
-                return;
-            }
-        }
-    } catch (const DataError&) {
-        ReopenKeepingRow(*partners);
-    }
+    RefreshPartnerRows(m_kind.partner, shortNames);
 }
 
 QString TDocumentEditor::storedPartner() const

@@ -1,11 +1,13 @@
 #include "documents/DocumentList.h"
 
+#include "basic/BasicRules.h"
 #include "basic/BasicUi.h"
 #include "core/FormRegistry.h"
 #include "core/Rights.h"
 #include "core/Unitdm1.h"
 #include "core/Unitsjdc1.h"
 #include "documents/DocumentBrowse.h"
+#include "documents/PartnerAccounts.h"
 
 #include "data/DataError.h"
 #include "data/Dataset.h"
@@ -71,6 +73,43 @@ void RefreshTotalsOf(const QString& formClass)
 {
     if (auto* owner = dynamic_cast<TotalsOwner*>(FindForm(formClass))) {
         owner->RefreshListTotals();
+    }
+}
+
+Dataset* PartnerListOf(PartnerSide side)
+{
+    if (!DM1) {
+        return nullptr;
+    }
+    switch (side) {
+    case PartnerSide::Supplier:
+        return DM1->AQghs1;
+    case PartnerSide::Customer:
+        return DM1->AQkh1;
+    case PartnerSide::None:
+        break;
+    }
+    return nullptr;
+}
+
+void RefreshPartnerRows(PartnerSide side, const QStringList& shortNames)
+{
+    Dataset* partners = PartnerListOf(side);
+    if (!partners) {
+        return;
+    }
+    QStringList names = shortNames;
+    names.removeDuplicates();
+    try {
+        for (const QString& name : std::as_const(names)) {
+            const std::optional<qlonglong> id = FindPartnerRow(DM1->ADOC1, side, name);
+            if (id && !partners->refreshRow(*id)) {
+                partners->reopen();
+                return;
+            }
+        }
+    } catch (const DataError&) {
+        ReopenKeepingRow(*partners);
     }
 }
 

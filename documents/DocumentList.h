@@ -52,6 +52,17 @@ public:
 // keeps totals; a form not built yet is passed over.
 void RefreshTotalsOf(const QString& formClass);
 
+// ---- the partner lists
+
+// The data module's list of a side's partners (DM1.AQghs1, DM1.AQkh1); nullptr for
+// kinds without a partner or before the data module.
+Dataset* PartnerListOf(PartnerSide side);
+
+// After a write that moved the totals of these partners (short names, repeats and
+// names without a row passed over): only their rows of the partner list are read
+// again. A row the list does not hold, or a failed read, reads the list again.
+void RefreshPartnerRows(PartnerSide side, const QStringList& shortNames);
+
 // ---- the document list
 
 // What a kind's list knows beyond its catalogue row: the data source of its header

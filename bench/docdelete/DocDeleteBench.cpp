@@ -1,23 +1,33 @@
 // Times the batch delete of the receipt delete form with "同时删除“欠款帐单”" ticked
 // after "查询全部": 5,000 receipts with 20,000 lines, 300,000 purchase history rows and
-// 100,000 payment rows, through the document layer, side by side with a plain program
-// that deletes the same rows through the engine's own calls (prepared once, bound, one
-// transaction), each on a fresh copy of the same encrypted file with the same indexes.
+// 100,000 payment rows, through the document layer and through the delete form's own
+// 确定 (headless, as the form tests drive it: the delete, the supplier list brought up
+// to date, the list's totals), side by side with a plain program that deletes the same
+// rows through the engine's own calls (prepared once, bound, one transaction), each on
+// a fresh copy of the same encrypted file with the same indexes.
 //
 //   bench_docdelete [folder]    generate the file (once) into folder, then run
 
 #include "BenchKit.h"
+#include "EditorBench.h"
 #include "PlainStatements.h"
 
 #include "core/DocumentKinds.h"
 #include "core/FreshDatabase.h"
 #include "core/Schema.h"
+#include "core/Unitdm1.h"
 #include "documents/DocumentDelete.h"
+#include "documents/DocumentList.h"
+#include "purchase/Unitsccgz.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "forms/Controls.h"
+#include "forms/OperatorActions.h"
+#include "forms/ScriptedDialogHost.h"
 
-#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QRadioButton>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -161,6 +171,36 @@ double runLayer(const QString& path, const QByteArray& key)
     return ms;
 }
 
+// The operator's path: the list holds every receipt, 批量删除 with the box ticked, 确定
+// and the question answered.
+double runForm(const QString& path, const QByteArray& key)
+{
+    double ms = -1;
+    {
+        FormsOnFile forms(path, key);
+        DM1->AQcgzz->reopenWith(QStringLiteral("SELECT * FROM cgzwz ORDER BY dh, id"));
+        ScriptedDialogHost& dialogs = forms.dialogs();
+        dialogs.queueModal([&](Form&) {
+            Operator::click(Fsccgz->RadioGroup1->button(1));
+            Operator::tick(Fsccgz->CheckBox1);
+            dialogs.answer(MsgResult::Yes, QStringLiteral("确实要删除该单据吗？"));
+            QElapsedTimer timer;
+            timer.start();
+            Operator::click(Fsccgz->BitBtn1);
+            ms = double(timer.nsecsElapsed()) / 1e6;
+            return int(mrNone);
+        });
+        ShowFormOf(QStringLiteral("TFsccgz"));
+        if (ms < 0 || dialogs.lastMessage().text != QStringLiteral("单据删除成功！") ||
+            !DM1->AQcgzz->isEmpty()) {
+            std::fprintf(stderr, "form: the delete form answered \"%s\"\n",
+                         qPrintable(dialogs.lastMessage().text));
+            std::exit(3);
+        }
+    }
+    return ms;
+}
+
 // The engine's cache set by the benchmark, as the deletes through the engine's own
 // client were timed.
 constexpr int PlainCacheKiB = 128 * 1024;
@@ -200,7 +240,8 @@ double runPlain(const QString& path, const QByteArray& key)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
     const QString folder = BenchFolder(QStringLiteral("quendra-bench-docdelete"));
     const BenchFile file =
         PrepareBenchFile(folder, QStringLiteral("docdelete-source.mdb"), generate);
@@ -209,16 +250,21 @@ int main(int argc, char** argv)
     const QString work = QDir(folder).filePath(QStringLiteral("docdelete-work.mdb"));
     const int rounds = 3;
     double layer = 0;
+    double form = 0;
     double plain = 0;
     for (int i = 0; i < rounds; ++i) {
         layer += runLayer(freshCopy(source, work), key) / rounds;
         check(work, key, "layer");
+        form += runForm(freshCopy(source, work), key) / rounds;
+        check(work, key, "form");
         plain += runPlain(freshCopy(source, work), key) / rounds;
         check(work, key, "plain");
     }
     QFile::remove(work);
-    std::printf("batch delete, %d receipts: layer %8.1f ms, plain sqlite3 %8.1f ms\n", Receipts,
-                layer, plain);
+    std::printf("batch delete, %d receipts: layer %8.1f ms, delete form %8.1f ms, plain sqlite3 "
+                "%8.1f ms\n",
+                Receipts, layer, form, plain);
     PrintRatio("batch delete, 5000 receipts", layer, plain, 1.2);
+    PrintRatio("batch delete through the delete form, 5000 receipts", form, plain, 1.2);
     return 0;
 }

@@ -1,14 +1,17 @@
-// Times the commit of a sales return through the return editor's own 提交单据 (headless,
-// as the form tests drive it), side by side with a plain program that runs the same statements through the
-// engine's own calls (prepared once, bound, one transaction), on copies of the sales
-// benchmark's large file with the same indexes. The return has 200 lines from one earlier
-// sale of the customer: 100 handsets (back into stock as new rows) and 100 accessories
-// (merged into their stock rows, the sale rows reduced); every other line is an
-// exchange that gives out a handset or two accessories of a merged row.
+// Times the commit of a sales return and its modify-save through the return editor's
+// own 提交单据 and 保存单据 (headless, as the form tests drive it), side by side with a
+// plain program that runs the same statements through the engine's own calls (prepared
+// once, bound, one transaction each), on copies of the sales benchmark's large file
+// with the same indexes. The return has 200 lines from one earlier sale of the
+// customer: 100 handsets (back into stock as new rows) and 100 accessories (merged into
+// their stock rows, the sale rows reduced); every other line is an exchange that gives
+// out a handset or two accessories of a merged row. The modify-save removes a quarter
+// of the lines (exchanges and plain returns), adds 50 more and changes the handler,
+// which every kept line follows. Both sides must leave the same rows.
 //
 //   bench_salesreturn [folder]   generate the large files (once) into folder, then run
+#include "BenchKit.h"
 #include "EditorBench.h"
-#include "LargeDatabase.h"
 #include "PlainStatements.h"
 #include "SalesLargeDatabase.h"
 
@@ -21,13 +24,11 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 #include "forms/OperatorActions.h"
-#include "shell/Settings.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -44,24 +45,29 @@ const QString SaleNumber = QStringLiteral("XSCK20260420-R1");
 const QString Customer = QStringLiteral("退货客户");
 const QString Supplier = QStringLiteral("甲供应商");
 const QString Handler = QStringLiteral("李明");
+const QString SecondHandler = QStringLiteral("王强");
 const QString Date = DateText(QDate::currentDate());
 const QString SaleDate = QStringLiteral("2026-04-20");
 const QString StockDate = QStringLiteral("2026-04-01");
 const QString StockNumber = QStringLiteral("CGRK20260401-1");
 constexpr int ReturnLines = 200;
+// Lines the modify-save adds (after the committed ones), the first half handsets.
+constexpr int AddedLines = 50;
 constexpr qlonglong HandsetCost = 20000000; // ten-thousandths
 constexpr qlonglong HandsetPrice = 30000000;
 constexpr qlonglong PartCost = 200000;
 constexpr qlonglong PartPrice = 300000;
 
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 bool isHandset(int i)
 {
-    return i < ReturnLines / 2;
+    return i < ReturnLines / 2 || (i >= ReturnLines && i < ReturnLines + AddedLines / 2);
+}
+
+// The committed lines the modify-save removes: an exchange and a plain return of every
+// eight, handsets and accessories alike.
+bool isRemoved(int i)
+{
+    return i < ReturnLines && i % 8 < 2;
 }
 
 QString returnedCode(int i)
@@ -184,7 +190,8 @@ QString prepareCopy(const QString& source, const QString& work, const QByteArray
     c.execute(QStringLiteral("INSERT INTO kh (jc, bm) VALUES (?, 9998)"), {Customer});
     c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {SalesLargeWarehouse});
     c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
-    for (int i = 0; i < ReturnLines; ++i) {
+    c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {SecondHandler});
+    for (int i = 0; i < ReturnLines + AddedLines; ++i) {
         const bool handset = isHandset(i);
         soldRow(c, returnedCode(i), handset);
         if (handset) {
@@ -215,6 +222,24 @@ void enterLines(Connection& c)
     t.commit();
 }
 
+// What the editor did before 保存单据: a quarter of the lines marked "ds", the added
+// lines entered.
+void prepareModify(Connection& c)
+{
+    Transaction t(c);
+    for (int i = 0; i < ReturnLines; ++i) {
+        if (isRemoved(i)) {
+            c.execute(QStringLiteral("UPDATE xstkc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
+                                     "ch = ?"),
+                      {ReturnNumber, returnedCode(i)});
+        }
+    }
+    for (int i = ReturnLines; i < ReturnLines + AddedLines; ++i) {
+        returnLine(c, i);
+    }
+    t.commit();
+}
+
 qlonglong documentTotal(Connection& c)
 {
     return c
@@ -225,27 +250,76 @@ qlonglong documentTotal(Connection& c)
 
 constexpr qlonglong PaidNow = 10000000;
 
-double runLayer(const QString& path, const QByteArray& key)
+const std::string CommitStep = "commit, 200 lines";
+const std::string ModifyStep = "modify-save, 150 kept, 50 removed, 50 added";
+
+// The rows of the return, its history, the sale and exchange rows, the stock and
+// serial rows of its goods, the customer and its refund rows, as each side left them.
+std::vector<QString> LayerOutcome;
+std::vector<QString> PlainOutcome;
+
+std::vector<QString> outcome(const QString& path, const QByteArray& key)
 {
-    FormsOnFile forms(path, key);
-    enterLines(DM1->ADOC1);
-    ListToday(Kind(DocKind::SalesReturn));
-    Ftjxst->Edit16->setText(QStringLiteral("系统管理员"));
-    return TimedEditorClick(
-        forms.dialogs(), [] { Ftjxst->OpenForNew(); },
-        [] {
-            Operator::choose(Ftjxst->DBLookupComboBox1, Customer);
-            Operator::choose(Ftjxst->DBLookupComboBox2, SalesLargeWarehouse);
-            Operator::choose(Ftjxst->DBLookupComboBox3, Handler);
-            Operator::type(Ftjxst->Edit1, ReturnNumber);
-            Ftjxst->RecomputeMoney();
-            Operator::choose(Ftjxst->ComboBox1, QStringLiteral("欠款"));
-            Operator::type(Ftjxst->Edit6, Money::fromUnits(PaidNow).toText());
-        },
-        [] { return Ftjxst->BitBtn2; }, QStringLiteral("该单据提交成功!"));
+    const QVariantList number{ReturnNumber};
+    // The goods of the benchmark: returned (R) and given out (E), handsets and parts.
+    const QString goods = QStringLiteral("WHERE ch GLOB '[RE][HP][0-9]*' ORDER BY id");
+    return Outcome(
+        path, key,
+        {{QStringLiteral("xstkz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("xstkc"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("xtfx"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("xsfx"),
+          QStringLiteral("WHERE dh IN (?, ?) ORDER BY id"),
+          {SaleNumber, ReturnNumber}},
+         {QStringLiteral("kcfx"), goods, {}},
+         {QStringLiteral("chgz"), goods, {}},
+         {QStringLiteral("txmxz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("kh"), QStringLiteral("WHERE jc = ? ORDER BY id"), {Customer}}});
+}
+
+void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
+{
+    const DocumentKind& kind = Kind(DocKind::SalesReturn);
+    {
+        FormsOnFile forms(path, key);
+        enterLines(DM1->ADOC1);
+        ListToday(kind);
+        Ftjxst->Edit16->setText(QStringLiteral("系统管理员"));
+        times.add(StepTimes::Side::Layer, CommitStep,
+                  TimedEditorClick(
+                      forms.dialogs(), [] { Ftjxst->OpenForNew(); },
+                      [] {
+                          Operator::choose(Ftjxst->DBLookupComboBox1, Customer);
+                          Operator::choose(Ftjxst->DBLookupComboBox2, SalesLargeWarehouse);
+                          Operator::choose(Ftjxst->DBLookupComboBox3, Handler);
+                          Operator::type(Ftjxst->Edit1, ReturnNumber);
+                          Ftjxst->RecomputeMoney();
+                          Operator::choose(Ftjxst->ComboBox1, QStringLiteral("欠款"));
+                          Operator::type(Ftjxst->Edit6, Money::fromUnits(PaidNow).toText());
+                      },
+                      [] { return Ftjxst->BitBtn2; }, QStringLiteral("该单据提交成功!")));
+
+        ListDocument(kind, ReturnNumber);
+        prepareModify(DM1->ADOC1);
+        times.add(StepTimes::Side::Layer, ModifyStep,
+                  TimedEditorClick(
+                      forms.dialogs(), [] { Ftjxst->OpenForModify(); },
+                      [] {
+                          Operator::click(Ftjxst->Edit9);
+                          Operator::choose(Ftjxst->DBLookupComboBox3, SecondHandler);
+                          Ftjxst->selectLinesInForce();
+                          Ftjxst->RecomputeMoney();
+                      },
+                      [] { return Ftjxst->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+    }
+    LayerOutcome = outcome(path, key);
 }
 
 // ---- the plain program
+
+// The handler in force on the plain side: the header's, which the history and serial
+// rows take.
+std::string PlainHandler;
 
 long long integer(const PlainValue& v)
 {
@@ -267,26 +341,31 @@ struct PlainReturnLine {
     std::string tcghs, tcdh, tcrq, tcbz, tcsh;
     long long tcdj;
     double tczk;
+    std::string yxsrq, yxssh;
+    long long yxsdj;
+    double yxszk;
+    std::string yxsbz;
 };
 
-std::vector<PlainReturnLine> readLines(PlainStatements& p)
+std::vector<PlainReturnLine> readLines(PlainStatements& p, const std::string& mark = "dz")
 {
     std::vector<PlainReturnLine> lines;
     const auto rows = p.run(
         "SELECT dh, gg, dw, lb, pp, ys, pz, ch, thbz, thyy, bz, sl, zk, dj, je, ch2, gg2, dw2, "
         "lb2, pp2, ys2, pz2, bz2, sl2, dj2, je2, thcj, zk2, ykcdh, ykcrq, ykcsh, ykcbz, ykcghs, "
-        "yxsdh, ykcdj, ykczk, tcghs, tcdh, tcrq, tcbz, tcsh, tcdj, tczk FROM xstkc WHERE dh = ? "
-        "AND bj = ? ORDER BY id",
-        {u8(ReturnNumber), std::string("dz")});
+        "yxsdh, ykcdj, ykczk, tcghs, tcdh, tcrq, tcbz, tcsh, tcdj, tczk, yxsrq, yxssh, yxsdj, "
+        "yxszk, "
+        "yxsbz FROM xstkc WHERE dh = ? AND bj = ? ORDER BY id",
+        {u8(ReturnNumber), mark});
     for (const PlainRow& r : rows) {
         const auto t = [&](int i) { return PlainStatements::text(r[std::size_t(i)]); };
         const auto n = [&](int i) { return PlainStatements::number(r[std::size_t(i)]); };
         const auto m = [&](int i) { return integer(r[std::size_t(i)]); };
-        lines.push_back({t(0),  t(1),  t(2),  t(3),  t(4),  t(5),  t(6),  t(7),  t(8),
-                         t(9),  t(10), n(11), n(12), m(13), m(14), t(15), t(16), t(17),
-                         t(18), t(19), t(20), t(21), t(22), m(23), m(24), m(25), m(26),
-                         n(27), t(28), t(29), t(30), t(31), t(32), t(33), m(34), n(35),
-                         t(36), t(37), t(38), t(39), t(40), m(41), n(42)});
+        lines.push_back({t(0),  t(1),  t(2),  t(3),  t(4),  t(5),  t(6),  t(7),  t(8),  t(9),
+                         t(10), n(11), n(12), m(13), m(14), t(15), t(16), t(17), t(18), t(19),
+                         t(20), t(21), t(22), m(23), m(24), m(25), m(26), n(27), t(28), t(29),
+                         t(30), t(31), t(32), t(33), m(34), n(35), t(36), t(37), t(38), t(39),
+                         t(40), m(41), n(42), t(43), t(44), m(45), n(46), t(47)});
     }
     return lines;
 }
@@ -319,7 +398,7 @@ void serialEvent(PlainStatements& p, const std::string& ch, const std::string& s
     const auto serial = p.run("SELECT id FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1", {ch});
     if (!serial.empty()) {
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
-              {state, u8(Date), u8(Handler), u8(ReturnNumber), serial[0][0]});
+              {state, u8(Date), PlainHandler, u8(ReturnNumber), serial[0][0]});
     }
 }
 
@@ -401,7 +480,7 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
                l.ys2,         l.pz2,
                l.pp2,         l.lb2,
                l.bz2,         u8(SalesLargeWarehouse),
-               u8(Date),      u8(Handler),
+               u8(Date),      PlainHandler,
                u8(Customer),  l.ykcghs,
                l.ykcdj,       l.ykczk,
                l.ykcdh,       l.ykcrq,
@@ -443,11 +522,172 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
            l.thcj,
            u8(SalesLargeWarehouse),
            u8(Date),
-           u8(Handler),
+           PlainHandler,
            u8(Customer)});
 }
 
-double runPlain(const QString& path, const QByteArray& key)
+const char* FindSerialOfDocument =
+    "SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1";
+
+// A removed line undone: the exchange item back into stock from its sale row of the
+// return, the returned goods out of stock again, their sale row given its quantity
+// back (or made again), the return history row gone.
+void undoLine(PlainStatements& p, const PlainReturnLine& l)
+{
+    const std::string ck = u8(SalesLargeWarehouse);
+    const auto stock = p.run(FindStock, returnKey(l));
+    if (stock.empty() || PlainStatements::number(stock[0][1]) < l.sl) {
+        std::exit(2);
+    }
+    if (l.thbz == "退换货") {
+        const auto share =
+            p.run("SELECT id, sl, je, lr FROM xsfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1",
+                  {u8(ReturnNumber), l.ch2});
+        if (!share.empty() && PlainStatements::number(share[0][1]) > 0) {
+            if (l.lb2 == "手机" &&
+                !p.run("SELECT 1 FROM kcfx WHERE ch = ? LIMIT 1", {l.ch2}).empty()) {
+                std::exit(2);
+            }
+            const auto serial = p.run(FindSerialOfDocument, {l.ch2, u8(ReturnNumber)});
+            if (!serial.empty()) {
+                p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+                      {"采购入库(" + ck + ")", l.ykcrq, l.ykcsh, l.ykcdh, serial[0][0]});
+            }
+            const double sl = PlainStatements::number(share[0][1]);
+            const long long cost = integer(share[0][2]) - integer(share[0][3]);
+            const auto row = p.run(
+                "SELECT id, sl, je FROM kcfx WHERE ch = ? AND lb = ? AND pp = ? AND gg = ? AND "
+                "ghs = ? AND ck = ? AND ys = ? AND pz = ? ORDER BY id LIMIT 1",
+                {l.ch2, l.lb2, l.pp2, l.gg2, l.ykcghs, ck, l.ys2, l.pz2});
+            if (row.empty()) {
+                p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, "
+                      "kdrq, jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      {l.ykcdh, l.gg2, sl, l.ykcdj, cost, l.ykcbz, l.dw2, l.lb2, l.pp2, l.ys2,
+                       l.pz2, l.ykczk, l.ch2, ck, l.ykcrq, l.ykcsh, l.ykcghs});
+            } else {
+                const double merged = PlainStatements::number(row[0][1]) + sl;
+                const long long je = integer(row[0][2]) + cost;
+                p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, kdrq = ?, jsr = ?, dh = ? "
+                      "WHERE id = ?",
+                      {merged, je, (long long)(double(je) / merged), l.ykczk, l.ykcrq, l.ykcsh,
+                       l.ykcdh, row[0][0]});
+            }
+            p.run("DELETE FROM xsfx WHERE id = ?", {share[0][0]});
+        }
+    }
+
+    const auto serial = p.run(FindSerialOfDocument, {l.ch, u8(ReturnNumber)});
+    if (!serial.empty()) {
+        p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+              {"销售出库(" + ck + ")", l.yxsrq, l.yxssh, l.yxsdh, serial[0][0]});
+    }
+    const long long cost = (long long)(double(l.tcdj) * l.sl * l.tczk / 100.0);
+    const auto back = p.run(FindStock, returnKey(l));
+    const double held = PlainStatements::number(back[0][1]);
+    if (held == l.sl) {
+        p.run("DELETE FROM kcfx WHERE id = ?", {back[0][0]});
+    } else {
+        const long long je = integer(back[0][3]) - cost;
+        p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
+              {held - l.sl, je, (long long)(double(je) / (held - l.sl)), back[0][0]});
+    }
+
+    const auto sale = p.run(FindSale, saleKey(l));
+    if (!sale.empty()) {
+        const double sl = PlainStatements::number(sale[0][1]) + l.sl;
+        const long long je = integer(sale[0][2]) + l.je;
+        const long long lr = je - (long long)(double(l.tcdj) * sl * l.tczk / 100.0);
+        p.run("UPDATE xsfx SET sl = ?, je = ?, dj = ?, lr = ? WHERE id = ?",
+              {sl, je, (long long)(double(je) / sl), lr, sale[0][0]});
+    } else {
+        const long long je = (long long)(double(l.yxsdj) * l.sl * l.yxszk / 100.0);
+        const long long lr = je - (long long)(double(l.tcdj) * l.sl * l.tczk / 100.0);
+        p.run("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, bz, ck, kdrq, "
+              "jsr, ghs, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, lr, tcbj) VALUES (?, ?, ?, ?, ?, "
+              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {l.yxsdh,      l.ch,
+               l.gg,         l.dw,
+               l.sl,         l.yxsdj,
+               l.yxszk,      je,
+               l.ys,         l.pz,
+               l.pp,         l.lb,
+               l.yxsbz,      ck,
+               l.yxsrq,      l.yxssh,
+               u8(Customer), l.tcghs,
+               l.tcdj,       l.tczk,
+               l.tcdh,       l.tcrq,
+               l.tcbz,       l.tcsh,
+               lr,           std::string("否")});
+    }
+    const auto history =
+        p.run("SELECT id FROM xtfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1", {l.dh, l.ch});
+    if (!history.empty()) {
+        p.run("DELETE FROM xtfx WHERE id = ?", {history[0][0]});
+    }
+}
+
+// A kept line follows the new handler: its serial row, the exchange's sale row and
+// serial row, its return history row.
+void keepLine(PlainStatements& p, const PlainReturnLine& l)
+{
+    const std::string ck = u8(SalesLargeWarehouse);
+    const auto serial = p.run(FindSerialOfDocument, {l.ch, u8(ReturnNumber)});
+    if (!serial.empty()) {
+        p.run("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?",
+              {"销售退回(" + ck + ")", PlainHandler, serial[0][0]});
+    }
+    if (l.thbz == "退换货") {
+        const auto share =
+            p.run("SELECT id, sl, je, lr FROM xsfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1",
+                  {u8(ReturnNumber), l.ch2});
+        if (!share.empty()) {
+            const auto given = p.run(FindSerialOfDocument, {l.ch2, u8(ReturnNumber)});
+            if (!given.empty()) {
+                p.run("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?",
+                      {"销售出库(" + ck + ")", PlainHandler, given[0][0]});
+            }
+            p.run("UPDATE xsfx SET ghs = ?, ck = ?, jsr = ?, tcbj = ? WHERE id = ?",
+                  {u8(Customer), ck, PlainHandler, std::string("否"), share[0][0]});
+        }
+        const auto given = p.run(FindSerialOfDocument, {l.ch2, u8(ReturnNumber)});
+        if (!given.empty()) {
+            p.run("UPDATE chgz SET xzzt = ? WHERE id = ? AND xzzt = ?",
+                  {"销售换出(" + ck + ")", given[0][0], "销售出库(" + ck + ")"});
+        }
+    }
+    p.run("UPDATE xtfx SET ck = ?, jsr = ?, kh = ? WHERE id = (SELECT id FROM xtfx WHERE dh = ? "
+          "AND ch = ? ORDER BY id LIMIT 1)",
+          {ck, PlainHandler, u8(Customer), l.dh, l.ch});
+}
+
+PlainRow customerRow(PlainStatements& p)
+{
+    return p.run("SELECT id FROM kh WHERE jc = ? ORDER BY id LIMIT 1", {u8(Customer)}).at(0);
+}
+
+void moveCustomer(PlainStatements& p, long long due, long long settled)
+{
+    const PlainRow customer = customerRow(p);
+    p.run("UPDATE kh SET ytk = ytk + ?, jtk = jtk + ? WHERE id = ?", {due, settled, customer[0]});
+    p.run("UPDATE kh SET hje1 = (ysk - jsk) - (ytk - jtk) WHERE id = ?", {customer[0]});
+}
+
+void commitLineStatus(PlainStatements& p)
+{
+    p.run("UPDATE xstkc SET bj = ? WHERE dh = ? AND bj = ?",
+          {std::string("yz"), u8(ReturnNumber), std::string("dz")});
+    p.run("DELETE FROM xstkc WHERE dh = ? AND bj = ?", {u8(ReturnNumber), std::string("ds")});
+}
+
+qlonglong totalInForce(Connection& c)
+{
+    return c
+        .scalar(QStringLiteral("SELECT sum(thcj) FROM xstkc WHERE dh = ? AND bj IN ('yz', 'dz')"),
+                {ReturnNumber})
+        .toLongLong();
+}
+
+void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
 {
     qlonglong total = 0;
     {
@@ -456,53 +696,76 @@ double runPlain(const QString& path, const QByteArray& key)
         enterLines(c);
         total = documentTotal(c);
     }
+    PlainHandler = u8(Handler);
+    {
+        PlainStatements p(path, key);
+        p.exec("PRAGMA foreign_keys=OFF");
+        QElapsedTimer timer;
+        timer.start();
+        p.exec("BEGIN");
+        p.run("SELECT 1 FROM xstkz WHERE dh = ? LIMIT 1", {u8(ReturnNumber)});
+        const std::vector<PlainReturnLine> lines = readLines(p);
+        checkLines(p, lines);
+        p.run("INSERT INTO xstkz (dh, kdrq, tkfs, kh, ybsk, tkrq, ck, ygtk, yjtk, qk, hjje, zd, "
+              "sh, shje, shuil, sfkp, zk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+              "?)",
+              {u8(ReturnNumber), u8(Date), std::string("欠款"), u8(Customer), PaidNow, u8(Date),
+               u8(SalesLargeWarehouse), total, PaidNow, total - PaidNow, total,
+               std::string("系统管理员"), PlainHandler, 0LL, 0.0, std::string("否"), 100.0});
+        for (const PlainReturnLine& l : lines) {
+            applyLine(p, l);
+        }
+        moveCustomer(p, total, PaidNow);
+        p.run("INSERT INTO txmxz (kh, dh, jsr, tkrq, tkje) VALUES (?, ?, ?, ?, ?)",
+              {u8(Customer), u8(ReturnNumber), PlainHandler, u8(Date), PaidNow});
+        commitLineStatus(p);
+        p.exec("COMMIT");
+        times.add(StepTimes::Side::Plain, CommitStep, Lap(timer));
+    }
+
+    qlonglong modified = 0;
+    {
+        Connection c;
+        c.open(path, key);
+        prepareModify(c);
+        modified = totalInForce(c);
+    }
     PlainStatements p(path, key);
     p.exec("PRAGMA foreign_keys=OFF");
     QElapsedTimer timer;
     timer.start();
     p.exec("BEGIN");
-    p.run("SELECT 1 FROM xstkz WHERE dh = ? LIMIT 1", {u8(ReturnNumber)});
-    const std::vector<PlainReturnLine> lines = readLines(p);
-    checkLines(p, lines);
-    p.run("INSERT INTO xstkz (dh, kdrq, tkfs, kh, ybsk, tkrq, ck, ygtk, yjtk, qk, hjje, zd, sh, "
-          "shje, shuil, sfkp, zk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {u8(ReturnNumber), u8(Date), std::string("欠款"), u8(Customer), PaidNow, u8(Date),
-           u8(SalesLargeWarehouse), total, PaidNow, total - PaidNow, total,
-           std::string("系统管理员"), u8(Handler), 0LL, 0.0, std::string("否"), 100.0});
-    for (const PlainReturnLine& l : lines) {
+    const auto header =
+        p.run("SELECT id FROM xstkz WHERE dh = ? ORDER BY id LIMIT 1", {u8(ReturnNumber)});
+    p.run("SELECT * FROM xstkz WHERE id = ?", {header.at(0)[0]});
+    moveCustomer(p, -total, -PaidNow);
+    const auto journal = p.run("SELECT id FROM txmxz WHERE dh = ? AND kh = ? AND tkrq = ? AND "
+                               "jsr = ? AND tkje = ? ORDER BY id LIMIT 1",
+                               {u8(ReturnNumber), u8(Customer), u8(Date), PlainHandler, PaidNow});
+    p.run("DELETE FROM txmxz WHERE id = ?", {journal.at(0)[0]});
+    for (const PlainReturnLine& l : readLines(p, "ds")) {
+        undoLine(p, l);
+    }
+    p.run("DELETE FROM xstkc WHERE dh = ? AND bj = ?", {u8(ReturnNumber), std::string("ds")});
+    PlainHandler = u8(SecondHandler);
+    for (const PlainReturnLine& l : readLines(p, "yz")) {
+        keepLine(p, l);
+    }
+    p.run(
+        "UPDATE xstkz SET sh = ?, ygtk = ?, yjtk = ?, ybsk = ?, qk = ?, hjje = ? WHERE id = ?",
+        {PlainHandler, modified, PaidNow, PaidNow, modified - PaidNow, modified, header.at(0)[0]});
+    const std::vector<PlainReturnLine> added = readLines(p, "dz");
+    checkLines(p, added);
+    for (const PlainReturnLine& l : added) {
         applyLine(p, l);
     }
-    const auto customer =
-        p.run("SELECT id FROM kh WHERE jc = ? ORDER BY id LIMIT 1", {u8(Customer)});
-    p.run("UPDATE kh SET ytk = ytk + ?, jtk = jtk + ? WHERE id = ?",
-          {total, PaidNow, customer[0][0]});
-    p.run("UPDATE kh SET hje1 = (ysk - jsk) - (ytk - jtk) WHERE id = ?", {customer[0][0]});
+    commitLineStatus(p);
+    moveCustomer(p, modified, PaidNow);
     p.run("INSERT INTO txmxz (kh, dh, jsr, tkrq, tkje) VALUES (?, ?, ?, ?, ?)",
-          {u8(Customer), u8(ReturnNumber), u8(Handler), u8(Date), PaidNow});
-    p.run("UPDATE xstkc SET bj = ? WHERE dh = ? AND bj = ?",
-          {std::string("yz"), u8(ReturnNumber), std::string("dz")});
-    p.run("DELETE FROM xstkc WHERE dh = ? AND bj = ?", {u8(ReturnNumber), std::string("ds")});
+          {u8(Customer), u8(ReturnNumber), PlainHandler, u8(Date), PaidNow});
     p.exec("COMMIT");
-    return ms(timer);
-}
-
-// What both sides must have written alike.
-QString outcome(const QString& path, const QByteArray& key)
-{
-    Connection c;
-    c.open(path, key);
-    return c
-        .scalar(
-            QStringLiteral(
-                "SELECT (SELECT count(*) || '/' || total(sl) || '/' || total(je) FROM kcfx WHERE "
-                "ck = "
-                "?) || ' ' || (SELECT count(*) || '/' || total(sl) || '/' || total(lr) FROM xsfx) "
-                "|| "
-                "' ' || (SELECT count(*) FROM xtfx WHERE dh = ?) || ' ' || (SELECT count(*) FROM "
-                "chgz WHERE dh = ?) || ' ' || (SELECT ytk || '/' || jtk || '/' || hje1 FROM kh "
-                "WHERE jc = ?)"),
-            {SalesLargeWarehouse, ReturnNumber, ReturnNumber, Customer})
-        .toString();
+    times.add(StepTimes::Side::Plain, ModifyStep, Lap(timer));
+    PlainOutcome = outcome(path, key);
 }
 
 } // namespace
@@ -511,39 +774,17 @@ int main(int argc, char** argv)
 {
     UseOffscreenPlatform();
     QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = args.size() > 1
-                               ? QDir(args[1]).absolutePath()
-                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
-    QDir().mkpath(folder);
-    const Settings settings = LoadSettings(folder);
-    const QByteArray key = settings.DatabasePassword.toUtf8();
-    const QString large = DatabasePath(settings, folder);
-    if (!QFileInfo::exists(large)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
-        GenerateLargeDatabase(large, key);
-    }
-    const QString source = SalesLargeDatabase(large, folder, key);
-    const QString work = QDir(folder).filePath(QStringLiteral("salesreturn-bench.mdb"));
-    const int rounds = 3;
-    double layer = 0;
-    double plain = 0;
-    QString layerOutcome, plainOutcome;
-    for (int i = 0; i < rounds; ++i) {
-        prepareCopy(source, work, key);
-        layer += runLayer(work, key) / rounds;
-        layerOutcome = outcome(work, key);
-        prepareCopy(source, work, key);
-        plain += runPlain(work, key) / rounds;
-        plainOutcome = outcome(work, key);
-    }
-    QFile::remove(work);
-    if (layerOutcome != plainOutcome) {
-        std::fprintf(stderr, "the two sides differ:\n  layer %s\n  plain %s\n",
-                     qPrintable(layerOutcome), qPrintable(plainOutcome));
-    }
-    std::printf("commit, 200 lines:   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layer, plain);
-    std::printf("ratio sales return commit: %.2f (goal: at most 3)\n",
-                plain > 0 ? layer / plain : 0.0);
-    return layerOutcome == plainOutcome ? 0 : 1;
+    const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
+    const BenchFile large = LargeBenchFile(folder);
+    const QString source = SalesLargeDatabase(large.path, folder, large.key);
+    const StepTimes times = RunOnCopies(
+        folder, QStringLiteral("salesreturn-bench.mdb"),
+        [&source](const QString&, const QString& work, const QByteArray& key) {
+            return prepareCopy(source, work, key);
+        },
+        runLayer, runPlain);
+    const bool same = SameOutcome(LayerOutcome, PlainOutcome);
+    times.printRatio("sales return commit", {CommitStep}, 3);
+    times.printRatio("sales return modify-save", {ModifyStep}, 3);
+    return same ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -777,6 +778,41 @@ TEST_F(BackupFileTest, ProgressStaysWithinBounds)
     };
     EXPECT_FALSE(
         restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(readFile(path(QStringLiteral("dest/a.bin"))), QByteArray("LIVE"));
+}
+
+// A Stop pressed in the window while a restore runs (an event the progress handler
+// hears of through the event loop) ends it within a few chunks; nothing is replaced.
+TEST_F(BackupFileTest, StopPressedDuringRestoreIsSeenSoon)
+{
+    const int chunks = 200;
+    archiveOf(QStringLiteral("src/a.bin"), rowBytes(16384 * chunks));
+    writeFile(path(QStringLiteral("dest/a.bin")), "LIVE", kBackupFileDate);
+    TBackupFile restore;
+    int written = 0;
+    int pressedAt = -1;
+    int seenAt = -1;
+    bool stop = false;
+    restore.OnProgress = [&](TBackupFile&, const QString& name, int, bool& go) {
+        if (name.isEmpty()) {
+            return;
+        }
+        ++written;
+        if (written == 20) {
+            pressedAt = written;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&] { stop = true; }, Qt::QueuedConnection);
+        }
+        if (stop && seenAt < 0) {
+            seenAt = written;
+        }
+        go = !stop;
+    };
+    EXPECT_FALSE(
+        restore.RestoreArchive(path(QStringLiteral("a.bck")), path(QStringLiteral("dest"))));
+    ASSERT_GT(seenAt, 0);
+    EXPECT_LE(seenAt - pressedAt, 16);
+    EXPECT_LT(written, chunks);
     EXPECT_EQ(readFile(path(QStringLiteral("dest/a.bin"))), QByteArray("LIVE"));
 }
 

@@ -336,6 +336,50 @@ TEST_F(ReceiptDelete, BatchSettledAndOwing)
     EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().join(u'\n').toStdString();
 }
 
+// The supplier list shows what a delete left: holding every supplier it brings the
+// deleted receipts' supplier up to date in place, the other supplier and the current
+// row untouched; narrowed to one supplier it holds every supplier again.
+TEST_F(ReceiptDelete, SupplierListShowsTheTotalsLeft)
+{
+    twoReceipts();
+    const qlonglong other = supplier(2, QStringLiteral("南方电子"), 70, 20);
+    Dataset& list = *DM1->AQghs1;
+    list.reopen();
+    ASSERT_EQ(list.recordCount(), 2);
+    ASSERT_TRUE(list.locate(QStringLiteral("id"), other));
+    const auto shown = [&](qlonglong id) {
+        QStringList values;
+        for (int row = 0; row < list.recordCount(); ++row) {
+            if (list.rowId(row) == id) {
+                for (const char* column : {"yfk", "jfk", "hje1"}) {
+                    values << QString::number(
+                        list.number(row, list.fieldIndex(QString::fromLatin1(column))));
+                }
+            }
+        }
+        return values.join(u'/');
+    };
+    inDeleteForm([&] {
+        ASSERT_TRUE(DM1->AQcgzz->locate(QStringLiteral("dh"), QStringLiteral("CGRK-1")));
+        confirmAndPress();
+        EXPECT_EQ(lastText(), QStringLiteral("单据删除成功！"));
+    });
+    EXPECT_EQ(shown(m_supplier), QStringLiteral("500/300/200"));
+    EXPECT_EQ(shown(other), QStringLiteral("70/20/50"));
+    EXPECT_EQ(list.rowId(list.recNo()), other);
+
+    list.reopenWith(QStringLiteral("SELECT * FROM ghs WHERE jc = ?"), {QStringLiteral("南方电子")});
+    inDeleteForm([&] {
+        choose(1);
+        ASSERT_TRUE(Operator::tick(Fsccgz->CheckBox1));
+        confirmAndPress();
+        EXPECT_EQ(lastText(), QStringLiteral("单据删除成功！"));
+    });
+    EXPECT_EQ(list.recordCount(), 2);
+    EXPECT_EQ(shown(m_supplier), QStringLiteral("0/0/0"));
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().join(u'\n').toStdString();
+}
+
 // A batch that fails on its last document leaves every document, with its rows and the
 // supplier's totals, and the list and form as they were; without the fault the same
 // press succeeds.

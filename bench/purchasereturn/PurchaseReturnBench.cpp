@@ -1,0 +1,705 @@
+// Times the commit of a purchase return of 200 lines and its modify-save through the
+// return editor's own 提交单据 and 保存单据 (headless, as the form tests drive it), side
+// by side with a plain program that runs the same statements through the engine's own
+// calls (prepared once, bound, one transaction each), on copies of the start-up
+// benchmark's large file with the same indexes. The return sends back 100 handsets
+// (their stock rows leave) and 100 accessories (taken out of rows of ten); every other
+// line is an exchange that receives a new handset or two new accessories back. The
+// modify-save removes a quarter of the lines (exchanges and plain returns), adds 50 more
+// and changes the handler, which every kept line follows. Both sides must leave the same
+// rows.
+//
+//   bench_purchasereturn [folder]   generate the large file (once) into folder, then run
+#include "BenchKit.h"
+#include "EditorBench.h"
+#include "PlainStatements.h"
+
+#include "core/DocumentKinds.h"
+#include "core/Unitdm1.h"
+#include "documents/DocumentProtocol.h"
+#include "purchase/Unittjcgtk1.h"
+
+#include "data/Connection.h"
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace
+{
+
+// The editor dates a new return today.
+const QString Today = DateText(QDate::currentDate());
+const QString Number =
+    DocumentNumber::Prefill(QStringLiteral("CGTK"), QDate::currentDate()) + QStringLiteral("B1");
+const QString Supplier = QStringLiteral("甲供应商");
+const QString Warehouse = QStringLiteral("一号仓");
+const QString Handler = QStringLiteral("李明");
+const QString SecondHandler = QStringLiteral("王强");
+// The receipt that brought the returned goods in.
+const QString ReceiptNumber = QStringLiteral("CGRK20260401-T1");
+const QString ReceiptDate = QStringLiteral("2026-04-01");
+
+constexpr int ReturnLines = 200;
+// Lines the modify-save adds (after the committed ones), the first half handsets.
+constexpr int AddedLines = 50;
+constexpr qlonglong HandsetPrice = 10000000; // ten-thousandths
+constexpr qlonglong ExchangePrice = 9500000;
+constexpr qlonglong PartPrice = 250000;
+constexpr double PartsHeld = 10;
+constexpr double PartsReturned = 2;
+
+bool isHandset(int i)
+{
+    return i < ReturnLines / 2 || (i >= ReturnLines && i < ReturnLines + AddedLines / 2);
+}
+
+bool isExchange(int i)
+{
+    return i % 2 == 0;
+}
+
+// The committed lines the modify-save removes: an exchange and a plain return of every
+// eight, handsets and accessories alike.
+bool isRemoved(int i)
+{
+    return i < ReturnLines && i % 8 < 2;
+}
+
+QString returnedCode(int i)
+{
+    return isHandset(i) ? QStringLiteral("RH%1").arg(i, 6, 10, QLatin1Char('0'))
+                        : QStringLiteral("RP%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+QString exchangeCode(int i)
+{
+    return isHandset(i) ? QStringLiteral("XH%1").arg(i, 6, 10, QLatin1Char('0'))
+                        : QStringLiteral("XP%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+QString model(bool handset)
+{
+    return handset ? QStringLiteral("N95") : QStringLiteral("BL-5C");
+}
+
+QString category(bool handset)
+{
+    return handset ? QStringLiteral("手机") : QStringLiteral("配件");
+}
+
+// ---- the same set-up on both sides, untimed
+
+// A copy of the large file with the supplier, warehouse and handlers the editor's
+// lookups list, and the goods the return sends back: their stock rows, the receipt's
+// history rows and, for handsets, serial rows.
+QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
+{
+    return FreshCopy(large, work, key, [](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 9999)"), {Supplier});
+        c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {Warehouse});
+        for (const QString& name : {Handler, SecondHandler}) {
+            c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {name});
+        }
+        for (int i = 0; i < ReturnLines + AddedLines; ++i) {
+            const bool handset = isHandset(i);
+            const double sl = handset ? 1 : PartsHeld;
+            const qlonglong dj = handset ? HandsetPrice : PartPrice;
+            const QVariantList row{ReceiptNumber,
+                                   model(handset),
+                                   sl,
+                                   dj,
+                                   qlonglong(double(dj) * sl),
+                                   category(handset),
+                                   Supplier,
+                                   returnedCode(i),
+                                   Warehouse,
+                                   ReceiptDate,
+                                   Handler};
+            for (const char* table : {"kcfx", "cgfx"}) {
+                c.execute(QStringLiteral("INSERT INTO %1 (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, "
+                                         "ghs, zk, ch, ck, kdrq, jsr, pz) VALUES (?, ?, ?, ?, ?, "
+                                         "'', '台', ?, '诺基亚', '黑色', ?, 100, ?, ?, ?, ?, "
+                                         "'标配')")
+                              .arg(QLatin1String(table)),
+                          row);
+            }
+            if (handset) {
+                c.execute(QStringLiteral("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, "
+                                         "xzzt, dh, pz) VALUES ('N95', '手机', '诺基亚', '黑色', "
+                                         "?, ?, ?, ?, ?, ?, '标配')"),
+                          {Supplier, returnedCode(i), ReceiptDate, Handler,
+                           QStringLiteral("采购入库(%1)").arg(Warehouse), ReceiptNumber});
+            }
+        }
+    });
+}
+
+// One line as the return line form writes it from the picked stock row.
+void returnLine(Connection& c, int i)
+{
+    const bool handset = isHandset(i);
+    const bool exchange = isExchange(i);
+    const double sl = handset ? 1 : PartsReturned;
+    const qlonglong dj = handset ? HandsetPrice : PartPrice;
+    const qlonglong je = qlonglong(double(dj) * sl);
+    const qlonglong dj2 = handset ? ExchangePrice : PartPrice;
+    const qlonglong je2 = exchange ? qlonglong(double(dj2) * sl) : 0;
+    QString sql = QStringLiteral(
+        "INSERT INTO cgtkc (dh, thbz, ch, lb, pp, gg, ys, pz, dw, bz, sl, dj, zk, je, thyy, dhy, "
+        "kdrqy, shy, ydj, yzk, thcj, bj");
+    QVariantList values{Number,
+                        exchange ? QStringLiteral("退换货") : QStringLiteral("仅退货"),
+                        returnedCode(i),
+                        category(handset),
+                        QStringLiteral("诺基亚"),
+                        model(handset),
+                        QStringLiteral("黑色"),
+                        QStringLiteral("标配"),
+                        QStringLiteral("台"),
+                        QString(),
+                        sl,
+                        dj,
+                        100.0,
+                        je,
+                        QStringLiteral("质量问题"),
+                        ReceiptNumber,
+                        ReceiptDate,
+                        Handler,
+                        dj,
+                        1000000, // 100 as money, the discount the picked row showed
+                        je - je2,
+                        QStringLiteral("dz")};
+    if (exchange) {
+        sql += QStringLiteral(", ch2, dw2, sl2, dj2, zk2, je2, lb2, pp2, gg2, ys2, pz2, bz2");
+        values << exchangeCode(i) << QStringLiteral("台") << qlonglong(sl) << dj2 << 100.0 << je2
+               << category(handset) << QStringLiteral("诺基亚") << model(handset)
+               << QStringLiteral("黑色") << QStringLiteral("标配") << QString();
+    }
+    QString marks;
+    for (int k = 0; k < values.size(); ++k) {
+        marks += k == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    }
+    c.execute(sql + QStringLiteral(") VALUES (") + marks + QStringLiteral(")"), values);
+}
+
+// The return's "dz" lines, as the line form enters them (after start-up, which clears
+// lines left over).
+void enterLines(Connection& c)
+{
+    Transaction t(c);
+    for (int i = 0; i < ReturnLines; ++i) {
+        returnLine(c, i);
+    }
+    t.commit();
+}
+
+// What the editor did before 保存单据: a quarter of the lines marked "ds", the added
+// lines entered.
+void prepareModify(Connection& c)
+{
+    Transaction t(c);
+    for (int i = 0; i < ReturnLines; ++i) {
+        if (isRemoved(i)) {
+            c.execute(QStringLiteral("UPDATE cgtkc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
+                                     "ch = ?"),
+                      {Number, returnedCode(i)});
+        }
+    }
+    for (int i = ReturnLines; i < ReturnLines + AddedLines; ++i) {
+        returnLine(c, i);
+    }
+    t.commit();
+}
+
+qlonglong totalInForce(Connection& c)
+{
+    return c
+        .scalar(QStringLiteral("SELECT sum(thcj) FROM cgtkc WHERE dh = ? AND bj IN ('yz', 'dz')"),
+                {Number})
+        .toLongLong();
+}
+
+const std::string CommitStep = "commit, 200 lines";
+const std::string ModifyStep = "modify-save, 150 kept, 50 removed, 50 added";
+
+// The rows of the return, its history, the receipt's and the exchange's history rows,
+// the stock and serial rows of its goods, the supplier and its refund rows, as each
+// side left them.
+std::vector<QString> LayerOutcome;
+std::vector<QString> PlainOutcome;
+
+std::vector<QString> outcome(const QString& path, const QByteArray& key)
+{
+    const QVariantList number{Number};
+    // The goods of the benchmark: returned (R) and received back (X), handsets and parts.
+    const QString goods = QStringLiteral("WHERE ch GLOB '[RX][HP][0-9]*' ORDER BY id");
+    return Outcome(
+        path, key,
+        {{QStringLiteral("cgtkz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("cgtkc"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("ctfx"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("cgfx"), goods, {}},
+         {QStringLiteral("kcfx"), goods, {}},
+         {QStringLiteral("chgz"), goods, {}},
+         {QStringLiteral("tkmxz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
+         {QStringLiteral("ghs"), QStringLiteral("WHERE jc = ? ORDER BY id"), {Supplier}}});
+}
+
+constexpr qlonglong Refunded = 50000000;
+
+void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
+{
+    const DocumentKind& kind = Kind(DocKind::PurchaseReturn);
+    {
+        FormsOnFile forms(path, key);
+        enterLines(DM1->ADOC1);
+        ListToday(kind);
+        Ftjcgtk1->Edit13->setText(QStringLiteral("系统管理员"));
+        times.add(StepTimes::Side::Layer, CommitStep,
+                  TimedEditorClick(
+                      forms.dialogs(), [] { Ftjcgtk1->OpenForNew(); },
+                      [] {
+                          Operator::choose(Ftjcgtk1->DBLookupComboBox1, Supplier);
+                          Operator::choose(Ftjcgtk1->DBLookupComboBox2, Warehouse);
+                          Operator::choose(Ftjcgtk1->DBLookupComboBox3, Handler);
+                          Operator::type(Ftjcgtk1->Edit1, Number);
+                          Ftjcgtk1->RecomputeMoney();
+                          Operator::choose(Ftjcgtk1->ComboBox1, QStringLiteral("欠款"));
+                          Operator::type(Ftjcgtk1->Edit6, Money::fromUnits(Refunded).toText());
+                      },
+                      [] { return Ftjcgtk1->BitBtn2; }, QStringLiteral("该单据提交成功!")));
+
+        ListDocument(kind, Number);
+        prepareModify(DM1->ADOC1);
+        times.add(StepTimes::Side::Layer, ModifyStep,
+                  TimedEditorClick(
+                      forms.dialogs(), [] { Ftjcgtk1->OpenForModify(); },
+                      [] {
+                          Operator::click(Ftjcgtk1->Edit9);
+                          Operator::choose(Ftjcgtk1->DBLookupComboBox3, SecondHandler);
+                          Ftjcgtk1->selectLinesInForce();
+                          Ftjcgtk1->RecomputeMoney();
+                      },
+                      [] { return Ftjcgtk1->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+    }
+    LayerOutcome = outcome(path, key);
+}
+
+// ---- the plain program
+
+using Plain = PlainStatements;
+using Value = PlainValue;
+
+std::string text(const Value& v)
+{
+    return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
+}
+
+double number(const Value& v)
+{
+    return std::holds_alternative<std::monostate>(v) ? 0 : Plain::number(v);
+}
+
+long long integer(const Value& v)
+{
+    return std::holds_alternative<long long>(v) ? std::get<long long>(v)
+           : std::holds_alternative<double>(v)  ? (long long)std::get<double>(v)
+                                                : 0;
+}
+
+// The line columns the plain side works with.
+struct PlainLine {
+    long long id;
+    std::string dh, thbz, ch, lb, pp, gg, ys, pz, dw, bz, thyy, dhy, kdrqy, shy;
+    double sl, zk;
+    long long dj, je, ydj, yzk, thcj;
+    std::string ch2, dw2, lb2, pp2, gg2, ys2, pz2, bz2;
+    long long sl2, dj2, je2;
+    double zk2;
+    bool exchange() const { return thbz == "退换货"; }
+};
+
+std::vector<PlainLine> readLines(Plain& p, const std::string& mark)
+{
+    std::vector<PlainLine> lines;
+    for (const PlainRow& r : p.run(
+             "SELECT id, dh, thbz, ch, lb, pp, gg, ys, pz, dw, bz, thyy, dhy, kdrqy, shy, sl, zk, "
+             "dj, je, ydj, yzk, thcj, ch2, dw2, lb2, pp2, gg2, ys2, pz2, bz2, sl2, dj2, je2, zk2 "
+             "FROM cgtkc WHERE dh = ? AND bj = ? ORDER BY id",
+             {u8(Number), mark})) {
+        const auto t = [&](int i) { return text(r[std::size_t(i)]); };
+        const auto n = [&](int i) { return number(r[std::size_t(i)]); };
+        const auto m = [&](int i) { return integer(r[std::size_t(i)]); };
+        lines.push_back({m(0),  t(1),  t(2),  t(3),  t(4),  t(5),  t(6),  t(7),  t(8),
+                         t(9),  t(10), t(11), t(12), t(13), t(14), n(15), n(16), m(17),
+                         m(18), m(19), m(20), m(21), t(22), t(23), t(24), t(25), t(26),
+                         t(27), t(28), t(29), m(30), m(31), m(32), n(33)});
+    }
+    return lines;
+}
+
+struct PlainHeader {
+    std::string ghs, ck, kdrq, jsr;
+};
+
+const char* FindStock =
+    "SELECT id, sl, dj, je, zk, dw, bz, dh, kdrq, jsr FROM kcfx WHERE ch = ? AND ys = ? "
+    "AND lb = ? AND pp = ? AND gg = ? AND pz = ? AND ghs = ? AND ck = ? ORDER BY id LIMIT 1";
+
+std::vector<Value> returnedKey(const PlainLine& l, const PlainHeader& h)
+{
+    return {l.ch, l.ys, l.lb, l.pp, l.gg, l.pz, h.ghs, h.ck};
+}
+
+std::vector<Value> exchangeKey(const PlainLine& l, const PlainHeader& h)
+{
+    return {l.ch2, l.ys2, l.lb2, l.pp2, l.gg2, l.pz2, h.ghs, h.ck};
+}
+
+const char* NewestSerial = "SELECT id FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1";
+const char* SerialOfDocument = "SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1";
+
+void checkLines(Plain& p, const std::vector<PlainLine>& lines, const PlainHeader& h)
+{
+    for (const PlainLine& l : lines) {
+        const auto row = p.run(FindStock, returnedKey(l, h));
+        if (row.empty() || number(row[0][1]) < l.sl) {
+            std::exit(2);
+        }
+    }
+    for (const PlainLine& l : lines) {
+        if (l.exchange() && l.lb2 == "手机") {
+            const auto own = p.run(FindStock, returnedKey(l, h));
+            if (!p.run("SELECT 1 FROM kcfx WHERE ch = ? AND id <> ? LIMIT 1", {l.ch2, own[0][0]})
+                     .empty()) {
+                std::exit(2);
+            }
+        }
+    }
+}
+
+// The goods received back arrive: merged into their key's first row, or a new row.
+void arrive(Plain& p, const PlainLine& l, const PlainHeader& h)
+{
+    const auto row = p.run("SELECT id, sl, je FROM kcfx WHERE ch = ? AND lb = ? AND pp = ? AND "
+                           "gg = ? AND ghs = ? AND ck = ? AND ys = ? AND pz = ? ORDER BY id "
+                           "LIMIT 1",
+                           {l.ch2, l.lb2, l.pp2, l.gg2, h.ghs, h.ck, l.ys2, l.pz2});
+    if (row.empty()) {
+        p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
+              "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {l.dh, l.gg2, double(l.sl2), l.dj2, l.je2, l.bz2, l.dw2, l.lb2, l.pp2, l.ys2, l.pz2,
+               l.zk2, l.ch2, h.ck, h.kdrq, h.jsr, h.ghs});
+        return;
+    }
+    const double sl = number(row[0][1]) + double(l.sl2);
+    const long long je = integer(row[0][2]) + l.je2;
+    p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+          {sl, je, (long long)(double(je) / sl), l.zk2, h.kdrq, h.jsr, l.dh, row[0][0]});
+}
+
+void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
+{
+    const auto serial = p.run(NewestSerial, {l.ch});
+    if (!serial.empty()) {
+        p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+              {"采购退出(" + h.ck + ")", h.kdrq, h.jsr, l.dh, serial[0][0]});
+    }
+    const auto row = p.run(FindStock, returnedKey(l, h));
+    long long taken = 0;
+    if (!row.empty()) {
+        const double held = number(row[0][1]);
+        if (held == l.sl) {
+            taken = integer(row[0][3]);
+            p.run("DELETE FROM kcfx WHERE id = ?", {row[0][0]});
+        } else {
+            taken = (long long)(double(integer(row[0][3])) * l.sl / held);
+            const long long je = integer(row[0][3]) - taken;
+            p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
+                  {held - l.sl, je, (long long)(double(je) / (held - l.sl)), row[0][0]});
+        }
+    }
+    p.run("UPDATE cgtkc SET yzk = ? WHERE id = ?", {taken, l.id});
+    // The receipt history gives up the goods, its first rows first.
+    const long long unit = (long long)(double(l.je) / l.sl);
+    double left = l.sl;
+    for (const PlainRow& history :
+         p.run("SELECT id, sl, je FROM cgfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? AND "
+               "gg = ? AND pz = ? AND ghs = ? AND ck = ? ORDER BY id",
+               returnedKey(l, h))) {
+        if (left <= 0) {
+            break;
+        }
+        const double sl = number(history[1]);
+        const double part = std::min(sl, left);
+        left -= part;
+        if (part == sl) {
+            p.run("DELETE FROM cgfx WHERE id = ?", {history[0]});
+            continue;
+        }
+        const long long je = integer(history[2]) - (long long)(double(unit) * part);
+        p.run("UPDATE cgfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
+              {sl - part, je, (long long)(double(je) / (sl - part)), history[0]});
+    }
+
+    if (l.exchange()) {
+        if (l.lb2 == "手机") {
+            const auto in = p.run(NewestSerial, {l.ch2});
+            if (in.empty()) {
+                p.run("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, pz) VALUES "
+                      "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      {l.gg2, l.lb2, l.pp2, l.ys2, h.ghs, l.ch2, h.kdrq, h.jsr,
+                       "采购换回(" + h.ck + ")", l.dh, l.pz2});
+            } else {
+                p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+                      {"采购换回(" + h.ck + ")", h.kdrq, h.jsr, l.dh, in[0][0]});
+            }
+        }
+        arrive(p, l, h);
+        p.run("INSERT INTO cgfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
+              "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {l.dh, l.gg2, double(l.sl2), l.dj2, l.je2, l.bz2, l.dw2, l.lb2, l.pp2, l.ys2, l.pz2,
+               l.zk2, l.ch2, h.ck, h.kdrq, h.jsr, h.ghs});
+        p.run("INSERT INTO ctfx (dh, thbz, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, bz, thyy, "
+              "ch2, dw2, sl2, dj2, zk2, je2, lb2, pp2, gg2, ys2, pz2, bz2, thcj, ck, kdrq, jsr, "
+              "ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+              "?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {l.dh,  l.thbz, l.ch,  l.dw,   l.sl,  l.dj,   l.zk,  l.je,   l.lb,  l.pp,  l.gg,
+               l.ys,  l.pz,   l.bz,  l.thyy, l.ch2, l.dw2,  l.sl2, l.dj2,  l.zk2, l.je2, l.lb2,
+               l.pp2, l.gg2,  l.ys2, l.pz2,  l.bz2, l.thcj, h.ck,  h.kdrq, h.jsr, h.ghs});
+        return;
+    }
+    p.run("INSERT INTO ctfx (dh, thbz, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, bz, thyy, "
+          "thcj, ck, kdrq, jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, ?, ?)",
+          {l.dh, l.thbz, l.ch, l.dw, l.sl,   l.dj,   l.zk, l.je,   l.lb,  l.pp,
+           l.gg, l.ys,   l.pz, l.bz, l.thyy, l.thcj, h.ck, h.kdrq, h.jsr, h.ghs});
+}
+
+// A removed line undone: the returned goods back into stock and into the receipt's
+// history, the goods received back out of stock with their serial and history rows.
+void undoLine(Plain& p, const PlainLine& l, const PlainHeader& h)
+{
+    if (l.exchange()) {
+        const auto in = p.run(FindStock, exchangeKey(l, h));
+        if (in.empty() || number(in[0][1]) < double(l.sl2)) {
+            std::exit(2);
+        }
+    }
+    const auto serial = p.run(SerialOfDocument, {l.ch, l.dh});
+    if (!serial.empty()) {
+        p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
+              {"采购入库(" + h.ck + ")", l.kdrqy, l.shy, l.dhy, serial[0][0]});
+    }
+    // Back at the taken value, which the stock-in price gives exactly here.
+    const long long value = l.yzk;
+    const auto row = p.run("SELECT id, sl, je FROM kcfx WHERE ch = ? AND lb = ? AND pp = ? AND "
+                           "gg = ? AND ghs = ? AND ck = ? AND ys = ? AND pz = ? ORDER BY id "
+                           "LIMIT 1",
+                           {l.ch, l.lb, l.pp, l.gg, h.ghs, h.ck, l.ys, l.pz});
+    if (row.empty()) {
+        p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
+              "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {l.dh, l.gg, l.sl, l.ydj, value, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, 100.0, l.ch,
+               h.ck, h.kdrq, h.jsr, h.ghs});
+    } else {
+        const double sl = number(row[0][1]) + l.sl;
+        const long long je = integer(row[0][2]) + value;
+        p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, kdrq = ?, jsr = ?, dh = ? WHERE "
+              "id = ?",
+              {sl, je, (long long)(double(je) / sl), 100.0, h.kdrq, h.jsr, l.dh, row[0][0]});
+    }
+    const auto history =
+        p.run("SELECT id, sl, je FROM cgfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? AND "
+              "gg = ? AND pz = ? AND ghs = ? AND ck = ? ORDER BY id LIMIT 1",
+              returnedKey(l, h));
+    if (!history.empty()) {
+        const double sl = number(history[0][1]) + l.sl;
+        const long long je = integer(history[0][2]) + l.je;
+        p.run("UPDATE cgfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
+              {sl, je, (long long)(double(je) / sl), history[0][0]});
+    } else {
+        p.run("INSERT INTO cgfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
+              "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {l.dhy, l.gg, l.sl, l.ydj, value, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, 100.0, l.ch,
+               h.ck, l.kdrqy, l.shy, h.ghs});
+    }
+
+    if (l.exchange()) {
+        const auto in = p.run(SerialOfDocument, {l.ch2, l.dh});
+        if (!in.empty()) {
+            p.run("DELETE FROM chgz WHERE id = ?", {in[0][0]});
+        }
+        const auto stock = p.run(FindStock, exchangeKey(l, h));
+        const double held = number(stock[0][1]);
+        if (held == double(l.sl2)) {
+            p.run("DELETE FROM kcfx WHERE id = ?", {stock[0][0]});
+        } else {
+            const long long je = integer(stock[0][3]) - l.je2;
+            p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
+                  {held - double(l.sl2), je, (long long)(double(je) / (held - double(l.sl2))),
+                   stock[0][0]});
+        }
+        const auto received =
+            p.run("SELECT id FROM cgfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1", {l.dh, l.ch2});
+        if (!received.empty()) {
+            p.run("DELETE FROM cgfx WHERE id = ?", {received[0][0]});
+        }
+    }
+    const auto own =
+        p.run("SELECT id FROM ctfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1", {l.dh, l.ch});
+    if (!own.empty()) {
+        p.run("DELETE FROM ctfx WHERE id = ?", {own[0][0]});
+    }
+}
+
+// A kept line follows the new handler: the serial rows of the goods sent and received
+// back, the received goods' own stock row.
+void keepLine(Plain& p, const PlainLine& l, const PlainHeader& before, const PlainHeader& now)
+{
+    const auto serial = p.run(SerialOfDocument, {l.ch, l.dh});
+    if (!serial.empty()) {
+        p.run("UPDATE chgz SET xzzt = ?, jsr = ?, ghs = ? WHERE id = ?",
+              {"采购退出(" + now.ck + ")", now.jsr, now.ghs, serial[0][0]});
+    }
+    if (!l.exchange()) {
+        return;
+    }
+    const auto row = p.run(FindStock, exchangeKey(l, now));
+    const bool inStock = !row.empty() && number(row[0][1]) >= double(l.sl2);
+    if (!row.empty() && text(row[0][7]) == l.dh && before.jsr != now.jsr) {
+        p.run("UPDATE kcfx SET jsr = ? WHERE id = ?", {now.jsr, row[0][0]});
+    }
+    if (inStock && l.lb2 == "手机") {
+        const auto in = p.run(SerialOfDocument, {l.ch2, l.dh});
+        if (!in.empty()) {
+            p.run("UPDATE chgz SET xzzt = ?, jsr = ?, ghs = ? WHERE id = ?",
+                  {"采购换回(" + now.ck + ")", now.jsr, now.ghs, in[0][0]});
+        }
+    }
+}
+
+void moveSupplier(Plain& p, long long due, long long settled)
+{
+    const auto row = p.run("SELECT id FROM ghs WHERE jc = ? ORDER BY id LIMIT 1", {u8(Supplier)});
+    p.run("UPDATE ghs SET ytk = ytk + ?, jtk = jtk + ? WHERE id = ?", {due, settled, row[0][0]});
+    p.run("UPDATE ghs SET hje1 = (yfk - jfk) - (ytk - jtk) - (yfl - jfl) WHERE id = ?",
+          {row[0][0]});
+}
+
+void commitLineStatus(Plain& p)
+{
+    p.run("UPDATE cgtkc SET bj = ? WHERE dh = ? AND bj = ?",
+          {std::string("yz"), u8(Number), std::string("dz")});
+    p.run("DELETE FROM cgtkc WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+}
+
+void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
+{
+    qlonglong total = 0;
+    {
+        Connection c;
+        c.open(path, key);
+        enterLines(c);
+        total = totalInForce(c);
+    }
+    const PlainHeader first{u8(Supplier), u8(Warehouse), u8(Today), u8(Handler)};
+    const PlainHeader second{u8(Supplier), u8(Warehouse), u8(Today), u8(SecondHandler)};
+    long long id = 0;
+    {
+        Plain p(path, key);
+        QElapsedTimer timer;
+        timer.start();
+        p.exec("BEGIN");
+        p.run("SELECT 1 FROM cgtkz WHERE dh = ? LIMIT 1", {u8(Number)});
+        const std::vector<PlainLine> lines = readLines(p, "dz");
+        checkLines(p, lines, first);
+        p.run("INSERT INTO cgtkz (dh, kdrq, ck, ghs, ybtk, tkrq, tkfs, ygtk, yjtk, qk, hjje, zd, "
+              "sh, zk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {u8(Number), first.kdrq, first.ck, first.ghs, Refunded, u8(Today),
+               std::string("欠款"), total, Refunded, total - Refunded, total,
+               std::string("系统管理员"), first.jsr, 100.0});
+        id = p.lastId();
+        for (const PlainLine& l : lines) {
+            applyLine(p, l, first);
+        }
+        moveSupplier(p, total, Refunded);
+        p.run("INSERT INTO tkmxz (ghs, dh, jsr, tkrq, tkje) VALUES (?, ?, ?, ?, ?)",
+              {first.ghs, u8(Number), first.jsr, u8(Today), Refunded});
+        commitLineStatus(p);
+        p.exec("COMMIT");
+        times.add(StepTimes::Side::Plain, CommitStep, Lap(timer));
+    }
+
+    qlonglong modified = 0;
+    {
+        Connection c;
+        c.open(path, key);
+        prepareModify(c);
+        modified = totalInForce(c);
+    }
+    Plain p(path, key);
+    QElapsedTimer timer;
+    timer.start();
+    p.exec("BEGIN");
+    p.run("SELECT * FROM cgtkz WHERE id = ?", {id});
+    moveSupplier(p, -total, -Refunded);
+    const auto journal =
+        p.run("SELECT id FROM tkmxz WHERE dh = ? AND ghs = ? AND jsr = ? AND tkje = ? AND "
+              "tkrq = ? ORDER BY id LIMIT 1",
+              {u8(Number), first.ghs, first.jsr, Refunded, u8(Today)});
+    p.run("DELETE FROM tkmxz WHERE id = ?", {journal.at(0)[0]});
+    for (const PlainLine& l : readLines(p, "ds")) {
+        undoLine(p, l, first);
+    }
+    p.run("DELETE FROM cgtkc WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
+    for (const PlainLine& l : readLines(p, "yz")) {
+        keepLine(p, l, first, second);
+    }
+    // The document's history rows take the header in force once.
+    for (const char* table : {"ctfx", "cgfx"}) {
+        p.run(std::string("UPDATE ") + table +
+                  " SET ck = ?, kdrq = ?, jsr = ?, ghs = ? WHERE dh = ?",
+              {second.ck, second.kdrq, second.jsr, second.ghs, u8(Number)});
+    }
+    p.run("UPDATE cgtkz SET sh = ?, ygtk = ?, yjtk = ?, ybtk = ?, qk = ?, hjje = ? WHERE id = ?",
+          {second.jsr, modified, Refunded, Refunded, modified - Refunded, modified, id});
+    const std::vector<PlainLine> added = readLines(p, "dz");
+    checkLines(p, added, second);
+    for (const PlainLine& l : added) {
+        applyLine(p, l, second);
+    }
+    commitLineStatus(p);
+    moveSupplier(p, modified, Refunded);
+    p.run("INSERT INTO tkmxz (ghs, dh, jsr, tkrq, tkje) VALUES (?, ?, ?, ?, ?)",
+          {second.ghs, u8(Number), second.jsr, u8(Today), Refunded});
+    p.exec("COMMIT");
+    times.add(StepTimes::Side::Plain, ModifyStep, Lap(timer));
+    PlainOutcome = outcome(path, key);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
+    const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
+    const StepTimes times = RunOnCopies(folder, QStringLiteral("purchasereturn-bench.mdb"),
+                                        prepareCopy, runLayer, runPlain);
+    const bool same = SameOutcome(LayerOutcome, PlainOutcome);
+    times.printRatio("purchase return commit", {CommitStep}, 3);
+    times.printRatio("purchase return modify-save", {ModifyStep}, 3);
+    return same ? 0 : 1;
+}
