@@ -136,30 +136,6 @@ void processPendingEvents()
     }
 }
 
-// A restore takes pending window messages every few chunks, not after each: a pass
-// through the event loop costs more than writing an inflated chunk, and a Stop pressed
-// in the window still reaches the progress handler within a few milliseconds.
-class MessagePace
-{
-public:
-    void chunkDone()
-    {
-        if (++m_chunks < kChunksPerPass && m_since.isValid() && m_since.elapsed() < kMaxWaitMs) {
-            return;
-        }
-        m_chunks = 0;
-        processPendingEvents();
-        m_since.start();
-    }
-
-private:
-    static constexpr int kChunksPerPass = 16;
-    // A slow target (a full disk cache, a network share) still lets the window breathe.
-    static constexpr qint64 kMaxWaitMs = 50;
-    int m_chunks = 0;
-    QElapsedTimer m_since;
-};
-
 QByteArray volumeDigits(int volume)
 {
     return QByteArray::number(volume % 1000).rightJustified(3, '0');
@@ -412,6 +388,31 @@ struct TBackupFile::BackupRun {
     bool readFailed = false;
     // Blocks read ahead of the archive: a volume full or a stop drops the ones not written.
     BlockPool pool;
+};
+
+// A restore takes pending window messages every few chunks, not after each: a pass
+// through the event loop costs more than writing an inflated chunk, and a Stop pressed
+// in the window still reaches the progress handler within a few milliseconds.
+// Outside the unnamed namespace: RestoreRun holds one.
+class MessagePace
+{
+public:
+    void chunkDone()
+    {
+        if (++m_chunks < kChunksPerPass && m_since.isValid() && m_since.elapsed() < kMaxWaitMs) {
+            return;
+        }
+        m_chunks = 0;
+        processPendingEvents();
+        m_since.start();
+    }
+
+private:
+    static constexpr int kChunksPerPass = 16;
+    // A slow target (a full disk cache, a network share) still lets the window breathe.
+    static constexpr qint64 kMaxWaitMs = 50;
+    int m_chunks = 0;
+    QElapsedTimer m_since;
 };
 
 struct TBackupFile::RestoreRun {
