@@ -263,6 +263,11 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
                               now.jsr);
         }
     }
+    // One statement per history table moves all the document's rows.
+    if (m_historyMoved == out.dh) {
+        return;
+    }
+    m_historyMoved = out.dh;
     const HistoryValues inForce{{QStringLiteral("ck"), now.ck},
                                 {QStringLiteral("kdrq"), now.kdrq},
                                 {QStringLiteral("jsr"), now.jsr},

@@ -33,4 +33,7 @@ public:
     // the returned goods left stays where it was taken.
     void keepLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentHeader& edited, const DocumentLine& line) override;
+
+private:
+    QString m_historyMoved; // the number whose history rows took the header in force
 };
