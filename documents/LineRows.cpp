@@ -53,6 +53,21 @@ StockLine StockLineOf(const DocumentLine& line, LineGoods goods)
     return s;
 }
 
+QSet<QString> LineCodes(const Dataset& lines, qint64 exceptRowId)
+{
+    QSet<QString> codes;
+    if (!lines.active()) {
+        return codes;
+    }
+    const int ch = lines.fieldIndex(QStringLiteral("ch"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (exceptRowId == 0 || lines.rowId(row) != exceptRowId) {
+            codes.insert(lines.text(row, ch).trimmed());
+        }
+    }
+    return codes;
+}
+
 void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine& line)
 {
     InsertDocumentRow(db, kind.lineTable.toString(), line);
@@ -89,7 +104,7 @@ qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(
 std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
                                   const QString& documentNumber, const StockKey& key,
                                   double quantity, const LineStockPartner& partner,
-                                  const std::optional<QString>& storedWarehouse)
+                                  const std::optional<QString>& storedWarehouse, qint64 editedLine)
 {
     const auto keyOf = [&](const DocumentLine& line, const QString& supplier,
                            const QString& warehouse) {
@@ -103,16 +118,38 @@ std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
                         partner.lineColumn ? line.text(*partner.lineColumn) : supplier,
                         warehouse};
     };
+    // Only the line's own row is tested: another line's row that has run short since
+    // is the commit's to refuse, not a reason to refuse this line.
+    const auto sameKey = [&key](const StockKey& k) {
+        return k.ch == key.ch && k.ys == key.ys && k.lb == key.lb && k.pp == key.pp &&
+               k.gg == key.gg && k.pz == key.pz && k.ghs == key.ghs && k.ck == key.ck;
+    };
     std::vector<StockDemand> demands{{key, quantity}};
     for (const DocumentLine& line : ReadLines(db, kind, documentNumber, LineStatus::Entered)) {
-        demands.push_back(
-            {keyOf(line, partner.inForce, key.ck), line.number(QStringLiteral("sl"))});
+        const StockKey k = keyOf(line, partner.inForce, key.ck);
+        if (line.id != editedLine && sameKey(k)) {
+            demands.push_back({k, line.number(QStringLiteral("sl"))});
+        }
     }
     std::vector<StockDemand> credits;
     if (storedWarehouse) {
+        const auto giveBack = [&](const DocumentLine& line) {
+            const StockKey k = keyOf(line, partner.stored, *storedWarehouse);
+            if (sameKey(k)) {
+                credits.push_back({k, partner.givesBack ? partner.givesBack(line)
+                                                        : line.number(QStringLiteral("sl"))});
+            }
+        };
         for (const DocumentLine& line : ReadLines(db, kind, documentNumber, LineStatus::Removed)) {
-            credits.push_back(
-                {keyOf(line, partner.stored, *storedWarehouse), line.number(QStringLiteral("sl"))});
+            giveBack(line);
+        }
+        if (editedLine != 0) {
+            for (const DocumentLine& line :
+                 ReadLines(db, kind, documentNumber, LineStatus::Committed)) {
+                if (line.id == editedLine) {
+                    giveBack(line);
+                }
+            }
         }
     }
     if (const std::optional<StockKey> shortKey = FirstShortStock(db, demands, credits)) {

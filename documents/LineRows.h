@@ -3,6 +3,8 @@
 #include "documents/DocumentProtocol.h"
 #include "documents/StockRows.h"
 
+#include <QtCore/QSet>
+
 #include <functional>
 
 class Connection;
@@ -19,6 +21,10 @@ enum class LineGoods { Own, Exchange };
 // The goods of a line as a stock line: code, colour, category, brand, model,
 // configuration, unit, note, quantity, price, discount and amount, and the number.
 StockLine StockLineOf(const DocumentLine& line, LineGoods goods = LineGoods::Own);
+
+// The trimmed codes of a line dataset's rows (the lines a form shows), but the row of id
+// exceptRowId (the line being changed). A code among them is not entered a second time.
+QSet<QString> LineCodes(const Dataset& lines, qint64 exceptRowId = 0);
 
 // Appends a line row with the line's columns to the kind's line table (the catalogue's).
 // Throws DataError.
@@ -37,14 +43,20 @@ qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(
 struct LineStockPartner {
     QString inForce{}, stored{};
     std::optional<QString> lineColumn{}; // e.g. "ghs": the item's supplier kept in the line
+    // What a removed line gives back at the save; unset: its quantity. A sale partly
+    // returned since gives back only what its history row still holds.
+    std::function<double(const DocumentLine&)> givesBack{};
 };
 
 // The stock test of a line being added: its own stock row (key, under the partner and
 // warehouse in force) must hold its quantity together with the document's other entered
 // lines of that key; in a modify (storedWarehouse given) the removed lines of the key give
-// theirs back first. Kept lines took theirs at commit. Returns nullopt when covered, else
-// whether the row is missing (true) or short (false).
+// theirs back first. Kept lines took theirs at commit. An in-place edit passes the line it
+// replaces (editedLine, a row id): not counted as entered, and when committed it gives
+// back as a removed line does. Returns nullopt when covered, else whether the row is
+// missing (true) or short (false).
 std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
                                   const QString& documentNumber, const StockKey& key,
                                   double quantity, const LineStockPartner& partner,
-                                  const std::optional<QString>& storedWarehouse);
+                                  const std::optional<QString>& storedWarehouse,
+                                  qint64 editedLine = 0);

@@ -1,6 +1,10 @@
 #include "sales/SalesSteps.h"
 #include "sales/LineText.h"
 
+#include "documents/LineRows.h"
+
+#include "core/DocumentKinds.h"
+
 #include "data/Connection.h"
 #include "data/Dataset.h"
 
@@ -138,8 +142,7 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
     if (!share || share->sl <= 0) {
         return std::nullopt;
     }
-    const QString lb = text(line, "lb");
-    if (IsSerialCategory(lb) && CodeInStock(db, ch)) {
+    if (IsSerialCategory(text(line, "lb")) && CodeInStock(db, ch)) {
         throw DocumentRefusal(notInStockText(ch));
     }
     SerialEventOfDocument(db, ch, number,
@@ -149,14 +152,7 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
                            .jsr = text(line, "ysh"),
                            .dh = text(line, "ydh"),
                            .ghs = std::nullopt});
-    StockLine goods;
-    goods.ch = ch;
-    goods.ys = text(line, "ys");
-    goods.lb = lb;
-    goods.pp = text(line, "pp");
-    goods.gg = text(line, "gg");
-    goods.pz = text(line, "pz");
-    goods.dw = text(line, "dw");
+    StockLine goods = StockLineOf(line);
     goods.sl = share->sl;
     // At cost: what left stock is the amount sold less its profit.
     goods.je = share->cost();
@@ -171,14 +167,65 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
     return share;
 }
 
-void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text)
+namespace
 {
-    QString pattern = text;
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+
+// A LIKE pattern matching text anywhere, its wildcards taken literally.
+QString likePattern(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
         .replace(QLatin1Char('%'), QLatin1String("\\%"))
         .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+} // namespace
+
+void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text)
+{
     stock.reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'"),
-                     {warehouse, QString(QLatin1Char('%') + pattern + QLatin1Char('%'))});
+                     {warehouse, likePattern(text)});
+}
+
+void SelectStockByModel(Dataset& stock, const QString& warehouse, const QString& model,
+                        const std::optional<QString>& category, const std::optional<QString>& brand)
+{
+    QString sql = QStringLiteral("SELECT * FROM kcfx WHERE gg LIKE ? ESCAPE '\\' AND ck = ?");
+    QVariantList params{likePattern(model), warehouse};
+    if (category) {
+        sql += QStringLiteral(" AND lb = ?");
+        params << *category;
+    }
+    if (brand) {
+        sql += QStringLiteral(" AND pp = ?");
+        params << *brand;
+    }
+    stock.reopenWith(sql + QStringLiteral(" order by pp,gg"), params);
+}
+
+Money SalesLineProfit(Money amount, Money originPrice, double quantity, double originDiscount)
+{
+    return amount - originPrice.times(quantity * originDiscount / 100.0);
+}
+
+bool SalesLineShort(Connection& db, const QString& number, const QString& warehouse,
+                    const std::optional<QString>& storedWarehouse, const DocumentLine& goods,
+                    double quantity, qint64 editedLine)
+{
+    const LineStockPartner partner{
+        .lineColumn = QStringLiteral("ghs"), .givesBack = [&](const DocumentLine& line) {
+            const std::optional<SoldShare> share = SoldShareOf(db, number, code(line));
+            return share ? share->sl : 0.0;
+        }};
+    return LineStockTest(db, Kind(DocKind::Sales), number, SalesStockKey(goods, warehouse),
+                         quantity, partner, storedWarehouse, editedLine)
+        .has_value();
+}
+
+bool SalesLineReturned(Connection& db, const QString& number, const QString& ch, double quantity)
+{
+    const std::optional<SoldShare> share = SoldShareOf(db, number, ch);
+    return !share || share->sl < quantity;
 }
 
 int AppendBatchLines(Connection& db, const Dataset& stock, const QString& number,
@@ -204,7 +251,7 @@ int AppendBatchLines(Connection& db, const Dataset& stock, const QString& number
         const Money amount = batch.price.times(quantity * batch.discount / 100.0);
         const Money originPrice = Money::fromUnits(stock.integer(row, dj));
         const double originDiscount = stock.number(row, zk);
-        const Money profit = amount - originPrice.times(quantity * originDiscount / 100.0);
+        const Money profit = SalesLineProfit(amount, originPrice, quantity, originDiscount);
         db.execute(QStringLiteral("INSERT INTO xszwc (dh, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, "
                                   "pz, ghs, ydh, ykdrq, ydj, yzk, ysh, ybz, bz, bj, lr) "
                                   "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
