@@ -1,10 +1,14 @@
 #include "documents/LineRows.h"
 
+#include "documents/DocumentEditor.h"
+
 #include "core/DocumentKinds.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/Dataset.h"
+#include "forms/Dialogs.h"
+#include "forms/FormHelpers.h"
 
 namespace
 {
@@ -53,6 +57,13 @@ StockLine StockLineOf(const DocumentLine& line, LineGoods goods)
     return s;
 }
 
+StockOrigin StockOriginOf(const DocumentLine& line, const StockOriginColumns& columns)
+{
+    return {line.text(columns.dh),    line.text(columns.kdrq),  line.text(columns.jsr),
+            line.money(columns.dj),   line.number(columns.zk),  line.text(columns.bz),
+            line.text(columns.ghs)};
+}
+
 void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine& line)
 {
     InsertDocumentRow(db, kind.lineTable.toString(), line);
@@ -86,33 +97,67 @@ qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(
     }
 }
 
+bool AddEnteredLine(TDocumentEditor& editor, const std::function<void(Dataset&)>& write,
+                    const QString& doneText)
+{
+    Dataset& lines = editor.lineDataset();
+    try {
+        lines.append();
+        write(lines);
+        lines.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Entered));
+        lines.post();
+    } catch (const DataError& error) {
+        lines.cancel();
+        ShowDataError(error);
+        return false;
+    }
+    editor.RecomputeMoney();
+    ShowMessage(doneText);
+    return true;
+}
+
+bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append,
+                    const QString& doneText)
+{
+    try {
+        append();
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return false;
+    }
+    // The editor's grid shows the document's lines, its money follows them.
+    editor.selectLinesInForce();
+    editor.RecomputeMoney();
+    ShowMessage(doneText);
+    return true;
+}
+
 std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
                                   const QString& documentNumber, const StockKey& key,
                                   double quantity, const LineStockPartner& partner,
-                                  const std::optional<QString>& storedWarehouse)
+                                  const std::optional<QString>& storedWarehouse, LineGoods goods)
 {
-    const auto keyOf = [&](const DocumentLine& line, const QString& supplier,
-                           const QString& warehouse) {
-        const auto t = [&line](const char* column) { return line.text(QLatin1String(column)); };
-        return StockKey{t("ch"),
-                        t("ys"),
-                        t("lb"),
-                        t("pp"),
-                        t("gg"),
-                        t("pz"),
-                        partner.lineColumn ? line.text(*partner.lineColumn) : supplier,
-                        warehouse};
+    const GoodsColumns& c = columnsOf(goods);
+    const auto demandOf = [&](const DocumentLine& line, const QString& supplier,
+                              const QString& warehouse) {
+        return StockDemand{
+            StockKey{line.text(c.ch), line.text(c.ys), line.text(c.lb), line.text(c.pp),
+                     line.text(c.gg), line.text(c.pz),
+                     partner.lineColumn ? line.text(*partner.lineColumn) : supplier, warehouse},
+            line.number(c.sl)};
     };
     std::vector<StockDemand> demands{{key, quantity}};
     for (const DocumentLine& line : ReadLines(db, kind, documentNumber, LineStatus::Entered)) {
-        demands.push_back(
-            {keyOf(line, partner.inForce, key.ck), line.number(QStringLiteral("sl"))});
+        if (!line.text(c.ch).isEmpty()) {
+            demands.push_back(demandOf(line, partner.inForce, key.ck));
+        }
     }
     std::vector<StockDemand> credits;
     if (storedWarehouse) {
         for (const DocumentLine& line : ReadLines(db, kind, documentNumber, LineStatus::Removed)) {
-            credits.push_back(
-                {keyOf(line, partner.stored, *storedWarehouse), line.number(QStringLiteral("sl"))});
+            if (!line.text(c.ch).isEmpty()) {
+                credits.push_back(demandOf(line, partner.stored, *storedWarehouse));
+            }
         }
     }
     if (const std::optional<StockKey> shortKey = FirstShortStock(db, demands, credits)) {

@@ -7,6 +7,7 @@
 
 class Connection;
 class Dataset;
+class TDocumentEditor;
 struct DocumentKind;
 
 // The line layer's row rules: what goods a line names, and the writing of a line row
@@ -20,6 +21,14 @@ enum class LineGoods { Own, Exchange };
 // configuration, unit, note, quantity, price, discount and amount, and the number.
 StockLine StockLineOf(const DocumentLine& line, LineGoods goods = LineGoods::Own);
 
+// The line columns that hold the stock origin of a line's goods (the stock-in data of the
+// row they were taken from), by StockOrigin field.
+struct StockOriginColumns {
+    QString dh, kdrq, jsr, dj, zk, bz, ghs;
+};
+// The stock origin a line keeps in those columns.
+StockOrigin StockOriginOf(const DocumentLine& line, const StockOriginColumns& columns);
+
 // Appends a line row with the line's columns to the kind's line table (the catalogue's).
 // Throws DataError.
 void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine& line);
@@ -32,6 +41,20 @@ void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine&
 // new values. Throws DataError; the dataset's edit is then cancelled, nothing written.
 qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(Dataset&)>& write);
 
+// The add of an entered line, the step of a line form's 增加/提交 after its checks: a row is
+// appended to the editor's line dataset, `write` fills it (its marker "dz" is set here) and
+// it is posted. On DataError the append is cancelled, the error shown, and false returned.
+// Then the editor recomputes its money and `doneText` is shown; the form goes on with
+// 复制本条信息 or its reset.
+bool AddEnteredLine(TDocumentEditor& editor, const std::function<void(Dataset&)>& write,
+                    const QString& doneText);
+// The same for a line a kind's writer puts into the line table itself (AppendLineRow, a
+// kind's append step): `append` runs, then the editor selects its lines again, recomputes
+// its money and `doneText` is shown. On DataError the error is shown and false returned;
+// a DocumentRefusal of `append` passes to the caller (nothing was written).
+bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append,
+                    const QString& doneText);
+
 // Where the other lines of a document keep their stock row's partner: the header's
 // (the one in force, or the stored one for removed lines), or each line's own column.
 struct LineStockPartner {
@@ -43,8 +66,11 @@ struct LineStockPartner {
 // warehouse in force) must hold its quantity together with the document's other entered
 // lines of that key; in a modify (storedWarehouse given) the removed lines of the key give
 // theirs back first. Kept lines took theirs at commit. Returns nullopt when covered, else
-// whether the row is missing (true) or short (false).
+// whether the row is missing (true) or short (false). `goods` says which goods of the
+// other lines take from stock (an exchange line's goods given out); lines without such
+// goods (no code) take nothing.
 std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
                                   const QString& documentNumber, const StockKey& key,
                                   double quantity, const LineStockPartner& partner,
-                                  const std::optional<QString>& storedWarehouse);
+                                  const std::optional<QString>& storedWarehouse,
+                                  LineGoods goods = LineGoods::Own);
