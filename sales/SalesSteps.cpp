@@ -218,7 +218,7 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
             return share ? share->sl : 0.0;
         }};
     return LineStockTest(db, Kind(DocKind::Sales), number, SalesStockKey(goods, warehouse),
-                         quantity, partner, storedWarehouse, editedLine)
+                         quantity, partner, storedWarehouse, LineGoods::Own, editedLine)
         .has_value();
 }
 
