@@ -23,6 +23,15 @@ QString code(const DocumentLine& line)
     return text(line, "ch");
 }
 
+// Where a sales line keeps the stock-in data of the row its goods left.
+const StockOriginColumns SoldOrigin{.dh = QStringLiteral("ydh"),
+                                    .kdrq = QStringLiteral("ykdrq"),
+                                    .jsr = QStringLiteral("ysh"),
+                                    .dj = QStringLiteral("ydj"),
+                                    .zk = QStringLiteral("yzk"),
+                                    .bz = QStringLiteral("ybz"),
+                                    .ghs = QStringLiteral("ghs")};
+
 QString notInStockText(const QString& ch)
 {
     return QStringLiteral("串号/条码/编码“%1”的商品已在库存中，不可修改本单据！").arg(ch);
@@ -145,24 +154,18 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
     if (IsSerialCategory(text(line, "lb")) && CodeInStock(db, ch)) {
         throw DocumentRefusal(notInStockText(ch));
     }
+    const StockOrigin origin = StockOriginOf(line, SoldOrigin);
     SerialEventOfDocument(db, ch, number,
                           {.word = SerialPurchaseIn,
                            .warehouse = warehouse,
-                           .kdrq = text(line, "ykdrq"),
-                           .jsr = text(line, "ysh"),
-                           .dh = text(line, "ydh"),
+                           .kdrq = origin.kdrq,
+                           .jsr = origin.jsr,
+                           .dh = origin.dh,
                            .ghs = std::nullopt});
     StockLine goods = StockLineOf(line);
     goods.sl = share->sl;
     // At cost: what left stock is the amount sold less its profit.
     goods.je = share->cost();
-    const StockOrigin origin{text(line, "ydh"),
-                             text(line, "ykdrq"),
-                             text(line, "ysh"),
-                             line.money(QStringLiteral("ydj")),
-                             line.number(QStringLiteral("yzk")),
-                             text(line, "ybz"),
-                             text(line, "ghs")};
     PutBackFromOrigin(db, goods, origin, warehouse, PutBackMerge::AsArrival);
     return share;
 }

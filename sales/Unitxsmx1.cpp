@@ -592,22 +592,12 @@ void TFxsmx1::writeLine(Dataset& l, const QString& number) const
 void TFxsmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (!lineAcceptable(caption, caption)) {
+    if (!lineAcceptable(caption, caption) ||
+        !AddEnteredLine(
+            *m_editor, [this](Dataset& l) { writeLine(l, m_editor->numberInForce()); },
+            QStringLiteral("明细单个录入成功！"))) {
         return;
     }
-    Dataset& l = lines();
-    try {
-        l.append();
-        writeLine(l, m_editor->numberInForce());
-        l.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Entered));
-        l.post();
-    } catch (const DataError& error) {
-        l.cancel();
-        ShowDataError(error);
-        return;
-    }
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("明细单个录入成功！"));
     Edit1->clear();
     Edit1->setFocus(Qt::OtherFocusReason);
 }

@@ -19,6 +19,16 @@ StockKey keyOf(const DocumentLine& line, const QString& warehouse)
             line.text(col("gg")), line.text(col("pz")), line.text(col("ghs")), warehouse};
 }
 
+// Where a transfer line keeps the stock-in data of its goods: their price and discount
+// are the line's own.
+const StockOriginColumns MovedOrigin{.dh = col("ydh"),
+                                     .kdrq = col("ykdrq"),
+                                     .jsr = col("ysh"),
+                                     .dj = col("dj"),
+                                     .zk = col("zk"),
+                                     .bz = col("ybz"),
+                                     .ghs = col("ghs")};
+
 QVariant units(Money value)
 {
     return MoneyValue(value);
@@ -32,9 +42,8 @@ void arrive(Connection& db, const DocumentLine& line, const StockKey& key, Money
 {
     StockLine goods = StockLineOf(line);
     goods.je = amount;
-    const StockOrigin origin{
-        line.text(col("ydh")),  line.text(col("ykdrq")), handler, line.money(col("dj")),
-        line.number(col("zk")), line.text(col("ybz")),   key.ghs};
+    StockOrigin origin = StockOriginOf(line, MovedOrigin);
+    origin.jsr = handler;
     PutBackFromOrigin(db, goods, origin, key.ck, PutBackMerge::AmountsOnly);
 }
 

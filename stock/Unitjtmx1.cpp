@@ -247,14 +247,10 @@ void TFjtmx1::BitBtn1Click()
                MsgIcon::Information);
         return;
     }
-    Dataset& lines = *DM1->AQjtzc;
-    const int ch = lines.fieldIndex(col("ch"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        if (lines.text(row, ch).trimmed() == code) {
-            Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
-                   QStringLiteral("提交警告"), MsgIcon::Warning);
-            return;
-        }
+    if (LineCodes(*DM1->AQjtzc).contains(code)) {
+        Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
+               QStringLiteral("提交警告"), MsgIcon::Warning);
+        return;
     }
     // Only a code that names a stock row of the source warehouse becomes a line.
     const DocumentRow row = rowNamed(code);
@@ -283,16 +279,16 @@ void TFjtmx1::BitBtn1Click()
                QStringLiteral("提交警告"), MsgIcon::Warning);
         return;
     }
-    try {
-        AppendLineRow(DM1->ADOC1, Kind(DocKind::Transfer),
-                      TransferLineOf(row, m_editor->numberInForce(), quantity, Edit6->text()));
-    } catch (const DataError& error) {
-        ShowDataError(error);
+    if (!AddEnteredLine(
+            *m_editor,
+            [&] {
+                AppendLineRow(
+                    DM1->ADOC1, Kind(DocKind::Transfer),
+                    TransferLineOf(row, m_editor->numberInForce(), quantity, Edit6->text()));
+            },
+            QStringLiteral("明细单个录入成功！"))) {
         return;
     }
-    m_editor->selectLinesInForce();
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("明细单个录入成功！"));
     Edit6->clear();
     Edit1->clear();
     Edit1->setFocus(Qt::OtherFocusReason);

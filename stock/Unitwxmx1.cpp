@@ -314,16 +314,15 @@ void TFwxmx1::BitBtn1Click()
         !m_editor->LineAmountFits(Money(), difference, Edit6, caption)) {
         return;
     }
-    try {
-        AppendLineRow(DM1->ADOC1, Kind(DocKind::PriceAdjustment),
-                      AdjustmentLineOf(row, m_editor->numberInForce(), after));
-    } catch (const DataError& error) {
-        ShowDataError(error);
+    if (!AddEnteredLine(
+            *m_editor,
+            [&] {
+                AppendLineRow(DM1->ADOC1, Kind(DocKind::PriceAdjustment),
+                              AdjustmentLineOf(row, m_editor->numberInForce(), after));
+            },
+            QStringLiteral("明细单个录入成功！"))) {
         return;
     }
-    m_editor->selectLinesInForce();
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("明细单个录入成功！"));
     clearFields();
     Edit1->clear();
     Edit1->setFocus(Qt::OtherFocusReason);
