@@ -211,6 +211,18 @@ Money SalesLineProfit(Money amount, Money originPrice, double quantity, double o
     return amount - originPrice.times(quantity * originDiscount / 100.0);
 }
 
+void SetSalesLineMoney(DocumentLine& line, const SalesLineNumbers& n)
+{
+    const Money amount = n.dj.times(n.sl * n.zk / 100.0);
+    line.set(QStringLiteral("sl"), n.sl);
+    line.set(QStringLiteral("dj"), money(n.dj));
+    line.set(QStringLiteral("zk"), n.zk);
+    line.set(QStringLiteral("je"), money(amount));
+    line.set(QStringLiteral("ydj"), money(n.ydj));
+    line.set(QStringLiteral("yzk"), n.yzk);
+    line.set(QStringLiteral("lr"), money(SalesLineProfit(amount, n.ydj, n.sl, n.yzk)));
+}
+
 bool SalesLineShort(Connection& db, const QString& number, const QString& warehouse,
                     const std::optional<QString>& storedWarehouse, const DocumentLine& goods,
                     double quantity, qint64 editedLine)

@@ -68,6 +68,18 @@ void SelectStockByModel(Dataset& stock, const QString& warehouse, const QString&
 // A line's profit lr: its amount less the goods at their stock-in price and discount.
 Money SalesLineProfit(Money amount, Money originPrice, double quantity, double originDiscount);
 
+// The numbers of a sales line: its quantity, price and discount, and the price and
+// discount of its stock origin. SetSalesLineMoney writes them into the line with its
+// amount je = sl × dj × zk / 100 and its profit lr. Throws NumberRangeError.
+struct SalesLineNumbers {
+    double sl = 0;
+    Money dj;
+    double zk = 100;
+    Money ydj;
+    double yzk = 100;
+};
+void SetSalesLineMoney(DocumentLine& line, const SalesLineNumbers& n);
+
 // The stock test of a sales line entered or changed in place (`goods`: its ch, ys, lb,
 // pp, gg, pz and the item's supplier ghs), over its own stock row under the warehouse in
 // force; in a modify (storedWarehouse given) the removed lines, and the committed line

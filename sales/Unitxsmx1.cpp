@@ -559,20 +559,11 @@ DocumentLine TFxsmx1::textsOfFields(const QString& number) const
 DocumentLine TFxsmx1::lineOfFields(const QString& number) const
 {
     DocumentLine line = textsOfFields(number);
-    const double quantity = NumberFromText(Edit3->text());
-    const Money price = Money::fromText(Edit4->text());
-    const double discount = NumberFromText(Edit7->text());
-    const Money amount = price.times(quantity * discount / 100.0);
-    const Money originPrice = Money::fromText(Edit13->text());
-    const double originDiscount = NumberFromText(Edit15->text());
-    line.set(QStringLiteral("sl"), quantity);
-    line.set(QStringLiteral("dj"), MoneyValue(price));
-    line.set(QStringLiteral("zk"), discount);
-    line.set(QStringLiteral("je"), MoneyValue(amount));
-    line.set(QStringLiteral("ydj"), MoneyValue(originPrice));
-    line.set(QStringLiteral("yzk"), originDiscount);
-    line.set(QStringLiteral("lr"),
-             MoneyValue(SalesLineProfit(amount, originPrice, quantity, originDiscount)));
+    SetSalesLineMoney(line, {.sl = NumberFromText(Edit3->text()),
+                             .dj = Money::fromText(Edit4->text()),
+                             .zk = NumberFromText(Edit7->text()),
+                             .ydj = Money::fromText(Edit13->text()),
+                             .yzk = NumberFromText(Edit15->text())});
     return line;
 }
 
