@@ -1,10 +1,14 @@
 #include "documents/LineRows.h"
 
+#include "documents/DocumentEditor.h"
+
 #include "core/DocumentKinds.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/Dataset.h"
+#include "forms/Dialogs.h"
+#include "forms/FormHelpers.h"
 
 namespace
 {
@@ -53,6 +57,28 @@ StockLine StockLineOf(const DocumentLine& line, LineGoods goods)
     return s;
 }
 
+QSet<QString> LineCodes(const Dataset& lines, qint64 exceptRowId)
+{
+    QSet<QString> codes;
+    if (!lines.active()) {
+        return codes;
+    }
+    const int ch = lines.fieldIndex(QStringLiteral("ch"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (exceptRowId == 0 || lines.rowId(row) != exceptRowId) {
+            codes.insert(lines.text(row, ch).trimmed());
+        }
+    }
+    return codes;
+}
+
+StockOrigin StockOriginOf(const DocumentLine& line, const StockOriginColumns& columns)
+{
+    return {line.text(columns.dh),  line.text(columns.kdrq), line.text(columns.jsr),
+            line.money(columns.dj), line.number(columns.zk), line.text(columns.bz),
+            line.text(columns.ghs)};
+}
+
 void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine& line)
 {
     InsertDocumentRow(db, kind.lineTable.toString(), line);
@@ -86,33 +112,91 @@ qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(
     }
 }
 
+bool AddEnteredLine(TDocumentEditor& editor, const std::function<void(Dataset&)>& write,
+                    const QString& doneText)
+{
+    Dataset& lines = editor.lineDataset();
+    try {
+        lines.append();
+        write(lines);
+        lines.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Entered));
+        lines.post();
+    } catch (const DataError& error) {
+        lines.cancel();
+        ShowDataError(error);
+        return false;
+    }
+    editor.RecomputeMoney();
+    ShowMessage(doneText);
+    return true;
+}
+
+bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append,
+                    const QString& doneText)
+{
+    try {
+        append();
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return false;
+    }
+    // The editor's grid shows the document's lines, its money follows them.
+    editor.selectLinesInForce();
+    editor.RecomputeMoney();
+    ShowMessage(doneText);
+    return true;
+}
+
 std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
                                   const QString& documentNumber, const StockKey& key,
                                   double quantity, const LineStockPartner& partner,
-                                  const std::optional<QString>& storedWarehouse)
+                                  const std::optional<QString>& storedWarehouse, LineGoods goods,
+                                  qint64 editedLine)
 {
+    const GoodsColumns& c = columnsOf(goods);
     const auto keyOf = [&](const DocumentLine& line, const QString& supplier,
                            const QString& warehouse) {
-        const auto t = [&line](const char* column) { return line.text(QLatin1String(column)); };
-        return StockKey{t("ch"),
-                        t("ys"),
-                        t("lb"),
-                        t("pp"),
-                        t("gg"),
-                        t("pz"),
+        return StockKey{line.text(c.ch),
+                        line.text(c.ys),
+                        line.text(c.lb),
+                        line.text(c.pp),
+                        line.text(c.gg),
+                        line.text(c.pz),
                         partner.lineColumn ? line.text(*partner.lineColumn) : supplier,
                         warehouse};
     };
+    // Only the line's own row is tested: another line's row that has run short since
+    // is the commit's to refuse, not a reason to refuse this line.
+    const auto sameKey = [&key](const StockKey& k) {
+        return k.ch == key.ch && k.ys == key.ys && k.lb == key.lb && k.pp == key.pp &&
+               k.gg == key.gg && k.pz == key.pz && k.ghs == key.ghs && k.ck == key.ck;
+    };
     std::vector<StockDemand> demands{{key, quantity}};
     for (const DocumentLine& line : ReadLines(db, kind, documentNumber, LineStatus::Entered)) {
-        demands.push_back(
-            {keyOf(line, partner.inForce, key.ck), line.number(QStringLiteral("sl"))});
+        const StockKey k = keyOf(line, partner.inForce, key.ck);
+        if (line.id != editedLine && !k.ch.isEmpty() && sameKey(k)) {
+            demands.push_back({k, line.number(c.sl)});
+        }
     }
     std::vector<StockDemand> credits;
     if (storedWarehouse) {
+        const auto giveBack = [&](const DocumentLine& line) {
+            const StockKey k = keyOf(line, partner.stored, *storedWarehouse);
+            if (!k.ch.isEmpty() && sameKey(k)) {
+                credits.push_back(
+                    {k, partner.givesBack ? partner.givesBack(line) : line.number(c.sl)});
+            }
+        };
         for (const DocumentLine& line : ReadLines(db, kind, documentNumber, LineStatus::Removed)) {
-            credits.push_back(
-                {keyOf(line, partner.stored, *storedWarehouse), line.number(QStringLiteral("sl"))});
+            giveBack(line);
+        }
+        if (editedLine != 0) {
+            for (const DocumentLine& line :
+                 ReadLines(db, kind, documentNumber, LineStatus::Committed)) {
+                if (line.id == editedLine) {
+                    giveBack(line);
+                }
+            }
         }
     }
     if (const std::optional<StockKey> shortKey = FirstShortStock(db, demands, credits)) {

@@ -3,10 +3,13 @@
 #include "documents/DocumentProtocol.h"
 #include "documents/StockRows.h"
 
+#include <QtCore/QSet>
+
 #include <functional>
 
 class Connection;
 class Dataset;
+class TDocumentEditor;
 struct DocumentKind;
 
 // The line layer's row rules: what goods a line names, and the writing of a line row
@@ -20,6 +23,18 @@ enum class LineGoods { Own, Exchange };
 // configuration, unit, note, quantity, price, discount and amount, and the number.
 StockLine StockLineOf(const DocumentLine& line, LineGoods goods = LineGoods::Own);
 
+// The trimmed codes of a line dataset's rows (the lines a form shows), but the row of id
+// exceptRowId (the line being changed). A code among them is not entered a second time.
+QSet<QString> LineCodes(const Dataset& lines, qint64 exceptRowId = 0);
+
+// The line columns that hold the stock origin of a line's goods (the stock-in data of the
+// row they were taken from), by StockOrigin field.
+struct StockOriginColumns {
+    QString dh, kdrq, jsr, dj, zk, bz, ghs;
+};
+// The stock origin a line keeps in those columns.
+StockOrigin StockOriginOf(const DocumentLine& line, const StockOriginColumns& columns);
+
 // Appends a line row with the line's columns to the kind's line table (the catalogue's).
 // Throws DataError.
 void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine& line);
@@ -32,19 +47,41 @@ void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine&
 // new values. Throws DataError; the dataset's edit is then cancelled, nothing written.
 qint64 EditLineInPlace(Connection& db, Dataset& lines, const std::function<void(Dataset&)>& write);
 
+// The add of an entered line, the step of a line form's 增加/提交 after its checks: a row is
+// appended to the editor's line dataset, `write` fills it (its marker "dz" is set here) and
+// it is posted. On DataError the append is cancelled, the error shown, and false returned.
+// Then the editor recomputes its money and `doneText` is shown; the form goes on with
+// 复制本条信息 or its reset.
+bool AddEnteredLine(TDocumentEditor& editor, const std::function<void(Dataset&)>& write,
+                    const QString& doneText);
+// The same for a line a kind's writer puts into the line table itself (AppendLineRow, a
+// kind's append step): `append` runs, then the editor selects its lines again, recomputes
+// its money and `doneText` is shown. On DataError the error is shown and false returned;
+// a DocumentRefusal of `append` passes to the caller (nothing was written).
+bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append,
+                    const QString& doneText);
+
 // Where the other lines of a document keep their stock row's partner: the header's
 // (the one in force, or the stored one for removed lines), or each line's own column.
 struct LineStockPartner {
     QString inForce{}, stored{};
     std::optional<QString> lineColumn{}; // e.g. "ghs": the item's supplier kept in the line
+    // What a removed line gives back at the save; unset: its quantity. A sale partly
+    // returned since gives back only what its history row still holds.
+    std::function<double(const DocumentLine&)> givesBack{};
 };
 
 // The stock test of a line being added: its own stock row (key, under the partner and
 // warehouse in force) must hold its quantity together with the document's other entered
 // lines of that key; in a modify (storedWarehouse given) the removed lines of the key give
-// theirs back first. Kept lines took theirs at commit. Returns nullopt when covered, else
-// whether the row is missing (true) or short (false).
+// theirs back first. Kept lines took theirs at commit. `goods` says which goods of the
+// other lines take from stock (an exchange line's goods given out); lines without such
+// goods (no code) take nothing. An in-place edit passes the line it replaces (editedLine,
+// a row id): not counted as entered, and when committed it gives back as a removed line
+// does. Returns nullopt when covered, else whether the row is missing (true) or short
+// (false).
 std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
                                   const QString& documentNumber, const StockKey& key,
                                   double quantity, const LineStockPartner& partner,
-                                  const std::optional<QString>& storedWarehouse);
+                                  const std::optional<QString>& storedWarehouse,
+                                  LineGoods goods = LineGoods::Own, qint64 editedLine = 0);

@@ -512,61 +512,49 @@ bool TFcgtmx::inStock()
     return true;
 }
 
-bool TFcgtmx::writeLine()
+void TFcgtmx::writeLine(Dataset& lines)
 {
-    Dataset& lines = *DM1->AQcgtc;
     const bool exchange = exchanging();
     const Money je = Money::fromText(Edit5->text());
     const Money je2 = exchange ? Money::fromText(Edit19->text()) : Money();
-    try {
-        lines.append();
-        auto put = [&lines](const char* column, const QString& value) {
-            lines.field(QLatin1String(column)).setAsString(value);
-        };
-        put("dh", m_editor->numberInForce());
-        put("thbz", ComboBox1->text());
-        put("ch", Edit1->text().trimmed());
-        put("lb", Edit2->text());
-        put("pp", Edit10->text());
-        put("gg", Edit11->text());
-        put("ys", Edit9->text());
-        put("pz", Edit26->text());
-        put("dw", Edit8->text());
-        put("bz", Edit12->text());
-        lines.field(QStringLiteral("sl")).setAsFloat(NumberFromText(Edit3->text()));
-        lines.field(QStringLiteral("dj")).setAsMoney(Money::fromText(Edit4->text()));
-        lines.field(QStringLiteral("zk")).setAsFloat(NumberFromText(Edit6->text()));
-        lines.field(QStringLiteral("je")).setAsMoney(je);
-        put("thyy", Edit7->text());
-        put("dhy", Edit20->text());
-        put("kdrqy", Edit24->text());
-        put("shy", Edit25->text());
-        lines.field(QStringLiteral("ydj")).setAsMoney(Money::fromText(ydj->text()));
-        lines.field(QStringLiteral("yzk")).setAsMoney(Money::fromText(yzk->text()));
-        lines.field(QStringLiteral("thcj")).setAsMoney(je - je2);
-        put("bj", LineStatusText(LineStatus::Entered));
-        if (exchange) {
-            put("ch2", Edit13->text().trimmed());
-            put("dw2", Edit15->text());
-            lines.field(QStringLiteral("sl2"))
-                .setAsInteger(std::int64_t(NumberFromText(Edit17->text())));
-            lines.field(QStringLiteral("dj2")).setAsMoney(Money::fromText(Edit23->text()));
-            lines.field(QStringLiteral("zk2")).setAsFloat(NumberFromText(Edit16->text()));
-            lines.field(QStringLiteral("je2")).setAsMoney(je2);
-            put("lb2", Edit14->text());
-            put("pp2", Edit21->text());
-            put("gg2", Edit18->text());
-            put("ys2", CheckBox2->isChecked() ? DBLookupComboBox1->text() : ExchangeNoneText);
-            put("pz2", CheckBox3->isChecked() ? DBLookupComboBox2->text() : ExchangeNoneText);
-            put("bz2", Edit22->text());
-        }
-        lines.post();
-    } catch (const DataError& error) {
-        lines.cancel();
-        ShowDataError(error);
-        return false;
+    auto put = [&lines](const char* column, const QString& value) {
+        lines.field(QLatin1String(column)).setAsString(value);
+    };
+    put("dh", m_editor->numberInForce());
+    put("thbz", ComboBox1->text());
+    put("ch", Edit1->text().trimmed());
+    put("lb", Edit2->text());
+    put("pp", Edit10->text());
+    put("gg", Edit11->text());
+    put("ys", Edit9->text());
+    put("pz", Edit26->text());
+    put("dw", Edit8->text());
+    put("bz", Edit12->text());
+    lines.field(QStringLiteral("sl")).setAsFloat(NumberFromText(Edit3->text()));
+    lines.field(QStringLiteral("dj")).setAsMoney(Money::fromText(Edit4->text()));
+    lines.field(QStringLiteral("zk")).setAsFloat(NumberFromText(Edit6->text()));
+    lines.field(QStringLiteral("je")).setAsMoney(je);
+    put("thyy", Edit7->text());
+    put("dhy", Edit20->text());
+    put("kdrqy", Edit24->text());
+    put("shy", Edit25->text());
+    lines.field(QStringLiteral("ydj")).setAsMoney(Money::fromText(ydj->text()));
+    lines.field(QStringLiteral("yzk")).setAsMoney(Money::fromText(yzk->text()));
+    lines.field(QStringLiteral("thcj")).setAsMoney(je - je2);
+    if (exchange) {
+        put("ch2", Edit13->text().trimmed());
+        put("dw2", Edit15->text());
+        lines.field(QStringLiteral("sl2")).setAsInteger(std::int64_t(NumberFromText(Edit17->text())));
+        lines.field(QStringLiteral("dj2")).setAsMoney(Money::fromText(Edit23->text()));
+        lines.field(QStringLiteral("zk2")).setAsFloat(NumberFromText(Edit16->text()));
+        lines.field(QStringLiteral("je2")).setAsMoney(je2);
+        put("lb2", Edit14->text());
+        put("pp2", Edit21->text());
+        put("gg2", Edit18->text());
+        put("ys2", CheckBox2->isChecked() ? DBLookupComboBox1->text() : ExchangeNoneText);
+        put("pz2", CheckBox3->isChecked() ? DBLookupComboBox2->text() : ExchangeNoneText);
+        put("bz2", Edit22->text());
     }
-    return true;
 }
 
 void TFcgtmx::BitBtn1Click()
@@ -586,12 +574,12 @@ void TFcgtmx::BitBtn1Click()
     if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption)) {
         return;
     }
-    if (!notTwiceInDocument() || !inStock() || !writeLine()) {
+    if (!notTwiceInDocument() || !inStock() ||
+        !AddEnteredLine(
+            *m_editor, [this](Dataset& lines) { writeLine(lines); },
+            QStringLiteral("本次明细增加成功！"))) {
         return;
     }
-    m_editor->selectLinesInForce();
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("本次明细增加成功！"));
 
     if (!CheckBox1->isChecked()) {
         Edit14->clear();

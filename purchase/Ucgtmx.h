@@ -94,7 +94,7 @@ private:
     bool exchangeAcceptable(const QString& caption);
     bool notTwiceInDocument();
     bool inStock();
-    bool writeLine();
+    void writeLine(Dataset& lines);
     void clearExchange();
     void clearReturned();
     void exchangeEnabled(bool on);

@@ -320,23 +320,13 @@ void TFcgmx1::writeFields(Dataset& lines, const QString& number, const QString& 
 
 void TFcgmx1::BitBtn1Click()
 {
-    const QString caption = QStringLiteral("提交提示");
-    if (!lineAcceptable(caption, false)) {
+    if (!lineAcceptable(QStringLiteral("提交提示"), false) ||
+        !AddEnteredLine(
+            *m_editor,
+            [this](Dataset& l) { writeFields(l, m_editor->numberInForce(), Edit1->text().trimmed()); },
+            QStringLiteral("本次明细增加成功！"))) {
         return;
     }
-    Dataset& lines = *DM1->AQcgzc;
-    try {
-        lines.append();
-        writeFields(lines, m_editor->numberInForce(), Edit1->text().trimmed());
-        lines.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Entered));
-        lines.post();
-    } catch (const DataError& error) {
-        lines.cancel();
-        ShowDataError(error);
-        return;
-    }
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("本次明细增加成功！"));
     if (CheckBox1->isChecked()) {
         Edit1->setFocus(Qt::OtherFocusReason);
         return;

@@ -3,6 +3,9 @@
 
 #include "sales/SalesSteps.h"
 
+#include "documents/LineRows.h"
+#include "core/DocumentKinds.h"
+
 #include "data/Connection.h"
 
 #include <cmath>
@@ -94,31 +97,21 @@ void labelExchangeSerial(Connection& db, const QString& ch2, const QString& dh,
     }
 }
 
-StockLine returnedGoods(const DocumentLine& line)
-{
-    StockLine goods;
-    goods.ch = text(line, "ch");
-    goods.ys = text(line, "ys");
-    goods.lb = text(line, "lb");
-    goods.pp = text(line, "pp");
-    goods.gg = text(line, "gg");
-    goods.pz = text(line, "pz");
-    goods.dw = text(line, "dw");
-    goods.bz = text(line, "tcbz");
-    goods.sl = number(line, "sl");
-    goods.dj = money(line, "tcdj");
-    goods.zk = number(line, "tczk");
-    goods.je = returnedCost(line);
-    goods.dh = text(line, "tcdh");
-    return goods;
-}
+// Where the returned goods came into stock, as the line keeps it.
+const StockOriginColumns ReturnedOrigin{.dh = QStringLiteral("tcdh"),
+                                        .kdrq = QStringLiteral("tcrq"),
+                                        .jsr = QStringLiteral("tcsh"),
+                                        .dj = QStringLiteral("tcdj"),
+                                        .zk = QStringLiteral("tczk"),
+                                        .bz = QStringLiteral("tcbz"),
+                                        .ghs = QStringLiteral("tcghs")};
 
 void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse)
 {
-    const StockOrigin origin{text(line, "tcdh"),  text(line, "tcrq"),   text(line, "tcsh"),
-                             money(line, "tcdj"), number(line, "tczk"), text(line, "tcbz"),
-                             text(line, "tcghs")};
-    PutBackFromOrigin(db, returnedGoods(line), origin, warehouse, PutBackMerge::AsArrival);
+    StockLine goods = StockLineOf(line);
+    goods.je = returnedCost(line);
+    PutBackFromOrigin(db, goods, StockOriginOf(line, ReturnedOrigin), warehouse,
+                      PutBackMerge::AsArrival);
 }
 
 // The profit a sale row keeps: its amount less the stock-in value of what it still holds.
@@ -444,14 +437,14 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
                                   QStringLiteral("提示"));
         }
         const QVariantList& k = stock.front();
-        const double given =
-            db.scalar(QStringLiteral("SELECT coalesce(sum(sl2), 0) FROM xstkc WHERE dh = ? AND "
-                                     "bj <> 'ds' AND thbz = '退换货' AND ch2 = ? AND ys2 = ? AND "
-                                     "lb2 = ? AND pp2 = ? AND gg2 = ? AND pz2 = ? AND ykcghs = ?"),
-                      {entry.number, k.at(0).toString().trimmed(), k.at(5), k.at(3), k.at(4),
-                       k.at(1), k.at(6), k.at(13)})
-                .toDouble();
-        if (k.at(14).toDouble() < entry.sl2 + given) {
+        // The item's own stock row holds sl2 with the document's other exchange lines of
+        // its key; in a modify the removed lines give theirs back first.
+        const StockKey key{k.at(0).toString(), k.at(5).toString(),  k.at(3).toString(),
+                           k.at(4).toString(), k.at(1).toString(),  k.at(6).toString(),
+                           k.at(13).toString(), entry.warehouse};
+        if (LineStockTest(db, Kind(DocKind::SalesReturn), entry.number, key, entry.sl2,
+                          {.lineColumn = QStringLiteral("ykcghs")}, entry.storedWarehouse,
+                          LineGoods::Exchange)) {
             throw DocumentRefusal(ExchangeShortStockText(), QStringLiteral("提交警告"));
         }
         je2 = entry.dj2.times(entry.sl2 * entry.zk2 / 100.0);

@@ -77,6 +77,7 @@ struct ReturnLineEntry {
     // The codes the operator picked: a picked row gone since is refused as short.
     QString ch = {};
     QString ch2 = {};
+    std::optional<QString> storedWarehouse = {}; // in a modify: the stored document's
 };
 
 // The refusal of a fractional exchange quantity (sl2 holds whole numbers).

@@ -1,6 +1,10 @@
 #include "sales/SalesSteps.h"
 #include "sales/LineText.h"
 
+#include "documents/LineRows.h"
+
+#include "core/DocumentKinds.h"
+
 #include "data/Connection.h"
 #include "data/Dataset.h"
 
@@ -18,6 +22,15 @@ QString code(const DocumentLine& line)
 {
     return text(line, "ch");
 }
+
+// Where a sales line keeps the stock-in data of the row its goods left.
+const StockOriginColumns SoldOrigin{.dh = QStringLiteral("ydh"),
+                                    .kdrq = QStringLiteral("ykdrq"),
+                                    .jsr = QStringLiteral("ysh"),
+                                    .dj = QStringLiteral("ydj"),
+                                    .zk = QStringLiteral("yzk"),
+                                    .bz = QStringLiteral("ybz"),
+                                    .ghs = QStringLiteral("ghs")};
 
 QString notInStockText(const QString& ch)
 {
@@ -138,47 +151,96 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
     if (!share || share->sl <= 0) {
         return std::nullopt;
     }
-    const QString lb = text(line, "lb");
-    if (IsSerialCategory(lb) && CodeInStock(db, ch)) {
+    if (IsSerialCategory(text(line, "lb")) && CodeInStock(db, ch)) {
         throw DocumentRefusal(notInStockText(ch));
     }
+    const StockOrigin origin = StockOriginOf(line, SoldOrigin);
     SerialEventOfDocument(db, ch, number,
                           {.word = SerialPurchaseIn,
                            .warehouse = warehouse,
-                           .kdrq = text(line, "ykdrq"),
-                           .jsr = text(line, "ysh"),
-                           .dh = text(line, "ydh"),
+                           .kdrq = origin.kdrq,
+                           .jsr = origin.jsr,
+                           .dh = origin.dh,
                            .ghs = std::nullopt});
-    StockLine goods;
-    goods.ch = ch;
-    goods.ys = text(line, "ys");
-    goods.lb = lb;
-    goods.pp = text(line, "pp");
-    goods.gg = text(line, "gg");
-    goods.pz = text(line, "pz");
-    goods.dw = text(line, "dw");
+    StockLine goods = StockLineOf(line);
     goods.sl = share->sl;
     // At cost: what left stock is the amount sold less its profit.
     goods.je = share->cost();
-    const StockOrigin origin{text(line, "ydh"),
-                             text(line, "ykdrq"),
-                             text(line, "ysh"),
-                             line.money(QStringLiteral("ydj")),
-                             line.number(QStringLiteral("yzk")),
-                             text(line, "ybz"),
-                             text(line, "ghs")};
     PutBackFromOrigin(db, goods, origin, warehouse, PutBackMerge::AsArrival);
     return share;
 }
 
-void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text)
+namespace
 {
-    QString pattern = text;
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+
+// A LIKE pattern matching text anywhere, its wildcards taken literally.
+QString likePattern(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
         .replace(QLatin1Char('%'), QLatin1String("\\%"))
         .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+} // namespace
+
+void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text)
+{
     stock.reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'"),
-                     {warehouse, QString(QLatin1Char('%') + pattern + QLatin1Char('%'))});
+                     {warehouse, likePattern(text)});
+}
+
+void SelectStockByModel(Dataset& stock, const QString& warehouse, const QString& model,
+                        const std::optional<QString>& category, const std::optional<QString>& brand)
+{
+    QString sql = QStringLiteral("SELECT * FROM kcfx WHERE gg LIKE ? ESCAPE '\\' AND ck = ?");
+    QVariantList params{likePattern(model), warehouse};
+    if (category) {
+        sql += QStringLiteral(" AND lb = ?");
+        params << *category;
+    }
+    if (brand) {
+        sql += QStringLiteral(" AND pp = ?");
+        params << *brand;
+    }
+    stock.reopenWith(sql + QStringLiteral(" order by pp,gg"), params);
+}
+
+Money SalesLineProfit(Money amount, Money originPrice, double quantity, double originDiscount)
+{
+    return amount - originPrice.times(quantity * originDiscount / 100.0);
+}
+
+void SetSalesLineMoney(DocumentLine& line, const SalesLineNumbers& n)
+{
+    const Money amount = n.dj.times(n.sl * n.zk / 100.0);
+    line.set(QStringLiteral("sl"), n.sl);
+    line.set(QStringLiteral("dj"), money(n.dj));
+    line.set(QStringLiteral("zk"), n.zk);
+    line.set(QStringLiteral("je"), money(amount));
+    line.set(QStringLiteral("ydj"), money(n.ydj));
+    line.set(QStringLiteral("yzk"), n.yzk);
+    line.set(QStringLiteral("lr"), money(SalesLineProfit(amount, n.ydj, n.sl, n.yzk)));
+}
+
+bool SalesLineShort(Connection& db, const QString& number, const QString& warehouse,
+                    const std::optional<QString>& storedWarehouse, const DocumentLine& goods,
+                    double quantity, qint64 editedLine)
+{
+    const LineStockPartner partner{
+        .lineColumn = QStringLiteral("ghs"), .givesBack = [&](const DocumentLine& line) {
+            const std::optional<SoldShare> share = SoldShareOf(db, number, code(line));
+            return share ? share->sl : 0.0;
+        }};
+    return LineStockTest(db, Kind(DocKind::Sales), number, SalesStockKey(goods, warehouse),
+                         quantity, partner, storedWarehouse, LineGoods::Own, editedLine)
+        .has_value();
+}
+
+bool SalesLineReturned(Connection& db, const QString& number, const QString& ch, double quantity)
+{
+    const std::optional<SoldShare> share = SoldShareOf(db, number, ch);
+    return !share || share->sl < quantity;
 }
 
 int AppendBatchLines(Connection& db, const Dataset& stock, const QString& number,
@@ -204,7 +266,7 @@ int AppendBatchLines(Connection& db, const Dataset& stock, const QString& number
         const Money amount = batch.price.times(quantity * batch.discount / 100.0);
         const Money originPrice = Money::fromUnits(stock.integer(row, dj));
         const double originDiscount = stock.number(row, zk);
-        const Money profit = amount - originPrice.times(quantity * originDiscount / 100.0);
+        const Money profit = SalesLineProfit(amount, originPrice, quantity, originDiscount);
         db.execute(QStringLiteral("INSERT INTO xszwc (dh, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, "
                                   "pz, ghs, ydh, ykdrq, ydj, yzk, ysh, ybz, bz, bj, lr) "
                                   "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),

@@ -59,6 +59,39 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
 // The line form's search as you type: the stock rows of the warehouse whose code
 // contains the text (bound, LIKE wildcards taken literally).
 void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text);
+// The line form's model search: the warehouse's rows whose model contains the text, of
+// the category and brand when given, "order by pp,gg".
+void SelectStockByModel(Dataset& stock, const QString& warehouse, const QString& model,
+                        const std::optional<QString>& category,
+                        const std::optional<QString>& brand);
+
+// A line's profit lr: its amount less the goods at their stock-in price and discount.
+Money SalesLineProfit(Money amount, Money originPrice, double quantity, double originDiscount);
+
+// The numbers of a sales line: its quantity, price and discount, and the price and
+// discount of its stock origin. SetSalesLineMoney writes them into the line with its
+// amount je = sl × dj × zk / 100 and its profit lr. Throws NumberRangeError.
+struct SalesLineNumbers {
+    double sl = 0;
+    Money dj;
+    double zk = 100;
+    Money ydj;
+    double yzk = 100;
+};
+void SetSalesLineMoney(DocumentLine& line, const SalesLineNumbers& n);
+
+// The stock test of a sales line entered or changed in place (`goods`: its ch, ys, lb,
+// pp, gg, pz and the item's supplier ghs), over its own stock row under the warehouse in
+// force; in a modify (storedWarehouse given) the removed lines, and the committed line
+// an edit replaces (editedLine), give back what their history rows still hold. Whether
+// the row is missing or short.
+bool SalesLineShort(Connection& db, const QString& number, const QString& warehouse,
+                    const std::optional<QString>& storedWarehouse, const DocumentLine& goods,
+                    double quantity, qint64 editedLine = 0);
+
+// Whether returns have taken back some of a committed line's goods (its history row is
+// gone or holds less than the line): its goods, quantity and price then stay.
+bool SalesLineReturned(Connection& db, const QString& number, const QString& code, double quantity);
 
 // Batch entry: one "dz" line for each row of the stock list whose code is not among
 // `present` (the codes already in the document, which grows with each line), at its

@@ -46,20 +46,32 @@ Dataset& lines()
     return *DM1->AQxszc;
 }
 
-QString likePattern(QString text)
-{
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
-
-// lr of a line: its amount less the goods at their stock-in price and discount.
-Money lineProfit(Money amount, Money originPrice, double quantity, double originDiscount)
-{
-    return amount - originPrice.times(quantity * originDiscount / 100.0);
-}
-
+// The line columns and the edits that show them, in the order a line is loaded: the
+// category before the quantity (its change sets the quantity by category), the amount
+// after its factors.
+struct LineField {
+    const char* column;
+    Edit* TFxsmx1::*edit;
+};
+constexpr LineField LineFields[] = {
+    {"ch", &TFxsmx1::Edit1},   {"dw", &TFxsmx1::Edit2},   {"lb", &TFxsmx1::Edit8},
+    {"sl", &TFxsmx1::Edit3},   {"dj", &TFxsmx1::Edit4},   {"zk", &TFxsmx1::Edit7},
+    {"je", &TFxsmx1::Edit5},   {"gg", &TFxsmx1::Edit10},  {"pp", &TFxsmx1::Edit9},
+    {"bz", &TFxsmx1::Edit6},   {"ys", &TFxsmx1::Edit12},  {"pz", &TFxsmx1::Edit23},
+    {"ybz", &TFxsmx1::Edit22}, {"ghs", &TFxsmx1::Edit18}, {"ykdrq", &TFxsmx1::Edit16},
+    {"ydh", &TFxsmx1::Edit14}, {"ydj", &TFxsmx1::Edit13}, {"yzk", &TFxsmx1::Edit15},
+    {"ysh", &TFxsmx1::Edit17},
+};
+// The goods and the stock origin a picked stock row fills, by the row's columns.
+constexpr LineField GoodsFields[] = {
+    {"dw", &TFxsmx1::Edit2},  {"lb", &TFxsmx1::Edit8},  {"pp", &TFxsmx1::Edit9},
+    {"gg", &TFxsmx1::Edit10}, {"ys", &TFxsmx1::Edit12}, {"pz", &TFxsmx1::Edit23},
+};
+constexpr LineField OriginFields[] = {
+    {"kdrq", &TFxsmx1::Edit16}, {"dh", &TFxsmx1::Edit14},  {"dj", &TFxsmx1::Edit13},
+    {"zk", &TFxsmx1::Edit15},   {"jsr", &TFxsmx1::Edit17}, {"ghs", &TFxsmx1::Edit18},
+    {"bz", &TFxsmx1::Edit22},
+};
 } // namespace
 
 TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
@@ -157,34 +169,35 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
     auto label = [](const char16_t* text, QWidget* parentWidget) {
         return new QLabel(QString::fromUtf16(text), parentWidget);
     };
+    // A grid row of fields, each after its label (none: the field alone), left to right.
+    struct Labelled {
+        const char16_t* label;
+        QWidget* field;
+        int span = 1;
+    };
+    auto addRow = [&label](QGridLayout* grid, int row, std::initializer_list<Labelled> cells) {
+        int column = 0;
+        for (const Labelled& c : cells) {
+            if (c.label) {
+                grid->addWidget(label(c.label, grid->parentWidget()), row, column++);
+            }
+            grid->addWidget(c.field, row, column, 1, c.span);
+            column += c.span;
+        }
+    };
     // Four label-and-field pairs a row, in the reading order of the fields, so that the
     // stock grid below keeps the form's free height.
     auto* fields = new QGridLayout(entry);
     fields->setVerticalSpacing(4);
-    fields->addWidget(label(u"串号/条码/编码", entry), 0, 0);
-    fields->addWidget(Edit1, 0, 1, 1, 3);
-    fields->addWidget(label(u"类别", entry), 0, 4);
-    fields->addWidget(Edit8, 0, 5);
-    fields->addWidget(label(u"品牌", entry), 0, 6);
-    fields->addWidget(Edit9, 0, 7);
-    fields->addWidget(label(u"型号", entry), 1, 0);
-    fields->addWidget(Edit10, 1, 1);
-    fields->addWidget(label(u"单位", entry), 1, 2);
-    fields->addWidget(Edit2, 1, 3);
-    fields->addWidget(label(u"颜色", entry), 1, 4);
-    fields->addWidget(Edit12, 1, 5);
-    fields->addWidget(label(u"配置", entry), 1, 6);
-    fields->addWidget(Edit23, 1, 7);
-    fields->addWidget(label(u"销售数量", entry), 2, 0);
-    fields->addWidget(Edit3, 2, 1);
-    fields->addWidget(ComboBox1, 2, 2);
-    fields->addWidget(Edit4, 2, 3);
-    fields->addWidget(label(u"折扣(%)", entry), 2, 4);
-    fields->addWidget(Edit7, 2, 5);
-    fields->addWidget(label(u"合计金额", entry), 2, 6);
-    fields->addWidget(Edit5, 2, 7);
-    fields->addWidget(label(u"销售摘要", entry), 3, 0);
-    fields->addWidget(Edit6, 3, 1, 1, 7);
+    addRow(fields, 0, {{u"串号/条码/编码", Edit1, 3}, {u"类别", Edit8}, {u"品牌", Edit9}});
+    addRow(fields, 1, {{u"型号", Edit10}, {u"单位", Edit2}, {u"颜色", Edit12}, {u"配置", Edit23}});
+    addRow(fields, 2,
+           {{u"销售数量", Edit3},
+            {nullptr, ComboBox1},
+            {nullptr, Edit4},
+            {u"折扣(%)", Edit7},
+            {u"合计金额", Edit5}});
+    addRow(fields, 3, {{u"销售摘要", Edit6, 7}});
     auto* hiddenRow = new QHBoxLayout;
     for (Edit* hidden : {Edit18, Edit14, Edit16, Edit13, Edit15, Edit17, Edit22}) {
         hiddenRow->addWidget(hidden);
@@ -194,14 +207,12 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
     // The batch fields in one row; the steps and the notes side by side below.
     auto* batch = new QGridLayout(GroupBox3);
     batch->setVerticalSpacing(2);
-    batch->addWidget(label(u"销售单价", GroupBox3), 0, 0);
-    batch->addWidget(Edit19, 0, 1);
-    batch->addWidget(label(u"折扣（%）", GroupBox3), 0, 2);
-    batch->addWidget(Edit20, 0, 3);
-    batch->addWidget(label(u"销售摘要", GroupBox3), 0, 4);
-    batch->addWidget(Edit21, 0, 5);
-    batch->addWidget(BitBtn6, 0, 6);
-    batch->addWidget(BitBtn7, 0, 7);
+    addRow(batch, 0,
+           {{u"销售单价", Edit19},
+            {u"折扣（%）", Edit20},
+            {u"销售摘要", Edit21},
+            {nullptr, BitBtn6},
+            {nullptr, BitBtn7}});
     int row = 1;
     for (const char16_t* note :
          {u"操作步骤：", u"1、搜索满足条件的商品", u"2、输入商品的单价、折扣、摘要",
@@ -281,16 +292,9 @@ int TFxsmx1::OpenForAdd(TFtjxsz* editor)
     BitBtn5->hide();
     DBN2->hide();
     ST1->hide();
-    m_loading = true;
-    clearGoods();
-    m_loading = false;
-    Edit3->setText(QStringLiteral("0"));
-    Edit3->setGreyReadOnly(false);
+    resetEntry();
     // The form opens on 销价1; after an entry the kind is reset to the empty item.
     ComboBox1->setText(SalesPrice1Text());
-    Edit4->setText(QStringLiteral("0.00"));
-    Edit7->setText(QStringLiteral("100"));
-    Edit5->setText(QStringLiteral("0.00"));
     return ShowModal(*this);
 }
 
@@ -317,22 +321,28 @@ void TFxsmx1::FormShow()
     CheckBox2->setChecked(false);
 }
 
-void TFxsmx1::clearGoods()
+void TFxsmx1::clearGoods(bool withCode)
 {
-    for (Edit* e : {Edit1, Edit2, Edit10, Edit8, Edit9, Edit12, Edit23, Edit6, Edit14, Edit16,
-                    Edit17, Edit18, Edit22}) {
-        e->clear();
+    for (const LineField& f : GoodsFields) {
+        (this->*f.edit)->clear();
     }
-    Edit13->setText(QStringLiteral("0.00"));
-    Edit15->setText(QStringLiteral("100"));
+    for (const LineField& f : OriginFields) {
+        (this->*f.edit)->clear();
+    }
+    if (withCode) {
+        Edit1->clear();
+    }
+    Edit6->clear();
     m_filledCode.clear();
 }
 
 void TFxsmx1::resetEntry()
 {
     m_loading = true;
-    clearGoods();
+    clearGoods(true);
     m_loading = false;
+    Edit13->setText(QStringLiteral("0.00"));
+    Edit15->setText(QStringLiteral("100"));
     Edit3->setText(QStringLiteral("0"));
     Edit3->setGreyReadOnly(false);
     ComboBox1->setItemIndex(0);
@@ -344,11 +354,6 @@ void TFxsmx1::resetEntry()
 void TFxsmx1::Edit8Change()
 {
     QuantityByCategory(Edit3, Edit8->text());
-}
-
-void TFxsmx1::setAmount()
-{
-    LineAmountChange(nullptr, Edit3, Edit4, Edit7, Edit5);
 }
 
 void TFxsmx1::AmountChange()
@@ -363,12 +368,9 @@ void TFxsmx1::fillFromStock(int row)
         return s.text(row, s.fieldIndex(QLatin1String(column)));
     };
     s.setRecNo(row);
-    Edit2->setText(text("dw"));
-    Edit8->setText(text("lb"));
-    Edit9->setText(text("pp"));
-    Edit10->setText(text("gg"));
-    Edit12->setText(text("ys"));
-    Edit23->setText(text("pz"));
+    for (const LineField& f : GoodsFields) {
+        (this->*f.edit)->setText(text(f.column));
+    }
     Edit7->setText(QStringLiteral("100"));
     Edit6->clear();
     Edit8Change();
@@ -377,14 +379,10 @@ void TFxsmx1::fillFromStock(int row)
             ProductPriceText(QStringLiteral("xj1"), Edit8->text(), Edit10->text(), Edit9->text())) {
         Edit4->setText(*price);
     }
-    setAmount();
-    Edit16->setText(text("kdrq"));
-    Edit14->setText(text("dh"));
-    Edit13->setText(text("dj"));
-    Edit15->setText(text("zk"));
-    Edit17->setText(text("jsr"));
-    Edit18->setText(text("ghs"));
-    Edit22->setText(text("bz"));
+    LineAmountChange(nullptr, Edit3, Edit4, Edit7, Edit5);
+    for (const LineField& f : OriginFields) {
+        (this->*f.edit)->setText(text(f.column));
+    }
     m_filledCode = text("ch");
 }
 
@@ -402,11 +400,7 @@ void TFxsmx1::Edit1Change()
     }
     if (s.isEmpty()) {
         m_loading = true;
-        for (Edit* e : {Edit2, Edit10, Edit8, Edit9, Edit12, Edit23, Edit6, Edit14, Edit16, Edit17,
-                        Edit18, Edit22}) {
-            e->clear();
-        }
-        m_filledCode.clear();
+        clearGoods(false);
         m_loading = false;
         return;
     }
@@ -434,18 +428,10 @@ void TFxsmx1::BitBtn3Click()
                MsgIcon::Information);
         return;
     }
-    QString sql = QStringLiteral("SELECT * FROM kcfx WHERE gg LIKE ? ESCAPE '\\' AND ck = ?");
-    QVariantList params{likePattern(Edit11->text()),
-                        m_editor ? m_editor->WarehouseInForce() : QString()};
-    if (CheckBox1->isChecked()) {
-        sql += QStringLiteral(" AND lb = ?");
-        params << ComboBox2->text();
-    }
-    if (CheckBox2->isChecked()) {
-        sql += QStringLiteral(" AND pp = ?");
-        params << DBLookupComboBox2->text();
-    }
-    stock().reopenWith(sql + QStringLiteral(" order by pp,gg"), params);
+    SelectStockByModel(stock(), m_editor ? m_editor->WarehouseInForce() : QString(), Edit11->text(),
+                       CheckBox1->isChecked() ? std::optional(ComboBox2->text()) : std::nullopt,
+                       CheckBox2->isChecked() ? std::optional(DBLookupComboBox2->text())
+                                              : std::nullopt);
     Inform(QStringLiteral("搜索完毕！"), QStringLiteral("提示"));
 }
 
@@ -501,6 +487,11 @@ void TFxsmx1::ComboBox1Change()
     }
 }
 
+qint64 TFxsmx1::editedLine() const
+{
+    return editing() && !lines().isEmpty() ? lines().rowId(lines().recNo()) : 0;
+}
+
 bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
 {
     const QString code = Edit1->text().trimmed();
@@ -518,15 +509,10 @@ bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
         Refuse(Edit1, NotListedText, caption, MsgIcon::Information);
         return false;
     }
-    Dataset& l = lines();
-    const qint64 own = editing() && !l.isEmpty() ? l.rowId(l.recNo()) : 0;
-    const int ch = l.fieldIndex(QStringLiteral("ch"));
-    for (int row = 0; row < l.recordCount(); ++row) {
-        if (l.rowId(row) != own && l.text(row, ch).trimmed() == code) {
-            Refuse(Edit1, QStringLiteral("本单明细已存在该串号/条码/编码，请重新选择或输入！"),
-                   caption, MsgIcon::Information);
-            return false;
-        }
+    if (LineCodes(lines(), editedLine()).contains(code)) {
+        Refuse(Edit1, QStringLiteral("本单明细已存在该串号/条码/编码，请重新选择或输入！"), caption,
+               MsgIcon::Information);
+        return false;
     }
     if (!NumberTextOk(Edit3, Edit3->text(), QStringLiteral("销售数量"), caption, FieldType::Real) ||
         !NumberTextOk(Edit4, Edit4->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
@@ -539,104 +525,70 @@ bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
         Refuse(Edit3, QStringLiteral("销售数量不可为0，请补充！"), caption, MsgIcon::Information);
         return false;
     }
-    // The line's own stock row under the warehouse in force. What a committed line of
-    // this code took from that row (the line being changed, or one marked for removal)
-    // comes back at the save, so it counts as there.
-    DocumentLine goods;
-    for (const auto& [column, edit] : {std::pair{"ch", Edit1},
-                                       {"ys", Edit12},
-                                       {"lb", Edit8},
-                                       {"pp", Edit9},
-                                       {"gg", Edit10},
-                                       {"pz", Edit23},
-                                       {"ghs", Edit18}}) {
-        goods.set(QLatin1String(column), column == std::string_view("ch") ? code : edit->text());
-    }
-    const QString warehouse = m_editor->WarehouseInForce();
-    const StockKey key = SalesStockKey(goods, warehouse);
-    const std::optional<StockRow> row = FindStockRow(DM1->ADOC1, key);
-    double available = row ? row->sl : 0;
-    const QString number = m_editor->numberInForce();
-    if (m_editor->mode() == EditorMode::Modify && warehouse == m_editor->Edit15->text()) {
-        const auto committed = DM1->ADOC1.rows(
-            QStringLiteral("SELECT 1 FROM xszwc WHERE dh = ? AND ch = ? AND ys = ? AND lb = ? AND "
-                           "pp = ? AND gg = ? AND pz = ? AND ghs = ? AND (bj = ? OR (bj = ? AND "
-                           "id = ?)) LIMIT 1"),
-            {number, key.ch, key.ys, key.lb, key.pp, key.gg, key.pz, key.ghs,
-             LineStatusText(LineStatus::Removed), LineStatusText(LineStatus::Committed), own});
-        if (!committed.empty()) {
-            const std::optional<SoldShare> share = SoldShareOf(DM1->ADOC1, number, key.ch);
-            available += share ? share->sl : 0;
-        }
-    }
-    if (available < quantity) {
+    const bool modify = m_editor->mode() == EditorMode::Modify;
+    if (SalesLineShort(DM1->ADOC1, m_editor->numberInForce(), m_editor->WarehouseInForce(),
+                       modify ? std::optional(m_editor->Edit15->text()) : std::nullopt,
+                       textsOfFields(m_editor->numberInForce()), quantity, editedLine())) {
         Refuse(Edit3, SalesShortStockText(), QStringLiteral("提交警告"), MsgIcon::Warning);
         return false;
     }
     // The line's amount and profit, and the sale's total it joins, must fit first.
     const Money replaced =
-        editing() && !l.isEmpty() ? l.field(QStringLiteral("je")).asMoney() : Money();
+        editedLine() != 0 ? lines().field(QStringLiteral("je")).asMoney() : Money();
     const std::optional<Money> amount = LineAmountOrRefuse(Edit3, Edit4, Edit7, caption);
     return amount &&
            WithinRange(Edit4, QStringLiteral("金额"), caption,
                        [&] {
-                           (void)lineProfit(*amount, Money::fromText(Edit13->text()), quantity,
-                                            NumberFromText(Edit15->text()));
+                           (void)SalesLineProfit(*amount, Money::fromText(Edit13->text()), quantity,
+                                                 NumberFromText(Edit15->text()));
                        }) &&
            m_editor->LineAmountFits(replaced, *amount, Edit4, caption);
 }
 
-void TFxsmx1::writeLine(Dataset& l, const QString& number)
+DocumentLine TFxsmx1::textsOfFields(const QString& number) const
 {
-    const double quantity = NumberFromText(Edit3->text());
-    const Money price = Money::fromText(Edit4->text());
-    const double discount = NumberFromText(Edit7->text());
-    const Money amount = price.times(quantity * discount / 100.0);
-    const Money originPrice = Money::fromText(Edit13->text());
-    const double originDiscount = NumberFromText(Edit15->text());
-    l.field(QStringLiteral("dh")).setAsString(number);
-    l.field(QStringLiteral("ch")).setAsString(Edit1->text().trimmed());
-    l.field(QStringLiteral("dw")).setAsString(Edit2->text());
-    l.field(QStringLiteral("sl")).setAsFloat(quantity);
-    l.field(QStringLiteral("dj")).setAsMoney(price);
-    l.field(QStringLiteral("zk")).setAsFloat(discount);
-    l.field(QStringLiteral("je")).setAsMoney(amount);
-    l.field(QStringLiteral("lb")).setAsString(Edit8->text());
-    l.field(QStringLiteral("pp")).setAsString(Edit9->text());
-    l.field(QStringLiteral("gg")).setAsString(Edit10->text());
-    l.field(QStringLiteral("ys")).setAsString(Edit12->text());
-    l.field(QStringLiteral("pz")).setAsString(Edit23->text());
-    l.field(QStringLiteral("ghs")).setAsString(Edit18->text());
-    l.field(QStringLiteral("ydh")).setAsString(Edit14->text());
-    l.field(QStringLiteral("ykdrq")).setAsString(Edit16->text());
-    l.field(QStringLiteral("ydj")).setAsMoney(originPrice);
-    l.field(QStringLiteral("yzk")).setAsFloat(originDiscount);
-    l.field(QStringLiteral("ysh")).setAsString(Edit17->text());
-    l.field(QStringLiteral("ybz")).setAsString(Edit22->text());
-    l.field(QStringLiteral("bz")).setAsString(Edit6->text());
-    l.field(QStringLiteral("lr"))
-        .setAsMoney(lineProfit(amount, originPrice, quantity, originDiscount));
+    DocumentLine line;
+    line.set(QStringLiteral("dh"), number);
+    for (const LineField& f : LineFields) {
+        line.set(QLatin1String(f.column), (this->*f.edit)->text());
+    }
+    line.set(QStringLiteral("ch"), Edit1->text().trimmed());
+    return line;
+}
+
+DocumentLine TFxsmx1::lineOfFields(const QString& number) const
+{
+    DocumentLine line = textsOfFields(number);
+    SetSalesLineMoney(line, {.sl = NumberFromText(Edit3->text()),
+                             .dj = Money::fromText(Edit4->text()),
+                             .zk = NumberFromText(Edit7->text()),
+                             .ydj = Money::fromText(Edit13->text()),
+                             .yzk = NumberFromText(Edit15->text())});
+    return line;
+}
+
+void TFxsmx1::writeLine(Dataset& l, const QString& number) const
+{
+    const DocumentLine line = lineOfFields(number);
+    for (const auto& [column, value] : line.values) {
+        Field field = l.field(column);
+        if (field.type() == FieldType::Money) {
+            field.setAsMoney(Money::fromUnits(value.toLongLong()));
+        } else {
+            field.setValue(value);
+        }
+    }
 }
 
 void TFxsmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (!lineAcceptable(caption, caption)) {
+    if (!lineAcceptable(caption, caption) ||
+        !AddEnteredLine(
+            *m_editor, [this](Dataset& l) { writeLine(l, m_editor->numberInForce()); },
+            QStringLiteral("明细单个录入成功！"))) {
         return;
     }
-    Dataset& l = lines();
-    try {
-        l.append();
-        writeLine(l, m_editor->numberInForce());
-        l.field(QStringLiteral("bj")).setAsString(LineStatusText(LineStatus::Entered));
-        l.post();
-    } catch (const DataError& error) {
-        l.cancel();
-        ShowDataError(error);
-        return;
-    }
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("明细单个录入成功！"));
     Edit1->clear();
     Edit1->setFocus(Qt::OtherFocusReason);
 }
@@ -648,20 +600,18 @@ void TFxsmx1::BitBtn5Click()
     if (l.isEmpty() || !lineAcceptable(caption, QStringLiteral("保存提示"))) {
         return;
     }
-    const QString status = l.field(QStringLiteral("bj")).asString();
     const QString number = l.field(QStringLiteral("dh")).asString();
-    if (status == LineStatusText(LineStatus::Committed)) {
+    if (l.field(QStringLiteral("bj")).asString() == LineStatusText(LineStatus::Committed)) {
         // Goods a return has taken back keep their quantity and price: otherwise they
         // would become returnable again.
-        const std::optional<SoldShare> share =
-            SoldShareOf(DM1->ADOC1, number, l.field(QStringLiteral("ch")).asString());
-        const bool returned = !share || share->sl < l.field(QStringLiteral("sl")).asFloat();
         const bool changed =
             l.field(QStringLiteral("ch")).asString() != Edit1->text().trimmed() ||
             l.field(QStringLiteral("sl")).asFloat() != NumberFromText(Edit3->text()) ||
             l.field(QStringLiteral("dj")).asMoney() != Money::fromText(Edit4->text()) ||
             l.field(QStringLiteral("zk")).asFloat() != NumberFromText(Edit7->text());
-        if (returned && changed) {
+        if (changed &&
+            SalesLineReturned(DM1->ADOC1, number, l.field(QStringLiteral("ch")).asString(),
+                              l.field(QStringLiteral("sl")).asFloat())) {
             Refuse(Edit3, QStringLiteral("本明细已有退货，不可修改其商品、数量、单价或折扣！"),
                    caption, MsgIcon::Information);
             return;
@@ -684,12 +634,7 @@ void TFxsmx1::BitBtn5Click()
 
 void TFxsmx1::BitBtn6Click()
 {
-    Dataset& l = lines();
-    QSet<QString> present;
-    const int lineCh = l.fieldIndex(QStringLiteral("ch"));
-    for (int row = 0; row < l.recordCount(); ++row) {
-        present.insert(l.text(row, lineCh).trimmed());
-    }
+    QSet<QString> present = LineCodes(lines());
     if (!NumberTextOk(Edit19, Edit19->text(), QStringLiteral("单价"), QStringLiteral("提示"),
                       FieldType::Money) ||
         !DiscountNotNegative(Edit20, QStringLiteral("折扣"), QStringLiteral("提示"))) {
@@ -732,31 +677,14 @@ void TFxsmx1::loadLine()
     if (!l.active() || l.isEmpty()) {
         return;
     }
-    auto text = [&l](const char* column) { return l.field(QLatin1String(column)).asString(); };
     // Loaded as stored: no code search, and the stored quantity stays.
     m_loading = true;
-    Edit1->setText(text("ch"));
-    Edit2->setText(text("dw"));
-    Edit8->setText(text("lb"));
-    Edit3->setGreyReadOnly(IsSerialCategory(text("lb")));
-    Edit3->setText(text("sl"));
+    for (const LineField& f : LineFields) {
+        (this->*f.edit)->setText(l.field(QLatin1String(f.column)).asString());
+    }
+    Edit3->setGreyReadOnly(IsSerialCategory(Edit8->text()));
     ComboBox1->setText(SalesPrice1Text());
-    Edit4->setText(text("dj"));
-    Edit7->setText(text("zk"));
-    Edit5->setText(text("je"));
-    Edit10->setText(text("gg"));
-    Edit9->setText(text("pp"));
-    Edit6->setText(text("bz"));
-    Edit12->setText(text("ys"));
-    Edit23->setText(text("pz"));
-    Edit22->setText(text("ybz"));
-    Edit18->setText(text("ghs"));
-    Edit16->setText(text("ykdrq"));
-    Edit14->setText(text("ydh"));
-    Edit13->setText(text("ydj"));
-    Edit15->setText(text("yzk"));
-    Edit17->setText(text("ysh"));
-    m_filledCode = text("ch");
+    m_filledCode = Edit1->text();
     m_loading = false;
 }
 

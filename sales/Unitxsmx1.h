@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/DocumentProtocol.h"
+
 #include "forms/Form.h"
 
 #include <QtCore/QString>
@@ -96,13 +98,18 @@ private:
     bool editing() const;
     // Fills the goods and the hidden stock origin from one row of the stock list.
     void fillFromStock(int row);
-    void clearGoods();
+    void clearGoods(bool withCode);
     void resetEntry();
     void loadLine();
-    void setAmount();
+    // The line 保存 changes (its row id); 0 when adding.
+    qint64 editedLine() const;
     // The tests of 提交 and 保存 before anything is written; false after the refusal.
     bool lineAcceptable(const QString& caption, const QString& codeCaption);
-    void writeLine(Dataset& lines, const QString& number);
+    // The line the fields describe: their texts, then with its numbers, amount and
+    // profit (whose range the tests have checked).
+    DocumentLine textsOfFields(const QString& number) const;
+    DocumentLine lineOfFields(const QString& number) const;
+    void writeLine(Dataset& lines, const QString& number) const;
 
     TFtjxsz* m_editor = nullptr;
     // The code whose goods the fields hold (a stock row picked, or the line loaded).

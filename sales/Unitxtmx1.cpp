@@ -8,6 +8,7 @@
 
 #include "documents/DocumentLines.h"
 #include "documents/DocumentProtocol.h"
+#include "documents/LineRows.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
@@ -464,21 +465,23 @@ bool TFxtmx1::notTwiceInDocument()
     return true;
 }
 
-bool TFxtmx1::writeLine()
+ReturnLineEntry TFxtmx1::entryInForce() const
 {
-    const bool exchange = exchanging();
     ReturnLineEntry entry;
     entry.number = m_editor->numberInForce();
     entry.thbz = ComboBox1->text();
     entry.thyy = Edit7->text();
     entry.customer = CustomerInForce();
     entry.warehouse = WarehouseInForce();
+    if (m_editor->mode() == EditorMode::Modify) {
+        entry.storedWarehouse = m_editor->roles().lookups[1].stored->text();
+    }
     entry.saleRow = m_saleRow;
     entry.sl = NumberFromText(Edit3->text());
     entry.dj = Money::fromText(Edit4->text());
     entry.zk = NumberFromText(Edit6->text());
     entry.ch = Edit1->text().trimmed();
-    if (exchange) {
+    if (exchanging()) {
         entry.stockRow = m_stockRow;
         entry.sl2 = NumberFromText(Edit17->text());
         entry.dj2 = Money::fromText(Edit23->text());
@@ -486,23 +489,7 @@ bool TFxtmx1::writeLine()
         entry.bz2 = Edit22->text();
         entry.ch2 = Edit13->text().trimmed();
     }
-    try {
-        AppendReturnLine(DM1->ADOC1, entry);
-    } catch (const DocumentRefusal& refusal) {
-        // The exchange item's refusals speak of what is given out (换出) or of the stock
-        // it is picked from; the others concern the goods back.
-        const bool aboutExchange =
-            exchange && (refusal.text().contains(QStringLiteral("换出")) ||
-                         refusal.text() == QStringLiteral("该仓库没有货品，请重新选择仓库！"));
-        Refuse(aboutExchange ? Edit17 : Edit3, refusal.text(),
-               refusal.caption().isEmpty() ? QStringLiteral("提交提示") : refusal.caption(),
-               refusal.caption() == u"提交警告" ? MsgIcon::Warning : MsgIcon::Information);
-        return false;
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return false;
-    }
-    return true;
+    return entry;
 }
 
 void TFxtmx1::BitBtn1Click()
@@ -519,16 +506,27 @@ void TFxtmx1::BitBtn1Click()
     const std::optional<Money> difference =
         ReturnDifferenceOrRefuse({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
                                  exchanging() ? &exchange : nullptr, caption);
-    if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption)) {
+    if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption) ||
+        !notTwiceInDocument()) {
         return;
     }
-    if (!notTwiceInDocument() || !writeLine()) {
+    try {
+        if (!AddEnteredLine(
+                *m_editor, [this] { AppendReturnLine(DM1->ADOC1, entryInForce()); },
+                QStringLiteral("本次明细增加成功！"))) {
+            return;
+        }
+    } catch (const DocumentRefusal& refusal) {
+        // The exchange item's refusals speak of what is given out (换出) or of the stock
+        // it is picked from; the others concern the goods back.
+        const bool aboutExchange =
+            exchanging() && (refusal.text().contains(QStringLiteral("换出")) ||
+                             refusal.text() == QStringLiteral("该仓库没有货品，请重新选择仓库！"));
+        Refuse(aboutExchange ? Edit17 : Edit3, refusal.text(),
+               refusal.caption().isEmpty() ? caption : refusal.caption(),
+               refusal.caption() == u"提交警告" ? MsgIcon::Warning : MsgIcon::Information);
         return;
     }
-    // The editor's grid shows the document's lines, its money follows them.
-    m_editor->selectLinesInForce();
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("本次明细增加成功！"));
     FormShow();
     Edit1->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sales/SalesReturnSteps.h"
+
 #include "forms/Form.h"
 
 class BitBtn;
@@ -100,7 +102,7 @@ private:
     bool returnedAcceptable(const QString& caption);
     bool exchangeAcceptable(const QString& caption);
     bool notTwiceInDocument();
-    bool writeLine();
+    ReturnLineEntry entryInForce() const;
     void clearReturned();
     void clearExchange();
     void exchangeEnabled(bool on);

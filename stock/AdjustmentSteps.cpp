@@ -117,6 +117,24 @@ Money AdjustedAmount(double quantity, Money price, double discount)
     return price.times(quantity * discount / 100.0);
 }
 
+DocumentLine AdjustmentLineOf(const DocumentRow& row, const QString& number,
+                              const AdjustmentPrice& price)
+{
+    DocumentLine l;
+    l.set(col("dh"), number);
+    for (const char* c : AdjustmentBeforeColumns) {
+        l.set(col(c), row.value(col(c)));
+    }
+    const Money je2 = AdjustedAmount(row.number(col("sl")), price.dj2, price.zk2);
+    l.set(col("dj2"), MoneyValue(price.dj2));
+    l.set(col("zk2"), price.zk2);
+    l.set(col("je2"), MoneyValue(je2));
+    l.set(col("bz2"), price.bz2);
+    l.set(col("cje"), MoneyValue(row.money(col("je")) - je2));
+    l.set(col("bj"), LineStatusText(LineStatus::Entered));
+    return l;
+}
+
 int AppendAdjustmentLines(Connection& db, const QString& number,
                           const std::vector<DocumentRow>& rows, const AdjustmentPrice& price,
                           QSet<QString>& codes)

@@ -63,6 +63,11 @@ struct AdjustmentPrice {
 // The amount after the adjustment: sl × dj2 × zk2 / 100.
 Money AdjustedAmount(double quantity, Money price, double discount);
 
+// The "dz" line a stock row gives at single entry: its values before and the given
+// values after, with the difference cje := je - je2.
+DocumentLine AdjustmentLineOf(const DocumentRow& row, const QString& number,
+                              const AdjustmentPrice& price);
+
 // Batch entry: a "dz" line of the document for every stock row whose code (trimmed) is
 // not among `codes` yet, with the row's values before and the given values after, in
 // one transaction; the codes appended join `codes`. Returns how many lines were

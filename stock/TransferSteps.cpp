@@ -1,6 +1,7 @@
 #include "stock/TransferSteps.h"
 #include "stock/ColumnName.h"
 
+#include "documents/LineRows.h"
 #include "documents/StockRows.h"
 
 #include "data/Connection.h"
@@ -18,6 +19,16 @@ StockKey keyOf(const DocumentLine& line, const QString& warehouse)
             line.text(col("gg")), line.text(col("pz")), line.text(col("ghs")), warehouse};
 }
 
+// Where a transfer line keeps the stock-in data of its goods: their price and discount
+// are the line's own.
+const StockOriginColumns MovedOrigin{.dh = col("ydh"),
+                                     .kdrq = col("ykdrq"),
+                                     .jsr = col("ysh"),
+                                     .dj = col("dj"),
+                                     .zk = col("zk"),
+                                     .bz = col("ybz"),
+                                     .ghs = col("ghs")};
+
 QVariant units(Money value)
 {
     return MoneyValue(value);
@@ -29,19 +40,10 @@ QVariant units(Money value)
 void arrive(Connection& db, const DocumentLine& line, const StockKey& key, Money amount,
             const QString& handler)
 {
-    StockLine goods;
-    goods.ch = key.ch;
-    goods.ys = key.ys;
-    goods.lb = key.lb;
-    goods.pp = key.pp;
-    goods.gg = key.gg;
-    goods.pz = key.pz;
-    goods.dw = line.text(col("dw"));
-    goods.sl = line.number(col("sl"));
+    StockLine goods = StockLineOf(line);
     goods.je = amount;
-    const StockOrigin origin{
-        line.text(col("ydh")),  line.text(col("ykdrq")), handler, line.money(col("dj")),
-        line.number(col("zk")), line.text(col("ybz")),   key.ghs};
+    StockOrigin origin = StockOriginOf(line, MovedOrigin);
+    origin.jsr = handler;
     PutBackFromOrigin(db, goods, origin, key.ck, PutBackMerge::AmountsOnly);
 }
 
@@ -206,6 +208,27 @@ Money ShareOf(const DocumentRow& row, double quantity)
         return je;
     }
     return je.times(quantity).dividedBy(sl);
+}
+
+DocumentLine TransferLineOf(const DocumentRow& row, const QString& number, double quantity,
+                            const QString& memo)
+{
+    DocumentLine l;
+    l.set(col("dh"), number);
+    for (const char* c : {"ch", "dw", "lb", "pp", "gg", "ys", "pz", "ghs"}) {
+        l.set(col(c), row.text(col(c)));
+    }
+    l.set(col("sl"), quantity);
+    l.set(col("dj"), row.value(col("dj")));
+    l.set(col("zk"), row.number(col("zk")));
+    l.set(col("je"), MoneyValue(ShareOf(row, quantity)));
+    l.set(col("bz"), memo);
+    l.set(col("ydh"), row.text(col("dh")));
+    l.set(col("ykdrq"), row.text(col("kdrq")));
+    l.set(col("ysh"), row.text(col("jsr")));
+    l.set(col("ybz"), row.text(col("bz")));
+    l.set(col("bj"), LineStatusText(LineStatus::Entered));
+    return l;
 }
 
 int AppendTransferLines(Connection& db, const QString& number, const std::vector<DocumentRow>& rows,

@@ -57,6 +57,11 @@ QString TransferSourceChangedText(); // a changed source warehouse with committe
 // it when the whole row goes.
 Money ShareOf(const DocumentRow& row, double quantity);
 
+// The "dz" line a stock row gives at single entry: its goods and stock origin, the
+// quantity with its share of the row's value, and the entry's memo.
+DocumentLine TransferLineOf(const DocumentRow& row, const QString& number, double quantity,
+                            const QString& memo);
+
 // Batch entry: a "dz" line of the document for every listed stock row whose code
 // (trimmed) is not among `codes` yet, each copying the row as stored with its whole
 // quantity and value, in one statement; the codes appended join `codes`. A row gone

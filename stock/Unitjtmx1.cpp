@@ -32,28 +32,6 @@ bool QuantityEditable(const QString& category)
     return category == u"配件" || category == u"电话机" || category == u"小灵通";
 }
 
-// The line a stock row gives, with the quantity and memo of the entry.
-DocumentLine LineOf(const DocumentRow& row, const QString& number, double quantity,
-                    const QString& memo)
-{
-    DocumentLine l;
-    l.set(col("dh"), number);
-    for (const char* c : {"ch", "dw", "lb", "pp", "gg", "ys", "pz", "ghs"}) {
-        l.set(col(c), row.text(col(c)));
-    }
-    l.set(col("sl"), quantity);
-    l.set(col("dj"), row.value(col("dj")));
-    l.set(col("zk"), row.number(col("zk")));
-    l.set(col("je"), MoneyValue(ShareOf(row, quantity)));
-    l.set(col("bz"), memo);
-    l.set(col("ydh"), row.text(col("dh")));
-    l.set(col("ykdrq"), row.text(col("kdrq")));
-    l.set(col("ysh"), row.text(col("jsr")));
-    l.set(col("ybz"), row.text(col("bz")));
-    l.set(col("bj"), LineStatusText(LineStatus::Entered));
-    return l;
-}
-
 } // namespace
 
 TFjtmx1::TFjtmx1(QWidget* parent)
@@ -269,14 +247,10 @@ void TFjtmx1::BitBtn1Click()
                MsgIcon::Information);
         return;
     }
-    Dataset& lines = *DM1->AQjtzc;
-    const int ch = lines.fieldIndex(col("ch"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        if (lines.text(row, ch).trimmed() == code) {
-            Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
-                   QStringLiteral("提交警告"), MsgIcon::Warning);
-            return;
-        }
+    if (LineCodes(*DM1->AQjtzc).contains(code)) {
+        Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
+               QStringLiteral("提交警告"), MsgIcon::Warning);
+        return;
     }
     // Only a code that names a stock row of the source warehouse becomes a line.
     const DocumentRow row = rowNamed(code);
@@ -305,16 +279,16 @@ void TFjtmx1::BitBtn1Click()
                QStringLiteral("提交警告"), MsgIcon::Warning);
         return;
     }
-    try {
-        AppendLineRow(DM1->ADOC1, Kind(DocKind::Transfer),
-                      LineOf(row, m_editor->numberInForce(), quantity, Edit6->text()));
-    } catch (const DataError& error) {
-        ShowDataError(error);
+    if (!AddEnteredLine(
+            *m_editor,
+            [&] {
+                AppendLineRow(
+                    DM1->ADOC1, Kind(DocKind::Transfer),
+                    TransferLineOf(row, m_editor->numberInForce(), quantity, Edit6->text()));
+            },
+            QStringLiteral("明细单个录入成功！"))) {
         return;
     }
-    m_editor->selectLinesInForce();
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("明细单个录入成功！"));
     Edit6->clear();
     Edit1->clear();
     Edit1->setFocus(Qt::OtherFocusReason);
@@ -322,12 +296,7 @@ void TFjtmx1::BitBtn1Click()
 
 void TFjtmx1::BitBtn5Click()
 {
-    QSet<QString> codes;
-    Dataset& lines = *DM1->AQjtzc;
-    const int ch = lines.fieldIndex(col("ch"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        codes.insert(lines.text(row, ch).trimmed());
-    }
+    QSet<QString> codes = LineCodes(*DM1->AQjtzc);
     int appended = 0;
     try {
         appended = AppendTransferLines(DM1->ADOC1, m_editor->numberInForce(), listedRows(), codes);

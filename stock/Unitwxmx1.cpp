@@ -26,41 +26,6 @@
 
 TFwxmx1* Fwxmx1 = nullptr;
 
-namespace
-{
-
-DocumentLine LineOf(const DocumentRow& row, const QString& number, const AdjustmentPrice& price)
-{
-    DocumentLine l;
-    l.set(col("dh"), number);
-    for (const char* c : AdjustmentBeforeColumns) {
-        l.set(col(c), row.value(col(c)));
-    }
-    const Money je2 = AdjustedAmount(row.number(col("sl")), price.dj2, price.zk2);
-    l.set(col("dj2"), MoneyValue(price.dj2));
-    l.set(col("zk2"), price.zk2);
-    l.set(col("je2"), MoneyValue(je2));
-    l.set(col("bz2"), price.bz2);
-    l.set(col("cje"), MoneyValue(row.money(col("je")) - je2));
-    l.set(col("bj"), LineStatusText(LineStatus::Entered));
-    return l;
-}
-
-QSet<QString> CodesOfLines(const Dataset& lines)
-{
-    QSet<QString> codes;
-    if (!lines.active()) {
-        return codes;
-    }
-    const int ch = lines.fieldIndex(col("ch"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        codes.insert(lines.text(row, ch).trimmed());
-    }
-    return codes;
-}
-
-} // namespace
-
 TFwxmx1::TFwxmx1(QWidget* parent)
     : TStockRowPicker(
           {
@@ -320,7 +285,7 @@ void TFwxmx1::BitBtn1Click()
                MsgIcon::Information);
         return;
     }
-    if (CodesOfLines(*DM1->AQwxzc).contains(code)) {
+    if (LineCodes(*DM1->AQwxzc).contains(code)) {
         Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
                QStringLiteral("提交警告"), MsgIcon::Warning);
         return;
@@ -349,16 +314,15 @@ void TFwxmx1::BitBtn1Click()
         !m_editor->LineAmountFits(Money(), difference, Edit6, caption)) {
         return;
     }
-    try {
-        AppendLineRow(DM1->ADOC1, Kind(DocKind::PriceAdjustment),
-                      LineOf(row, m_editor->numberInForce(), after));
-    } catch (const DataError& error) {
-        ShowDataError(error);
+    if (!AddEnteredLine(
+            *m_editor,
+            [&] {
+                AppendLineRow(DM1->ADOC1, Kind(DocKind::PriceAdjustment),
+                              AdjustmentLineOf(row, m_editor->numberInForce(), after));
+            },
+            QStringLiteral("明细单个录入成功！"))) {
         return;
     }
-    m_editor->selectLinesInForce();
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("明细单个录入成功！"));
     clearFields();
     Edit1->clear();
     Edit1->setFocus(Qt::OtherFocusReason);
@@ -375,7 +339,7 @@ void TFwxmx1::BitBtn5Click()
     if (!price || !DiscountNotNegative(Edit21, QStringLiteral("调后折扣"), caption)) {
         return;
     }
-    QSet<QString> codes = CodesOfLines(*DM1->AQwxzc);
+    QSet<QString> codes = LineCodes(*DM1->AQwxzc);
     int appended = 0;
     try {
         appended =

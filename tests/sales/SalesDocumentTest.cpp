@@ -476,3 +476,83 @@ TEST_F(SalesEditorTest, RemovedLineEnteredAgainInTheSameModification)
     EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx")), (QVariantList{1.0, units(100)}));
     EXPECT_EQ(row(QStringLiteral("SELECT count(*), sum(sl) FROM xsfx")), (QVariantList{1, 9.0}));
 }
+
+// A line changed in place is tested once against its stock row: an entered line's own
+// quantity is not counted beside its new one, a committed line gives back what it took;
+// another line's row that has run short since does not refuse this one.
+TEST_F(SalesEditorTest, LineChangedInPlaceIsTestedAgainstItsOwnRowOnce)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 1000);
+    stockRow(QStringLiteral("Q1"), QStringLiteral("配件"), QStringLiteral("一号库"), 3, 30);
+    const QString dh = number(QStringLiteral("13"));
+    const auto changeQuantity = [&](const QString& quantity) {
+        next([&] {
+            ASSERT_TRUE(Operator::type(Fxsmx1->Edit3, quantity));
+            ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn5));
+        });
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn9));
+    };
+    const QString changed = QStringLiteral("本明细修改成功！");
+    commitSale(dh, [&] {
+        addLine(QStringLiteral("Q1"), QStringLiteral("3"));
+        addLine(QStringLiteral("P1"), QStringLiteral("4"), QStringLiteral("150"));
+        changeQuantity(QStringLiteral("11"));
+        EXPECT_EQ(lastText(), SalesShortStockText());
+        changeQuantity(QStringLiteral("10"));
+        EXPECT_EQ(lastText(), changed);
+        changeQuantity(QStringLiteral("8"));
+        EXPECT_EQ(lastText(), changed);
+    });
+    ASSERT_EQ(row(QStringLiteral("SELECT sl FROM kcfx WHERE ch = 'P1'")), (QVariantList{2.0}));
+    ASSERT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = 'Q1'")), 0);
+
+    stockRow(QStringLiteral("R1"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 20);
+    inStoredSale(dh, [&] {
+        ASSERT_TRUE(Operator::pickRow(Ftjxsz->DBGrid1, 1));
+        changeQuantity(QStringLiteral("11"));
+        EXPECT_EQ(lastText(), SalesShortStockText());
+        changeQuantity(QStringLiteral("10"));
+        EXPECT_EQ(lastText(), changed);
+        // Now the "dz" copy: the committed row marked "ds" still gives its 8 back.
+        changeQuantity(QStringLiteral("9"));
+        EXPECT_EQ(lastText(), changed);
+        addLine(QStringLiteral("R1"), QStringLiteral("2"));
+        // Another sale took R1 meanwhile: a further change of P1 is still tested on P1.
+        db().execute(QStringLiteral("UPDATE kcfx SET sl = 1 WHERE ch = 'R1'"));
+        ASSERT_TRUE(Operator::pickRow(Ftjxsz->DBGrid1, 1));
+        changeQuantity(QStringLiteral("10"));
+        EXPECT_EQ(lastText(), changed);
+        addLine(QStringLiteral("R1"), QStringLiteral("1"));
+        EXPECT_EQ(lastText(), QStringLiteral("本单明细已存在该串号/条码/编码，请重新选择或输入！"));
+    });
+    // Closed without saving: the committed line is as it was.
+    EXPECT_EQ(row(QStringLiteral("SELECT count(*), sum(sl) FROM xszwc WHERE ch = 'P1'")),
+              (QVariantList{1, 8.0}));
+}
+
+// A removed line gives back, at entry as at the save, only what its history row still
+// holds: the goods a return took back are in the stock row already.
+TEST_F(SalesEditorTest, RemovedPartlyReturnedLineGivesBackWhatItStillHolds)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 1000);
+    const QString dh = number(QStringLiteral("14"));
+    commitSale(dh,
+               [&] { addLine(QStringLiteral("P1"), QStringLiteral("5"), QStringLiteral("200")); });
+    // A return of 2 took them back into stock.
+    db().execute(QStringLiteral("UPDATE xsfx SET sl = 3, je = ?, lr = ?"),
+                 {units(600), units(300)});
+    db().execute(QStringLiteral("UPDATE kcfx SET sl = 7, je = ?"), {units(700)});
+    inStoredSale(dh, [&] {
+        dialogs().answer(MsgResult::Yes);
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
+        addLine(QStringLiteral("P1"), QStringLiteral("11"));
+        EXPECT_EQ(lastText(), SalesShortStockText());
+        addLine(QStringLiteral("P1"), QStringLiteral("10"));
+        EXPECT_EQ(lastText(), QStringLiteral("明细单个录入成功！"));
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
+        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
+    });
+    EXPECT_EQ(count(QStringLiteral("kcfx")), 0);
+}
