@@ -1,6 +1,7 @@
 #include "documents/DocumentLines.h"
 
 #include "documents/DocumentMoney.h"
+#include "documents/LineRows.h"
 #include "documents/StockRows.h"
 
 #include "basic/BasicUi.h"
@@ -84,6 +85,82 @@ bool ReturnedGoodsAcceptable(const ReturnedGoodsEdits& goods, const QString& wor
         Refuse(goods.quantity, QStringLiteral("%1数量不可为0，请输入！").arg(word), caption,
                MsgIcon::Information);
         return false;
+    }
+    return true;
+}
+
+bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& caption)
+{
+    const QString& word = goods.word;
+    for (const Edit* e : goods.picked) {
+        if (e->text().trimmed().isEmpty()) {
+            Inform(QStringLiteral("请录入%1货品信息！").arg(word), caption);
+            goods.pickPrompt->setText(QStringLiteral("点击此处,录入%1货品").arg(word));
+            return false;
+        }
+    }
+    if (goods.code->text().trimmed().isEmpty()) {
+        Refuse(goods.code, QStringLiteral("%1商品“串号/条码/编码”不可为空，请输入！").arg(word),
+               caption, MsgIcon::Information);
+        return false;
+    }
+    const QString discountLabel = word + QStringLiteral("商品折扣(%)");
+    if (!NumberTextOk(goods.price, goods.price->text(), word + QStringLiteral("商品单价"), caption,
+                      FieldType::Money) ||
+        !NumberTextOk(goods.discount, goods.discount->text(), discountLabel, caption,
+                      FieldType::Money) ||
+        !DiscountNotNegative(goods.discount, discountLabel, caption) ||
+        !NumberTextOk(goods.quantity, goods.quantity->text(), word + QStringLiteral("商品数量"),
+                      caption, FieldType::Money)) {
+        return false;
+    }
+    const double quantity = NumberFromText(goods.quantity->text());
+    if (quantity == 0) {
+        Refuse(goods.quantity, QStringLiteral("%1商品“数量”不可为0，请输入！").arg(word), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    if (!WholeExchangeQuantity(quantity)) {
+        Refuse(goods.quantity, FractionalExchangeText(word), caption, MsgIcon::Information);
+        return false;
+    }
+    const std::pair<CheckBox*, DBLookupComboBox*> attributes[] = {
+        {goods.colourWanted, goods.colour}, {goods.configWanted, goods.config}};
+    const char16_t* names[] = {u"颜色", u"配置"};
+    for (int i = 0; i < 2; ++i) {
+        const auto [wanted, lookup] = attributes[i];
+        if (wanted && wanted->isChecked() && lookup->text().isEmpty()) {
+            Refuse(lookup,
+                   QStringLiteral("%1商品“%2”不可为空，请输入！")
+                       .arg(word, QString::fromUtf16(names[i])),
+                   caption, MsgIcon::Information);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word,
+                         Edit* exchangeCode, const QString& exchangeWord)
+{
+    const QString caption = QStringLiteral("提交警告");
+    const QString returned = code->text().trimmed();
+    const QString exchange = exchangeCode ? exchangeCode->text().trimmed() : QString();
+    const int ch = lines.fieldIndex(QStringLiteral("ch"));
+    const int ch2 = lines.fieldIndex(QStringLiteral("ch2"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (lines.text(row, ch).trimmed() == returned) {
+            Refuse(code, QStringLiteral("%1商品的“串号/条码/编码”已存在，请重新输入！").arg(word),
+                   caption, MsgIcon::Warning);
+            return false;
+        }
+        const QString other = lines.text(row, ch2).trimmed();
+        if (!other.isEmpty() && other == exchange) {
+            Refuse(exchangeCode,
+                   QStringLiteral("%1商品的“串号/条码/编码”已存在，请重新输入！").arg(exchangeWord),
+                   caption, MsgIcon::Warning);
+            return false;
+        }
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QtCore/QString>
 
+#include <array>
 #include <optional>
 
 class BitBtn;
@@ -75,6 +76,30 @@ struct ReturnedGoodsEdits {
 };
 bool ReturnedGoodsAcceptable(const ReturnedGoodsEdits& goods, const QString& word,
                              const QString& caption);
+// The goods of an exchange line (received back on a purchase return, given out on a sales
+// return): picked, with a code, a valid price, discount and quantity, the quantity a whole
+// number not 0, and the colour and configuration chosen where the line form enters them.
+// Which edits show the goods picked, and where the pick prompt shows, is the kind's.
+struct ExchangeGoodsEdits {
+    QString word;                // "换回" / "换出"
+    std::array<Edit*, 3> picked; // empty: nothing picked yet
+    Edit* pickPrompt;            // shows "点击此处,录入…货品"
+    Edit* code;
+    Edit* price;
+    Edit* discount;
+    Edit* quantity;
+    // Entered on the line form (nullptr: they come with the picked stock row).
+    CheckBox* colourWanted = nullptr;
+    DBLookupComboBox* colour = nullptr;
+    CheckBox* configWanted = nullptr;
+    DBLookupComboBox* config = nullptr;
+};
+bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& caption);
+// A return line's codes not yet in the document: no row of `lines` with the returned code,
+// nor with a non-empty exchange code equal to the exchange edit's (nullptr: not tested).
+// Refusals name the goods by the kind's words, caption "提交警告".
+bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word,
+                         Edit* exchangeCode, const QString& exchangeWord);
 // The price difference of a return line about to be written: the returned goods' amount
 // less the exchange goods' (none: nullptr), each quantity × price × discount / 100.
 // nullopt after the range refusal.

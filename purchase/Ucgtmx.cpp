@@ -29,7 +29,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-#include <cmath>
 
 TFcgtmx* Fcgtmx = nullptr;
 
@@ -406,73 +405,18 @@ bool TFcgtmx::returnedAcceptable(const QString& caption)
 
 bool TFcgtmx::exchangeAcceptable(const QString& caption)
 {
-    if (Edit18->text().trimmed().isEmpty() || Edit15->text().trimmed().isEmpty() ||
-        Edit21->text().trimmed().isEmpty()) {
-        Inform(QStringLiteral("请录入换回货品信息！"), caption);
-        Edit14->setText(QStringLiteral("点击此处,录入换回货品"));
-        return false;
-    }
-    if (Edit13->text().trimmed().isEmpty()) {
-        Refuse(Edit13, QStringLiteral("换回商品“串号/条码/编码”不可为空，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (!NumberTextOk(Edit23, Edit23->text(), QStringLiteral("换回商品单价"), caption,
-                      FieldType::Money) ||
-        !NumberTextOk(Edit16, Edit16->text(), QStringLiteral("换回商品折扣(%)"), caption,
-                      FieldType::Money) ||
-        !DiscountNotNegative(Edit16, QStringLiteral("换回商品折扣(%)"), caption) ||
-        !NumberTextOk(Edit17, Edit17->text(), QStringLiteral("换回商品数量"), caption,
-                      FieldType::Money)) {
-        return false;
-    }
-    const double quantity = NumberFromText(Edit17->text());
-    if (quantity == 0) {
-        Refuse(Edit17, QStringLiteral("换回商品“数量”不可为0，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    // The exchange quantity is kept as a whole number.
-    if (quantity != std::trunc(quantity) || std::fabs(quantity) > 2147483647.0) {
-        Refuse(Edit17, QStringLiteral("换回商品“数量”必须是整数，请重新输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (CheckBox2->isChecked() && DBLookupComboBox1->text().isEmpty()) {
-        Refuse(DBLookupComboBox1, QStringLiteral("换回商品“颜色”不可为空，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (CheckBox3->isChecked() && DBLookupComboBox2->text().isEmpty()) {
-        Refuse(DBLookupComboBox2, QStringLiteral("换回商品“配置”不可为空，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    return true;
-}
-
-bool TFcgtmx::notTwiceInDocument()
-{
-    const QString caption = QStringLiteral("提交警告");
-    const QString code = Edit1->text().trimmed();
-    const QString exchangeCode = Edit13->text().trimmed();
-    Dataset& lines = *DM1->AQcgtc;
-    const int ch = lines.fieldIndex(QStringLiteral("ch"));
-    const int ch2 = lines.fieldIndex(QStringLiteral("ch2"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        if (lines.text(row, ch).trimmed() == code) {
-            Refuse(Edit1, QStringLiteral("退出商品的“串号/条码/编码”已存在，请重新输入！"), caption,
-                   MsgIcon::Warning);
-            return false;
-        }
-        const QString other = lines.text(row, ch2).trimmed();
-        if (!other.isEmpty() && other == exchangeCode) {
-            Refuse(Edit13, QStringLiteral("换回商品的“串号/条码/编码”已存在，请重新输入！"),
-                   caption, MsgIcon::Warning);
-            return false;
-        }
-    }
-    return true;
+    return ExchangeGoodsAcceptable({.word = QStringLiteral("换回"),
+                                    .picked = {Edit18, Edit15, Edit21},
+                                    .pickPrompt = Edit14,
+                                    .code = Edit13,
+                                    .price = Edit23,
+                                    .discount = Edit16,
+                                    .quantity = Edit17,
+                                    .colourWanted = CheckBox2,
+                                    .colour = DBLookupComboBox1,
+                                    .configWanted = CheckBox3,
+                                    .config = DBLookupComboBox2},
+                                   caption);
 }
 
 bool TFcgtmx::inStock()
@@ -574,7 +518,9 @@ void TFcgtmx::BitBtn1Click()
     if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption)) {
         return;
     }
-    if (!notTwiceInDocument() || !inStock() ||
+    if (!ReturnCodesNotTwice(*DM1->AQcgtc, Edit1, QStringLiteral("退出"), Edit13,
+                             QStringLiteral("换回")) ||
+        !inStock() ||
         !AddEnteredLine(
             *m_editor, [this](Dataset& lines) { writeLine(lines); },
             QStringLiteral("本次明细增加成功！"))) {

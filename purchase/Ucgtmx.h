@@ -92,7 +92,6 @@ private:
     bool exchanging() const;
     bool returnedAcceptable(const QString& caption);
     bool exchangeAcceptable(const QString& caption);
-    bool notTwiceInDocument();
     bool inStock();
     void writeLine(Dataset& lines);
     void clearExchange();

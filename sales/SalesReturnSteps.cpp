@@ -8,7 +8,6 @@
 
 #include "data/Connection.h"
 
-#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -374,7 +373,7 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
 
 QString FractionalExchangeText()
 {
-    return QStringLiteral("换出商品“数量”必须为整数，请重新输入！");
+    return FractionalExchangeText(QStringLiteral("换出"));
 }
 
 qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
@@ -422,7 +421,7 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
             throw DocumentRefusal(QStringLiteral("换出商品“数量”不可为0，请输入！"),
                                   QStringLiteral("提交提示"));
         }
-        if (entry.sl2 != std::floor(entry.sl2)) {
+        if (!WholeExchangeQuantity(entry.sl2)) {
             throw DocumentRefusal(FractionalExchangeText(), QStringLiteral("提交提示"));
         }
         const auto stock = db.rows(

@@ -413,56 +413,14 @@ bool TFxtmx1::returnedAcceptable(const QString& caption)
 
 bool TFxtmx1::exchangeAcceptable(const QString& caption)
 {
-    if (Edit14->text().trimmed().isEmpty() || Edit18->text().trimmed().isEmpty() ||
-        Edit21->text().trimmed().isEmpty()) {
-        Inform(QStringLiteral("请录入换出货品信息！"), caption);
-        Edit13->setText(QStringLiteral("点击此处,录入换出货品"));
-        return false;
-    }
-    if (Edit13->text().trimmed().isEmpty()) {
-        Refuse(Edit13, QStringLiteral("换出商品“串号/条码/编码”不可为空，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (!NumberTextOk(Edit23, Edit23->text(), QStringLiteral("换出商品单价"), caption,
-                      FieldType::Money) ||
-        !NumberTextOk(Edit16, Edit16->text(), QStringLiteral("换出商品折扣(%)"), caption,
-                      FieldType::Money) ||
-        !DiscountNotNegative(Edit16, QStringLiteral("换出商品折扣(%)"), caption) ||
-        !NumberTextOk(Edit17, Edit17->text(), QStringLiteral("换出商品数量"), caption,
-                      FieldType::Money)) {
-        return false;
-    }
-    if (NumberFromText(Edit17->text()) == 0) {
-        Refuse(Edit17, QStringLiteral("换出商品“数量”不可为0，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    return true;
-}
-
-bool TFxtmx1::notTwiceInDocument()
-{
-    const QString caption = QStringLiteral("提交警告");
-    const QString code = Edit1->text().trimmed();
-    const QString exchangeCode = exchanging() ? Edit13->text().trimmed() : QString();
-    Dataset& lines = *DM1->AQxstc;
-    const int ch = lines.fieldIndex(QStringLiteral("ch"));
-    const int ch2 = lines.fieldIndex(QStringLiteral("ch2"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        if (lines.text(row, ch).trimmed() == code) {
-            Refuse(Edit1, QStringLiteral("退回商品的“串号/条码/编码”已存在，请重新输入！"), caption,
-                   MsgIcon::Warning);
-            return false;
-        }
-        const QString other = lines.text(row, ch2).trimmed();
-        if (!exchangeCode.isEmpty() && other == exchangeCode) {
-            Refuse(Edit13, QStringLiteral("换出商品的“串号/条码/编码”已存在，请重新输入！"),
-                   caption, MsgIcon::Warning);
-            return false;
-        }
-    }
-    return true;
+    return ExchangeGoodsAcceptable({.word = QStringLiteral("换出"),
+                                    .picked = {Edit14, Edit18, Edit21},
+                                    .pickPrompt = Edit13,
+                                    .code = Edit13,
+                                    .price = Edit23,
+                                    .discount = Edit16,
+                                    .quantity = Edit17},
+                                   caption);
 }
 
 ReturnLineEntry TFxtmx1::entryInForce() const
@@ -507,7 +465,8 @@ void TFxtmx1::BitBtn1Click()
         ReturnDifferenceOrRefuse({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
                                  exchanging() ? &exchange : nullptr, caption);
     if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption) ||
-        !notTwiceInDocument()) {
+        !ReturnCodesNotTwice(*DM1->AQxstc, Edit1, QStringLiteral("退回"),
+                             exchanging() ? Edit13 : nullptr, QStringLiteral("换出"))) {
         return;
     }
     try {

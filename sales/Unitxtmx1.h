@@ -101,7 +101,6 @@ private:
     bool exchanging() const;
     bool returnedAcceptable(const QString& caption);
     bool exchangeAcceptable(const QString& caption);
-    bool notTwiceInDocument();
     ReturnLineEntry entryInForce() const;
     void clearReturned();
     void clearExchange();

@@ -318,7 +318,7 @@ TEST_F(ReturnFlow, ExchangeCodesAndQuantities)
              QStringLiteral("库存里已存在该串号/条码/编码，请重输入！")},
             {QStringLiteral("A1"),
              {QStringLiteral("B1"), QStringLiteral("BL-6C"), QStringLiteral("1.5")},
-             QStringLiteral("换回商品“数量”必须是整数，请重新输入！")},
+             QStringLiteral("换回商品“数量”必须为整数，请重新输入！")},
         };
         for (const auto& c : refused) {
             addLine(c.returned, c.returned == u"A1" ? QStringLiteral("2") : QString(), c.exchange);
