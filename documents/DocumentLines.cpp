@@ -7,12 +7,14 @@
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
 
+#include "data/DataError.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
 #include "forms/Controls.h"
 #include "forms/FormHelpers.h"
 #include "forms/DataControls.h"
 
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 
 namespace
@@ -138,6 +140,49 @@ bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& cap
         }
     }
     return true;
+}
+
+QGridLayout* LabelledFieldGrid(QWidget* box,
+                               std::initializer_list<std::pair<const char16_t*, QWidget*>> fields)
+{
+    auto* grid = new QGridLayout(box);
+    int i = 0;
+    for (const auto& [label, field] : fields) {
+        grid->addWidget(new QLabel(QString::fromUtf16(label), box), i / 2, (i % 2) * 2);
+        grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    return grid;
+}
+
+bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& params,
+                     const QString& emptyText)
+{
+    try {
+        rows.reopenWith(sql, params);
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return false;
+    }
+    if (rows.isEmpty()) {
+        Inform(emptyText, QStringLiteral("提示"));
+        return false;
+    }
+    return true;
+}
+
+void FillEdits(Dataset& rows, std::initializer_list<std::pair<Edit*, const char*>> edits)
+{
+    for (const auto& [edit, column] : edits) {
+        edit->setText(rows.field(QLatin1String(column)).asString());
+    }
+}
+
+void PutEditTexts(Dataset& row, std::initializer_list<std::pair<const char*, const Edit*>> edits)
+{
+    for (const auto& [column, edit] : edits) {
+        row.field(QLatin1String(column)).setAsString(edit->text());
+    }
 }
 
 bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word,

@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <optional>
 
 class BitBtn;
@@ -16,7 +18,9 @@ class DBLookupComboBox;
 class DBNavigator;
 class Dataset;
 class Edit;
+class QGridLayout;
 class QLabel;
+class QWidget;
 
 // A wanted attribute of a line (colour, configuration): the box that says it is
 // wanted, the lookup to choose it, and the read-only edit that shows the stored value
@@ -100,6 +104,19 @@ bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& cap
 // Refusals name the goods by the kind's words, caption "提交警告".
 bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word,
                          Edit* exchangeCode, const QString& exchangeWord);
+// A group of labelled fields, two to a row (label, field, label, field); the grid takes more
+// rows after them.
+QGridLayout* LabelledFieldGrid(QWidget* box,
+                               std::initializer_list<std::pair<const char16_t*, QWidget*>> fields);
+// A picker's rows selected (`sql` over `params`) before it opens: false after a failure's
+// message, or after `emptyText` (caption "提示") when there are none.
+bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& params,
+                     const QString& emptyText);
+// A line form's edits filled from the current row of a dataset (a picked row), in the order
+// given: a category's quantity rule runs before a quantity given after it stands.
+void FillEdits(Dataset& rows, std::initializer_list<std::pair<Edit*, const char*>> edits);
+// The edits' texts into the columns of the dataset's row being written.
+void PutEditTexts(Dataset& row, std::initializer_list<std::pair<const char*, const Edit*>> edits);
 // The price difference of a return line about to be written: the returned goods' amount
 // less the exchange goods' (none: nullptr), each quantity × price × discount / 100.
 // nullopt after the range refusal.

@@ -126,18 +126,7 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn2");
     setCancelButton(BitBtn2);
 
-    const auto fieldGrid = [](QGroupBox* box,
-                              std::initializer_list<std::pair<const char16_t*, QWidget*>> fields) {
-        auto* grid = new QGridLayout(box);
-        int i = 0;
-        for (const auto& [label, field] : fields) {
-            grid->addWidget(new QLabel(QString::fromUtf16(label), box), i / 2, (i % 2) * 2);
-            grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
-            ++i;
-        }
-        return grid;
-    };
-    fieldGrid(out, {{u"串号/条码/编码", Edit1},
+    LabelledFieldGrid(out, {{u"串号/条码/编码", Edit1},
                     {u"类别", Edit2},
                     {u"单位", Edit8},
                     {u"颜色", Edit9},
@@ -149,7 +138,7 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
                     {u"折扣(%)", Edit6},
                     {u"数量", Edit3},
                     {u"合计金额", Edit5}});
-    QGridLayout* inGrid = fieldGrid(in, {{u"串号/条码/编码", Edit13},
+    QGridLayout* inGrid = LabelledFieldGrid(in, {{u"串号/条码/编码", Edit13},
                                          {u"类别", Edit14},
                                          {u"单位", Edit15},
                                          {u"品牌", Edit21},
@@ -329,71 +318,35 @@ void TFcgtmx::Edit14Change()
 
 void TFcgtmx::Edit1Click()
 {
-    try {
-        DM1->AQkcfx1->reopenWith(
-            QStringLiteral("SELECT * FROM kcfx WHERE ghs = ? AND ck = ? order by pp,gg"),
-            {SupplierInForce(), WarehouseInForce()});
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
+    if (SelectForPicker(*DM1->AQkcfx1,
+                        QStringLiteral("SELECT * FROM kcfx WHERE ghs = ? AND ck = ? order by pp,gg"),
+                        {SupplierInForce(), WarehouseInForce()}, ReturnSteps::NoStockText())) {
+        Fthmx1->OpenFor(this);
     }
-    if (DM1->AQkcfx1->isEmpty()) {
-        Inform(ReturnSteps::NoStockText(), QStringLiteral("提示"));
-        return;
-    }
-    Fthmx1->OpenFor(this);
 }
 
 void TFcgtmx::Edit14Click()
 {
-    try {
-        DM1->AQspsz1->reopenWith(QStringLiteral("SELECT * FROM spsz order by lb,pp"));
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
+    if (SelectForPicker(*DM1->AQspsz1, QStringLiteral("SELECT * FROM spsz order by lb,pp"), {},
+                        QStringLiteral("没有商品资料，请先新增商品资料！"))) {
+        Fhhmx1->OpenFor(this);
     }
-    if (DM1->AQspsz1->isEmpty()) {
-        Inform(QStringLiteral("没有商品资料，请先新增商品资料！"), QStringLiteral("提示"));
-        return;
-    }
-    Fhhmx1->OpenFor(this);
 }
 
 void TFcgtmx::TakeStockRow(Dataset& stock)
 {
-    auto text = [&stock](const char* column) {
-        return stock.field(QLatin1String(column)).asString();
-    };
-    Edit1->setText(text("ch"));
-    Edit2->setText(text("lb"));
-    Edit8->setText(text("dw"));
-    Edit4->setText(text("dj"));
-    Edit6->setText(text("zk"));
-    Edit3->setText(text("sl"));
-    Edit5->setText(text("je"));
-    Edit9->setText(text("ys"));
-    Edit10->setText(text("pp"));
-    Edit11->setText(text("gg"));
-    Edit26->setText(text("pz"));
-    Edit12->setText(text("bz"));
-    Edit20->setText(text("dh"));
-    Edit24->setText(text("kdrq"));
-    Edit25->setText(text("jsr"));
-    ydj->setText(text("dj"));
-    yzk->setText(text("zk"));
+    FillEdits(stock, {{Edit1, "ch"},  {Edit2, "lb"},  {Edit8, "dw"},   {Edit4, "dj"},
+                      {Edit6, "zk"},  {Edit3, "sl"},  {Edit5, "je"},   {Edit9, "ys"},
+                      {Edit10, "pp"}, {Edit11, "gg"}, {Edit26, "pz"},  {Edit12, "bz"},
+                      {Edit20, "dh"}, {Edit24, "kdrq"}, {Edit25, "jsr"}, {ydj, "dj"},
+                      {yzk, "zk"}});
     Edit3->setFocus(Qt::OtherFocusReason);
 }
 
 void TFcgtmx::TakeProduct(Dataset& products)
 {
-    auto text = [&products](const char* column) {
-        return products.field(QLatin1String(column)).asString();
-    };
-    Edit14->setText(text("lb"));
-    Edit15->setText(text("dw"));
-    Edit23->setText(text("jj"));
-    Edit21->setText(text("pp"));
-    Edit18->setText(text("xh"));
+    FillEdits(products,
+              {{Edit14, "lb"}, {Edit15, "dw"}, {Edit23, "jj"}, {Edit21, "pp"}, {Edit18, "xh"}});
     Edit13->setFocus(Qt::OtherFocusReason);
 }
 
@@ -461,44 +414,33 @@ void TFcgtmx::writeLine(Dataset& lines)
     const bool exchange = exchanging();
     const Money je = Money::fromText(Edit5->text());
     const Money je2 = exchange ? Money::fromText(Edit19->text()) : Money();
-    auto put = [&lines](const char* column, const QString& value) {
-        lines.field(QLatin1String(column)).setAsString(value);
-    };
-    put("dh", m_editor->numberInForce());
-    put("thbz", ComboBox1->text());
-    put("ch", Edit1->text().trimmed());
-    put("lb", Edit2->text());
-    put("pp", Edit10->text());
-    put("gg", Edit11->text());
-    put("ys", Edit9->text());
-    put("pz", Edit26->text());
-    put("dw", Edit8->text());
-    put("bz", Edit12->text());
+    lines.field(QStringLiteral("dh")).setAsString(m_editor->numberInForce());
+    lines.field(QStringLiteral("ch")).setAsString(Edit1->text().trimmed());
+    lines.field(QStringLiteral("thbz")).setAsString(ComboBox1->text());
+    PutEditTexts(lines, {{"lb", Edit2},   {"pp", Edit10},  {"gg", Edit11},    {"ys", Edit9},
+                         {"pz", Edit26},  {"dw", Edit8},   {"bz", Edit12},    {"thyy", Edit7},
+                         {"dhy", Edit20}, {"kdrqy", Edit24}, {"shy", Edit25}});
     lines.field(QStringLiteral("sl")).setAsFloat(NumberFromText(Edit3->text()));
     lines.field(QStringLiteral("dj")).setAsMoney(Money::fromText(Edit4->text()));
     lines.field(QStringLiteral("zk")).setAsFloat(NumberFromText(Edit6->text()));
     lines.field(QStringLiteral("je")).setAsMoney(je);
-    put("thyy", Edit7->text());
-    put("dhy", Edit20->text());
-    put("kdrqy", Edit24->text());
-    put("shy", Edit25->text());
     lines.field(QStringLiteral("ydj")).setAsMoney(Money::fromText(ydj->text()));
     lines.field(QStringLiteral("yzk")).setAsMoney(Money::fromText(yzk->text()));
     lines.field(QStringLiteral("thcj")).setAsMoney(je - je2);
-    if (exchange) {
-        put("ch2", Edit13->text().trimmed());
-        put("dw2", Edit15->text());
-        lines.field(QStringLiteral("sl2")).setAsInteger(std::int64_t(NumberFromText(Edit17->text())));
-        lines.field(QStringLiteral("dj2")).setAsMoney(Money::fromText(Edit23->text()));
-        lines.field(QStringLiteral("zk2")).setAsFloat(NumberFromText(Edit16->text()));
-        lines.field(QStringLiteral("je2")).setAsMoney(je2);
-        put("lb2", Edit14->text());
-        put("pp2", Edit21->text());
-        put("gg2", Edit18->text());
-        put("ys2", CheckBox2->isChecked() ? DBLookupComboBox1->text() : ExchangeNoneText);
-        put("pz2", CheckBox3->isChecked() ? DBLookupComboBox2->text() : ExchangeNoneText);
-        put("bz2", Edit22->text());
+    if (!exchange) {
+        return;
     }
+    lines.field(QStringLiteral("ch2")).setAsString(Edit13->text().trimmed());
+    PutEditTexts(lines, {{"dw2", Edit15}, {"lb2", Edit14}, {"pp2", Edit21}, {"gg2", Edit18},
+                         {"bz2", Edit22}});
+    lines.field(QStringLiteral("sl2")).setAsInteger(std::int64_t(NumberFromText(Edit17->text())));
+    lines.field(QStringLiteral("dj2")).setAsMoney(Money::fromText(Edit23->text()));
+    lines.field(QStringLiteral("zk2")).setAsFloat(NumberFromText(Edit16->text()));
+    lines.field(QStringLiteral("je2")).setAsMoney(je2);
+    lines.field(QStringLiteral("ys2"))
+        .setAsString(CheckBox2->isChecked() ? DBLookupComboBox1->text() : ExchangeNoneText);
+    lines.field(QStringLiteral("pz2"))
+        .setAsString(CheckBox3->isChecked() ? DBLookupComboBox2->text() : ExchangeNoneText);
 }
 
 void TFcgtmx::BitBtn1Click()

@@ -20,7 +20,6 @@
 #include "forms/Controls.h"
 #include "forms/FormHelpers.h"
 
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -122,18 +121,7 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
     BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn2");
     setCancelButton(BitBtn2);
 
-    const auto fieldGrid = [](QGroupBox* box,
-                              std::initializer_list<std::pair<const char16_t*, QWidget*>> fields) {
-        auto* grid = new QGridLayout(box);
-        int i = 0;
-        for (const auto& [label, field] : fields) {
-            grid->addWidget(new QLabel(QString::fromUtf16(label), box), i / 2, (i % 2) * 2);
-            grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
-            ++i;
-        }
-        return grid;
-    };
-    fieldGrid(back, {{u"串号/条码/编码", Edit1},
+    LabelledFieldGrid(back, {{u"串号/条码/编码", Edit1},
                      {u"类别", Edit2},
                      {u"品牌", Edit10},
                      {u"型号", Edit11},
@@ -145,7 +133,7 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
                      {u"折扣(%)", Edit6},
                      {u"合计金额", Edit5},
                      {u"摘要", Edit12}});
-    fieldGrid(out, {{u"串号/条码/编码", Edit13},
+    LabelledFieldGrid(out, {{u"串号/条码/编码", Edit13},
                     {u"类别", Edit14},
                     {u"品牌", Edit21},
                     {u"型号", Edit18},
@@ -292,102 +280,51 @@ void TFxtmx1::Edit14Change()
 
 void TFxtmx1::Edit1Click()
 {
-    try {
-        DM1->AQxsfx1->reopenWith(
-            QStringLiteral("SELECT * FROM xsfx WHERE ghs = ? AND ck = ? order by pp,gg"),
-            {CustomerInForce(), WarehouseInForce()});
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
+    if (SelectForPicker(*DM1->AQxsfx1,
+                        QStringLiteral("SELECT * FROM xsfx WHERE ghs = ? AND ck = ? order by pp,gg"),
+                        {CustomerInForce(), WarehouseInForce()},
+                        QStringLiteral("该仓库没有该客户的销售商品，请重新选择客户或仓库！"))) {
+        Fthmx2->OpenFor(this);
     }
-    if (DM1->AQxsfx1->isEmpty()) {
-        Inform(QStringLiteral("该仓库没有该客户的销售商品，请重新选择客户或仓库！"),
-               QStringLiteral("提示"));
-        return;
-    }
-    Fthmx2->OpenFor(this);
 }
 
 void TFxtmx1::Edit13Click()
 {
-    if (!Edit13->isEnabled()) {
-        return;
+    if (Edit13->isEnabled() &&
+        SelectForPicker(*DM1->AQkcfx1,
+                        QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg"),
+                        {WarehouseInForce()}, QStringLiteral("该仓库没有货品，请重新选择仓库！"))) {
+        Fhhmx22->OpenFor(this);
     }
-    try {
-        DM1->AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg"),
-                                 {WarehouseInForce()});
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
-    }
-    if (DM1->AQkcfx1->isEmpty()) {
-        Inform(QStringLiteral("该仓库没有货品，请重新选择仓库！"), QStringLiteral("提示"));
-        return;
-    }
-    Fhhmx22->OpenFor(this);
 }
 
 void TFxtmx1::TakeSaleRow(Dataset& sales)
 {
-    auto text = [&sales](const char* column) {
-        return sales.field(QLatin1String(column)).asString();
-    };
     m_saleRow = sales.rowId(sales.recNo());
-    Edit1->setText(text("ch"));
     // The category first: its quantity rule runs, then the sold quantity stands.
-    Edit2->setText(text("lb"));
-    Edit8->setText(text("dw"));
-    Edit4->setText(text("dj"));
-    Edit6->setText(text("zk"));
-    Edit3->setText(text("sl"));
-    Edit5->setText(text("je"));
-    Edit9->setText(text("ys"));
-    Edit27->setText(text("pz"));
-    Edit10->setText(text("pp"));
-    Edit11->setText(text("gg"));
-    Edit12->setText(text("bz"));
-    tcghs->setText(text("yghs"));
-    tcdj->setText(text("ydj"));
-    tczk->setText(text("yzk"));
-    tcdh->setText(text("ydh"));
-    tcrq->setText(text("ykdrq"));
-    tcbz->setText(text("ybz"));
-    tcsh->setText(text("ysh"));
-    yxsdh->setText(text("dh"));
-    yxsrq->setText(text("kdrq"));
-    yxssh->setText(text("jsr"));
-    yxsdj->setText(text("dj"));
-    yxszk->setText(text("zk"));
-    yxsbz->setText(text("bz"));
+    FillEdits(sales, {{Edit1, "ch"},    {Edit2, "lb"},    {Edit8, "dw"},   {Edit4, "dj"},
+                      {Edit6, "zk"},    {Edit3, "sl"},    {Edit5, "je"},   {Edit9, "ys"},
+                      {Edit27, "pz"},   {Edit10, "pp"},   {Edit11, "gg"},  {Edit12, "bz"},
+                      {tcghs, "yghs"},  {tcdj, "ydj"},    {tczk, "yzk"},   {tcdh, "ydh"},
+                      {tcrq, "ykdrq"},  {tcbz, "ybz"},    {tcsh, "ysh"},   {yxsdh, "dh"},
+                      {yxsrq, "kdrq"},  {yxssh, "jsr"},   {yxsdj, "dj"},   {yxszk, "zk"},
+                      {yxsbz, "bz"}});
     Edit3->setFocus(Qt::OtherFocusReason);
 }
 
 void TFxtmx1::TakeStockRow(Dataset& stock)
 {
-    auto text = [&stock](const char* column) {
-        return stock.field(QLatin1String(column)).asString();
-    };
     m_stockRow = stock.rowId(stock.recNo());
-    Edit13->setText(text("ch"));
-    Edit14->setText(text("lb"));
-    Edit15->setText(text("dw"));
-    Edit21->setText(text("pp"));
-    Edit18->setText(text("gg"));
-    Edit20->setText(text("ys"));
-    Edit28->setText(text("pz"));
+    FillEdits(stock, {{Edit13, "ch"}, {Edit14, "lb"}, {Edit15, "dw"}, {Edit21, "pp"},
+                      {Edit18, "gg"}, {Edit20, "ys"}, {Edit28, "pz"}});
     ComboBox2->setText(SalesPrice1Text());
     if (const auto price = ProductPriceText(QStringLiteral("xj1"), Edit14->text(), Edit18->text(),
                                             Edit21->text())) {
         Edit23->setText(*price);
     }
     LineAmountChange(nullptr, Edit17, Edit23, Edit16, Edit19);
-    ykcrq->setText(text("kdrq"));
-    ykcdh->setText(text("dh"));
-    ykcdj->setText(text("dj"));
-    ykczk->setText(text("zk"));
-    ykcsh->setText(text("jsr"));
-    ykcghs->setText(text("ghs"));
-    ykcbz->setText(text("bz"));
+    FillEdits(stock, {{ykcrq, "kdrq"}, {ykcdh, "dh"},  {ykcdj, "dj"},  {ykczk, "zk"},
+                      {ykcsh, "jsr"},  {ykcghs, "ghs"}, {ykcbz, "bz"}});
     Edit17->setFocus(Qt::OtherFocusReason);
 }
 
