@@ -185,8 +185,8 @@ void PutEditTexts(Dataset& row, std::initializer_list<std::pair<const char*, con
     }
 }
 
-bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word,
-                         Edit* exchangeCode, const QString& exchangeWord)
+bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word, Edit* exchangeCode,
+                         const QString& exchangeWord)
 {
     const QString caption = QStringLiteral("提交警告");
     const QString returned = code->text().trimmed();

@@ -102,8 +102,8 @@ bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& cap
 // A return line's codes not yet in the document: no row of `lines` with the returned code,
 // nor with a non-empty exchange code equal to the exchange edit's (nullptr: not tested).
 // Refusals name the goods by the kind's words, caption "提交警告".
-bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word,
-                         Edit* exchangeCode, const QString& exchangeWord);
+bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word, Edit* exchangeCode,
+                         const QString& exchangeWord);
 // A group of labelled fields, two to a row (label, field, label, field); the grid takes more
 // rows after them.
 QGridLayout* LabelledFieldGrid(QWidget* box,

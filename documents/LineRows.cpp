@@ -61,8 +61,8 @@ StockLine StockLineOf(const DocumentLine& line, LineGoods goods)
 
 StockOrigin StockOriginOf(const DocumentLine& line, const StockOriginColumns& columns)
 {
-    return {line.text(columns.dh),    line.text(columns.kdrq),  line.text(columns.jsr),
-            line.money(columns.dj),   line.number(columns.zk),  line.text(columns.bz),
+    return {line.text(columns.dh),  line.text(columns.kdrq), line.text(columns.jsr),
+            line.money(columns.dj), line.number(columns.zk), line.text(columns.bz),
             line.text(columns.ghs)};
 }
 
@@ -152,11 +152,11 @@ std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
     const GoodsColumns& c = columnsOf(goods);
     const auto demandOf = [&](const DocumentLine& line, const QString& supplier,
                               const QString& warehouse) {
-        return StockDemand{
-            StockKey{line.text(c.ch), line.text(c.ys), line.text(c.lb), line.text(c.pp),
-                     line.text(c.gg), line.text(c.pz),
-                     partner.lineColumn ? line.text(*partner.lineColumn) : supplier, warehouse},
-            line.number(c.sl)};
+        return StockDemand{StockKey{line.text(c.ch), line.text(c.ys), line.text(c.lb),
+                                    line.text(c.pp), line.text(c.gg), line.text(c.pz),
+                                    partner.lineColumn ? line.text(*partner.lineColumn) : supplier,
+                                    warehouse},
+                           line.number(c.sl)};
     };
     std::vector<StockDemand> demands{{key, quantity}};
     for (const DocumentLine& line : ReadLines(db, kind, documentNumber, LineStatus::Entered)) {

@@ -29,7 +29,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-
 TFcgtmx* Fcgtmx = nullptr;
 
 namespace
@@ -127,27 +126,27 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     setCancelButton(BitBtn2);
 
     LabelledFieldGrid(out, {{u"串号/条码/编码", Edit1},
-                    {u"类别", Edit2},
-                    {u"单位", Edit8},
-                    {u"颜色", Edit9},
-                    {u"品牌", Edit10},
-                    {u"型号", Edit11},
-                    {u"配置", Edit26},
-                    {u"摘要", Edit12},
-                    {u"单价", Edit4},
-                    {u"折扣(%)", Edit6},
-                    {u"数量", Edit3},
-                    {u"合计金额", Edit5}});
+                            {u"类别", Edit2},
+                            {u"单位", Edit8},
+                            {u"颜色", Edit9},
+                            {u"品牌", Edit10},
+                            {u"型号", Edit11},
+                            {u"配置", Edit26},
+                            {u"摘要", Edit12},
+                            {u"单价", Edit4},
+                            {u"折扣(%)", Edit6},
+                            {u"数量", Edit3},
+                            {u"合计金额", Edit5}});
     QGridLayout* inGrid = LabelledFieldGrid(in, {{u"串号/条码/编码", Edit13},
-                                         {u"类别", Edit14},
-                                         {u"单位", Edit15},
-                                         {u"品牌", Edit21},
-                                         {u"型号", Edit18},
-                                         {u"单价", Edit23},
-                                         {u"折扣(%)", Edit16},
-                                         {u"数量", Edit17},
-                                         {u"合计金额", Edit19},
-                                         {u"摘要", Edit22}});
+                                                 {u"类别", Edit14},
+                                                 {u"单位", Edit15},
+                                                 {u"品牌", Edit21},
+                                                 {u"型号", Edit18},
+                                                 {u"单价", Edit23},
+                                                 {u"折扣(%)", Edit16},
+                                                 {u"数量", Edit17},
+                                                 {u"合计金额", Edit19},
+                                                 {u"摘要", Edit22}});
     auto attribute = [](CheckBox* box, QWidget* lookup, QWidget* more) {
         auto* row = new QHBoxLayout;
         // The tick box keeps its text; the lookup gives way.
@@ -318,9 +317,10 @@ void TFcgtmx::Edit14Change()
 
 void TFcgtmx::Edit1Click()
 {
-    if (SelectForPicker(*DM1->AQkcfx1,
-                        QStringLiteral("SELECT * FROM kcfx WHERE ghs = ? AND ck = ? order by pp,gg"),
-                        {SupplierInForce(), WarehouseInForce()}, ReturnSteps::NoStockText())) {
+    if (SelectForPicker(
+            *DM1->AQkcfx1,
+            QStringLiteral("SELECT * FROM kcfx WHERE ghs = ? AND ck = ? order by pp,gg"),
+            {SupplierInForce(), WarehouseInForce()}, ReturnSteps::NoStockText())) {
         Fthmx1->OpenFor(this);
     }
 }
@@ -335,10 +335,22 @@ void TFcgtmx::Edit14Click()
 
 void TFcgtmx::TakeStockRow(Dataset& stock)
 {
-    FillEdits(stock, {{Edit1, "ch"},  {Edit2, "lb"},  {Edit8, "dw"},   {Edit4, "dj"},
-                      {Edit6, "zk"},  {Edit3, "sl"},  {Edit5, "je"},   {Edit9, "ys"},
-                      {Edit10, "pp"}, {Edit11, "gg"}, {Edit26, "pz"},  {Edit12, "bz"},
-                      {Edit20, "dh"}, {Edit24, "kdrq"}, {Edit25, "jsr"}, {ydj, "dj"},
+    FillEdits(stock, {{Edit1, "ch"},
+                      {Edit2, "lb"},
+                      {Edit8, "dw"},
+                      {Edit4, "dj"},
+                      {Edit6, "zk"},
+                      {Edit3, "sl"},
+                      {Edit5, "je"},
+                      {Edit9, "ys"},
+                      {Edit10, "pp"},
+                      {Edit11, "gg"},
+                      {Edit26, "pz"},
+                      {Edit12, "bz"},
+                      {Edit20, "dh"},
+                      {Edit24, "kdrq"},
+                      {Edit25, "jsr"},
+                      {ydj, "dj"},
                       {yzk, "zk"}});
     Edit3->setFocus(Qt::OtherFocusReason);
 }
@@ -374,39 +386,22 @@ bool TFcgtmx::exchangeAcceptable(const QString& caption)
 
 bool TFcgtmx::inStock()
 {
-    const QString caption = QStringLiteral("提交警告");
-    Connection& db = DM1->ADOC1;
     const StockKey key{Edit1->text().trimmed(), Edit9->text(),     Edit2->text(),
                        Edit10->text(),          Edit11->text(),    Edit26->text(),
                        SupplierInForce(),       WarehouseInForce()};
-    // A handset or SIM card received back may not already be in stock, unless it is
-    // the very unit this line sends back (a repaired one coming back under its code).
-    if (exchanging() && IsSerialCategory(Edit14->text().trimmed())) {
-        std::optional<qlonglong> own;
-        if (const auto row = FindStockRow(db, key)) {
-            own = row->id;
-        }
-        if (CodeInStock(db, Edit13->text(), own)) {
-            Refuse(Edit13, QStringLiteral("库存里已存在该串号/条码/编码，请重输入！"), caption,
-                   MsgIcon::Warning);
-            return false;
-        }
-    }
     const bool modify = m_editor->mode() == EditorMode::Modify;
-    const LineStockPartner partner{.inForce = key.ghs,
-                                   .stored = modify ? m_editor->roles().lookups[0].stored->text()
-                                                    : QString(),
-                                   .lineColumn = std::nullopt};
-    const std::optional<QString> storedWarehouse =
-        modify ? std::optional(m_editor->roles().lookups[1].stored->text()) : std::nullopt;
-    if (const std::optional<bool> missing =
-            LineStockTest(db, Kind(DocKind::PurchaseReturn), m_editor->numberInForce(), key,
-                          NumberFromText(Edit3->text()), partner, storedWarehouse)) {
-        Refuse(Edit3, *missing ? ReturnSteps::NoStockText() : ReturnSteps::ShortStockText(),
-               caption, MsgIcon::Warning);
-        return false;
+    const EditorLookup* stored = modify ? m_editor->roles().lookups.data() : nullptr;
+    const std::optional<ReturnLineRefusal> refusal = ReturnLineStockTest(
+        DM1->ADOC1, m_editor->numberInForce(), key, NumberFromText(Edit3->text()),
+        exchanging() && IsSerialCategory(Edit14->text().trimmed()) ? std::optional(Edit13->text())
+                                                                   : std::nullopt,
+        {.inForce = key.ghs, .stored = stored ? stored[0].stored->text() : QString()},
+        stored ? std::optional(stored[1].stored->text()) : std::nullopt);
+    if (refusal) {
+        Refuse(refusal->aboutExchange ? Edit13 : Edit3, refusal->text, QStringLiteral("提交警告"),
+               MsgIcon::Warning);
     }
-    return true;
+    return !refusal;
 }
 
 void TFcgtmx::writeLine(Dataset& lines)
@@ -417,9 +412,17 @@ void TFcgtmx::writeLine(Dataset& lines)
     lines.field(QStringLiteral("dh")).setAsString(m_editor->numberInForce());
     lines.field(QStringLiteral("ch")).setAsString(Edit1->text().trimmed());
     lines.field(QStringLiteral("thbz")).setAsString(ComboBox1->text());
-    PutEditTexts(lines, {{"lb", Edit2},   {"pp", Edit10},  {"gg", Edit11},    {"ys", Edit9},
-                         {"pz", Edit26},  {"dw", Edit8},   {"bz", Edit12},    {"thyy", Edit7},
-                         {"dhy", Edit20}, {"kdrqy", Edit24}, {"shy", Edit25}});
+    PutEditTexts(lines, {{"lb", Edit2},
+                         {"pp", Edit10},
+                         {"gg", Edit11},
+                         {"ys", Edit9},
+                         {"pz", Edit26},
+                         {"dw", Edit8},
+                         {"bz", Edit12},
+                         {"thyy", Edit7},
+                         {"dhy", Edit20},
+                         {"kdrqy", Edit24},
+                         {"shy", Edit25}});
     lines.field(QStringLiteral("sl")).setAsFloat(NumberFromText(Edit3->text()));
     lines.field(QStringLiteral("dj")).setAsMoney(Money::fromText(Edit4->text()));
     lines.field(QStringLiteral("zk")).setAsFloat(NumberFromText(Edit6->text()));
@@ -431,8 +434,9 @@ void TFcgtmx::writeLine(Dataset& lines)
         return;
     }
     lines.field(QStringLiteral("ch2")).setAsString(Edit13->text().trimmed());
-    PutEditTexts(lines, {{"dw2", Edit15}, {"lb2", Edit14}, {"pp2", Edit21}, {"gg2", Edit18},
-                         {"bz2", Edit22}});
+    PutEditTexts(
+        lines,
+        {{"dw2", Edit15}, {"lb2", Edit14}, {"pp2", Edit21}, {"gg2", Edit18}, {"bz2", Edit22}});
     lines.field(QStringLiteral("sl2")).setAsInteger(std::int64_t(NumberFromText(Edit17->text())));
     lines.field(QStringLiteral("dj2")).setAsMoney(Money::fromText(Edit23->text()));
     lines.field(QStringLiteral("zk2")).setAsFloat(NumberFromText(Edit16->text()));

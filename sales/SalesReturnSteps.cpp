@@ -438,8 +438,8 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
         const QVariantList& k = stock.front();
         // The item's own stock row holds sl2 with the document's other exchange lines of
         // its key; in a modify the removed lines give theirs back first.
-        const StockKey key{k.at(0).toString(), k.at(5).toString(),  k.at(3).toString(),
-                           k.at(4).toString(), k.at(1).toString(),  k.at(6).toString(),
+        const StockKey key{k.at(0).toString(),  k.at(5).toString(), k.at(3).toString(),
+                           k.at(4).toString(),  k.at(1).toString(), k.at(6).toString(),
                            k.at(13).toString(), entry.warehouse};
         if (LineStockTest(db, Kind(DocKind::SalesReturn), entry.number, key, entry.sl2,
                           {.lineColumn = QStringLiteral("ykcghs")}, entry.storedWarehouse,

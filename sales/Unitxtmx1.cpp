@@ -122,30 +122,30 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
     setCancelButton(BitBtn2);
 
     LabelledFieldGrid(back, {{u"串号/条码/编码", Edit1},
-                     {u"类别", Edit2},
-                     {u"品牌", Edit10},
-                     {u"型号", Edit11},
-                     {u"颜色", Edit9},
-                     {u"配置", Edit27},
-                     {u"单位", Edit8},
-                     {u"数量", Edit3},
-                     {u"单价", Edit4},
-                     {u"折扣(%)", Edit6},
-                     {u"合计金额", Edit5},
-                     {u"摘要", Edit12}});
+                             {u"类别", Edit2},
+                             {u"品牌", Edit10},
+                             {u"型号", Edit11},
+                             {u"颜色", Edit9},
+                             {u"配置", Edit27},
+                             {u"单位", Edit8},
+                             {u"数量", Edit3},
+                             {u"单价", Edit4},
+                             {u"折扣(%)", Edit6},
+                             {u"合计金额", Edit5},
+                             {u"摘要", Edit12}});
     LabelledFieldGrid(out, {{u"串号/条码/编码", Edit13},
-                    {u"类别", Edit14},
-                    {u"品牌", Edit21},
-                    {u"型号", Edit18},
-                    {u"颜色", Edit20},
-                    {u"配置", Edit28},
-                    {u"单位", Edit15},
-                    {u"数量", Edit17},
-                    {u"价格", ComboBox2},
-                    {u"单价", Edit23},
-                    {u"折扣(%)", Edit16},
-                    {u"合计金额", Edit19},
-                    {u"摘要", Edit22}});
+                            {u"类别", Edit14},
+                            {u"品牌", Edit21},
+                            {u"型号", Edit18},
+                            {u"颜色", Edit20},
+                            {u"配置", Edit28},
+                            {u"单位", Edit15},
+                            {u"数量", Edit17},
+                            {u"价格", ComboBox2},
+                            {u"单价", Edit23},
+                            {u"折扣(%)", Edit16},
+                            {u"合计金额", Edit19},
+                            {u"摘要", Edit22}});
 
     auto* kind = new QHBoxLayout;
     kind->addWidget(new QLabel(QStringLiteral("退换类型"), this));
@@ -280,10 +280,11 @@ void TFxtmx1::Edit14Change()
 
 void TFxtmx1::Edit1Click()
 {
-    if (SelectForPicker(*DM1->AQxsfx1,
-                        QStringLiteral("SELECT * FROM xsfx WHERE ghs = ? AND ck = ? order by pp,gg"),
-                        {CustomerInForce(), WarehouseInForce()},
-                        QStringLiteral("该仓库没有该客户的销售商品，请重新选择客户或仓库！"))) {
+    if (SelectForPicker(
+            *DM1->AQxsfx1,
+            QStringLiteral("SELECT * FROM xsfx WHERE ghs = ? AND ck = ? order by pp,gg"),
+            {CustomerInForce(), WarehouseInForce()},
+            QStringLiteral("该仓库没有该客户的销售商品，请重新选择客户或仓库！"))) {
         Fthmx2->OpenFor(this);
     }
 }
@@ -302,29 +303,38 @@ void TFxtmx1::TakeSaleRow(Dataset& sales)
 {
     m_saleRow = sales.rowId(sales.recNo());
     // The category first: its quantity rule runs, then the sold quantity stands.
-    FillEdits(sales, {{Edit1, "ch"},    {Edit2, "lb"},    {Edit8, "dw"},   {Edit4, "dj"},
-                      {Edit6, "zk"},    {Edit3, "sl"},    {Edit5, "je"},   {Edit9, "ys"},
-                      {Edit27, "pz"},   {Edit10, "pp"},   {Edit11, "gg"},  {Edit12, "bz"},
-                      {tcghs, "yghs"},  {tcdj, "ydj"},    {tczk, "yzk"},   {tcdh, "ydh"},
-                      {tcrq, "ykdrq"},  {tcbz, "ybz"},    {tcsh, "ysh"},   {yxsdh, "dh"},
-                      {yxsrq, "kdrq"},  {yxssh, "jsr"},   {yxsdj, "dj"},   {yxszk, "zk"},
-                      {yxsbz, "bz"}});
+    FillEdits(sales,
+              {{Edit1, "ch"},   {Edit2, "lb"},   {Edit8, "dw"},   {Edit4, "dj"},  {Edit6, "zk"},
+               {Edit3, "sl"},   {Edit5, "je"},   {Edit9, "ys"},   {Edit27, "pz"}, {Edit10, "pp"},
+               {Edit11, "gg"},  {Edit12, "bz"},  {tcghs, "yghs"}, {tcdj, "ydj"},  {tczk, "yzk"},
+               {tcdh, "ydh"},   {tcrq, "ykdrq"}, {tcbz, "ybz"},   {tcsh, "ysh"},  {yxsdh, "dh"},
+               {yxsrq, "kdrq"}, {yxssh, "jsr"},  {yxsdj, "dj"},   {yxszk, "zk"},  {yxsbz, "bz"}});
     Edit3->setFocus(Qt::OtherFocusReason);
 }
 
 void TFxtmx1::TakeStockRow(Dataset& stock)
 {
     m_stockRow = stock.rowId(stock.recNo());
-    FillEdits(stock, {{Edit13, "ch"}, {Edit14, "lb"}, {Edit15, "dw"}, {Edit21, "pp"},
-                      {Edit18, "gg"}, {Edit20, "ys"}, {Edit28, "pz"}});
+    FillEdits(stock, {{Edit13, "ch"},
+                      {Edit14, "lb"},
+                      {Edit15, "dw"},
+                      {Edit21, "pp"},
+                      {Edit18, "gg"},
+                      {Edit20, "ys"},
+                      {Edit28, "pz"}});
     ComboBox2->setText(SalesPrice1Text());
     if (const auto price = ProductPriceText(QStringLiteral("xj1"), Edit14->text(), Edit18->text(),
                                             Edit21->text())) {
         Edit23->setText(*price);
     }
     LineAmountChange(nullptr, Edit17, Edit23, Edit16, Edit19);
-    FillEdits(stock, {{ykcrq, "kdrq"}, {ykcdh, "dh"},  {ykcdj, "dj"},  {ykczk, "zk"},
-                      {ykcsh, "jsr"},  {ykcghs, "ghs"}, {ykcbz, "bz"}});
+    FillEdits(stock, {{ykcrq, "kdrq"},
+                      {ykcdh, "dh"},
+                      {ykcdj, "dj"},
+                      {ykczk, "zk"},
+                      {ykcsh, "jsr"},
+                      {ykcghs, "ghs"},
+                      {ykcbz, "bz"}});
     Edit17->setFocus(Qt::OtherFocusReason);
 }
 

@@ -321,7 +321,11 @@ TEST_F(SalesReturnEditor, LineFormRefusals)
         const char16_t* text;
     };
     const std::vector<Case> cases{
-        {"more than sold", QStringLiteral("P1"), QStringLiteral("4"), {}, [] {},
+        {"more than sold",
+         QStringLiteral("P1"),
+         QStringLiteral("4"),
+         {},
+         [] {},
          u"“退回数量”不可大于“销售量”，请重新输入！"},
         {"row gone",
          QStringLiteral("H1"),
@@ -329,8 +333,8 @@ TEST_F(SalesReturnEditor, LineFormRefusals)
          {},
          [this] { db().execute(QStringLiteral("DELETE FROM xsfx WHERE ch = 'H1'")); },
          u"“退回数量”不可大于“销售量”，请重新输入！"},
-        {"exchange beyond stock", QStringLiteral("P1"), QStringLiteral("1"),
-         QStringLiteral("9"), [] {}, u"“换出数量”不可大于“库存量”，请重新输入！"},
+        {"exchange beyond stock", QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("9"),
+         [] {}, u"“换出数量”不可大于“库存量”，请重新输入！"},
     };
     const QString dh = returnNumber(QStringLiteral("1"));
     inNewReturn([&] {
@@ -403,7 +407,8 @@ TEST_F(SalesReturnEditor, ExchangeStockTestCreditsTheRemovedLine)
     const QString added = QStringLiteral("本次明细增加成功！");
     const QString dh = returnNumber(QStringLiteral("1"));
     commitReturn(dh, [&] {
-        exchangeLine(QStringLiteral("1.5"), QStringLiteral("换出商品“数量”必须为整数，请重新输入！"));
+        exchangeLine(QStringLiteral("1.5"),
+                     QStringLiteral("换出商品“数量”必须为整数，请重新输入！"));
         exchangeLine(QStringLiteral("5"), added);
     });
     // 8 of P2 were in stock, 3 are left.
@@ -412,7 +417,8 @@ TEST_F(SalesReturnEditor, ExchangeStockTestCreditsTheRemovedLine)
         lines.setRecNo(rowOf(lines, "ch", QStringLiteral("P1")));
         dialogs().answer(MsgResult::Yes, QStringLiteral("确实要删除该退换明细吗？"));
         ASSERT_TRUE(Operator::click(Ftjxst->BitBtn6));
-        exchangeLine(QStringLiteral("9"), QStringLiteral("“换出数量”不可大于“库存量”，请重新输入！"));
+        exchangeLine(QStringLiteral("9"),
+                     QStringLiteral("“换出数量”不可大于“库存量”，请重新输入！"));
         exchangeLine(QStringLiteral("8"), added);
         ASSERT_TRUE(Operator::click(Ftjxst->BitBtn4));
         EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
