@@ -1,5 +1,6 @@
 #include "documents/DocumentLines.h"
 
+#include "documents/DocumentEditor.h"
 #include "documents/DocumentMoney.h"
 #include "documents/LineRows.h"
 #include "documents/StockRows.h"
@@ -183,6 +184,26 @@ void PutEditTexts(Dataset& row, std::initializer_list<std::pair<const char*, con
     for (const auto& [column, edit] : edits) {
         row.field(QLatin1String(column)).setAsString(edit->text());
     }
+}
+
+bool ReturnLineAcceptable(TDocumentEditor& editor, const ReturnedGoodsEdits& returned,
+                          const QString& word, const ExchangeGoodsEdits* exchange,
+                          const QString& caption)
+{
+    if (!ReturnedGoodsAcceptable(returned, word, caption) ||
+        (exchange && !ExchangeGoodsAcceptable(*exchange, caption))) {
+        return false;
+    }
+    // The line's price difference and the document's total it joins must fit first.
+    std::optional<ReturnedGoodsEdits> in;
+    if (exchange) {
+        in = ReturnedGoodsEdits{exchange->code,      exchange->picked[0], exchange->picked[1],
+                                exchange->picked[2], exchange->price,     exchange->discount,
+                                exchange->quantity};
+    }
+    const std::optional<Money> difference =
+        ReturnDifferenceOrRefuse(returned, in ? &*in : nullptr, caption);
+    return difference && editor.LineAmountFits(Money(), *difference, returned.price, caption);
 }
 
 bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word, Edit* exchangeCode,

@@ -18,6 +18,7 @@ class DBLookupComboBox;
 class DBNavigator;
 class Dataset;
 class Edit;
+class TDocumentEditor;
 class QGridLayout;
 class QLabel;
 class QWidget;
@@ -99,6 +100,12 @@ struct ExchangeGoodsEdits {
     DBLookupComboBox* config = nullptr;
 };
 bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& caption);
+// The checks of a return line before its own tests: the returned goods, an exchange line's
+// goods (nullptr: a return only), then the line's price difference and the document's total
+// it joins in `editor`. False after the refusal.
+bool ReturnLineAcceptable(TDocumentEditor& editor, const ReturnedGoodsEdits& returned,
+                          const QString& word, const ExchangeGoodsEdits* exchange,
+                          const QString& caption);
 // A return line's codes not yet in the document: no row of `lines` with the returned code,
 // nor with a non-empty exchange code equal to the exchange edit's (nullptr: not tested).
 // Refusals name the goods by the kind's words, caption "提交警告".

@@ -362,26 +362,22 @@ void TFcgtmx::TakeProduct(Dataset& products)
     Edit13->setFocus(Qt::OtherFocusReason);
 }
 
-bool TFcgtmx::returnedAcceptable(const QString& caption)
+bool TFcgtmx::lineAcceptable(const QString& caption)
 {
-    return ReturnedGoodsAcceptable({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
-                                   QStringLiteral("退出"), caption);
-}
-
-bool TFcgtmx::exchangeAcceptable(const QString& caption)
-{
-    return ExchangeGoodsAcceptable({.word = QStringLiteral("换回"),
-                                    .picked = {Edit18, Edit15, Edit21},
-                                    .pickPrompt = Edit14,
-                                    .code = Edit13,
-                                    .price = Edit23,
-                                    .discount = Edit16,
-                                    .quantity = Edit17,
-                                    .colourWanted = CheckBox2,
-                                    .colour = DBLookupComboBox1,
-                                    .configWanted = CheckBox3,
-                                    .config = DBLookupComboBox2},
-                                   caption);
+    const ExchangeGoodsEdits exchange{.word = QStringLiteral("换回"),
+                                      .picked = {Edit18, Edit15, Edit21},
+                                      .pickPrompt = Edit14,
+                                      .code = Edit13,
+                                      .price = Edit23,
+                                      .discount = Edit16,
+                                      .quantity = Edit17,
+                                      .colourWanted = CheckBox2,
+                                      .colour = DBLookupComboBox1,
+                                      .configWanted = CheckBox3,
+                                      .config = DBLookupComboBox2};
+    return ReturnLineAcceptable(*m_editor, {Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
+                                QStringLiteral("退出"), exchanging() ? &exchange : nullptr,
+                                caption);
 }
 
 bool TFcgtmx::inStock()
@@ -450,18 +446,7 @@ void TFcgtmx::writeLine(Dataset& lines)
 void TFcgtmx::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (!m_editor || !returnedAcceptable(caption)) {
-        return;
-    }
-    if (exchanging() && !exchangeAcceptable(caption)) {
-        return;
-    }
-    // The line's price difference and the document's total it joins must fit first.
-    const ReturnedGoodsEdits exchange{Edit13, Edit14, Edit14, Edit21, Edit23, Edit16, Edit17};
-    const std::optional<Money> difference =
-        ReturnDifferenceOrRefuse({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
-                                 exchanging() ? &exchange : nullptr, caption);
-    if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption)) {
+    if (!m_editor || !lineAcceptable(caption)) {
         return;
     }
     if (!ReturnCodesNotTwice(*DM1->AQcgtc, Edit1, QStringLiteral("退出"), Edit13,

@@ -352,22 +352,18 @@ void TFxtmx1::ComboBox2Change()
     }
 }
 
-bool TFxtmx1::returnedAcceptable(const QString& caption)
+bool TFxtmx1::lineAcceptable(const QString& caption)
 {
-    return ReturnedGoodsAcceptable({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
-                                   QStringLiteral("退回"), caption);
-}
-
-bool TFxtmx1::exchangeAcceptable(const QString& caption)
-{
-    return ExchangeGoodsAcceptable({.word = QStringLiteral("换出"),
-                                    .picked = {Edit14, Edit18, Edit21},
-                                    .pickPrompt = Edit13,
-                                    .code = Edit13,
-                                    .price = Edit23,
-                                    .discount = Edit16,
-                                    .quantity = Edit17},
-                                   caption);
+    const ExchangeGoodsEdits exchange{.word = QStringLiteral("换出"),
+                                      .picked = {Edit14, Edit18, Edit21},
+                                      .pickPrompt = Edit13,
+                                      .code = Edit13,
+                                      .price = Edit23,
+                                      .discount = Edit16,
+                                      .quantity = Edit17};
+    return ReturnLineAcceptable(*m_editor, {Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
+                                QStringLiteral("退回"), exchanging() ? &exchange : nullptr,
+                                caption);
 }
 
 ReturnLineEntry TFxtmx1::entryInForce() const
@@ -400,18 +396,7 @@ ReturnLineEntry TFxtmx1::entryInForce() const
 void TFxtmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (!m_editor || !returnedAcceptable(caption)) {
-        return;
-    }
-    if (exchanging() && !exchangeAcceptable(caption)) {
-        return;
-    }
-    // The line's price difference and the document's total it joins must fit first.
-    const ReturnedGoodsEdits exchange{Edit13, Edit14, Edit14, Edit21, Edit23, Edit16, Edit17};
-    const std::optional<Money> difference =
-        ReturnDifferenceOrRefuse({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
-                                 exchanging() ? &exchange : nullptr, caption);
-    if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption) ||
+    if (!m_editor || !lineAcceptable(caption) ||
         !ReturnCodesNotTwice(*DM1->AQxstc, Edit1, QStringLiteral("退回"),
                              exchanging() ? Edit13 : nullptr, QStringLiteral("换出"))) {
         return;

@@ -581,6 +581,7 @@ TEST_F(ReturnFlow, ExchangeGoodsRule)
         f.Edit13->setText(QString::fromUtf16(c.code));
         f.Edit17->setText(QString::fromUtf16(c.quantity));
         f.CheckBox2->setChecked(true);
+        f.DBLookupComboBox1->clearValue();
         f.CheckBox3->setChecked(false);
         const bool accepted = ExchangeGoodsAcceptable(*c.goods, QStringLiteral("提交提示"));
         EXPECT_EQ(accepted, c.refusal == nullptr);
