@@ -16,7 +16,10 @@
 #include "forms/DataControls.h"
 
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 namespace
 {
@@ -154,6 +157,47 @@ QGridLayout* LabelledFieldGrid(QWidget* box,
         ++i;
     }
     return grid;
+}
+
+void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit* reason,
+                      QGroupBox* returned, QGroupBox* exchange, bool even,
+                      std::initializer_list<QWidget*> leading,
+                      std::initializer_list<BitBtn*> buttons)
+{
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(new QLabel(QStringLiteral("退换类型"), form));
+    kindRow->addWidget(kind);
+    kindRow->addWidget(new QLabel(QStringLiteral("退换原因"), form));
+    kindRow->addWidget(reason, 1);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(returned, even ? 1 : 0);
+    groups->addWidget(exchange, even ? 1 : 0);
+    if (even) {
+        returned->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        exchange->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    auto* buttonRow = new QHBoxLayout;
+    for (QWidget* w : leading) {
+        buttonRow->addWidget(w);
+    }
+    buttonRow->addWidget(new QLabel(QStringLiteral("金额单位：元"), form));
+    buttonRow->addStretch();
+    for (BitBtn* b : buttons) {
+        buttonRow->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(form);
+    layout->addWidget(TitleLabel(title, form));
+    layout->addLayout(kindRow);
+    layout->addLayout(groups, 1);
+    layout->addLayout(buttonRow);
+}
+
+void FollowLineAmount(QObject* owner, Edit* quantity, Edit* price, Edit* discount, Edit* amount)
+{
+    for (Edit* e : {quantity, price, discount}) {
+        QObject::connect(e, &Edit::changed, owner,
+                         [=] { LineAmountChange(e, quantity, price, discount, amount); });
+    }
 }
 
 bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& params,

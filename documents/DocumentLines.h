@@ -20,6 +20,7 @@ class Dataset;
 class Edit;
 class TDocumentEditor;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -115,6 +116,15 @@ bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word, 
 // rows after them.
 QGridLayout* LabelledFieldGrid(QWidget* box,
                                std::initializer_list<std::pair<const char16_t*, QWidget*>> fields);
+// The frame of a return line form: its title, the row of the kind and reason, the returned
+// and exchange groups side by side (`even`: sharing the width evenly), and the button row:
+// `leading`, the money unit, then the buttons at the right.
+void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit* reason,
+                      QGroupBox* returned, QGroupBox* exchange, bool even,
+                      std::initializer_list<QWidget*> leading,
+                      std::initializer_list<BitBtn*> buttons);
+// The amount edit follows a change of the quantity, price or discount (LineAmountChange).
+void FollowLineAmount(QObject* owner, Edit* quantity, Edit* price, Edit* discount, Edit* amount);
 // A picker's rows selected (`sql` over `params`) before it opens: false after a failure's
 // message, or after `emptyText` (caption "提示") when there are none.
 bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& params,

@@ -26,8 +26,6 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFcgtmx* Fcgtmx = nullptr;
 
@@ -160,43 +158,16 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     inGrid->addLayout(attribute(CheckBox2, DBLookupComboBox1, SpeedButton2), 5, 0, 1, 2);
     inGrid->addLayout(attribute(CheckBox3, DBLookupComboBox2, SpeedButton1), 5, 2, 1, 2);
 
-    auto* kind = new QHBoxLayout;
-    kind->addWidget(new QLabel(QStringLiteral("退换类型"), this));
-    kind->addWidget(ComboBox1);
-    kind->addWidget(new QLabel(QStringLiteral("退换原因"), this));
-    kind->addWidget(Edit7, 1);
-    // The goods going out and those coming back share the width evenly.
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(out, 1);
-    groups->addWidget(in, 1);
-    out->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    in->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(CheckBox1);
-    buttons->addWidget(new QLabel(QStringLiteral("金额单位：元"), this));
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn3, BitBtn1, BitBtn2}) {
-        buttons->addWidget(b);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(TitleLabel(QStringLiteral("增加采购退换明细"), this));
-    layout->addLayout(kind);
-    layout->addLayout(groups, 1);
-    layout->addLayout(buttons);
+    LayOutReturnLine(this, QStringLiteral("增加采购退换明细"), ComboBox1, Edit7, out, in, true,
+                     {CheckBox1}, {BitBtn3, BitBtn1, BitBtn2});
 
     connect(ComboBox1, &ComboBox::changed, this, &TFcgtmx::ComboBox1Change);
     connect(Edit1, &Edit::clicked, this, &TFcgtmx::Edit1Click);
     connect(Edit14, &Edit::clicked, this, &TFcgtmx::Edit14Click);
     connect(Edit2, &Edit::changed, this, &TFcgtmx::Edit2Change);
     connect(Edit14, &Edit::changed, this, &TFcgtmx::Edit14Change);
-    for (Edit* e : {Edit3, Edit4, Edit6}) {
-        connect(e, &Edit::changed, this,
-                [this, e] { LineAmountChange(e, Edit3, Edit4, Edit6, Edit5); });
-    }
-    for (Edit* e : {Edit17, Edit23, Edit16}) {
-        connect(e, &Edit::changed, this,
-                [this, e] { LineAmountChange(e, Edit17, Edit23, Edit16, Edit19); });
-    }
+    FollowLineAmount(this, Edit3, Edit4, Edit6, Edit5);
+    FollowLineAmount(this, Edit17, Edit23, Edit16, Edit19);
     // Enter in the returned quantity submits a return only; an exchange goes on to
     // the code received back.
     Edit3->setEnterAction([this] {

@@ -21,9 +21,6 @@
 #include "forms/FormHelpers.h"
 
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFxtmx1* Fxtmx1 = nullptr;
 
@@ -147,25 +144,8 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
                             {u"合计金额", Edit19},
                             {u"摘要", Edit22}});
 
-    auto* kind = new QHBoxLayout;
-    kind->addWidget(new QLabel(QStringLiteral("退换类型"), this));
-    kind->addWidget(ComboBox1);
-    kind->addWidget(new QLabel(QStringLiteral("退换原因"), this));
-    kind->addWidget(Edit7, 1);
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(back);
-    groups->addWidget(out);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(QStringLiteral("金额单位：元"), this));
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn1, BitBtn2}) {
-        buttons->addWidget(b);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(TitleLabel(QStringLiteral("增加销售退换明细"), this));
-    layout->addLayout(kind);
-    layout->addLayout(groups, 1);
-    layout->addLayout(buttons);
+    LayOutReturnLine(this, QStringLiteral("增加销售退换明细"), ComboBox1, Edit7, back, out, false,
+                     {}, {BitBtn1, BitBtn2});
 
     connect(ComboBox1, &ComboBox::changed, this, &TFxtmx1::ComboBox1Change);
     connect(ComboBox2, &ComboBox::changed, this, &TFxtmx1::ComboBox2Change);
@@ -173,14 +153,8 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
     connect(Edit13, &Edit::clicked, this, &TFxtmx1::Edit13Click);
     connect(Edit2, &Edit::changed, this, &TFxtmx1::Edit2Change);
     connect(Edit14, &Edit::changed, this, &TFxtmx1::Edit14Change);
-    for (Edit* e : {Edit3, Edit4, Edit6}) {
-        connect(e, &Edit::changed, this,
-                [this, e] { LineAmountChange(e, Edit3, Edit4, Edit6, Edit5); });
-    }
-    for (Edit* e : {Edit17, Edit23, Edit16}) {
-        connect(e, &Edit::changed, this,
-                [this, e] { LineAmountChange(e, Edit17, Edit23, Edit16, Edit19); });
-    }
+    FollowLineAmount(this, Edit3, Edit4, Edit6, Edit5);
+    FollowLineAmount(this, Edit17, Edit23, Edit16, Edit19);
     // Enter in the returned quantity submits a return only; an exchange goes on to
     // the code given out.
     Edit3->setEnterAction([this] {
