@@ -1,18 +1,25 @@
 #include "documents/DocumentLines.h"
 
+#include "documents/DocumentEditor.h"
 #include "documents/DocumentMoney.h"
+#include "documents/LineRows.h"
 #include "documents/StockRows.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
 
+#include "data/DataError.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
 #include "forms/Controls.h"
 #include "forms/FormHelpers.h"
 #include "forms/DataControls.h"
 
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 namespace
 {
@@ -84,6 +91,186 @@ bool ReturnedGoodsAcceptable(const ReturnedGoodsEdits& goods, const QString& wor
         Refuse(goods.quantity, QStringLiteral("%1数量不可为0，请输入！").arg(word), caption,
                MsgIcon::Information);
         return false;
+    }
+    return true;
+}
+
+bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& caption)
+{
+    const QString& word = goods.word;
+    for (const Edit* e : goods.picked) {
+        if (e->text().trimmed().isEmpty()) {
+            Inform(QStringLiteral("请录入%1货品信息！").arg(word), caption);
+            goods.pickPrompt->setText(QStringLiteral("点击此处,录入%1货品").arg(word));
+            return false;
+        }
+    }
+    if (goods.code->text().trimmed().isEmpty()) {
+        Refuse(goods.code, QStringLiteral("%1商品“串号/条码/编码”不可为空，请输入！").arg(word),
+               caption, MsgIcon::Information);
+        return false;
+    }
+    const QString discountLabel = word + QStringLiteral("商品折扣(%)");
+    if (!NumberTextOk(goods.price, goods.price->text(), word + QStringLiteral("商品单价"), caption,
+                      FieldType::Money) ||
+        !NumberTextOk(goods.discount, goods.discount->text(), discountLabel, caption,
+                      FieldType::Money) ||
+        !DiscountNotNegative(goods.discount, discountLabel, caption) ||
+        !NumberTextOk(goods.quantity, goods.quantity->text(), word + QStringLiteral("商品数量"),
+                      caption, FieldType::Money)) {
+        return false;
+    }
+    const double quantity = NumberFromText(goods.quantity->text());
+    if (quantity == 0) {
+        Refuse(goods.quantity, QStringLiteral("%1商品“数量”不可为0，请输入！").arg(word), caption,
+               MsgIcon::Information);
+        return false;
+    }
+    if (!WholeExchangeQuantity(quantity)) {
+        Refuse(goods.quantity, FractionalExchangeText(word), caption, MsgIcon::Information);
+        return false;
+    }
+    const std::pair<CheckBox*, DBLookupComboBox*> attributes[] = {
+        {goods.colourWanted, goods.colour}, {goods.configWanted, goods.config}};
+    const char16_t* names[] = {u"颜色", u"配置"};
+    for (int i = 0; i < 2; ++i) {
+        const auto [wanted, lookup] = attributes[i];
+        if (wanted && wanted->isChecked() && lookup->text().isEmpty()) {
+            Refuse(lookup,
+                   QStringLiteral("%1商品“%2”不可为空，请输入！")
+                       .arg(word, QString::fromUtf16(names[i])),
+                   caption, MsgIcon::Information);
+            return false;
+        }
+    }
+    return true;
+}
+
+QGridLayout* LabelledFieldGrid(QWidget* box,
+                               std::initializer_list<std::pair<const char16_t*, QWidget*>> fields)
+{
+    auto* grid = new QGridLayout(box);
+    int i = 0;
+    for (const auto& [label, field] : fields) {
+        grid->addWidget(new QLabel(QString::fromUtf16(label), box), i / 2, (i % 2) * 2);
+        grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    return grid;
+}
+
+void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit* reason,
+                      QGroupBox* returned, QGroupBox* exchange, bool even,
+                      std::initializer_list<QWidget*> leading,
+                      std::initializer_list<BitBtn*> buttons)
+{
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(new QLabel(QStringLiteral("退换类型"), form));
+    kindRow->addWidget(kind);
+    kindRow->addWidget(new QLabel(QStringLiteral("退换原因"), form));
+    kindRow->addWidget(reason, 1);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(returned, even ? 1 : 0);
+    groups->addWidget(exchange, even ? 1 : 0);
+    if (even) {
+        returned->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        exchange->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    auto* buttonRow = new QHBoxLayout;
+    for (QWidget* w : leading) {
+        buttonRow->addWidget(w);
+    }
+    buttonRow->addWidget(new QLabel(QStringLiteral("金额单位：元"), form));
+    buttonRow->addStretch();
+    for (BitBtn* b : buttons) {
+        buttonRow->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(form);
+    layout->addWidget(TitleLabel(title, form));
+    layout->addLayout(kindRow);
+    layout->addLayout(groups, 1);
+    layout->addLayout(buttonRow);
+}
+
+void FollowLineAmount(QObject* owner, Edit* quantity, Edit* price, Edit* discount, Edit* amount)
+{
+    for (Edit* e : {quantity, price, discount}) {
+        QObject::connect(e, &Edit::changed, owner,
+                         [=] { LineAmountChange(e, quantity, price, discount, amount); });
+    }
+}
+
+bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& params,
+                     const QString& emptyText)
+{
+    try {
+        rows.reopenWith(sql, params);
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        return false;
+    }
+    if (rows.isEmpty()) {
+        Inform(emptyText, QStringLiteral("提示"));
+        return false;
+    }
+    return true;
+}
+
+void FillEdits(Dataset& rows, std::initializer_list<std::pair<Edit*, const char*>> edits)
+{
+    for (const auto& [edit, column] : edits) {
+        edit->setText(rows.field(QLatin1String(column)).asString());
+    }
+}
+
+void PutEditTexts(Dataset& row, std::initializer_list<std::pair<const char*, const Edit*>> edits)
+{
+    for (const auto& [column, edit] : edits) {
+        row.field(QLatin1String(column)).setAsString(edit->text());
+    }
+}
+
+bool ReturnLineAcceptable(TDocumentEditor& editor, const ReturnedGoodsEdits& returned,
+                          const QString& word, const ExchangeGoodsEdits* exchange,
+                          const QString& caption)
+{
+    if (!ReturnedGoodsAcceptable(returned, word, caption) ||
+        (exchange && !ExchangeGoodsAcceptable(*exchange, caption))) {
+        return false;
+    }
+    // The line's price difference and the document's total it joins must fit first.
+    std::optional<ReturnedGoodsEdits> in;
+    if (exchange) {
+        in = ReturnedGoodsEdits{exchange->code,      exchange->picked[0], exchange->picked[1],
+                                exchange->picked[2], exchange->price,     exchange->discount,
+                                exchange->quantity};
+    }
+    const std::optional<Money> difference =
+        ReturnDifferenceOrRefuse(returned, in ? &*in : nullptr, caption);
+    return difference && editor.LineAmountFits(Money(), *difference, returned.price, caption);
+}
+
+bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word, Edit* exchangeCode,
+                         const QString& exchangeWord)
+{
+    const QString caption = QStringLiteral("提交警告");
+    const QString returned = code->text().trimmed();
+    const QString exchange = exchangeCode ? exchangeCode->text().trimmed() : QString();
+    const int ch = lines.fieldIndex(QStringLiteral("ch"));
+    const int ch2 = lines.fieldIndex(QStringLiteral("ch2"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (lines.text(row, ch).trimmed() == returned) {
+            Refuse(code, QStringLiteral("%1商品的“串号/条码/编码”已存在，请重新输入！").arg(word),
+                   caption, MsgIcon::Warning);
+            return false;
+        }
+        const QString other = lines.text(row, ch2).trimmed();
+        if (!other.isEmpty() && other == exchange) {
+            Refuse(exchangeCode,
+                   QStringLiteral("%1商品的“串号/条码/编码”已存在，请重新输入！").arg(exchangeWord),
+                   caption, MsgIcon::Warning);
+            return false;
+        }
     }
     return true;
 }

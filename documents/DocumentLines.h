@@ -5,6 +5,9 @@
 
 #include <QtCore/QString>
 
+#include <array>
+#include <initializer_list>
+#include <utility>
 #include <optional>
 
 class BitBtn;
@@ -15,7 +18,11 @@ class DBLookupComboBox;
 class DBNavigator;
 class Dataset;
 class Edit;
+class TDocumentEditor;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
+class QWidget;
 
 // A wanted attribute of a line (colour, configuration): the box that says it is
 // wanted, the lookup to choose it, and the read-only edit that shows the stored value
@@ -75,6 +82,58 @@ struct ReturnedGoodsEdits {
 };
 bool ReturnedGoodsAcceptable(const ReturnedGoodsEdits& goods, const QString& word,
                              const QString& caption);
+// The goods of an exchange line (received back on a purchase return, given out on a sales
+// return): picked, with a code, a valid price, discount and quantity, the quantity a whole
+// number not 0, and the colour and configuration chosen where the line form enters them.
+// Which edits show the goods picked, and where the pick prompt shows, is the kind's.
+struct ExchangeGoodsEdits {
+    QString word;                // "换回" / "换出"
+    std::array<Edit*, 3> picked; // empty: nothing picked yet
+    Edit* pickPrompt;            // shows "点击此处,录入…货品"
+    Edit* code;
+    Edit* price;
+    Edit* discount;
+    Edit* quantity;
+    // Entered on the line form (nullptr: they come with the picked stock row).
+    CheckBox* colourWanted = nullptr;
+    DBLookupComboBox* colour = nullptr;
+    CheckBox* configWanted = nullptr;
+    DBLookupComboBox* config = nullptr;
+};
+bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& caption);
+// The checks of a return line before its own tests: the returned goods, an exchange line's
+// goods (nullptr: a return only), then the line's price difference and the document's total
+// it joins in `editor`. False after the refusal.
+bool ReturnLineAcceptable(TDocumentEditor& editor, const ReturnedGoodsEdits& returned,
+                          const QString& word, const ExchangeGoodsEdits* exchange,
+                          const QString& caption);
+// A return line's codes not yet in the document: no row of `lines` with the returned code,
+// nor with a non-empty exchange code equal to the exchange edit's (nullptr: not tested).
+// Refusals name the goods by the kind's words, caption "提交警告".
+bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word, Edit* exchangeCode,
+                         const QString& exchangeWord);
+// A group of labelled fields, two to a row (label, field, label, field); the grid takes more
+// rows after them.
+QGridLayout* LabelledFieldGrid(QWidget* box,
+                               std::initializer_list<std::pair<const char16_t*, QWidget*>> fields);
+// The frame of a return line form: its title, the row of the kind and reason, the returned
+// and exchange groups side by side (`even`: sharing the width evenly), and the button row:
+// `leading`, the money unit, then the buttons at the right.
+void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit* reason,
+                      QGroupBox* returned, QGroupBox* exchange, bool even,
+                      std::initializer_list<QWidget*> leading,
+                      std::initializer_list<BitBtn*> buttons);
+// The amount edit follows a change of the quantity, price or discount (LineAmountChange).
+void FollowLineAmount(QObject* owner, Edit* quantity, Edit* price, Edit* discount, Edit* amount);
+// A picker's rows selected (`sql` over `params`) before it opens: false after a failure's
+// message, or after `emptyText` (caption "提示") when there are none.
+bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& params,
+                     const QString& emptyText);
+// A line form's edits filled from the current row of a dataset (a picked row), in the order
+// given: a category's quantity rule runs before a quantity given after it stands.
+void FillEdits(Dataset& rows, std::initializer_list<std::pair<Edit*, const char*>> edits);
+// The edits' texts into the columns of the dataset's row being written.
+void PutEditTexts(Dataset& row, std::initializer_list<std::pair<const char*, const Edit*>> edits);
 // The price difference of a return line about to be written: the returned goods' amount
 // less the exchange goods' (none: nullptr), each quantity × price × discount / 100.
 // nullopt after the range refusal.

@@ -10,6 +10,8 @@
 #include "forms/Dialogs.h"
 #include "forms/FormHelpers.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -77,6 +79,16 @@ StockOrigin StockOriginOf(const DocumentLine& line, const StockOriginColumns& co
     return {line.text(columns.dh),  line.text(columns.kdrq), line.text(columns.jsr),
             line.money(columns.dj), line.number(columns.zk), line.text(columns.bz),
             line.text(columns.ghs)};
+}
+
+bool WholeExchangeQuantity(double quantity)
+{
+    return quantity == std::trunc(quantity) && std::fabs(quantity) <= 2147483647.0;
+}
+
+QString FractionalExchangeText(const QString& word)
+{
+    return QStringLiteral("%1商品“数量”必须为整数，请重新输入！").arg(word);
 }
 
 void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine& line)

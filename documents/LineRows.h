@@ -35,6 +35,12 @@ struct StockOriginColumns {
 // The stock origin a line keeps in those columns.
 StockOrigin StockOriginOf(const DocumentLine& line, const StockOriginColumns& columns);
 
+// The exchange quantity of a return line is kept as a whole number (an integer column):
+// false for a fraction or a quantity beyond the column's range. The refusal names the
+// exchange goods as the kind does ("换回" / "换出").
+bool WholeExchangeQuantity(double quantity);
+QString FractionalExchangeText(const QString& word);
+
 // Appends a line row with the line's columns to the kind's line table (the catalogue's).
 // Throws DataError.
 void AppendLineRow(Connection& db, const DocumentKind& kind, const DocumentLine& line);

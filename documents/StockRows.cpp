@@ -256,6 +256,14 @@ std::optional<StockKey> FirstShortStock(Connection& db, const std::vector<StockD
     return std::nullopt;
 }
 
+std::optional<qlonglong> StockRowBroughtIn(Connection& db, const QString& documentNumber,
+                                           const QString& code)
+{
+    const QVariant id = db.scalar(
+        QStringLiteral("SELECT MIN(id) FROM kcfx WHERE dh = ? AND ch = ?"), {documentNumber, code});
+    return id.isNull() ? std::nullopt : std::optional(id.toLongLong());
+}
+
 bool CodeInStock(Connection& db, const QString& code, std::optional<qlonglong> excludedRowId)
 {
     const QString trimmed = code.trimmed();

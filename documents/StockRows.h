@@ -158,6 +158,10 @@ std::optional<StockKey> FirstShortStock(Connection& db, const std::vector<StockD
 // supplier; the row excludedRowId (the one a line being edited brought in) does not
 // count. The refusal of a serial code that is already in stock.
 bool CodeInStock(Connection& db, const QString& code, std::optional<qlonglong> excludedRowId = {});
+// The stock row a committed line of a document brought in: the first row of its number
+// and code; nullopt when none is left.
+std::optional<qlonglong> StockRowBroughtIn(Connection& db, const QString& documentNumber,
+                                           const QString& code);
 // Whether a stock row or a serial row holds the code (the refusal of a serial rename).
 bool CodeHeld(Connection& db, const QString& code);
 

@@ -3,6 +3,8 @@
 #include "documents/LineRows.h"
 #include "documents/StockRows.h"
 
+#include "core/DocumentKinds.h"
+
 #include "data/Connection.h"
 
 #include <cmath>
@@ -55,8 +57,7 @@ double discountOfValue(const DocumentLine& line, Money value, double quantity)
     if (price.isZero() || quantity == 0) {
         return 100;
     }
-    const double zk =
-        double(value.units()) * 100.0 / (double(price.units()) * quantity);
+    const double zk = double(value.units()) * 100.0 / (double(price.units()) * quantity);
     return std::round(zk * 10000.0) / 10000.0;
 }
 
@@ -274,4 +275,29 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
                                 {QStringLiteral("ghs"), now.ghs}};
     UpdateHistoryRows(connection, ReturnHistory, out.dh, inForce);
     UpdateHistoryRows(connection, PurchaseHistory, out.dh, inForce);
+}
+
+std::optional<ReturnLineRefusal> ReturnLineStockTest(Connection& db, const QString& documentNumber,
+                                                     const StockKey& returned, double quantity,
+                                                     const std::optional<QString>& exchangeSerial,
+                                                     const LineStockPartner& partner,
+                                                     const std::optional<QString>& storedWarehouse)
+{
+    if (exchangeSerial) {
+        std::optional<qlonglong> own;
+        if (const auto row = FindStockRow(db, returned)) {
+            own = row->id;
+        }
+        if (CodeInStock(db, *exchangeSerial, own)) {
+            return ReturnLineRefusal{QStringLiteral("库存里已存在该串号/条码/编码，请重输入！"),
+                                     true};
+        }
+    }
+    if (const std::optional<bool> missing =
+            LineStockTest(db, Kind(DocKind::PurchaseReturn), documentNumber, returned, quantity,
+                          partner, storedWarehouse)) {
+        return ReturnLineRefusal{*missing ? ReturnSteps::NoStockText()
+                                          : ReturnSteps::ShortStockText()};
+    }
+    return std::nullopt;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "documents/DocumentProtocol.h"
+#include "documents/LineRows.h"
+#include "documents/StockRows.h"
 
 #include <QtCore/QString>
+
+#include <optional>
 
 class Connection;
 
@@ -37,3 +41,19 @@ public:
 private:
     QString m_historyMoved; // the number whose history rows took the header in force
 };
+
+// The stock tests of a purchase return line being added: a handset or SIM card received
+// back (`exchangeSerial`) may not already be in stock, unless it is the very unit this
+// line sends back (a repaired one coming back under its code); the returned goods' own
+// stock row holds their quantity with the document's other entered lines (LineStockTest).
+// nullopt when the line may be written, else the refusal and whether it concerns the
+// exchange code.
+struct ReturnLineRefusal {
+    QString text;
+    bool aboutExchange = false;
+};
+std::optional<ReturnLineRefusal> ReturnLineStockTest(Connection& db, const QString& documentNumber,
+                                                     const StockKey& returned, double quantity,
+                                                     const std::optional<QString>& exchangeSerial,
+                                                     const LineStockPartner& partner,
+                                                     const std::optional<QString>& storedWarehouse);

@@ -26,10 +26,6 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
-
-#include <cmath>
 
 TFcgtmx* Fcgtmx = nullptr;
 
@@ -127,39 +123,28 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn2");
     setCancelButton(BitBtn2);
 
-    const auto fieldGrid = [](QGroupBox* box,
-                              std::initializer_list<std::pair<const char16_t*, QWidget*>> fields) {
-        auto* grid = new QGridLayout(box);
-        int i = 0;
-        for (const auto& [label, field] : fields) {
-            grid->addWidget(new QLabel(QString::fromUtf16(label), box), i / 2, (i % 2) * 2);
-            grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
-            ++i;
-        }
-        return grid;
-    };
-    fieldGrid(out, {{u"串号/条码/编码", Edit1},
-                    {u"类别", Edit2},
-                    {u"单位", Edit8},
-                    {u"颜色", Edit9},
-                    {u"品牌", Edit10},
-                    {u"型号", Edit11},
-                    {u"配置", Edit26},
-                    {u"摘要", Edit12},
-                    {u"单价", Edit4},
-                    {u"折扣(%)", Edit6},
-                    {u"数量", Edit3},
-                    {u"合计金额", Edit5}});
-    QGridLayout* inGrid = fieldGrid(in, {{u"串号/条码/编码", Edit13},
-                                         {u"类别", Edit14},
-                                         {u"单位", Edit15},
-                                         {u"品牌", Edit21},
-                                         {u"型号", Edit18},
-                                         {u"单价", Edit23},
-                                         {u"折扣(%)", Edit16},
-                                         {u"数量", Edit17},
-                                         {u"合计金额", Edit19},
-                                         {u"摘要", Edit22}});
+    LabelledFieldGrid(out, {{u"串号/条码/编码", Edit1},
+                            {u"类别", Edit2},
+                            {u"单位", Edit8},
+                            {u"颜色", Edit9},
+                            {u"品牌", Edit10},
+                            {u"型号", Edit11},
+                            {u"配置", Edit26},
+                            {u"摘要", Edit12},
+                            {u"单价", Edit4},
+                            {u"折扣(%)", Edit6},
+                            {u"数量", Edit3},
+                            {u"合计金额", Edit5}});
+    QGridLayout* inGrid = LabelledFieldGrid(in, {{u"串号/条码/编码", Edit13},
+                                                 {u"类别", Edit14},
+                                                 {u"单位", Edit15},
+                                                 {u"品牌", Edit21},
+                                                 {u"型号", Edit18},
+                                                 {u"单价", Edit23},
+                                                 {u"折扣(%)", Edit16},
+                                                 {u"数量", Edit17},
+                                                 {u"合计金额", Edit19},
+                                                 {u"摘要", Edit22}});
     auto attribute = [](CheckBox* box, QWidget* lookup, QWidget* more) {
         auto* row = new QHBoxLayout;
         // The tick box keeps its text; the lookup gives way.
@@ -173,43 +158,16 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     inGrid->addLayout(attribute(CheckBox2, DBLookupComboBox1, SpeedButton2), 5, 0, 1, 2);
     inGrid->addLayout(attribute(CheckBox3, DBLookupComboBox2, SpeedButton1), 5, 2, 1, 2);
 
-    auto* kind = new QHBoxLayout;
-    kind->addWidget(new QLabel(QStringLiteral("退换类型"), this));
-    kind->addWidget(ComboBox1);
-    kind->addWidget(new QLabel(QStringLiteral("退换原因"), this));
-    kind->addWidget(Edit7, 1);
-    // The goods going out and those coming back share the width evenly.
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(out, 1);
-    groups->addWidget(in, 1);
-    out->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    in->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(CheckBox1);
-    buttons->addWidget(new QLabel(QStringLiteral("金额单位：元"), this));
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn3, BitBtn1, BitBtn2}) {
-        buttons->addWidget(b);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(TitleLabel(QStringLiteral("增加采购退换明细"), this));
-    layout->addLayout(kind);
-    layout->addLayout(groups, 1);
-    layout->addLayout(buttons);
+    LayOutReturnLine(this, QStringLiteral("增加采购退换明细"), ComboBox1, Edit7, out, in, true,
+                     {CheckBox1}, {BitBtn3, BitBtn1, BitBtn2});
 
     connect(ComboBox1, &ComboBox::changed, this, &TFcgtmx::ComboBox1Change);
     connect(Edit1, &Edit::clicked, this, &TFcgtmx::Edit1Click);
     connect(Edit14, &Edit::clicked, this, &TFcgtmx::Edit14Click);
     connect(Edit2, &Edit::changed, this, &TFcgtmx::Edit2Change);
     connect(Edit14, &Edit::changed, this, &TFcgtmx::Edit14Change);
-    for (Edit* e : {Edit3, Edit4, Edit6}) {
-        connect(e, &Edit::changed, this,
-                [this, e] { LineAmountChange(e, Edit3, Edit4, Edit6, Edit5); });
-    }
-    for (Edit* e : {Edit17, Edit23, Edit16}) {
-        connect(e, &Edit::changed, this,
-                [this, e] { LineAmountChange(e, Edit17, Edit23, Edit16, Edit19); });
-    }
+    FollowLineAmount(this, Edit3, Edit4, Edit6, Edit5);
+    FollowLineAmount(this, Edit17, Edit23, Edit16, Edit19);
     // Enter in the returned quantity submits a return only; an exchange goes on to
     // the code received back.
     Edit3->setEnterAction([this] {
@@ -330,186 +288,87 @@ void TFcgtmx::Edit14Change()
 
 void TFcgtmx::Edit1Click()
 {
-    try {
-        DM1->AQkcfx1->reopenWith(
+    if (SelectForPicker(
+            *DM1->AQkcfx1,
             QStringLiteral("SELECT * FROM kcfx WHERE ghs = ? AND ck = ? order by pp,gg"),
-            {SupplierInForce(), WarehouseInForce()});
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
+            {SupplierInForce(), WarehouseInForce()}, ReturnSteps::NoStockText())) {
+        Fthmx1->OpenFor(this);
     }
-    if (DM1->AQkcfx1->isEmpty()) {
-        Inform(ReturnSteps::NoStockText(), QStringLiteral("提示"));
-        return;
-    }
-    Fthmx1->OpenFor(this);
 }
 
 void TFcgtmx::Edit14Click()
 {
-    try {
-        DM1->AQspsz1->reopenWith(QStringLiteral("SELECT * FROM spsz order by lb,pp"));
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
+    if (SelectForPicker(*DM1->AQspsz1, QStringLiteral("SELECT * FROM spsz order by lb,pp"), {},
+                        QStringLiteral("没有商品资料，请先新增商品资料！"))) {
+        Fhhmx1->OpenFor(this);
     }
-    if (DM1->AQspsz1->isEmpty()) {
-        Inform(QStringLiteral("没有商品资料，请先新增商品资料！"), QStringLiteral("提示"));
-        return;
-    }
-    Fhhmx1->OpenFor(this);
 }
 
 void TFcgtmx::TakeStockRow(Dataset& stock)
 {
-    auto text = [&stock](const char* column) {
-        return stock.field(QLatin1String(column)).asString();
-    };
-    Edit1->setText(text("ch"));
-    Edit2->setText(text("lb"));
-    Edit8->setText(text("dw"));
-    Edit4->setText(text("dj"));
-    Edit6->setText(text("zk"));
-    Edit3->setText(text("sl"));
-    Edit5->setText(text("je"));
-    Edit9->setText(text("ys"));
-    Edit10->setText(text("pp"));
-    Edit11->setText(text("gg"));
-    Edit26->setText(text("pz"));
-    Edit12->setText(text("bz"));
-    Edit20->setText(text("dh"));
-    Edit24->setText(text("kdrq"));
-    Edit25->setText(text("jsr"));
-    ydj->setText(text("dj"));
-    yzk->setText(text("zk"));
+    FillEdits(stock, {{Edit1, "ch"},
+                      {Edit2, "lb"},
+                      {Edit8, "dw"},
+                      {Edit4, "dj"},
+                      {Edit6, "zk"},
+                      {Edit3, "sl"},
+                      {Edit5, "je"},
+                      {Edit9, "ys"},
+                      {Edit10, "pp"},
+                      {Edit11, "gg"},
+                      {Edit26, "pz"},
+                      {Edit12, "bz"},
+                      {Edit20, "dh"},
+                      {Edit24, "kdrq"},
+                      {Edit25, "jsr"},
+                      {ydj, "dj"},
+                      {yzk, "zk"}});
     Edit3->setFocus(Qt::OtherFocusReason);
 }
 
 void TFcgtmx::TakeProduct(Dataset& products)
 {
-    auto text = [&products](const char* column) {
-        return products.field(QLatin1String(column)).asString();
-    };
-    Edit14->setText(text("lb"));
-    Edit15->setText(text("dw"));
-    Edit23->setText(text("jj"));
-    Edit21->setText(text("pp"));
-    Edit18->setText(text("xh"));
+    FillEdits(products,
+              {{Edit14, "lb"}, {Edit15, "dw"}, {Edit23, "jj"}, {Edit21, "pp"}, {Edit18, "xh"}});
     Edit13->setFocus(Qt::OtherFocusReason);
 }
 
-bool TFcgtmx::returnedAcceptable(const QString& caption)
+bool TFcgtmx::lineAcceptable(const QString& caption)
 {
-    return ReturnedGoodsAcceptable({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
-                                   QStringLiteral("退出"), caption);
-}
-
-bool TFcgtmx::exchangeAcceptable(const QString& caption)
-{
-    if (Edit18->text().trimmed().isEmpty() || Edit15->text().trimmed().isEmpty() ||
-        Edit21->text().trimmed().isEmpty()) {
-        Inform(QStringLiteral("请录入换回货品信息！"), caption);
-        Edit14->setText(QStringLiteral("点击此处,录入换回货品"));
-        return false;
-    }
-    if (Edit13->text().trimmed().isEmpty()) {
-        Refuse(Edit13, QStringLiteral("换回商品“串号/条码/编码”不可为空，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (!NumberTextOk(Edit23, Edit23->text(), QStringLiteral("换回商品单价"), caption,
-                      FieldType::Money) ||
-        !NumberTextOk(Edit16, Edit16->text(), QStringLiteral("换回商品折扣(%)"), caption,
-                      FieldType::Money) ||
-        !DiscountNotNegative(Edit16, QStringLiteral("换回商品折扣(%)"), caption) ||
-        !NumberTextOk(Edit17, Edit17->text(), QStringLiteral("换回商品数量"), caption,
-                      FieldType::Money)) {
-        return false;
-    }
-    const double quantity = NumberFromText(Edit17->text());
-    if (quantity == 0) {
-        Refuse(Edit17, QStringLiteral("换回商品“数量”不可为0，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    // The exchange quantity is kept as a whole number.
-    if (quantity != std::trunc(quantity) || std::fabs(quantity) > 2147483647.0) {
-        Refuse(Edit17, QStringLiteral("换回商品“数量”必须是整数，请重新输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (CheckBox2->isChecked() && DBLookupComboBox1->text().isEmpty()) {
-        Refuse(DBLookupComboBox1, QStringLiteral("换回商品“颜色”不可为空，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (CheckBox3->isChecked() && DBLookupComboBox2->text().isEmpty()) {
-        Refuse(DBLookupComboBox2, QStringLiteral("换回商品“配置”不可为空，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    return true;
-}
-
-bool TFcgtmx::notTwiceInDocument()
-{
-    const QString caption = QStringLiteral("提交警告");
-    const QString code = Edit1->text().trimmed();
-    const QString exchangeCode = Edit13->text().trimmed();
-    Dataset& lines = *DM1->AQcgtc;
-    const int ch = lines.fieldIndex(QStringLiteral("ch"));
-    const int ch2 = lines.fieldIndex(QStringLiteral("ch2"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        if (lines.text(row, ch).trimmed() == code) {
-            Refuse(Edit1, QStringLiteral("退出商品的“串号/条码/编码”已存在，请重新输入！"), caption,
-                   MsgIcon::Warning);
-            return false;
-        }
-        const QString other = lines.text(row, ch2).trimmed();
-        if (!other.isEmpty() && other == exchangeCode) {
-            Refuse(Edit13, QStringLiteral("换回商品的“串号/条码/编码”已存在，请重新输入！"),
-                   caption, MsgIcon::Warning);
-            return false;
-        }
-    }
-    return true;
+    const ExchangeGoodsEdits exchange{.word = QStringLiteral("换回"),
+                                      .picked = {Edit18, Edit15, Edit21},
+                                      .pickPrompt = Edit14,
+                                      .code = Edit13,
+                                      .price = Edit23,
+                                      .discount = Edit16,
+                                      .quantity = Edit17,
+                                      .colourWanted = CheckBox2,
+                                      .colour = DBLookupComboBox1,
+                                      .configWanted = CheckBox3,
+                                      .config = DBLookupComboBox2};
+    return ReturnLineAcceptable(*m_editor, {Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
+                                QStringLiteral("退出"), exchanging() ? &exchange : nullptr,
+                                caption);
 }
 
 bool TFcgtmx::inStock()
 {
-    const QString caption = QStringLiteral("提交警告");
-    Connection& db = DM1->ADOC1;
     const StockKey key{Edit1->text().trimmed(), Edit9->text(),     Edit2->text(),
                        Edit10->text(),          Edit11->text(),    Edit26->text(),
                        SupplierInForce(),       WarehouseInForce()};
-    // A handset or SIM card received back may not already be in stock, unless it is
-    // the very unit this line sends back (a repaired one coming back under its code).
-    if (exchanging() && IsSerialCategory(Edit14->text().trimmed())) {
-        std::optional<qlonglong> own;
-        if (const auto row = FindStockRow(db, key)) {
-            own = row->id;
-        }
-        if (CodeInStock(db, Edit13->text(), own)) {
-            Refuse(Edit13, QStringLiteral("库存里已存在该串号/条码/编码，请重输入！"), caption,
-                   MsgIcon::Warning);
-            return false;
-        }
-    }
     const bool modify = m_editor->mode() == EditorMode::Modify;
-    const LineStockPartner partner{.inForce = key.ghs,
-                                   .stored = modify ? m_editor->roles().lookups[0].stored->text()
-                                                    : QString(),
-                                   .lineColumn = std::nullopt};
-    const std::optional<QString> storedWarehouse =
-        modify ? std::optional(m_editor->roles().lookups[1].stored->text()) : std::nullopt;
-    if (const std::optional<bool> missing =
-            LineStockTest(db, Kind(DocKind::PurchaseReturn), m_editor->numberInForce(), key,
-                          NumberFromText(Edit3->text()), partner, storedWarehouse)) {
-        Refuse(Edit3, *missing ? ReturnSteps::NoStockText() : ReturnSteps::ShortStockText(),
-               caption, MsgIcon::Warning);
-        return false;
+    const EditorLookup* stored = modify ? m_editor->roles().lookups.data() : nullptr;
+    const std::optional<ReturnLineRefusal> refusal = ReturnLineStockTest(
+        DM1->ADOC1, m_editor->numberInForce(), key, NumberFromText(Edit3->text()),
+        exchanging() && IsSerialCategory(Edit14->text().trimmed()) ? std::optional(Edit13->text())
+                                                                   : std::nullopt,
+        {.inForce = key.ghs, .stored = stored ? stored[0].stored->text() : QString()},
+        stored ? std::optional(stored[1].stored->text()) : std::nullopt);
+    if (refusal) {
+        Refuse(refusal->aboutExchange ? Edit13 : Edit3, refusal->text, QStringLiteral("提交警告"),
+               MsgIcon::Warning);
     }
-    return true;
+    return !refusal;
 }
 
 void TFcgtmx::writeLine(Dataset& lines)
@@ -517,64 +376,53 @@ void TFcgtmx::writeLine(Dataset& lines)
     const bool exchange = exchanging();
     const Money je = Money::fromText(Edit5->text());
     const Money je2 = exchange ? Money::fromText(Edit19->text()) : Money();
-    auto put = [&lines](const char* column, const QString& value) {
-        lines.field(QLatin1String(column)).setAsString(value);
-    };
-    put("dh", m_editor->numberInForce());
-    put("thbz", ComboBox1->text());
-    put("ch", Edit1->text().trimmed());
-    put("lb", Edit2->text());
-    put("pp", Edit10->text());
-    put("gg", Edit11->text());
-    put("ys", Edit9->text());
-    put("pz", Edit26->text());
-    put("dw", Edit8->text());
-    put("bz", Edit12->text());
+    lines.field(QStringLiteral("dh")).setAsString(m_editor->numberInForce());
+    lines.field(QStringLiteral("ch")).setAsString(Edit1->text().trimmed());
+    lines.field(QStringLiteral("thbz")).setAsString(ComboBox1->text());
+    PutEditTexts(lines, {{"lb", Edit2},
+                         {"pp", Edit10},
+                         {"gg", Edit11},
+                         {"ys", Edit9},
+                         {"pz", Edit26},
+                         {"dw", Edit8},
+                         {"bz", Edit12},
+                         {"thyy", Edit7},
+                         {"dhy", Edit20},
+                         {"kdrqy", Edit24},
+                         {"shy", Edit25}});
     lines.field(QStringLiteral("sl")).setAsFloat(NumberFromText(Edit3->text()));
     lines.field(QStringLiteral("dj")).setAsMoney(Money::fromText(Edit4->text()));
     lines.field(QStringLiteral("zk")).setAsFloat(NumberFromText(Edit6->text()));
     lines.field(QStringLiteral("je")).setAsMoney(je);
-    put("thyy", Edit7->text());
-    put("dhy", Edit20->text());
-    put("kdrqy", Edit24->text());
-    put("shy", Edit25->text());
     lines.field(QStringLiteral("ydj")).setAsMoney(Money::fromText(ydj->text()));
     lines.field(QStringLiteral("yzk")).setAsMoney(Money::fromText(yzk->text()));
     lines.field(QStringLiteral("thcj")).setAsMoney(je - je2);
-    if (exchange) {
-        put("ch2", Edit13->text().trimmed());
-        put("dw2", Edit15->text());
-        lines.field(QStringLiteral("sl2")).setAsInteger(std::int64_t(NumberFromText(Edit17->text())));
-        lines.field(QStringLiteral("dj2")).setAsMoney(Money::fromText(Edit23->text()));
-        lines.field(QStringLiteral("zk2")).setAsFloat(NumberFromText(Edit16->text()));
-        lines.field(QStringLiteral("je2")).setAsMoney(je2);
-        put("lb2", Edit14->text());
-        put("pp2", Edit21->text());
-        put("gg2", Edit18->text());
-        put("ys2", CheckBox2->isChecked() ? DBLookupComboBox1->text() : ExchangeNoneText);
-        put("pz2", CheckBox3->isChecked() ? DBLookupComboBox2->text() : ExchangeNoneText);
-        put("bz2", Edit22->text());
+    if (!exchange) {
+        return;
     }
+    lines.field(QStringLiteral("ch2")).setAsString(Edit13->text().trimmed());
+    PutEditTexts(
+        lines,
+        {{"dw2", Edit15}, {"lb2", Edit14}, {"pp2", Edit21}, {"gg2", Edit18}, {"bz2", Edit22}});
+    lines.field(QStringLiteral("sl2")).setAsInteger(std::int64_t(NumberFromText(Edit17->text())));
+    lines.field(QStringLiteral("dj2")).setAsMoney(Money::fromText(Edit23->text()));
+    lines.field(QStringLiteral("zk2")).setAsFloat(NumberFromText(Edit16->text()));
+    lines.field(QStringLiteral("je2")).setAsMoney(je2);
+    lines.field(QStringLiteral("ys2"))
+        .setAsString(CheckBox2->isChecked() ? DBLookupComboBox1->text() : ExchangeNoneText);
+    lines.field(QStringLiteral("pz2"))
+        .setAsString(CheckBox3->isChecked() ? DBLookupComboBox2->text() : ExchangeNoneText);
 }
 
 void TFcgtmx::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (!m_editor || !returnedAcceptable(caption)) {
+    if (!m_editor || !lineAcceptable(caption)) {
         return;
     }
-    if (exchanging() && !exchangeAcceptable(caption)) {
-        return;
-    }
-    // The line's price difference and the document's total it joins must fit first.
-    const ReturnedGoodsEdits exchange{Edit13, Edit14, Edit14, Edit21, Edit23, Edit16, Edit17};
-    const std::optional<Money> difference =
-        ReturnDifferenceOrRefuse({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
-                                 exchanging() ? &exchange : nullptr, caption);
-    if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption)) {
-        return;
-    }
-    if (!notTwiceInDocument() || !inStock() ||
+    if (!ReturnCodesNotTwice(*DM1->AQcgtc, Edit1, QStringLiteral("退出"), Edit13,
+                             QStringLiteral("换回")) ||
+        !inStock() ||
         !AddEnteredLine(
             *m_editor, [this](Dataset& lines) { writeLine(lines); },
             QStringLiteral("本次明细增加成功！"))) {

@@ -90,9 +90,8 @@ protected:
 
 private:
     bool exchanging() const;
-    bool returnedAcceptable(const QString& caption);
-    bool exchangeAcceptable(const QString& caption);
-    bool notTwiceInDocument();
+
+    bool lineAcceptable(const QString& caption);
     bool inStock();
     void writeLine(Dataset& lines);
     void clearExchange();

@@ -260,17 +260,12 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
     }
     if (IsSerialCategory(Edit7->text().trimmed())) {
         // An edited committed line keeps the stock row it brought in.
-        std::optional<qlonglong> ownRow;
-        if (editing &&
-            lines.field(QStringLiteral("bj")).asString() == LineStatusText(LineStatus::Committed)) {
-            const QVariant id = DM1->ADOC1.scalar(
-                QStringLiteral("SELECT MIN(id) FROM kcfx WHERE dh = ? AND ch = ?"),
-                {lines.field(QStringLiteral("dh")).asString(),
-                 lines.field(QStringLiteral("ch")).asString()});
-            if (!id.isNull()) {
-                ownRow = id.toLongLong();
-            }
-        }
+        const std::optional<qlonglong> ownRow =
+            editing && lines.field(QStringLiteral("bj")).asString() ==
+                           LineStatusText(LineStatus::Committed)
+                ? StockRowBroughtIn(DM1->ADOC1, lines.field(QStringLiteral("dh")).asString(),
+                                    lines.field(QStringLiteral("ch")).asString())
+                : std::nullopt;
         if (CodeInStock(DM1->ADOC1, code, ownRow)) {
             Refuse(Edit1, QStringLiteral("库存里已存在该串号/条码/编码，请重输入！"), caption,
                    MsgIcon::Information);
@@ -305,17 +300,14 @@ void TFcgmx1::writeFields(Dataset& lines, const QString& number, const QString& 
     const double discount = NumberFromText(Edit6->text());
     lines.field(QStringLiteral("dh")).setAsString(number);
     lines.field(QStringLiteral("ch")).setAsString(code);
-    lines.field(QStringLiteral("dw")).setAsString(Edit2->text());
     lines.field(QStringLiteral("sl")).setAsFloat(quantity);
     lines.field(QStringLiteral("dj")).setAsMoney(price);
     lines.field(QStringLiteral("zk")).setAsFloat(discount);
     lines.field(QStringLiteral("je")).setAsMoney(price.times(quantity * discount / 100.0));
-    lines.field(QStringLiteral("lb")).setAsString(Edit7->text());
-    lines.field(QStringLiteral("pp")).setAsString(Edit8->text());
-    lines.field(QStringLiteral("gg")).setAsString(Edit9->text());
+    PutEditTexts(lines,
+                 {{"dw", Edit2}, {"lb", Edit7}, {"pp", Edit8}, {"gg", Edit9}, {"bz", Edit10}});
     lines.field(QStringLiteral("ys")).setAsString(ValueInForce(roles().colour));
     lines.field(QStringLiteral("pz")).setAsString(ValueInForce(roles().config));
-    lines.field(QStringLiteral("bz")).setAsString(Edit10->text());
 }
 
 void TFcgmx1::BitBtn1Click()
@@ -323,7 +315,9 @@ void TFcgmx1::BitBtn1Click()
     if (!lineAcceptable(QStringLiteral("提交提示"), false) ||
         !AddEnteredLine(
             *m_editor,
-            [this](Dataset& l) { writeFields(l, m_editor->numberInForce(), Edit1->text().trimmed()); },
+            [this](Dataset& l) {
+                writeFields(l, m_editor->numberInForce(), Edit1->text().trimmed());
+            },
             QStringLiteral("本次明细增加成功！"))) {
         return;
     }

@@ -8,7 +8,6 @@
 
 #include "data/Connection.h"
 
-#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -374,7 +373,7 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
 
 QString FractionalExchangeText()
 {
-    return QStringLiteral("换出商品“数量”必须为整数，请重新输入！");
+    return FractionalExchangeText(QStringLiteral("换出"));
 }
 
 qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
@@ -422,7 +421,7 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
             throw DocumentRefusal(QStringLiteral("换出商品“数量”不可为0，请输入！"),
                                   QStringLiteral("提交提示"));
         }
-        if (entry.sl2 != std::floor(entry.sl2)) {
+        if (!WholeExchangeQuantity(entry.sl2)) {
             throw DocumentRefusal(FractionalExchangeText(), QStringLiteral("提交提示"));
         }
         const auto stock = db.rows(
@@ -439,8 +438,8 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
         const QVariantList& k = stock.front();
         // The item's own stock row holds sl2 with the document's other exchange lines of
         // its key; in a modify the removed lines give theirs back first.
-        const StockKey key{k.at(0).toString(), k.at(5).toString(),  k.at(3).toString(),
-                           k.at(4).toString(), k.at(1).toString(),  k.at(6).toString(),
+        const StockKey key{k.at(0).toString(),  k.at(5).toString(), k.at(3).toString(),
+                           k.at(4).toString(),  k.at(1).toString(), k.at(6).toString(),
                            k.at(13).toString(), entry.warehouse};
         if (LineStockTest(db, Kind(DocKind::SalesReturn), entry.number, key, entry.sl2,
                           {.lineColumn = QStringLiteral("ykcghs")}, entry.storedWarehouse,

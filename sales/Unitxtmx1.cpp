@@ -20,11 +20,7 @@
 #include "forms/Controls.h"
 #include "forms/FormHelpers.h"
 
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFxtmx1* Fxtmx1 = nullptr;
 
@@ -122,62 +118,34 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
     BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn2");
     setCancelButton(BitBtn2);
 
-    const auto fieldGrid = [](QGroupBox* box,
-                              std::initializer_list<std::pair<const char16_t*, QWidget*>> fields) {
-        auto* grid = new QGridLayout(box);
-        int i = 0;
-        for (const auto& [label, field] : fields) {
-            grid->addWidget(new QLabel(QString::fromUtf16(label), box), i / 2, (i % 2) * 2);
-            grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
-            ++i;
-        }
-        return grid;
-    };
-    fieldGrid(back, {{u"串号/条码/编码", Edit1},
-                     {u"类别", Edit2},
-                     {u"品牌", Edit10},
-                     {u"型号", Edit11},
-                     {u"颜色", Edit9},
-                     {u"配置", Edit27},
-                     {u"单位", Edit8},
-                     {u"数量", Edit3},
-                     {u"单价", Edit4},
-                     {u"折扣(%)", Edit6},
-                     {u"合计金额", Edit5},
-                     {u"摘要", Edit12}});
-    fieldGrid(out, {{u"串号/条码/编码", Edit13},
-                    {u"类别", Edit14},
-                    {u"品牌", Edit21},
-                    {u"型号", Edit18},
-                    {u"颜色", Edit20},
-                    {u"配置", Edit28},
-                    {u"单位", Edit15},
-                    {u"数量", Edit17},
-                    {u"价格", ComboBox2},
-                    {u"单价", Edit23},
-                    {u"折扣(%)", Edit16},
-                    {u"合计金额", Edit19},
-                    {u"摘要", Edit22}});
+    LabelledFieldGrid(back, {{u"串号/条码/编码", Edit1},
+                             {u"类别", Edit2},
+                             {u"品牌", Edit10},
+                             {u"型号", Edit11},
+                             {u"颜色", Edit9},
+                             {u"配置", Edit27},
+                             {u"单位", Edit8},
+                             {u"数量", Edit3},
+                             {u"单价", Edit4},
+                             {u"折扣(%)", Edit6},
+                             {u"合计金额", Edit5},
+                             {u"摘要", Edit12}});
+    LabelledFieldGrid(out, {{u"串号/条码/编码", Edit13},
+                            {u"类别", Edit14},
+                            {u"品牌", Edit21},
+                            {u"型号", Edit18},
+                            {u"颜色", Edit20},
+                            {u"配置", Edit28},
+                            {u"单位", Edit15},
+                            {u"数量", Edit17},
+                            {u"价格", ComboBox2},
+                            {u"单价", Edit23},
+                            {u"折扣(%)", Edit16},
+                            {u"合计金额", Edit19},
+                            {u"摘要", Edit22}});
 
-    auto* kind = new QHBoxLayout;
-    kind->addWidget(new QLabel(QStringLiteral("退换类型"), this));
-    kind->addWidget(ComboBox1);
-    kind->addWidget(new QLabel(QStringLiteral("退换原因"), this));
-    kind->addWidget(Edit7, 1);
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(back);
-    groups->addWidget(out);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(QStringLiteral("金额单位：元"), this));
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn1, BitBtn2}) {
-        buttons->addWidget(b);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(TitleLabel(QStringLiteral("增加销售退换明细"), this));
-    layout->addLayout(kind);
-    layout->addLayout(groups, 1);
-    layout->addLayout(buttons);
+    LayOutReturnLine(this, QStringLiteral("增加销售退换明细"), ComboBox1, Edit7, back, out, false,
+                     {}, {BitBtn1, BitBtn2});
 
     connect(ComboBox1, &ComboBox::changed, this, &TFxtmx1::ComboBox1Change);
     connect(ComboBox2, &ComboBox::changed, this, &TFxtmx1::ComboBox2Change);
@@ -185,14 +153,8 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
     connect(Edit13, &Edit::clicked, this, &TFxtmx1::Edit13Click);
     connect(Edit2, &Edit::changed, this, &TFxtmx1::Edit2Change);
     connect(Edit14, &Edit::changed, this, &TFxtmx1::Edit14Change);
-    for (Edit* e : {Edit3, Edit4, Edit6}) {
-        connect(e, &Edit::changed, this,
-                [this, e] { LineAmountChange(e, Edit3, Edit4, Edit6, Edit5); });
-    }
-    for (Edit* e : {Edit17, Edit23, Edit16}) {
-        connect(e, &Edit::changed, this,
-                [this, e] { LineAmountChange(e, Edit17, Edit23, Edit16, Edit19); });
-    }
+    FollowLineAmount(this, Edit3, Edit4, Edit6, Edit5);
+    FollowLineAmount(this, Edit17, Edit23, Edit16, Edit19);
     // Enter in the returned quantity submits a return only; an exchange goes on to
     // the code given out.
     Edit3->setEnterAction([this] {
@@ -292,102 +254,61 @@ void TFxtmx1::Edit14Change()
 
 void TFxtmx1::Edit1Click()
 {
-    try {
-        DM1->AQxsfx1->reopenWith(
+    if (SelectForPicker(
+            *DM1->AQxsfx1,
             QStringLiteral("SELECT * FROM xsfx WHERE ghs = ? AND ck = ? order by pp,gg"),
-            {CustomerInForce(), WarehouseInForce()});
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
+            {CustomerInForce(), WarehouseInForce()},
+            QStringLiteral("该仓库没有该客户的销售商品，请重新选择客户或仓库！"))) {
+        Fthmx2->OpenFor(this);
     }
-    if (DM1->AQxsfx1->isEmpty()) {
-        Inform(QStringLiteral("该仓库没有该客户的销售商品，请重新选择客户或仓库！"),
-               QStringLiteral("提示"));
-        return;
-    }
-    Fthmx2->OpenFor(this);
 }
 
 void TFxtmx1::Edit13Click()
 {
-    if (!Edit13->isEnabled()) {
-        return;
+    if (Edit13->isEnabled() &&
+        SelectForPicker(*DM1->AQkcfx1,
+                        QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg"),
+                        {WarehouseInForce()}, QStringLiteral("该仓库没有货品，请重新选择仓库！"))) {
+        Fhhmx22->OpenFor(this);
     }
-    try {
-        DM1->AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg"),
-                                 {WarehouseInForce()});
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
-    }
-    if (DM1->AQkcfx1->isEmpty()) {
-        Inform(QStringLiteral("该仓库没有货品，请重新选择仓库！"), QStringLiteral("提示"));
-        return;
-    }
-    Fhhmx22->OpenFor(this);
 }
 
 void TFxtmx1::TakeSaleRow(Dataset& sales)
 {
-    auto text = [&sales](const char* column) {
-        return sales.field(QLatin1String(column)).asString();
-    };
     m_saleRow = sales.rowId(sales.recNo());
-    Edit1->setText(text("ch"));
     // The category first: its quantity rule runs, then the sold quantity stands.
-    Edit2->setText(text("lb"));
-    Edit8->setText(text("dw"));
-    Edit4->setText(text("dj"));
-    Edit6->setText(text("zk"));
-    Edit3->setText(text("sl"));
-    Edit5->setText(text("je"));
-    Edit9->setText(text("ys"));
-    Edit27->setText(text("pz"));
-    Edit10->setText(text("pp"));
-    Edit11->setText(text("gg"));
-    Edit12->setText(text("bz"));
-    tcghs->setText(text("yghs"));
-    tcdj->setText(text("ydj"));
-    tczk->setText(text("yzk"));
-    tcdh->setText(text("ydh"));
-    tcrq->setText(text("ykdrq"));
-    tcbz->setText(text("ybz"));
-    tcsh->setText(text("ysh"));
-    yxsdh->setText(text("dh"));
-    yxsrq->setText(text("kdrq"));
-    yxssh->setText(text("jsr"));
-    yxsdj->setText(text("dj"));
-    yxszk->setText(text("zk"));
-    yxsbz->setText(text("bz"));
+    FillEdits(sales,
+              {{Edit1, "ch"},   {Edit2, "lb"},   {Edit8, "dw"},   {Edit4, "dj"},  {Edit6, "zk"},
+               {Edit3, "sl"},   {Edit5, "je"},   {Edit9, "ys"},   {Edit27, "pz"}, {Edit10, "pp"},
+               {Edit11, "gg"},  {Edit12, "bz"},  {tcghs, "yghs"}, {tcdj, "ydj"},  {tczk, "yzk"},
+               {tcdh, "ydh"},   {tcrq, "ykdrq"}, {tcbz, "ybz"},   {tcsh, "ysh"},  {yxsdh, "dh"},
+               {yxsrq, "kdrq"}, {yxssh, "jsr"},  {yxsdj, "dj"},   {yxszk, "zk"},  {yxsbz, "bz"}});
     Edit3->setFocus(Qt::OtherFocusReason);
 }
 
 void TFxtmx1::TakeStockRow(Dataset& stock)
 {
-    auto text = [&stock](const char* column) {
-        return stock.field(QLatin1String(column)).asString();
-    };
     m_stockRow = stock.rowId(stock.recNo());
-    Edit13->setText(text("ch"));
-    Edit14->setText(text("lb"));
-    Edit15->setText(text("dw"));
-    Edit21->setText(text("pp"));
-    Edit18->setText(text("gg"));
-    Edit20->setText(text("ys"));
-    Edit28->setText(text("pz"));
+    FillEdits(stock, {{Edit13, "ch"},
+                      {Edit14, "lb"},
+                      {Edit15, "dw"},
+                      {Edit21, "pp"},
+                      {Edit18, "gg"},
+                      {Edit20, "ys"},
+                      {Edit28, "pz"}});
     ComboBox2->setText(SalesPrice1Text());
     if (const auto price = ProductPriceText(QStringLiteral("xj1"), Edit14->text(), Edit18->text(),
                                             Edit21->text())) {
         Edit23->setText(*price);
     }
     LineAmountChange(nullptr, Edit17, Edit23, Edit16, Edit19);
-    ykcrq->setText(text("kdrq"));
-    ykcdh->setText(text("dh"));
-    ykcdj->setText(text("dj"));
-    ykczk->setText(text("zk"));
-    ykcsh->setText(text("jsr"));
-    ykcghs->setText(text("ghs"));
-    ykcbz->setText(text("bz"));
+    FillEdits(stock, {{ykcrq, "kdrq"},
+                      {ykcdh, "dh"},
+                      {ykcdj, "dj"},
+                      {ykczk, "zk"},
+                      {ykcsh, "jsr"},
+                      {ykcghs, "ghs"},
+                      {ykcbz, "bz"}});
     Edit17->setFocus(Qt::OtherFocusReason);
 }
 
@@ -405,64 +326,18 @@ void TFxtmx1::ComboBox2Change()
     }
 }
 
-bool TFxtmx1::returnedAcceptable(const QString& caption)
+bool TFxtmx1::lineAcceptable(const QString& caption)
 {
-    return ReturnedGoodsAcceptable({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
-                                   QStringLiteral("退回"), caption);
-}
-
-bool TFxtmx1::exchangeAcceptable(const QString& caption)
-{
-    if (Edit14->text().trimmed().isEmpty() || Edit18->text().trimmed().isEmpty() ||
-        Edit21->text().trimmed().isEmpty()) {
-        Inform(QStringLiteral("请录入换出货品信息！"), caption);
-        Edit13->setText(QStringLiteral("点击此处,录入换出货品"));
-        return false;
-    }
-    if (Edit13->text().trimmed().isEmpty()) {
-        Refuse(Edit13, QStringLiteral("换出商品“串号/条码/编码”不可为空，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (!NumberTextOk(Edit23, Edit23->text(), QStringLiteral("换出商品单价"), caption,
-                      FieldType::Money) ||
-        !NumberTextOk(Edit16, Edit16->text(), QStringLiteral("换出商品折扣(%)"), caption,
-                      FieldType::Money) ||
-        !DiscountNotNegative(Edit16, QStringLiteral("换出商品折扣(%)"), caption) ||
-        !NumberTextOk(Edit17, Edit17->text(), QStringLiteral("换出商品数量"), caption,
-                      FieldType::Money)) {
-        return false;
-    }
-    if (NumberFromText(Edit17->text()) == 0) {
-        Refuse(Edit17, QStringLiteral("换出商品“数量”不可为0，请输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    return true;
-}
-
-bool TFxtmx1::notTwiceInDocument()
-{
-    const QString caption = QStringLiteral("提交警告");
-    const QString code = Edit1->text().trimmed();
-    const QString exchangeCode = exchanging() ? Edit13->text().trimmed() : QString();
-    Dataset& lines = *DM1->AQxstc;
-    const int ch = lines.fieldIndex(QStringLiteral("ch"));
-    const int ch2 = lines.fieldIndex(QStringLiteral("ch2"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        if (lines.text(row, ch).trimmed() == code) {
-            Refuse(Edit1, QStringLiteral("退回商品的“串号/条码/编码”已存在，请重新输入！"), caption,
-                   MsgIcon::Warning);
-            return false;
-        }
-        const QString other = lines.text(row, ch2).trimmed();
-        if (!exchangeCode.isEmpty() && other == exchangeCode) {
-            Refuse(Edit13, QStringLiteral("换出商品的“串号/条码/编码”已存在，请重新输入！"),
-                   caption, MsgIcon::Warning);
-            return false;
-        }
-    }
-    return true;
+    const ExchangeGoodsEdits exchange{.word = QStringLiteral("换出"),
+                                      .picked = {Edit14, Edit18, Edit21},
+                                      .pickPrompt = Edit13,
+                                      .code = Edit13,
+                                      .price = Edit23,
+                                      .discount = Edit16,
+                                      .quantity = Edit17};
+    return ReturnLineAcceptable(*m_editor, {Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
+                                QStringLiteral("退回"), exchanging() ? &exchange : nullptr,
+                                caption);
 }
 
 ReturnLineEntry TFxtmx1::entryInForce() const
@@ -495,19 +370,9 @@ ReturnLineEntry TFxtmx1::entryInForce() const
 void TFxtmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (!m_editor || !returnedAcceptable(caption)) {
-        return;
-    }
-    if (exchanging() && !exchangeAcceptable(caption)) {
-        return;
-    }
-    // The line's price difference and the document's total it joins must fit first.
-    const ReturnedGoodsEdits exchange{Edit13, Edit14, Edit14, Edit21, Edit23, Edit16, Edit17};
-    const std::optional<Money> difference =
-        ReturnDifferenceOrRefuse({Edit1, Edit2, Edit10, Edit11, Edit4, Edit6, Edit3},
-                                 exchanging() ? &exchange : nullptr, caption);
-    if (!difference || !m_editor->LineAmountFits(Money(), *difference, Edit4, caption) ||
-        !notTwiceInDocument()) {
+    if (!m_editor || !lineAcceptable(caption) ||
+        !ReturnCodesNotTwice(*DM1->AQxstc, Edit1, QStringLiteral("退回"),
+                             exchanging() ? Edit13 : nullptr, QStringLiteral("换出"))) {
         return;
     }
     try {

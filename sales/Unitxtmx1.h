@@ -99,9 +99,8 @@ protected:
 
 private:
     bool exchanging() const;
-    bool returnedAcceptable(const QString& caption);
-    bool exchangeAcceptable(const QString& caption);
-    bool notTwiceInDocument();
+
+    bool lineAcceptable(const QString& caption);
     ReturnLineEntry entryInForce() const;
     void clearReturned();
     void clearExchange();

@@ -1,6 +1,7 @@
 #include "PurchaseTestKit.h"
 
 #include "core/Unitdm1.h"
+#include "documents/DocumentLines.h"
 #include "documents/DocumentProtocol.h"
 #include "documents/StockRows.h"
 #include "purchase/Ucgtmx.h"
@@ -318,7 +319,7 @@ TEST_F(ReturnFlow, ExchangeCodesAndQuantities)
              QStringLiteral("库存里已存在该串号/条码/编码，请重输入！")},
             {QStringLiteral("A1"),
              {QStringLiteral("B1"), QStringLiteral("BL-6C"), QStringLiteral("1.5")},
-             QStringLiteral("换回商品“数量”必须是整数，请重新输入！")},
+             QStringLiteral("换回商品“数量”必须为整数，请重新输入！")},
         };
         for (const auto& c : refused) {
             addLine(c.returned, c.returned == u"A1" ? QStringLiteral("2") : QString(), c.exchange);
@@ -533,4 +534,60 @@ TEST_F(ReturnFlow, HistoryReducedOverArrivals)
         }
         EXPECT_EQ(left, c.left) << c.quantity;
     }
+}
+
+// The exchange goods rule, by the kind's data: the picked edits and the prompt, the
+// whole quantity, and the colour and configuration only where the line form enters them.
+TEST_F(ReturnFlow, ExchangeGoodsRule)
+{
+    TFcgtmx& f = *Fcgtmx;
+    const ExchangeGoodsEdits received{.word = QStringLiteral("换回"),
+                                      .picked = {f.Edit18, f.Edit15, f.Edit21},
+                                      .pickPrompt = f.Edit14,
+                                      .code = f.Edit13,
+                                      .price = f.Edit23,
+                                      .discount = f.Edit16,
+                                      .quantity = f.Edit17,
+                                      .colourWanted = f.CheckBox2,
+                                      .colour = f.DBLookupComboBox1,
+                                      .configWanted = f.CheckBox3,
+                                      .config = f.DBLookupComboBox2};
+    ExchangeGoodsEdits givenOut = received;
+    givenOut.word = QStringLiteral("换出");
+    givenOut.colourWanted = givenOut.configWanted = nullptr;
+    givenOut.colour = givenOut.config = nullptr;
+    const struct {
+        const char* what;
+        const ExchangeGoodsEdits* goods;
+        const char16_t *model, *code, *quantity;
+        const char16_t* refusal; // nullptr: accepted
+    } cases[] = {
+        {"not picked", &received, u"", u"H9", u"1", u"请录入换回货品信息！"},
+        {"no code", &givenOut, u"N97", u"", u"1", u"换出商品“串号/条码/编码”不可为空，请输入！"},
+        {"zero", &received, u"N97", u"H9", u"0", u"换回商品“数量”不可为0，请输入！"},
+        {"fraction", &givenOut, u"N97", u"H9", u"1.5", u"换出商品“数量”必须为整数，请重新输入！"},
+        {"beyond the column", &received, u"N97", u"H9", u"3000000000",
+         u"换回商品“数量”必须为整数，请重新输入！"},
+        {"colour entered here", &received, u"N97", u"H9", u"1",
+         u"换回商品“颜色”不可为空，请输入！"},
+        {"colour comes with the row", &givenOut, u"N97", u"H9", u"1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs().clearMessages();
+        f.Edit18->setText(QString::fromUtf16(c.model));
+        f.Edit15->setText(QStringLiteral("部"));
+        f.Edit21->setText(QStringLiteral("诺基亚"));
+        f.Edit13->setText(QString::fromUtf16(c.code));
+        f.Edit17->setText(QString::fromUtf16(c.quantity));
+        f.CheckBox2->setChecked(true);
+        f.DBLookupComboBox1->clearValue();
+        f.CheckBox3->setChecked(false);
+        const bool accepted = ExchangeGoodsAcceptable(*c.goods, QStringLiteral("提交提示"));
+        EXPECT_EQ(accepted, c.refusal == nullptr);
+        if (c.refusal) {
+            EXPECT_EQ(lastText(), QString::fromUtf16(c.refusal));
+        }
+    }
+    EXPECT_EQ(f.Edit14->text(), QStringLiteral("点击此处,录入换回货品"));
 }

@@ -421,6 +421,45 @@ TEST_F(SalesReturnEditor, ModifySaveAddsALineAndRemovesTheExchange)
     EXPECT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("ch = 'H2'")), 0);
 }
 
+// The exchange item's test at entry: a whole quantity, held by its own stock row; in a
+// modify the removed exchange line gives its quantity back first, as the save will.
+TEST_F(SalesReturnEditor, ExchangeStockTestCreditsTheRemovedLine)
+{
+    const auto exchangeLine = [&](const QString& quantity, const QString& expected) {
+        next([&] {
+            pickLine(QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("P2"));
+            ASSERT_TRUE(Operator::type(Fxtmx1->Edit17, quantity));
+            ASSERT_TRUE(Operator::click(Fxtmx1->BitBtn1));
+            EXPECT_EQ(lastText(), expected) << quantity.toStdString();
+        });
+        ASSERT_TRUE(Operator::click(Ftjxst->BitBtn5));
+    };
+    const QString added = QStringLiteral("本次明细增加成功！");
+    const QString dh = returnNumber(QStringLiteral("1"));
+    commitReturn(dh, [&] {
+        exchangeLine(QStringLiteral("1.5"),
+                     QStringLiteral("换出商品“数量”必须为整数，请重新输入！"));
+        exchangeLine(QStringLiteral("5"), added);
+    });
+    // 8 of P2 were in stock, 3 are left.
+    inStoredReturn(dh, [&] {
+        Dataset& lines = *DM1->AQxstc;
+        lines.setRecNo(rowOf(lines, "ch", QStringLiteral("P1")));
+        dialogs().answer(MsgResult::Yes, QStringLiteral("确实要删除该退换明细吗？"));
+        ASSERT_TRUE(Operator::click(Ftjxst->BitBtn6));
+        exchangeLine(QStringLiteral("9"),
+                     QStringLiteral("“换出数量”不可大于“库存量”，请重新输入！"));
+        exchangeLine(QStringLiteral("8"), added);
+        ASSERT_TRUE(Operator::click(Ftjxst->BitBtn4));
+        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
+    });
+    EXPECT_EQ(db().rows(QStringLiteral("SELECT ch2, sl2, bj FROM xstkc WHERE dh = ?"), {dh}),
+              (std::vector<QVariantList>{{"P2", 8, "yz"}}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT coalesce(sum(sl), 0) FROM kcfx WHERE ch = 'P2'"))
+                  .toDouble(),
+              0.0);
+}
+
 // Opening a stored return shows its header exactly as stored, the invoice included:
 // no money reaction and no empty-document check runs while the fields are filled.
 TEST_F(SalesReturnEditor, LoadingShowsTheStoredHeader)
