@@ -713,15 +713,14 @@ char* Dataset::newRow()
 
 std::uint32_t Dataset::storeText(const char* bytes, std::size_t length)
 {
-    // A text column holds 50 characters; nothing near a chunk ever comes from the file.
-    length = std::min<std::size_t>(length, TextChunkSize - 5);
     const std::size_t head = length < 0xFF ? 1 : 5;
     if (m_textChunks.empty() || m_textUsed + head + length > TextChunkSize) {
         // A place holds the chunk in its upper bits; the top value stays free for NULL.
         if (m_textChunks.size() >= (std::size_t(1) << (32 - TextChunkBits)) - 1) {
             throw DataError(QStringLiteral("数据集“%1”的文字超出可保存的大小").arg(m_name));
         }
-        m_textChunks.push_back(takeStorage(TextChunkSize));
+        // A text longer than a chunk (a query may make one) gets a chunk of its own size.
+        m_textChunks.push_back(takeStorage(std::max<std::size_t>(TextChunkSize, head + length)));
         m_textUsed = 0;
     }
     const std::uint32_t place =
