@@ -7,9 +7,17 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <utility>
+
+#include <sys/mman.h>
 
 namespace
 {
+
+constexpr std::size_t LargePageBytes = std::size_t(2) << 20;
+constexpr std::size_t FirstBlockBytes = std::size_t(256) << 10;
+constexpr std::size_t LargeBlockBytes = 2 * LargePageBytes;
 
 std::int64_t roundToInt(double value)
 {
@@ -428,9 +436,40 @@ private:
         std::size_t length;
         std::uint32_t hash;
     };
+    // The slots in memory of their own: a large table is asked for in large pages.
+    class SlotTable
+    {
+    public:
+        void assign(std::size_t count, std::uint64_t value)
+        {
+            if (count > m_capacity) {
+                const std::size_t bytes = count * sizeof(std::uint64_t);
+                m_block = StorageBlock(bytes, bytes >= LargePageBytes);
+                m_capacity = count;
+            }
+            m_size = count;
+            std::fill_n(data(), count, value);
+        }
+        std::size_t size() const { return m_size; }
+        std::uint64_t& operator[](std::size_t i) { return data()[i]; }
+        const std::uint64_t* begin() const { return data(); }
+        const std::uint64_t* end() const { return data() + m_size; }
+        void swap(SlotTable& other) noexcept
+        {
+            std::swap(m_block, other.m_block);
+            std::swap(m_capacity, other.m_capacity);
+            std::swap(m_size, other.m_size);
+        }
+
+    private:
+        std::uint64_t* data() const { return reinterpret_cast<std::uint64_t*>(m_block.data()); }
+        StorageBlock m_block;
+        std::size_t m_capacity = 0;
+        std::size_t m_size = 0;
+    };
     struct Scratch {
-        std::vector<std::uint64_t> current;
-        std::vector<std::uint64_t> spare;
+        SlotTable current;
+        SlotTable spare;
         bool busy = false;
     };
     static Scratch& scratch()
@@ -519,8 +558,8 @@ private:
     Dataset& m_dataset;
     Scratch m_own;
     Scratch* m_tables;
-    std::vector<std::uint64_t>& m_slots;
-    std::vector<std::uint64_t>& m_spare;
+    SlotTable& m_slots;
+    SlotTable& m_spare;
     std::size_t m_used = 0;
     std::vector<Pending> m_pending;
 };
@@ -591,10 +630,72 @@ void Dataset::fetch()
     }
 }
 
+Dataset::StorageBlock::StorageBlock(std::size_t bytes, bool largePages)
+{
+    // Large pages need blocks on their own boundary: map one large page more.
+    m_mappedBytes = bytes + (largePages ? LargePageBytes : 0);
+    void* mapped =
+        mmap(nullptr, m_mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    m_mapped = static_cast<char*>(mapped);
+    m_data = m_mapped;
+    if (largePages) {
+        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(m_mapped);
+        m_data += (LargePageBytes - start % LargePageBytes) % LargePageBytes;
+        // Only a hint: where the system has no large pages the block works as it is.
+        madvise(m_data, bytes, MADV_HUGEPAGE);
+    }
+}
+
+Dataset::StorageBlock::~StorageBlock()
+{
+    if (m_mapped) {
+        munmap(m_mapped, m_mappedBytes);
+    }
+}
+
+Dataset::StorageBlock::StorageBlock(StorageBlock&& other) noexcept
+    : m_mapped(std::exchange(other.m_mapped, nullptr)),
+      m_mappedBytes(std::exchange(other.m_mappedBytes, 0)),
+      m_data(std::exchange(other.m_data, nullptr))
+{
+}
+
+Dataset::StorageBlock& Dataset::StorageBlock::operator=(StorageBlock&& other) noexcept
+{
+    std::swap(m_mapped, other.m_mapped);
+    std::swap(m_mappedBytes, other.m_mappedBytes);
+    std::swap(m_data, other.m_data);
+    return *this;
+}
+
+char* Dataset::takeStorage(std::size_t bytes)
+{
+    if (bytes > m_blockLeft) {
+        // The first block takes a small result whole, in small pages.
+        const bool large = !m_blocks.empty();
+        const std::size_t size =
+            large ? std::max(LargeBlockBytes, (bytes + LargePageBytes - 1) & ~(LargePageBytes - 1))
+                  : std::max(FirstBlockBytes, bytes);
+        m_blocks.emplace_back(size, large);
+        m_blockNext = m_blocks.back().data();
+        m_blockLeft = size;
+    }
+    char* taken = m_blockNext;
+    m_blockNext += bytes;
+    m_blockLeft -= bytes;
+    return taken;
+}
+
 void Dataset::clearStorage()
 {
     m_rowChunks.clear();
     m_textChunks.clear();
+    m_blocks.clear();
+    m_blockNext = nullptr;
+    m_blockLeft = 0;
     m_textUsed = TextChunkSize;
     m_order.clear();
     m_order.shrink_to_fit();
@@ -605,28 +706,26 @@ char* Dataset::newRow()
 {
     const std::size_t perChunk = std::size_t(1) << RowChunkBits;
     if ((m_storageRows & (perChunk - 1)) == 0) {
-        m_rowChunks.push_back(std::make_unique_for_overwrite<char[]>(
-            perChunk * std::max<std::size_t>(1, m_recordBytes)));
+        m_rowChunks.push_back(takeStorage(perChunk * std::max<std::size_t>(8, m_recordBytes)));
     }
     return storageRecord(m_storageRows++);
 }
 
 std::uint32_t Dataset::storeText(const char* bytes, std::size_t length)
 {
-    // A text column holds 50 characters; nothing near a chunk ever comes from the file.
-    length = std::min<std::size_t>(length, TextChunkSize - 5);
     const std::size_t head = length < 0xFF ? 1 : 5;
     if (m_textChunks.empty() || m_textUsed + head + length > TextChunkSize) {
         // A place holds the chunk in its upper bits; the top value stays free for NULL.
         if (m_textChunks.size() >= (std::size_t(1) << (32 - TextChunkBits)) - 1) {
             throw DataError(QStringLiteral("数据集“%1”的文字超出可保存的大小").arg(m_name));
         }
-        m_textChunks.push_back(std::make_unique_for_overwrite<char[]>(TextChunkSize));
+        // A text longer than a chunk (a query may make one) gets a chunk of its own size.
+        m_textChunks.push_back(takeStorage(std::max<std::size_t>(TextChunkSize, head + length)));
         m_textUsed = 0;
     }
     const std::uint32_t place =
         (std::uint32_t(m_textChunks.size() - 1) << TextChunkBits) | m_textUsed;
-    char* entry = m_textChunks.back().get() + m_textUsed;
+    char* entry = m_textChunks.back() + m_textUsed;
     if (head == 1) {
         entry[0] = char(std::uint8_t(length));
     } else {

@@ -205,8 +205,8 @@ private:
     // referenced, so a record may be rewritten in place.
     static constexpr std::uint32_t NullText = 0xFFFFFFFFu;
     // Records and texts live in fixed chunks, so a large result never moves once read.
-    static constexpr int RowChunkBits = 12;
-    static constexpr std::uint32_t TextChunkBits = 20;
+    static constexpr int RowChunkBits = 8;
+    static constexpr std::uint32_t TextChunkBits = 16;
     static constexpr std::uint32_t TextChunkSize = 1u << TextChunkBits;
     class TextIndex;
     struct ReadStep {
@@ -221,7 +221,7 @@ private:
     void storeCell(char* record, int column, const Cell& cell);
     char* storageRecord(std::size_t storageRow) const
     {
-        return m_rowChunks[storageRow >> RowChunkBits].get() +
+        return m_rowChunks[storageRow >> RowChunkBits] +
                (storageRow & ((std::size_t(1) << RowChunkBits) - 1)) * m_recordBytes;
     }
     const char* recordAt(int row) const { return storageRecord(m_order[std::size_t(row)]); }
@@ -232,15 +232,38 @@ private:
     std::uint32_t storeText(const char* bytes, std::size_t length);
     const char* textEntry(std::uint32_t place) const
     {
-        return m_textChunks[place >> TextChunkBits].get() + (place & (TextChunkSize - 1));
+        return m_textChunks[place >> TextChunkBits] + (place & (TextChunkSize - 1));
     }
     static std::size_t textLength(const char* entry);
     static const char* textData(const char* entry);
     void clearStorage();
+    // Chunks are cut from large blocks of memory mapped for the dataset; once a dataset
+    // outgrows its first block, the next ones are asked for in large pages: a large
+    // result is written once, front to back, and a fault per small page costs more than
+    // the writing.
+    class StorageBlock
+    {
+    public:
+        StorageBlock() = default;
+        StorageBlock(std::size_t bytes, bool largePages);
+        ~StorageBlock();
+        StorageBlock(StorageBlock&& other) noexcept;
+        StorageBlock& operator=(StorageBlock&& other) noexcept;
+        char* data() const { return m_data; }
+
+    private:
+        char* m_mapped = nullptr;
+        std::size_t m_mappedBytes = 0;
+        char* m_data = nullptr;
+    };
+    char* takeStorage(std::size_t bytes);
     std::vector<std::uint32_t> m_places; // of each field in a record
     std::size_t m_recordBytes = 0;
-    std::vector<std::unique_ptr<char[]>> m_rowChunks;
-    std::vector<std::unique_ptr<char[]>> m_textChunks;
+    std::vector<StorageBlock> m_blocks;
+    char* m_blockNext = nullptr;
+    std::size_t m_blockLeft = 0;
+    std::vector<char*> m_rowChunks;
+    std::vector<char*> m_textChunks;
     std::uint32_t m_textUsed = TextChunkSize; // bytes used in the last text chunk
     std::vector<std::uint32_t> m_order;
     std::size_t m_storageRows = 0;

@@ -350,6 +350,26 @@ TEST(DatasetStorage, EmptyTextsFirst)
     EXPECT_EQ(ds.field(QStringLiteral("sm")).asString(), QString());
 }
 
+// A text longer than the pieces the texts are kept in reads back whole, and the texts
+// around it are kept apart from it.
+TEST(DatasetStorage, LongTextWhole)
+{
+    TestDatabase db(
+        {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, mc TEXT)"),
+         QStringLiteral("INSERT INTO t (mc) VALUES ('a')"),
+         QStringLiteral("INSERT INTO t (mc) VALUES (replace(hex(zeroblob(1200000)), '0', 'x'))"),
+         QStringLiteral("INSERT INTO t (mc) VALUES ('b'), ('a')")});
+    Dataset ds(
+        db.connection(), QStringLiteral("ATt"), DatasetKind::Table, QStringLiteral("t"),
+        {{QStringLiteral("id"), FieldType::AutoNumber}, {QStringLiteral("mc"), FieldType::Text}});
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.text(0, 1), QStringLiteral("a"));
+    EXPECT_EQ(ds.text(1, 1), QString(2400000, u'x'));
+    EXPECT_EQ(ds.text(2, 1), QStringLiteral("b"));
+    EXPECT_EQ(ds.text(3, 1), QStringLiteral("a"));
+}
+
 // A text read many times is held once: rows that shared it keep it when one row changes,
 // and every length, NULL and '' read back as they are in the file.
 TEST(DatasetStorage, SharedTextsStayApart)
