@@ -26,9 +26,15 @@ QString Text(const char16_t* text)
     return text ? QString::fromUtf16(text) : QString();
 }
 
+// The rows a grid or a navigator stands over when its control names none.
+struct Lines {
+    DataSource* TDM1::*source = nullptr;
+    const std::vector<GridColumn>& columns;
+};
+
 // Makes one control into its member; nullptr for a plain text or a stretch, which the
 // layout makes in its place.
-QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidget* parent)
+QWidget* Make(Form& form, const Lines& lines, const EditorControl& c, QWidget* parent)
 {
     const QString text = Text(c.text);
     const auto named = [&c](auto* control) { return Named(control, c.name); };
@@ -43,6 +49,9 @@ QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidge
         if (HasTrait(c.traits, EditorTrait::Numeric | EditorTrait::MinusLeading)) {
             e->setNumeric(text, HasTrait(c.traits, EditorTrait::MinusLeading) ? MinusSign::Leading
                                                                               : MinusSign::Refused);
+        }
+        if (HasTrait(c.traits, EditorTrait::Refill)) {
+            e->setRefill(text);
         }
         if (HasTrait(c.traits, EditorTrait::GreyReadOnly)) {
             e->setGreyReadOnly(true);
@@ -79,9 +88,9 @@ QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidge
         made = ** speed = named(new SpeedButton(text, parent));
     } else if (DBGrid** const* grid = std::get_if<DBGrid**>(&c.member)) {
         DBGrid* g = ** grid = named(new DBGrid(parent));
-        g->setColumns(look.lineColumns);
+        g->setColumns(lines.columns);
         if (DM1) {
-            g->setDataSource(DM1->*look.lineSource);
+            g->setDataSource(DM1->*(c.list ? c.list : lines.source));
         }
         made = g;
     } else if (DBNavigator** const* navigator = std::get_if<DBNavigator**>(&c.member)) {
@@ -98,11 +107,18 @@ QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidge
             }
         }
         if (DM1) {
-            n->setDataSource(DM1->*look.lineSource);
+            n->setDataSource(DM1->*(c.list ? c.list : lines.source));
         }
         made = n;
     } else if (QGroupBox** const* group = std::get_if<QGroupBox**>(&c.member)) {
         made = ** group = named(new QGroupBox(text, parent));
+    } else if (RadioGroup** const* radio = std::get_if<RadioGroup**>(&c.member)) {
+        RadioGroup* r = ** radio = named(new RadioGroup(text, parent));
+        if (!c.items.isEmpty()) {
+            r->setItems(c.items);
+            r->setItemIndex(0);
+        }
+        made = r;
     }
     if (made && c.tip) {
         made->setToolTip(Text(c.tip));
@@ -221,7 +237,7 @@ void BuildEditorLook(Form& form, const EditorLook& look)
     DBGrid* grid = nullptr;
     for (const EditorControl& c : look.controls) {
         QWidget* parent = c.place.area == EditorArea::Tax ? taxGroup : &form;
-        QWidget* made = Make(form, look, c, parent);
+        QWidget* made = Make(form, {look.lineSource, look.lineColumns}, c, parent);
         if (std::holds_alternative<QGroupBox**>(c.member)) {
             taxGroup = made;
         }
@@ -277,4 +293,58 @@ void BuildEditorLook(Form& form, const EditorLook& look)
         layout->addWidget(steps);
     }
     layout->addLayout(row(EditorArea::Buttons, &form, new QHBoxLayout));
+}
+
+void BuildLineFormLook(Form& form, const LineFormLook& look)
+{
+    form.setObjectName(QLatin1String(look.name));
+    if (look.caption) {
+        form.setWindowTitle(Text(look.caption));
+    }
+    form.setClientSize(look.width, look.height);
+
+    // The controls in table order, which is the order of tabbing; a group box holds the
+    // area of its place, and the groups stand in the order of their places' rows.
+    std::map<EditorArea, QGroupBox*> holders;
+    std::map<int, std::pair<const EditorControl*, QGroupBox*>> groups;
+    std::map<EditorArea, Cells> areas;
+    QWidget* grid = nullptr;
+    for (const EditorControl& c : look.controls) {
+        const auto holder = holders.find(c.place.area);
+        QWidget* parent = holder != holders.end() ? static_cast<QWidget*>(holder->second) : &form;
+        QWidget* made = Make(form, {nullptr, look.gridColumns}, c, parent);
+        if (QGroupBox** const* group = std::get_if<QGroupBox**>(&c.member)) {
+            holders[c.place.area] = **group;
+            groups[c.place.row] = {&c, **group};
+        } else if (qobject_cast<DBGrid*>(made)) {
+            grid = made;
+        } else {
+            areas[c.place.area][{c.place.row, c.place.column}].emplace_back(&c, made);
+        }
+    }
+
+    auto* layout = new QVBoxLayout(&form);
+    if (look.spacing >= 0) {
+        layout->setSpacing(look.spacing);
+    }
+    auto* buttons = new QHBoxLayout;
+    FillRow(*buttons, areas[EditorArea::Buttons], &form);
+    layout->addLayout(buttons);
+    for (const auto& [at, group] : groups) {
+        const auto [c, box] = group;
+        if (c->place.area == EditorArea::Search) {
+            FillRow(*new QHBoxLayout(box), areas[c->place.area], box);
+        } else {
+            auto* cells = new QGridLayout(box);
+            if (c->spacing >= 0) {
+                cells->setVerticalSpacing(c->spacing);
+            }
+            FillGrid(*cells, areas[c->place.area], box);
+        }
+        layout->addWidget(box);
+    }
+    layout->addWidget(grid, 1);
+    for (const auto& [at, pieces] : areas[EditorArea::Under]) {
+        layout->addWidget(new QLabel(Text(pieces.front().first->text), &form));
+    }
 }
