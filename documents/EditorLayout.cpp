@@ -15,6 +15,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -157,11 +158,19 @@ QLayout* CellContent(const std::vector<Piece>& pieces, QWidget* parent, QWidget*
         }
         return column;
     }
+    // A cell with free space in it gives each piece its own stretch.
+    const bool spaced = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
+        return std::holds_alternative<EditorStretch>(p.first->member);
+    });
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     for (const Piece& p : pieces) {
+        if (std::holds_alternative<EditorStretch>(p.first->member)) {
+            row->addStretch();
+            continue;
+        }
         QWidget* w = widgetOf(p);
-        row->addWidget(w, IsButton(w) ? 0 : 1);
+        row->addWidget(w, spaced ? p.first->stretch : IsButton(w) ? 0 : 1);
     }
     return row;
 }
@@ -206,6 +215,56 @@ void FillRow(QBoxLayout& box, const Cells& cells, QWidget* parent)
             box.addWidget(single, pieces.front().first->stretch);
         } else {
             box.addLayout(nested);
+        }
+    }
+}
+
+// A line form's controls made in table order, which is the order of tabbing; a group
+// box holds the area of its place, and the groups stand in the order of their places'
+// rows.
+struct LineFormParts {
+    std::map<int, std::pair<const EditorControl*, QGroupBox*>> groups;
+    std::map<EditorArea, Cells> areas;
+    QWidget* grid = nullptr;
+};
+
+LineFormParts MakeLineFormParts(Form& form, const std::vector<EditorControl>& controls,
+                                const std::vector<GridColumn>& gridColumns)
+{
+    LineFormParts parts;
+    std::map<EditorArea, QGroupBox*> holders;
+    for (const EditorControl& c : controls) {
+        const auto holder = holders.find(c.place.area);
+        QWidget* parent = holder != holders.end() ? static_cast<QWidget*>(holder->second) : &form;
+        QWidget* made = Make(form, {nullptr, gridColumns}, c, parent);
+        if (QGroupBox** const* group = std::get_if<QGroupBox**>(&c.member)) {
+            holders[c.place.area] = **group;
+            parts.groups[c.place.row] = {&c, **group};
+        } else if (qobject_cast<DBGrid*>(made)) {
+            parts.grid = made;
+        } else {
+            parts.areas[c.place.area][{c.place.row, c.place.column}].emplace_back(&c, made);
+        }
+    }
+    return parts;
+}
+
+// Each group's area: Search as a row, the others as a grid.
+void FillGroups(LineFormParts& parts, QBoxLayout* layout)
+{
+    for (const auto& [at, group] : parts.groups) {
+        const auto [c, box] = group;
+        if (c->place.area == EditorArea::Search) {
+            FillRow(*new QHBoxLayout(box), parts.areas[c->place.area], box);
+        } else {
+            auto* cells = new QGridLayout(box);
+            if (c->spacing >= 0) {
+                cells->setVerticalSpacing(c->spacing);
+            }
+            FillGrid(*cells, parts.areas[c->place.area], box);
+        }
+        if (layout) {
+            layout->addWidget(box);
         }
     }
 }
@@ -303,26 +362,8 @@ void BuildLineFormLook(Form& form, const LineFormLook& look)
     }
     form.setClientSize(look.width, look.height);
 
-    // The controls in table order, which is the order of tabbing; a group box holds the
-    // area of its place, and the groups stand in the order of their places' rows.
-    std::map<EditorArea, QGroupBox*> holders;
-    std::map<int, std::pair<const EditorControl*, QGroupBox*>> groups;
-    std::map<EditorArea, Cells> areas;
-    QWidget* grid = nullptr;
-    for (const EditorControl& c : look.controls) {
-        const auto holder = holders.find(c.place.area);
-        QWidget* parent = holder != holders.end() ? static_cast<QWidget*>(holder->second) : &form;
-        QWidget* made = Make(form, {nullptr, look.gridColumns}, c, parent);
-        if (QGroupBox** const* group = std::get_if<QGroupBox**>(&c.member)) {
-            holders[c.place.area] = **group;
-            groups[c.place.row] = {&c, **group};
-        } else if (qobject_cast<DBGrid*>(made)) {
-            grid = made;
-        } else {
-            areas[c.place.area][{c.place.row, c.place.column}].emplace_back(&c, made);
-        }
-    }
-
+    LineFormParts parts = MakeLineFormParts(form, look.controls, look.gridColumns);
+    std::map<EditorArea, Cells>& areas = parts.areas;
     auto* layout = new QVBoxLayout(&form);
     if (look.spacing >= 0) {
         layout->setSpacing(look.spacing);
@@ -330,21 +371,15 @@ void BuildLineFormLook(Form& form, const LineFormLook& look)
     auto* buttons = new QHBoxLayout;
     FillRow(*buttons, areas[EditorArea::Buttons], &form);
     layout->addLayout(buttons);
-    for (const auto& [at, group] : groups) {
-        const auto [c, box] = group;
-        if (c->place.area == EditorArea::Search) {
-            FillRow(*new QHBoxLayout(box), areas[c->place.area], box);
-        } else {
-            auto* cells = new QGridLayout(box);
-            if (c->spacing >= 0) {
-                cells->setVerticalSpacing(c->spacing);
-            }
-            FillGrid(*cells, areas[c->place.area], box);
-        }
-        layout->addWidget(box);
-    }
-    layout->addWidget(grid, 1);
+    FillGroups(parts, layout);
+    layout->addWidget(parts.grid, 1);
     for (const auto& [at, pieces] : areas[EditorArea::Under]) {
         layout->addWidget(new QLabel(Text(pieces.front().first->text), &form));
     }
+}
+
+void BuildLineFormGroups(Form& form, const std::vector<EditorControl>& controls)
+{
+    LineFormParts parts = MakeLineFormParts(form, controls, {});
+    FillGroups(parts, nullptr);
 }

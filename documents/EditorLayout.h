@@ -154,3 +154,6 @@ struct LineFormLook {
 };
 
 void BuildLineFormLook(Form& form, const LineFormLook& look);
+
+// Only the group boxes of a line form whose other parts another builder lays out.
+void BuildLineFormGroups(Form& form, const std::vector<EditorControl>& controls);
