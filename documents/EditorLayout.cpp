@@ -15,6 +15,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -26,9 +27,15 @@ QString Text(const char16_t* text)
     return text ? QString::fromUtf16(text) : QString();
 }
 
+// The rows a grid or a navigator stands over when its control names none.
+struct Lines {
+    DataSource* TDM1::*source = nullptr;
+    const std::vector<GridColumn>& columns;
+};
+
 // Makes one control into its member; nullptr for a plain text or a stretch, which the
 // layout makes in its place.
-QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidget* parent)
+QWidget* Make(Form& form, const Lines& lines, const EditorControl& c, QWidget* parent)
 {
     const QString text = Text(c.text);
     const auto named = [&c](auto* control) { return Named(control, c.name); };
@@ -43,6 +50,9 @@ QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidge
         if (HasTrait(c.traits, EditorTrait::Numeric | EditorTrait::MinusLeading)) {
             e->setNumeric(text, HasTrait(c.traits, EditorTrait::MinusLeading) ? MinusSign::Leading
                                                                               : MinusSign::Refused);
+        }
+        if (HasTrait(c.traits, EditorTrait::Refill)) {
+            e->setRefill(text);
         }
         if (HasTrait(c.traits, EditorTrait::GreyReadOnly)) {
             e->setGreyReadOnly(true);
@@ -79,9 +89,9 @@ QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidge
         made = ** speed = named(new SpeedButton(text, parent));
     } else if (DBGrid** const* grid = std::get_if<DBGrid**>(&c.member)) {
         DBGrid* g = ** grid = named(new DBGrid(parent));
-        g->setColumns(look.lineColumns);
+        g->setColumns(lines.columns);
         if (DM1) {
-            g->setDataSource(DM1->*look.lineSource);
+            g->setDataSource(DM1->*(c.list ? c.list : lines.source));
         }
         made = g;
     } else if (DBNavigator** const* navigator = std::get_if<DBNavigator**>(&c.member)) {
@@ -98,11 +108,18 @@ QWidget* Make(Form& form, const EditorLook& look, const EditorControl& c, QWidge
             }
         }
         if (DM1) {
-            n->setDataSource(DM1->*look.lineSource);
+            n->setDataSource(DM1->*(c.list ? c.list : lines.source));
         }
         made = n;
     } else if (QGroupBox** const* group = std::get_if<QGroupBox**>(&c.member)) {
         made = ** group = named(new QGroupBox(text, parent));
+    } else if (RadioGroup** const* radio = std::get_if<RadioGroup**>(&c.member)) {
+        RadioGroup* r = ** radio = named(new RadioGroup(text, parent));
+        if (!c.items.isEmpty()) {
+            r->setItems(c.items);
+            r->setItemIndex(0);
+        }
+        made = r;
     }
     if (made && c.tip) {
         made->setToolTip(Text(c.tip));
@@ -141,11 +158,19 @@ QLayout* CellContent(const std::vector<Piece>& pieces, QWidget* parent, QWidget*
         }
         return column;
     }
+    // A cell with free space in it gives each piece its own stretch.
+    const bool spaced = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
+        return std::holds_alternative<EditorStretch>(p.first->member);
+    });
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     for (const Piece& p : pieces) {
+        if (std::holds_alternative<EditorStretch>(p.first->member)) {
+            row->addStretch();
+            continue;
+        }
         QWidget* w = widgetOf(p);
-        row->addWidget(w, IsButton(w) ? 0 : 1);
+        row->addWidget(w, spaced ? p.first->stretch : IsButton(w) ? 0 : 1);
     }
     return row;
 }
@@ -194,6 +219,56 @@ void FillRow(QBoxLayout& box, const Cells& cells, QWidget* parent)
     }
 }
 
+// A line form's controls made in table order, which is the order of tabbing; a group
+// box holds the area of its place, and the groups stand in the order of their places'
+// rows.
+struct LineFormParts {
+    std::map<int, std::pair<const EditorControl*, QGroupBox*>> groups;
+    std::map<EditorArea, Cells> areas;
+    QWidget* grid = nullptr;
+};
+
+LineFormParts MakeLineFormParts(Form& form, const std::vector<EditorControl>& controls,
+                                const std::vector<GridColumn>& gridColumns)
+{
+    LineFormParts parts;
+    std::map<EditorArea, QGroupBox*> holders;
+    for (const EditorControl& c : controls) {
+        const auto holder = holders.find(c.place.area);
+        QWidget* parent = holder != holders.end() ? static_cast<QWidget*>(holder->second) : &form;
+        QWidget* made = Make(form, {nullptr, gridColumns}, c, parent);
+        if (QGroupBox** const* group = std::get_if<QGroupBox**>(&c.member)) {
+            holders[c.place.area] = **group;
+            parts.groups[c.place.row] = {&c, **group};
+        } else if (qobject_cast<DBGrid*>(made)) {
+            parts.grid = made;
+        } else {
+            parts.areas[c.place.area][{c.place.row, c.place.column}].emplace_back(&c, made);
+        }
+    }
+    return parts;
+}
+
+// Each group's area: Search as a row, the others as a grid.
+void FillGroups(LineFormParts& parts, QBoxLayout* layout)
+{
+    for (const auto& [at, group] : parts.groups) {
+        const auto [c, box] = group;
+        if (c->place.area == EditorArea::Search) {
+            FillRow(*new QHBoxLayout(box), parts.areas[c->place.area], box);
+        } else {
+            auto* cells = new QGridLayout(box);
+            if (c->spacing >= 0) {
+                cells->setVerticalSpacing(c->spacing);
+            }
+            FillGrid(*cells, parts.areas[c->place.area], box);
+        }
+        if (layout) {
+            layout->addWidget(box);
+        }
+    }
+}
+
 } // namespace
 
 void BuildEditorLook(Form& form, const EditorLook& look)
@@ -221,7 +296,7 @@ void BuildEditorLook(Form& form, const EditorLook& look)
     DBGrid* grid = nullptr;
     for (const EditorControl& c : look.controls) {
         QWidget* parent = c.place.area == EditorArea::Tax ? taxGroup : &form;
-        QWidget* made = Make(form, look, c, parent);
+        QWidget* made = Make(form, {look.lineSource, look.lineColumns}, c, parent);
         if (std::holds_alternative<QGroupBox**>(c.member)) {
             taxGroup = made;
         }
@@ -277,4 +352,34 @@ void BuildEditorLook(Form& form, const EditorLook& look)
         layout->addWidget(steps);
     }
     layout->addLayout(row(EditorArea::Buttons, &form, new QHBoxLayout));
+}
+
+void BuildLineFormLook(Form& form, const LineFormLook& look)
+{
+    form.setObjectName(QLatin1String(look.name));
+    if (look.caption) {
+        form.setWindowTitle(Text(look.caption));
+    }
+    form.setClientSize(look.width, look.height);
+
+    LineFormParts parts = MakeLineFormParts(form, look.controls, look.gridColumns);
+    std::map<EditorArea, Cells>& areas = parts.areas;
+    auto* layout = new QVBoxLayout(&form);
+    if (look.spacing >= 0) {
+        layout->setSpacing(look.spacing);
+    }
+    auto* buttons = new QHBoxLayout;
+    FillRow(*buttons, areas[EditorArea::Buttons], &form);
+    layout->addLayout(buttons);
+    FillGroups(parts, layout);
+    layout->addWidget(parts.grid, 1);
+    for (const auto& [at, pieces] : areas[EditorArea::Under]) {
+        layout->addWidget(new QLabel(Text(pieces.front().first->text), &form));
+    }
+}
+
+void BuildLineFormGroups(Form& form, const std::vector<EditorControl>& controls)
+{
+    LineFormParts parts = MakeLineFormParts(form, controls, {});
+    FillGroups(parts, nullptr);
 }

@@ -17,6 +17,7 @@ class Edit;
 class Form;
 class QGroupBox;
 class QLabel;
+class RadioGroup;
 class SpeedButton;
 class TDM1;
 
@@ -29,7 +30,23 @@ class TDM1;
 // (its tax group holding the Tax row), the row over the lines, the lines (in their
 // group box when the look titles one, with the row under them), the notes, the people
 // row, the steps group and the buttons.
-enum class EditorArea { Header, Invoice, Tax, LinesHead, Under, Notes, People, Steps, Buttons };
+// A line form (LineFormLook) has the buttons row on top, then its group boxes (each
+// holding the area of its place: Entry and Batch as grids, Search as a row), the stock
+// grid, and under it the Under texts, one a line.
+enum class EditorArea {
+    Header,
+    Invoice,
+    Tax,
+    LinesHead,
+    Under,
+    Notes,
+    People,
+    Steps,
+    Buttons,
+    Entry,
+    Batch,
+    Search
+};
 
 enum class EditorTrait : unsigned {
     None = 0,
@@ -43,6 +60,7 @@ enum class EditorTrait : unsigned {
     Cancel = 1 << 7,        // the form's Esc button
     NavigatorTips = 1 << 8, // "第一条记录" ... on the moving buttons
     Stacked = 1 << 9,       // texts of one cell stand one under the other
+    Refill = 1 << 10,       // refilled with its text when emptied, any key taken
 };
 
 constexpr EditorTrait operator|(EditorTrait a, EditorTrait b)
@@ -68,9 +86,10 @@ struct EditorPlace {
 // No member: a plain text (EditorText) or, with EditorStretch, the free space of a row.
 struct EditorStretch {
 };
-using EditorMember = std::variant<std::monostate, EditorStretch, QLabel**, Edit**, DateTimePicker**,
-                                  DBLookupComboBox**, ComboBox**, CheckBox**, BitBtn**,
-                                  SpeedButton**, DBGrid**, DBNavigator**, QGroupBox**>;
+using EditorMember =
+    std::variant<std::monostate, EditorStretch, QLabel**, Edit**, DateTimePicker**,
+                 DBLookupComboBox**, ComboBox**, CheckBox**, BitBtn**, SpeedButton**, DBGrid**,
+                 DBNavigator**, QGroupBox**, RadioGroup**>;
 
 // One control. The line grid takes no place: it stands in the lines.
 struct EditorControl {
@@ -81,10 +100,11 @@ struct EditorControl {
     EditorPlace place{};
     EditorTrait traits = EditorTrait::None;
     const char16_t* tip = nullptr;
-    QStringList items{};                 // a combo's
-    DataSource* TDM1::*list = nullptr;   // a lookup's list,
-    const char16_t* listField = nullptr; // keyed and shown by this field
+    QStringList items{};                 // a combo's, a radio group's (the first chosen)
+    DataSource* TDM1::*list = nullptr;   // a lookup's list, keyed and shown by listField;
+    const char16_t* listField = nullptr; // a grid's or navigator's rows (none: the lines)
     int stretch = 0;                     // in a row
+    int spacing = -1;                    // a line form's group: between its grid's rows
 };
 
 // A text standing on its own.
@@ -119,3 +139,21 @@ struct EditorLook {
 // Sets up the form (name, caption, frame, size), makes the controls into their members
 // and lays them out.
 void BuildEditorLook(Form& form, const EditorLook& look);
+
+// A line form's window: the form's name, caption (none: set by the form) and size, the
+// space between its parts, the controls (with the areas above) and the stock grid's
+// columns.
+struct LineFormLook {
+    const char* name = nullptr;
+    const char16_t* caption = nullptr;
+    int width = 760;
+    int height = 600;
+    int spacing = -1;
+    std::vector<EditorControl> controls{};
+    std::vector<GridColumn> gridColumns{};
+};
+
+void BuildLineFormLook(Form& form, const LineFormLook& look);
+
+// Only the group boxes of a line form whose other parts another builder lays out.
+void BuildLineFormGroups(Form& form, const std::vector<EditorControl>& controls);

@@ -6,6 +6,7 @@
 
 #include "documents/DocumentLines.h"
 #include "documents/DocumentProtocol.h"
+#include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
 #include "documents/StockRows.h"
 
@@ -20,11 +21,8 @@
 #include "forms/FormHelpers.h"
 
 #include <QtCore/QSet>
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFxsmx1* Fxsmx1 = nullptr;
 
@@ -76,77 +74,114 @@ constexpr LineField OriginFields[] = {
 
 TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
 {
-    setObjectName(QStringLiteral("Fxsmx1"));
-    setWindowTitle(AddTitle);
-    setClientSize(760, 600);
-
-    GroupBox1 = Named(new QGroupBox(QStringLiteral("录入销售明细"), this), "GroupBox1");
-    QWidget* entry = GroupBox1;
-    Edit1 = Named(new Edit(entry), "Edit1");
-    Edit2 = Named(new Edit(entry), "Edit2");
-    Edit3 = Named(new Edit(QStringLiteral("0"), entry), "Edit3");
-    Edit3->setNumeric(QStringLiteral("0"));
-    ComboBox1 = Named(new ComboBox(entry), "ComboBox1");
-    ComboBox1->addItems(SalesPriceKinds());
-    ComboBox1->setText(SalesPrice1Text());
-    Edit4 = Named(new Edit(QStringLiteral("0.00"), entry), "Edit4");
-    Edit4->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit7 = Named(new Edit(QStringLiteral("100"), entry), "Edit7");
-    Edit7->setNumeric(QStringLiteral("100"));
-    Edit5 = Named(new Edit(QStringLiteral("0.00"), entry), "Edit5");
-    Edit6 = Named(new Edit(entry), "Edit6");
-    Edit8 = Named(new Edit(entry), "Edit8");
-    Edit9 = Named(new Edit(entry), "Edit9");
-    Edit10 = Named(new Edit(entry), "Edit10");
-    Edit12 = Named(new Edit(entry), "Edit12");
-    Edit23 = Named(new Edit(entry), "Edit23");
-    for (Edit* e : {Edit2, Edit5, Edit8, Edit9, Edit10, Edit12, Edit23}) {
-        e->setGreyReadOnly(true);
-    }
-    Edit18 = Named(new Edit(entry), "Edit18");
-    Edit14 = Named(new Edit(entry), "Edit14");
-    Edit16 = Named(new Edit(entry), "Edit16");
-    Edit13 = Named(new Edit(QStringLiteral("0.00"), entry), "Edit13");
-    Edit13->setRefill(QStringLiteral("0.00"));
-    Edit15 = Named(new Edit(QStringLiteral("100"), entry), "Edit15");
-    Edit15->setRefill(QStringLiteral("100"));
-    Edit17 = Named(new Edit(entry), "Edit17");
-    Edit22 = Named(new Edit(entry), "Edit22");
-    for (Edit* hidden : {Edit18, Edit14, Edit16, Edit13, Edit15, Edit17, Edit22}) {
-        hidden->hide();
-    }
-
-    BitBtn1 = Named(new BitBtn(QStringLiteral("提交"), this), "BitBtn1");
-    BitBtn5 = Named(new BitBtn(QStringLiteral("保存"), this), "BitBtn5");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn2");
-    DBN2 = Named(new DBNavigator(this), "DBN2");
-    ShowMovingButtons(*DBN2);
-    ST1 = Named(new QLabel(QStringLiteral("销售明细导航"), this), "ST1");
-
-    auto* search = new QGroupBox(QStringLiteral("搜索商品"), this);
-    Edit11 = Named(new Edit(search), "Edit11");
-    CheckBox1 = Named(new CheckBox(QStringLiteral("按类别搜索"), search), "CheckBox1");
-    ComboBox2 = Named(new ComboBox(search), "ComboBox2");
-    ComboBox2->addItems(GoodsCategories());
-    CheckBox2 = Named(new CheckBox(QStringLiteral("按品牌搜索"), search), "CheckBox2");
-    DBLookupComboBox2 = Named(new DBLookupComboBox(search), "DBLookupComboBox2");
-    BitBtn3 = Named(new BitBtn(QStringLiteral("搜索"), search), "BitBtn3");
-
-    RadioGroup1 = Named(new RadioGroup(QStringLiteral("明细录入方式"), this), "RadioGroup1");
-    RadioGroup1->setItems({QStringLiteral("单个录入"), QStringLiteral("批量录入")});
-    RadioGroup1->setItemIndex(0);
-
-    GroupBox3 = Named(new QGroupBox(QStringLiteral("批量录入销售明细"), this), "GroupBox3");
-    Edit19 = Named(new Edit(QStringLiteral("0.00"), GroupBox3), "Edit19");
-    Edit19->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit20 = Named(new Edit(QStringLiteral("100"), GroupBox3), "Edit20");
-    Edit20->setNumeric(QStringLiteral("100"));
-    Edit21 = Named(new Edit(GroupBox3), "Edit21");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("提交"), GroupBox3), "BitBtn6");
-    BitBtn7 = Named(new BitBtn(QStringLiteral("取消"), GroupBox3), "BitBtn7");
-
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    DBGrid1->setColumns({{QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
+    using A = EditorArea;
+    using T = EditorTrait;
+    QGroupBox* search = nullptr;
+    // Four label-and-field pairs a row in the entry group, in the reading order of the
+    // fields, so that the stock grid below keeps the form's free height.
+    // clang-format off
+    BuildLineFormLook(
+        *this,
+        {.name = "Fxsmx1",
+         .spacing = 4,
+         .controls =
+             {
+                 {.member = &GroupBox1, .name = "GroupBox1", .text = u"录入销售明细",
+                  .place = {A::Entry, 0}, .spacing = 4},
+                 {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码",
+                  .place = {A::Entry, 0, 1, 3}},
+                 {.member = &Edit2, .name = "Edit2", .label = u"单位", .place = {A::Entry, 1, 3},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit3, .name = "Edit3", .text = u"0", .label = u"销售数量",
+                  .place = {A::Entry, 2, 1}, .traits = T::Numeric},
+                 {.member = &ComboBox1, .name = "ComboBox1", .place = {A::Entry, 2, 2},
+                  .items = SalesPriceKinds()},
+                 {.member = &Edit4, .name = "Edit4", .text = u"0.00", .place = {A::Entry, 2, 3},
+                  .traits = T::MinusLeading},
+                 {.member = &Edit7, .name = "Edit7", .text = u"100", .label = u"折扣(%)",
+                  .place = {A::Entry, 2, 5}, .traits = T::Numeric},
+                 {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额",
+                  .place = {A::Entry, 2, 7}, .traits = T::GreyReadOnly},
+                 {.member = &Edit6, .name = "Edit6", .label = u"销售摘要",
+                  .place = {A::Entry, 3, 1, 7}},
+                 {.member = &Edit8, .name = "Edit8", .label = u"类别", .place = {A::Entry, 0, 5},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit9, .name = "Edit9", .label = u"品牌", .place = {A::Entry, 0, 7},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit10, .name = "Edit10", .label = u"型号", .place = {A::Entry, 1, 1},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit12, .name = "Edit12", .label = u"颜色", .place = {A::Entry, 1, 5},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit23, .name = "Edit23", .label = u"配置", .place = {A::Entry, 1, 7},
+                  .traits = T::GreyReadOnly},
+                 {.member = &Edit18, .name = "Edit18", .place = {A::Entry, 4, 0, 8},
+                  .traits = T::Hidden},
+                 {.member = &Edit14, .name = "Edit14", .place = {A::Entry, 4, 0, 8},
+                  .traits = T::Hidden},
+                 {.member = &Edit16, .name = "Edit16", .place = {A::Entry, 4, 0, 8},
+                  .traits = T::Hidden},
+                 {.member = &Edit13, .name = "Edit13", .text = u"0.00",
+                  .place = {A::Entry, 4, 0, 8}, .traits = T::Refill | T::Hidden},
+                 {.member = &Edit15, .name = "Edit15", .text = u"100",
+                  .place = {A::Entry, 4, 0, 8}, .traits = T::Refill | T::Hidden},
+                 {.member = &Edit17, .name = "Edit17", .place = {A::Entry, 4, 0, 8},
+                  .traits = T::Hidden},
+                 {.member = &Edit22, .name = "Edit22", .place = {A::Entry, 4, 0, 8},
+                  .traits = T::Hidden},
+                 {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交",
+                  .place = {A::Buttons, 0, 4}},
+                 {.member = &BitBtn5, .name = "BitBtn5", .text = u"保存",
+                  .place = {A::Buttons, 0, 5}},
+                 {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消",
+                  .place = {A::Buttons, 0, 6}, .traits = T::Cancel},
+                 {.member = &DBN2, .name = "DBN2", .place = {A::Buttons, 0, 2},
+                  .list = &TDM1::DSxszc},
+                 {.member = &ST1, .name = "ST1", .text = u"销售明细导航",
+                  .place = {A::Buttons, 0, 1}},
+                 EditorRowStretch(A::Buttons, 3),
+                 {.member = &search, .text = u"搜索商品", .place = {A::Search, 2}},
+                 {.member = &Edit11, .name = "Edit11", .label = u"按型号搜索",
+                  .place = {A::Search, 0, 0}},
+                 {.member = &CheckBox1, .name = "CheckBox1", .text = u"按类别搜索",
+                  .place = {A::Search, 0, 1}},
+                 {.member = &ComboBox2, .name = "ComboBox2", .place = {A::Search, 0, 2},
+                  .items = GoodsCategories()},
+                 {.member = &CheckBox2, .name = "CheckBox2", .text = u"按品牌搜索",
+                  .place = {A::Search, 0, 3}},
+                 {.member = &DBLookupComboBox2, .name = "DBLookupComboBox2",
+                  .place = {A::Search, 0, 4}, .list = &TDM1::DSppsz1, .listField = u"pp"},
+                 {.member = &BitBtn3, .name = "BitBtn3", .text = u"搜索",
+                  .place = {A::Search, 0, 5}},
+                 {.member = &RadioGroup1, .name = "RadioGroup1", .text = u"明细录入方式",
+                  .place = {A::Buttons, 0, 0},
+                  .items = {QStringLiteral("单个录入"), QStringLiteral("批量录入")}},
+                 // The batch fields in one row; the steps and the notes side by side below.
+                 {.member = &GroupBox3, .name = "GroupBox3", .text = u"批量录入销售明细",
+                  .place = {A::Batch, 1}, .traits = T::Hidden, .spacing = 2},
+                 {.member = &Edit19, .name = "Edit19", .text = u"0.00", .label = u"销售单价",
+                  .place = {A::Batch, 0, 1}, .traits = T::MinusLeading},
+                 {.member = &Edit20, .name = "Edit20", .text = u"100", .label = u"折扣（%）",
+                  .place = {A::Batch, 0, 3}, .traits = T::Numeric},
+                 {.member = &Edit21, .name = "Edit21", .label = u"销售摘要",
+                  .place = {A::Batch, 0, 5}},
+                 {.member = &BitBtn6, .name = "BitBtn6", .text = u"提交",
+                  .place = {A::Batch, 0, 6}},
+                 {.member = &BitBtn7, .name = "BitBtn7", .text = u"取消",
+                  .place = {A::Batch, 0, 7}},
+                 EditorText(u"操作步骤：", {A::Batch, 1, 0, 4}),
+                 EditorText(u"1、搜索满足条件的商品", {A::Batch, 2, 0, 4}),
+                 EditorText(u"2、输入商品的单价、折扣、摘要", {A::Batch, 3, 0, 4}),
+                 EditorText(u"3、点击“提交”，即可批量录入", {A::Batch, 4, 0, 4}),
+                 EditorText(u"操作说明：", {A::Batch, 1, 4, 4}),
+                 EditorText(u"1、本方式适用于录入一批同类的商品信息", {A::Batch, 2, 4, 4}),
+                 EditorText(u"2、本方式的销售数量不可修改，建议使用于非配件", {A::Batch, 3, 4, 4}),
+                 EditorText(u"商品信息的录入", {A::Batch, 4, 4, 4}),
+                 EditorText(u"3、已存在（重复）的明细会自动不录入", {A::Batch, 5, 4, 4}),
+                 {.member = &DBGrid1, .name = "DBGrid1", .tip = u"双击表中数据，可录入基本信息！",
+                  .list = &TDM1::DSkcfx1},
+                 EditorText(u"双击表中数据，可录入基本信息！", {A::Under, 0, 0}),
+             },
+         .gridColumns = {{QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
                          {QStringLiteral("pp"), QStringLiteral("品牌"), 70},
                          {QStringLiteral("gg"), QStringLiteral("型号"), 90},
                          {QStringLiteral("lb"), QStringLiteral("类别"), 60},
@@ -156,103 +191,10 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
                          {QStringLiteral("pz"), QStringLiteral("配置"), 50},
                          {QStringLiteral("ck"), QStringLiteral("仓库"), 60},
                          {QStringLiteral("ghs"), QStringLiteral("供应商"), 70},
-                         {QStringLiteral("kdrq"), QStringLiteral("入库日期"), 80}});
-    DBGrid1->setToolTip(QStringLiteral("双击表中数据，可录入基本信息！"));
-    setCancelButton(BitBtn2);
-
-    if (DM1) {
-        DBLookupComboBox2->setListSource(DM1->DSppsz1, QStringLiteral("pp"), QStringLiteral("pp"));
-        DBGrid1->setDataSource(DM1->DSkcfx1);
-        DBN2->setDataSource(DM1->DSxszc);
-    }
-
-    auto label = [](const char16_t* text, QWidget* parentWidget) {
-        return new QLabel(QString::fromUtf16(text), parentWidget);
-    };
-    // A grid row of fields, each after its label (none: the field alone), left to right.
-    struct Labelled {
-        const char16_t* label;
-        QWidget* field;
-        int span = 1;
-    };
-    auto addRow = [&label](QGridLayout* grid, int row, std::initializer_list<Labelled> cells) {
-        int column = 0;
-        for (const Labelled& c : cells) {
-            if (c.label) {
-                grid->addWidget(label(c.label, grid->parentWidget()), row, column++);
-            }
-            grid->addWidget(c.field, row, column, 1, c.span);
-            column += c.span;
-        }
-    };
-    // Four label-and-field pairs a row, in the reading order of the fields, so that the
-    // stock grid below keeps the form's free height.
-    auto* fields = new QGridLayout(entry);
-    fields->setVerticalSpacing(4);
-    addRow(fields, 0, {{u"串号/条码/编码", Edit1, 3}, {u"类别", Edit8}, {u"品牌", Edit9}});
-    addRow(fields, 1, {{u"型号", Edit10}, {u"单位", Edit2}, {u"颜色", Edit12}, {u"配置", Edit23}});
-    addRow(fields, 2,
-           {{u"销售数量", Edit3},
-            {nullptr, ComboBox1},
-            {nullptr, Edit4},
-            {u"折扣(%)", Edit7},
-            {u"合计金额", Edit5}});
-    addRow(fields, 3, {{u"销售摘要", Edit6, 7}});
-    auto* hiddenRow = new QHBoxLayout;
-    for (Edit* hidden : {Edit18, Edit14, Edit16, Edit13, Edit15, Edit17, Edit22}) {
-        hiddenRow->addWidget(hidden);
-    }
-    fields->addLayout(hiddenRow, 4, 0, 1, 8);
-
-    // The batch fields in one row; the steps and the notes side by side below.
-    auto* batch = new QGridLayout(GroupBox3);
-    batch->setVerticalSpacing(2);
-    addRow(batch, 0,
-           {{u"销售单价", Edit19},
-            {u"折扣（%）", Edit20},
-            {u"销售摘要", Edit21},
-            {nullptr, BitBtn6},
-            {nullptr, BitBtn7}});
-    int row = 1;
-    for (const char16_t* note :
-         {u"操作步骤：", u"1、搜索满足条件的商品", u"2、输入商品的单价、折扣、摘要",
-          u"3、点击“提交”，即可批量录入"}) {
-        batch->addWidget(label(note, GroupBox3), row++, 0, 1, 4);
-    }
-    row = 1;
-    for (const char16_t* note : {u"操作说明：", u"1、本方式适用于录入一批同类的商品信息",
-                                 u"2、本方式的销售数量不可修改，建议使用于非配件",
-                                 u"商品信息的录入", u"3、已存在（重复）的明细会自动不录入"}) {
-        batch->addWidget(label(note, GroupBox3), row++, 4, 1, 4);
-    }
-    GroupBox3->hide();
-
-    auto* searchLayout = new QHBoxLayout(search);
-    searchLayout->addWidget(new QLabel(QStringLiteral("按型号搜索"), search));
-    searchLayout->addWidget(Edit11);
-    searchLayout->addWidget(CheckBox1);
-    searchLayout->addWidget(ComboBox2);
-    searchLayout->addWidget(CheckBox2);
-    searchLayout->addWidget(DBLookupComboBox2);
-    searchLayout->addWidget(BitBtn3);
-
-    // The entry way and the form's buttons in one row above the entry group.
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(RadioGroup1);
-    buttons->addWidget(ST1);
-    buttons->addWidget(DBN2);
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn1, BitBtn5, BitBtn2}) {
-        buttons->addWidget(b);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(4);
-    layout->addLayout(buttons);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(GroupBox3);
-    layout->addWidget(search);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("双击表中数据，可录入基本信息！"), this));
+                         {QStringLiteral("kdrq"), QStringLiteral("入库日期"), 80}}});
+    // clang-format on
+    setWindowTitle(AddTitle);
+    ComboBox1->setText(SalesPrice1Text());
 
     Edit1->setEnterAction([this] { BitBtn1Click(); });
     Edit3->setEnterAction([this] {

@@ -4,6 +4,7 @@
 #include "stock/TransferSteps.h"
 #include "stock/Unittjjtz1.h"
 
+#include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
 
 #include "basic/BasicUi.h"
@@ -16,11 +17,7 @@
 #include "forms/DataControls.h"
 
 #include <QtCore/QSet>
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFjtmx1* Fjtmx1 = nullptr;
 
@@ -54,80 +51,57 @@ TFjtmx1::TFjtmx1(QWidget* parent)
     setWindowTitle(QStringLiteral("增加存货调库明细"));
     setClientSize(760, 580);
 
-    GroupBox1 = Named(new QGroupBox(QStringLiteral("单个录入调库明细"), this), "GroupBox1");
-    Edit1 = Named(new Edit(GroupBox1), "Edit1");
-    Edit2 = Named(new Edit(GroupBox1), "Edit2");
-    Edit3 = Named(new Edit(QStringLiteral("0"), GroupBox1), "Edit3");
-    Edit3->setNumeric(QStringLiteral("0"));
-    Edit4 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit4");
-    Edit4->setRefill(QStringLiteral("0.00"));
-    Edit7 = Named(new Edit(QStringLiteral("100"), GroupBox1), "Edit7");
-    Edit7->setRefill(QStringLiteral("100"));
-    Edit5 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit5");
-    Edit5->setRefill(QStringLiteral("0.00"));
-    Edit6 = Named(new Edit(GroupBox1), "Edit6");
-    Edit8 = Named(new Edit(GroupBox1), "Edit8");
-    Edit9 = Named(new Edit(GroupBox1), "Edit9");
-    Edit10 = Named(new Edit(GroupBox1), "Edit10");
-    Edit12 = Named(new Edit(GroupBox1), "Edit12");
-    Edit15 = Named(new Edit(GroupBox1), "Edit15");
-    for (Edit* e : {Edit2, Edit4, Edit7, Edit5, Edit8, Edit9, Edit10, Edit12, Edit15}) {
-        e->setGreyReadOnly(true);
-    }
-    Edit3->setGreyReadOnly(true);
-    Edit14 = Named(new Edit(GroupBox1), "Edit14");
-    ydh = Named(new Edit(GroupBox1), "ydh");
-    ybz = Named(new Edit(GroupBox1), "ybz");
-    ykdrq = Named(new Edit(GroupBox1), "ykdrq");
-    ysh = Named(new Edit(GroupBox1), "ysh");
-    for (Edit* hidden : {Edit14, ydh, ybz, ykdrq, ysh}) {
-        hidden->hide();
-    }
-    BitBtn1 = Named(new BitBtn(QStringLiteral("提交"), GroupBox1), "BitBtn1");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), GroupBox1), "BitBtn2");
-
-    auto* single = new QGridLayout(GroupBox1);
-    auto label = [](const char16_t* text, QWidget* owner) {
-        return new QLabel(QString::fromUtf16(text), owner);
-    };
-    single->addWidget(label(u"串号/条码/编码", GroupBox1), 0, 0);
-    single->addWidget(Edit1, 0, 1, 1, 3);
-    const std::pair<const char16_t*, Edit*> fields[] = {
-        {u"类别", Edit8},    {u"品牌", Edit9},     {u"型号", Edit10},    {u"颜色", Edit12},
-        {u"配置", Edit15},   {u"单位", Edit2},     {u"数量", Edit3},     {u"单价", Edit4},
-        {u"折扣(%)", Edit7}, {u"合计金额", Edit5}, {u"调库摘要", Edit6},
-    };
-    int place = 0;
-    for (const auto& [text, edit] : fields) {
-        single->addWidget(label(text, GroupBox1), 1 + place / 2, (place % 2) * 2);
-        single->addWidget(edit, 1 + place / 2, (place % 2) * 2 + 1);
-        ++place;
-    }
-    single->addWidget(label(u"金额单位：元", GroupBox1), 1 + place / 2, 2, 1, 2);
-    auto* singleButtons = new QHBoxLayout;
-    singleButtons->addStretch();
-    singleButtons->addWidget(BitBtn1);
-    singleButtons->addWidget(BitBtn2);
-    for (Edit* hidden : {Edit14, ydh, ybz, ykdrq, ysh}) {
-        singleButtons->addWidget(hidden);
-    }
-    single->addLayout(singleButtons, 8, 0, 1, 4);
-
-    GroupBox2 = Named(new QGroupBox(QStringLiteral("批量录入调库明细"), this), "GroupBox2");
-    BitBtn5 = Named(new BitBtn(QStringLiteral("提交"), GroupBox2), "BitBtn5");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("取消"), GroupBox2), "BitBtn6");
-    auto* batch = new QVBoxLayout(GroupBox2);
-    for (const char16_t* text : {u"操作说明：", u"1、本方式适用于录入一批同类的商品信息",
-                                 u"2、本方式的调拨数量不可修改，建议使用于手机或", u"SIM卡信息录入",
-                                 u"3、已存在（重复）的明细会自动不录入", u"操作步骤：",
-                                 u"1、搜索满足条件的商品", u"2、点击“提交”，即可批量录入"}) {
-        batch->addWidget(label(text, GroupBox2));
-    }
-    auto* batchButtons = new QHBoxLayout;
-    batchButtons->addStretch();
-    batchButtons->addWidget(BitBtn5);
-    batchButtons->addWidget(BitBtn6);
-    batch->addLayout(batchButtons);
+    using A = EditorArea;
+    using T = EditorTrait;
+    const EditorTrait grey = T::GreyReadOnly;
+    const EditorTrait refilled = T::Refill | T::GreyReadOnly;
+    const EditorPlace buttons{A::Entry, 8, 0, 4};
+    // clang-format off
+    BuildLineFormGroups(
+        *this,
+        {
+            {.member = &GroupBox1, .name = "GroupBox1", .text = u"单个录入调库明细",
+             .place = {A::Entry, 0}},
+            {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1, 3}},
+            {.member = &Edit2, .name = "Edit2", .label = u"单位", .place = {A::Entry, 3, 3}, .traits = grey},
+            {.member = &Edit3, .name = "Edit3", .text = u"0", .label = u"数量",
+             .place = {A::Entry, 4, 1}, .traits = T::Numeric | grey},
+            {.member = &Edit4, .name = "Edit4", .text = u"0.00", .label = u"单价",
+             .place = {A::Entry, 4, 3}, .traits = refilled},
+            {.member = &Edit7, .name = "Edit7", .text = u"100", .label = u"折扣(%)",
+             .place = {A::Entry, 5, 1}, .traits = refilled},
+            {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额",
+             .place = {A::Entry, 5, 3}, .traits = refilled},
+            {.member = &Edit6, .name = "Edit6", .label = u"调库摘要", .place = {A::Entry, 6, 1}},
+            {.member = &Edit8, .name = "Edit8", .label = u"类别", .place = {A::Entry, 1, 1}, .traits = grey},
+            {.member = &Edit9, .name = "Edit9", .label = u"品牌", .place = {A::Entry, 1, 3}, .traits = grey},
+            {.member = &Edit10, .name = "Edit10", .label = u"型号", .place = {A::Entry, 2, 1}, .traits = grey},
+            {.member = &Edit12, .name = "Edit12", .label = u"颜色", .place = {A::Entry, 2, 3}, .traits = grey},
+            {.member = &Edit15, .name = "Edit15", .label = u"配置", .place = {A::Entry, 3, 1}, .traits = grey},
+            EditorText(u"金额单位：元", {A::Entry, 6, 2, 2}),
+            {.member = &Edit14, .name = "Edit14", .place = buttons, .traits = T::Hidden},
+            {.member = &ydh, .name = "ydh", .place = buttons, .traits = T::Hidden},
+            {.member = &ybz, .name = "ybz", .place = buttons, .traits = T::Hidden},
+            {.member = &ykdrq, .name = "ykdrq", .place = buttons, .traits = T::Hidden},
+            {.member = &ysh, .name = "ysh", .place = buttons, .traits = T::Hidden},
+            {.member = EditorStretch{}, .place = buttons},
+            {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = buttons},
+            {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = buttons},
+            {.member = &GroupBox2, .name = "GroupBox2", .text = u"批量录入调库明细",
+             .place = {A::Batch, 1}},
+            EditorText(u"操作说明：", {A::Batch, 0, 0}),
+            EditorText(u"1、本方式适用于录入一批同类的商品信息", {A::Batch, 1, 0}),
+            EditorText(u"2、本方式的调拨数量不可修改，建议使用于手机或", {A::Batch, 2, 0}),
+            EditorText(u"SIM卡信息录入", {A::Batch, 3, 0}),
+            EditorText(u"3、已存在（重复）的明细会自动不录入", {A::Batch, 4, 0}),
+            EditorText(u"操作步骤：", {A::Batch, 5, 0}),
+            EditorText(u"1、搜索满足条件的商品", {A::Batch, 6, 0}),
+            EditorText(u"2、点击“提交”，即可批量录入", {A::Batch, 7, 0}),
+            {.member = EditorStretch{}, .place = {A::Batch, 8, 0}},
+            {.member = &BitBtn5, .name = "BitBtn5", .text = u"提交", .place = {A::Batch, 8, 0}},
+            {.member = &BitBtn6, .name = "BitBtn6", .text = u"取消", .place = {A::Batch, 8, 0}},
+        });
+    // clang-format on
 
     buildPicker(GroupBox1, GroupBox2, Edit1);
     setCancelButton(BitBtn2);

@@ -6,6 +6,7 @@
 
 #include "documents/DocumentLines.h"
 #include "documents/DocumentMoney.h"
+#include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
 
 #include "basic/BasicUi.h"
@@ -18,11 +19,7 @@
 #include "forms/DataControls.h"
 
 #include <QtCore/QSet>
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFwxmx1* Fwxmx1 = nullptr;
 
@@ -47,97 +44,65 @@ TFwxmx1::TFwxmx1(QWidget* parent)
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setClientSize(780, 600);
 
-    GroupBox1 = Named(new QGroupBox(QStringLiteral("单个录入调价明细"), this), "GroupBox1");
-    Edit1 = Named(new Edit(GroupBox1), "Edit1");
-    Edit2 = Named(new Edit(GroupBox1), "Edit2");
-    Edit3 = Named(new Edit(QStringLiteral("0"), GroupBox1), "Edit3");
-    Edit3->setRefill(QStringLiteral("0"));
-    Edit4 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit4");
-    Edit4->setRefill(QStringLiteral("0.00"));
-    Edit7 = Named(new Edit(QStringLiteral("100"), GroupBox1), "Edit7");
-    Edit7->setRefill(QStringLiteral("100"));
-    Edit5 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit5");
-    Edit5->setRefill(QStringLiteral("0.00"));
-    Edit8 = Named(new Edit(GroupBox1), "Edit8");
-    Edit9 = Named(new Edit(GroupBox1), "Edit9");
-    Edit10 = Named(new Edit(GroupBox1), "Edit10");
-    Edit12 = Named(new Edit(GroupBox1), "Edit12");
-    Edit15 = Named(new Edit(GroupBox1), "Edit15");
-    for (Edit* e : {Edit2, Edit3, Edit4, Edit7, Edit5, Edit8, Edit9, Edit10, Edit12, Edit15}) {
-        e->setGreyReadOnly(true);
-    }
-    Edit14 = Named(new Edit(GroupBox1), "Edit14");
-    Edit16 = Named(new Edit(GroupBox1), "Edit16");
-    Edit14->hide();
-    Edit16->hide();
-    Edit6 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit6");
-    Edit6->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit17 = Named(new Edit(QStringLiteral("100"), GroupBox1), "Edit17");
-    Edit17->setNumeric(QStringLiteral("100"));
-    Edit18 = Named(new Edit(GroupBox1), "Edit18");
-    Edit19 = Named(new Edit(QStringLiteral("0.00"), GroupBox1), "Edit19");
-    Edit19->setRefill(QStringLiteral("0.00"));
-    Edit19->setGreyReadOnly(true);
-    BitBtn1 = Named(new BitBtn(QStringLiteral("提交"), GroupBox1), "BitBtn1");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), GroupBox1), "BitBtn2");
-
-    auto label = [](const char16_t* text, QWidget* owner) {
-        return new QLabel(QString::fromUtf16(text), owner);
-    };
-    auto* single = new QGridLayout(GroupBox1);
-    single->addWidget(label(u"串号/条码/编码", GroupBox1), 0, 0);
-    single->addWidget(Edit1, 0, 1, 1, 3);
-    const std::pair<const char16_t*, Edit*> fields[] = {
-        {u"类别", Edit8},        {u"品牌", Edit9},      {u"型号", Edit10},
-        {u"颜色", Edit12},       {u"配置", Edit15},     {u"单位", Edit2},
-        {u"数量", Edit3},        {u"调前单价", Edit4},  {u"折扣(%)", Edit7},
-        {u"调前合计额", Edit5},  {u"调后单价", Edit6},  {u"调后折扣", Edit17},
-        {u"调后合计额", Edit19}, {u"调后摘要", Edit18},
-    };
-    int place = 0;
-    for (const auto& [text, edit] : fields) {
-        single->addWidget(label(text, GroupBox1), 1 + place / 2, (place % 2) * 2);
-        single->addWidget(edit, 1 + place / 2, (place % 2) * 2 + 1);
-        ++place;
-    }
-    auto* singleButtons = new QHBoxLayout;
-    singleButtons->addWidget(label(u"金额单位：元", GroupBox1));
-    singleButtons->addStretch();
-    singleButtons->addWidget(BitBtn1);
-    singleButtons->addWidget(BitBtn2);
-    singleButtons->addWidget(Edit14);
-    singleButtons->addWidget(Edit16);
-    single->addLayout(singleButtons, 9, 0, 1, 4);
-
-    GroupBox2 = Named(new QGroupBox(QStringLiteral("批量录入调价明细"), this), "GroupBox2");
-    Edit20 = Named(new Edit(QStringLiteral("0.00"), GroupBox2), "Edit20");
-    Edit20->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit21 = Named(new Edit(QStringLiteral("100"), GroupBox2), "Edit21");
-    Edit21->setNumeric(QStringLiteral("100"));
-    Edit22 = Named(new Edit(GroupBox2), "Edit22");
-    BitBtn5 = Named(new BitBtn(QStringLiteral("提交"), GroupBox2), "BitBtn5");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("取消"), GroupBox2), "BitBtn6");
-    auto* batch = new QVBoxLayout(GroupBox2);
-    auto* batchFields = new QGridLayout;
-    batchFields->addWidget(label(u"调后单价", GroupBox2), 0, 0);
-    batchFields->addWidget(Edit20, 0, 1);
-    batchFields->addWidget(label(u"调价折扣（%）", GroupBox2), 1, 0);
-    batchFields->addWidget(Edit21, 1, 1);
-    batchFields->addWidget(label(u"调价摘要", GroupBox2), 2, 0);
-    batchFields->addWidget(Edit22, 2, 1);
-    batch->addLayout(batchFields);
-    for (const char16_t* text :
-         {u"1、本方式适用于录入一批同类的商品信息",
-          u"2、本方式的调价数量不可修改，建议使用于非配件商品信", u"息的录入",
-          u"3、已存在（重复）的明细会自动不录入", u"操作步骤：", u"1、搜索满足条件的商品",
-          u"2、输入调后单价、调价折扣、调价摘要", u"2、点击“提交”，即可批量录入"}) {
-        batch->addWidget(label(text, GroupBox2));
-    }
-    auto* batchButtons = new QHBoxLayout;
-    batchButtons->addStretch();
-    batchButtons->addWidget(BitBtn5);
-    batchButtons->addWidget(BitBtn6);
-    batch->addLayout(batchButtons);
+    using A = EditorArea;
+    using T = EditorTrait;
+    const EditorTrait grey = T::GreyReadOnly;
+    const EditorTrait refilled = T::Refill | T::GreyReadOnly;
+    const EditorPlace buttons{A::Entry, 9, 0, 4};
+    // clang-format off
+    BuildLineFormGroups(
+        *this,
+        {
+            {.member = &GroupBox1, .name = "GroupBox1", .text = u"单个录入调价明细",
+             .place = {A::Entry, 0}},
+            {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1, 3}},
+            {.member = &Edit2, .name = "Edit2", .label = u"单位", .place = {A::Entry, 3, 3}, .traits = grey},
+            {.member = &Edit3, .name = "Edit3", .text = u"0", .label = u"数量",
+             .place = {A::Entry, 4, 1}, .traits = refilled},
+            {.member = &Edit4, .name = "Edit4", .text = u"0.00", .label = u"调前单价",
+             .place = {A::Entry, 4, 3}, .traits = refilled},
+            {.member = &Edit7, .name = "Edit7", .text = u"100", .label = u"折扣(%)",
+             .place = {A::Entry, 5, 1}, .traits = refilled},
+            {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"调前合计额",
+             .place = {A::Entry, 5, 3}, .traits = refilled},
+            {.member = &Edit8, .name = "Edit8", .label = u"类别", .place = {A::Entry, 1, 1}, .traits = grey},
+            {.member = &Edit9, .name = "Edit9", .label = u"品牌", .place = {A::Entry, 1, 3}, .traits = grey},
+            {.member = &Edit10, .name = "Edit10", .label = u"型号", .place = {A::Entry, 2, 1}, .traits = grey},
+            {.member = &Edit12, .name = "Edit12", .label = u"颜色", .place = {A::Entry, 2, 3}, .traits = grey},
+            {.member = &Edit15, .name = "Edit15", .label = u"配置", .place = {A::Entry, 3, 1}, .traits = grey},
+            {.member = &Edit14, .name = "Edit14", .place = buttons, .traits = T::Hidden},
+            {.member = &Edit16, .name = "Edit16", .place = buttons, .traits = T::Hidden},
+            {.member = &Edit6, .name = "Edit6", .text = u"0.00", .label = u"调后单价",
+             .place = {A::Entry, 6, 1}, .traits = T::MinusLeading},
+            {.member = &Edit17, .name = "Edit17", .text = u"100", .label = u"调后折扣",
+             .place = {A::Entry, 6, 3}, .traits = T::Numeric},
+            {.member = &Edit18, .name = "Edit18", .label = u"调后摘要", .place = {A::Entry, 7, 3}},
+            {.member = &Edit19, .name = "Edit19", .text = u"0.00", .label = u"调后合计额",
+             .place = {A::Entry, 7, 1}, .traits = refilled},
+            EditorText(u"金额单位：元", buttons),
+            {.member = EditorStretch{}, .place = buttons},
+            {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = buttons},
+            {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = buttons},
+            {.member = &GroupBox2, .name = "GroupBox2", .text = u"批量录入调价明细",
+             .place = {A::Batch, 1}},
+            {.member = &Edit20, .name = "Edit20", .text = u"0.00", .label = u"调后单价",
+             .place = {A::Batch, 0, 1}, .traits = T::MinusLeading},
+            {.member = &Edit21, .name = "Edit21", .text = u"100", .label = u"调价折扣（%）",
+             .place = {A::Batch, 1, 1}, .traits = T::Numeric},
+            {.member = &Edit22, .name = "Edit22", .label = u"调价摘要", .place = {A::Batch, 2, 1}},
+            EditorText(u"1、本方式适用于录入一批同类的商品信息", {A::Batch, 3, 0, 2}),
+            EditorText(u"2、本方式的调价数量不可修改，建议使用于非配件商品信", {A::Batch, 4, 0, 2}),
+            EditorText(u"息的录入", {A::Batch, 5, 0, 2}),
+            EditorText(u"3、已存在（重复）的明细会自动不录入", {A::Batch, 6, 0, 2}),
+            EditorText(u"操作步骤：", {A::Batch, 7, 0, 2}),
+            EditorText(u"1、搜索满足条件的商品", {A::Batch, 8, 0, 2}),
+            EditorText(u"2、输入调后单价、调价折扣、调价摘要", {A::Batch, 9, 0, 2}),
+            EditorText(u"2、点击“提交”，即可批量录入", {A::Batch, 10, 0, 2}),
+            {.member = EditorStretch{}, .place = {A::Batch, 11, 0, 2}},
+            {.member = &BitBtn5, .name = "BitBtn5", .text = u"提交", .place = {A::Batch, 11, 0, 2}},
+            {.member = &BitBtn6, .name = "BitBtn6", .text = u"取消", .place = {A::Batch, 11, 0, 2}},
+        });
+    // clang-format on
 
     buildPicker(GroupBox1, GroupBox2, Edit1);
     setCancelButton(BitBtn2);
