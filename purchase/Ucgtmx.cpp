@@ -2,6 +2,7 @@
 
 #include "documents/DocumentLines.h"
 #include "documents/DocumentProtocol.h"
+#include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
 #include "purchase/ReturnSteps.h"
 #include "documents/StockRows.h"
@@ -23,9 +24,7 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
 
 TFcgtmx* Fcgtmx = nullptr;
 
@@ -49,114 +48,82 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     setWindowTitle(QStringLiteral("增加采购退换明细"));
     setClientSize(720, 520);
 
-    ComboBox1 = Named(new ComboBox(this), "ComboBox1");
-    ComboBox1->addItems({ReturnOnly, Exchange});
-    Edit7 = Named(new Edit(this), "Edit7");
-
-    auto* out = new QGroupBox(QStringLiteral("退出货品"), this);
-    Edit1 = Named(new Edit(out), "Edit1");
+    using A = EditorArea;
+    using T = EditorTrait;
+    const EditorTrait grey = T::GreyReadOnly;
+    const EditorTrait refilled = T::Refill | T::GreyReadOnly;
+    const EditorPlace form{A::Buttons};
+    const EditorPlace stockOrigin{A::Entry, 6, 1};
+    QGroupBox* out = nullptr;
+    QGroupBox* in = nullptr;
+    // clang-format off
+    BuildLineFormGroups(
+        *this,
+        {
+            {.member = &ComboBox1, .name = "ComboBox1", .place = form, .items = {ReturnOnly, Exchange}},
+            {.member = &Edit7, .name = "Edit7", .place = form},
+            {.member = &out, .text = u"退出货品", .place = {A::Entry, 0}},
+            {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1}, .traits = grey},
+            {.member = &Edit2, .name = "Edit2", .label = u"类别", .place = {A::Entry, 0, 3}, .traits = grey},
+            {.member = &Edit8, .name = "Edit8", .label = u"单位", .place = {A::Entry, 1, 1}, .traits = grey},
+            {.member = &Edit9, .name = "Edit9", .label = u"颜色", .place = {A::Entry, 1, 3}, .traits = grey},
+            {.member = &Edit10, .name = "Edit10", .label = u"品牌", .place = {A::Entry, 2, 1}, .traits = grey},
+            {.member = &Edit11, .name = "Edit11", .label = u"型号", .place = {A::Entry, 2, 3}, .traits = grey},
+            {.member = &Edit26, .name = "Edit26", .label = u"配置", .place = {A::Entry, 3, 1}, .traits = grey},
+            {.member = &Edit12, .name = "Edit12", .label = u"摘要", .place = {A::Entry, 3, 3}, .traits = grey},
+            {.member = &Edit4, .name = "Edit4", .text = u"0.00", .label = u"单价",
+             .place = {A::Entry, 4, 1}, .traits = T::MinusLeading},
+            {.member = &Edit6, .name = "Edit6", .text = u"100", .label = u"折扣(%)",
+             .place = {A::Entry, 4, 3}, .traits = T::Numeric},
+            {.member = &Edit3, .name = "Edit3", .text = u"0", .label = u"数量",
+             .place = {A::Entry, 5, 1}, .traits = T::Numeric},
+            {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额",
+             .place = {A::Entry, 5, 3}, .traits = refilled},
+            {.member = &Edit20, .name = "Edit20", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &Edit24, .name = "Edit24", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &Edit25, .name = "Edit25", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &ydj, .name = "ydj", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &yzk, .name = "yzk", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &in, .text = u"换回货品", .place = {A::Batch, 1}},
+            {.member = &Edit13, .name = "Edit13", .label = u"串号/条码/编码", .place = {A::Batch, 0, 1}},
+            {.member = &Edit14, .name = "Edit14", .label = u"类别", .place = {A::Batch, 0, 3}, .traits = grey},
+            {.member = &Edit15, .name = "Edit15", .label = u"单位", .place = {A::Batch, 1, 1}, .traits = grey},
+            {.member = &Edit21, .name = "Edit21", .label = u"品牌", .place = {A::Batch, 1, 3}, .traits = grey},
+            {.member = &Edit18, .name = "Edit18", .label = u"型号", .place = {A::Batch, 2, 1}, .traits = grey},
+            {.member = &Edit22, .name = "Edit22", .label = u"摘要", .place = {A::Batch, 4, 3}, .traits = grey},
+            {.member = &Edit23, .name = "Edit23", .text = u"0.00", .label = u"单价",
+             .place = {A::Batch, 2, 3}, .traits = T::MinusLeading},
+            {.member = &Edit16, .name = "Edit16", .text = u"100", .label = u"折扣(%)",
+             .place = {A::Batch, 3, 1}, .traits = T::Numeric},
+            {.member = &Edit17, .name = "Edit17", .text = u"0", .label = u"数量",
+             .place = {A::Batch, 3, 3}, .traits = T::Numeric},
+            {.member = &Edit19, .name = "Edit19", .text = u"0.00", .label = u"合计金额",
+             .place = {A::Batch, 4, 1}, .traits = refilled},
+            {.member = &CheckBox2, .name = "CheckBox2", .text = u"颜色", .place = {A::Batch, 5, 0, 2}},
+            {.member = &DBLookupComboBox1, .name = "DBLookupComboBox1", .place = {A::Batch, 5, 0, 2},
+             .list = &TDM1::DSyssz1, .listField = u"mc"},
+            {.member = &SpeedButton2, .name = "SpeedButton2", .text = u"...", .place = {A::Batch, 5, 0, 2},
+             .tip = u"新增颜色资料"},
+            {.member = &CheckBox3, .name = "CheckBox3", .text = u"配置", .place = {A::Batch, 5, 2, 2}},
+            {.member = &DBLookupComboBox2, .name = "DBLookupComboBox2", .place = {A::Batch, 5, 2, 2},
+             .list = &TDM1::DSpzsz1, .listField = u"mc"},
+            {.member = &SpeedButton1, .name = "SpeedButton1", .text = u"...", .place = {A::Batch, 5, 2, 2},
+             .tip = u"新增配置资料"},
+            {.member = &CheckBox1, .name = "CheckBox1", .text = u"复制本条信息", .place = form},
+            {.member = &BitBtn3, .name = "BitBtn3", .text = u"新增商品资料", .place = form},
+            {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = form},
+            {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = form, .traits = T::Cancel},
+        });
+    // clang-format on
     Edit1->setPlaceholderText(QStringLiteral("点击录入"));
-    Edit2 = Named(new Edit(out), "Edit2");
-    Edit8 = Named(new Edit(out), "Edit8");
-    Edit9 = Named(new Edit(out), "Edit9");
-    Edit10 = Named(new Edit(out), "Edit10");
-    Edit11 = Named(new Edit(out), "Edit11");
-    Edit26 = Named(new Edit(out), "Edit26");
-    Edit12 = Named(new Edit(out), "Edit12");
-    for (Edit* e : {Edit1, Edit2, Edit8, Edit9, Edit10, Edit11, Edit26, Edit12}) {
-        e->setGreyReadOnly(true);
-    }
-    Edit4 = Named(new Edit(QStringLiteral("0.00"), out), "Edit4");
-    Edit4->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit6 = Named(new Edit(QStringLiteral("100"), out), "Edit6");
-    Edit6->setNumeric(QStringLiteral("100"));
-    Edit3 = Named(new Edit(QStringLiteral("0"), out), "Edit3");
-    Edit3->setNumeric(QStringLiteral("0"));
-    Edit5 = Named(new Edit(QStringLiteral("0.00"), out), "Edit5");
-    Edit5->setGreyReadOnly(true);
-    Edit5->setRefill(QStringLiteral("0.00"));
-    Edit20 = Named(new Edit(out), "Edit20");
-    Edit24 = Named(new Edit(out), "Edit24");
-    Edit25 = Named(new Edit(out), "Edit25");
-    ydj = Named(new Edit(out), "ydj");
-    yzk = Named(new Edit(out), "yzk");
-    for (Edit* hidden : {Edit20, Edit24, Edit25, ydj, yzk}) {
-        hidden->hide();
-    }
-
-    auto* in = new QGroupBox(QStringLiteral("换回货品"), this);
-    Edit13 = Named(new Edit(in), "Edit13");
-    Edit14 = Named(new Edit(in), "Edit14");
     Edit14->setPlaceholderText(QStringLiteral("点击录入"));
-    Edit15 = Named(new Edit(in), "Edit15");
-    Edit21 = Named(new Edit(in), "Edit21");
-    Edit18 = Named(new Edit(in), "Edit18");
-    Edit22 = Named(new Edit(in), "Edit22");
-    for (Edit* e : {Edit14, Edit15, Edit21, Edit18, Edit22}) {
-        e->setGreyReadOnly(true);
-    }
-    Edit23 = Named(new Edit(QStringLiteral("0.00"), in), "Edit23");
-    Edit23->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit16 = Named(new Edit(QStringLiteral("100"), in), "Edit16");
-    Edit16->setNumeric(QStringLiteral("100"));
-    Edit17 = Named(new Edit(QStringLiteral("0"), in), "Edit17");
-    Edit17->setNumeric(QStringLiteral("0"));
-    Edit19 = Named(new Edit(QStringLiteral("0.00"), in), "Edit19");
-    Edit19->setGreyReadOnly(true);
-    Edit19->setRefill(QStringLiteral("0.00"));
-    CheckBox2 = Named(new CheckBox(QStringLiteral("颜色"), in), "CheckBox2");
-    DBLookupComboBox1 = Named(new DBLookupComboBox(in), "DBLookupComboBox1");
-    SpeedButton2 = Named(new SpeedButton(QStringLiteral("..."), in), "SpeedButton2");
-    SpeedButton2->setToolTip(QStringLiteral("新增颜色资料"));
-    CheckBox3 = Named(new CheckBox(QStringLiteral("配置"), in), "CheckBox3");
-    DBLookupComboBox2 = Named(new DBLookupComboBox(in), "DBLookupComboBox2");
-    SpeedButton1 = Named(new SpeedButton(QStringLiteral("..."), in), "SpeedButton1");
-    SpeedButton1->setToolTip(QStringLiteral("新增配置资料"));
-    CheckBox1 = Named(new CheckBox(QStringLiteral("复制本条信息"), this), "CheckBox1");
-    if (DM1) {
-        DBLookupComboBox1->setListSource(DM1->DSyssz1, QStringLiteral("mc"), QStringLiteral("mc"));
-        DBLookupComboBox2->setListSource(DM1->DSpzsz1, QStringLiteral("mc"), QStringLiteral("mc"));
-    }
-
-    BitBtn3 = Named(new BitBtn(QStringLiteral("新增商品资料"), this), "BitBtn3");
-    BitBtn1 = Named(new BitBtn(QStringLiteral("提交"), this), "BitBtn1");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn2");
-    setCancelButton(BitBtn2);
-
-    LabelledFieldGrid(out, {{u"串号/条码/编码", Edit1},
-                            {u"类别", Edit2},
-                            {u"单位", Edit8},
-                            {u"颜色", Edit9},
-                            {u"品牌", Edit10},
-                            {u"型号", Edit11},
-                            {u"配置", Edit26},
-                            {u"摘要", Edit12},
-                            {u"单价", Edit4},
-                            {u"折扣(%)", Edit6},
-                            {u"数量", Edit3},
-                            {u"合计金额", Edit5}});
-    QGridLayout* inGrid = LabelledFieldGrid(in, {{u"串号/条码/编码", Edit13},
-                                                 {u"类别", Edit14},
-                                                 {u"单位", Edit15},
-                                                 {u"品牌", Edit21},
-                                                 {u"型号", Edit18},
-                                                 {u"单价", Edit23},
-                                                 {u"折扣(%)", Edit16},
-                                                 {u"数量", Edit17},
-                                                 {u"合计金额", Edit19},
-                                                 {u"摘要", Edit22}});
-    auto attribute = [](CheckBox* box, QWidget* lookup, QWidget* more) {
-        auto* row = new QHBoxLayout;
-        // The tick box keeps its text; the lookup gives way.
+    // The tick boxes keep their texts; the lookups give way.
+    for (QWidget* box : {CheckBox2, CheckBox3}) {
         box->setSizePolicy(QSizePolicy::Minimum, box->sizePolicy().verticalPolicy());
+    }
+    for (QWidget* lookup : {DBLookupComboBox1, DBLookupComboBox2}) {
         lookup->setSizePolicy(QSizePolicy::Ignored, lookup->sizePolicy().verticalPolicy());
-        row->addWidget(box);
-        row->addWidget(lookup, 1);
-        row->addWidget(more);
-        return row;
-    };
-    inGrid->addLayout(attribute(CheckBox2, DBLookupComboBox1, SpeedButton2), 5, 0, 1, 2);
-    inGrid->addLayout(attribute(CheckBox3, DBLookupComboBox2, SpeedButton1), 5, 2, 1, 2);
+    }
 
     LayOutReturnLine(this, QStringLiteral("增加采购退换明细"), ComboBox1, Edit7, out, in, true,
                      {CheckBox1}, {BitBtn3, BitBtn1, BitBtn2});

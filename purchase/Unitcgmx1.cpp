@@ -1,6 +1,7 @@
 #include "purchase/Unitcgmx1.h"
 
 #include "documents/DocumentProtocol.h"
+#include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
 #include "documents/StockRows.h"
 #include "purchase/Unittjcgz1.h"
@@ -15,7 +16,6 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -29,39 +29,47 @@ TFcgmx1::TFcgmx1(QWidget* parent) : TDocumentLines(parent)
     setWindowTitle(QStringLiteral("新增采购入库明细"));
     setClientSize(720, 560);
 
-    auto* entry = new QGroupBox(QStringLiteral("录入采购明细"), this);
-    Edit1 = Named(new Edit(entry), "Edit1");
-    Edit7 = Named(new Edit(entry), "Edit7");
-    Edit8 = Named(new Edit(entry), "Edit8");
-    Edit9 = Named(new Edit(entry), "Edit9");
-    Edit2 = Named(new Edit(entry), "Edit2");
-    for (Edit* e : {Edit7, Edit8, Edit9, Edit2}) {
-        e->setGreyReadOnly(true);
-    }
-    Edit3 = Named(new Edit(QStringLiteral("0"), entry), "Edit3");
-    Edit3->setNumeric(QStringLiteral("0"));
-    Edit4 = Named(new Edit(QStringLiteral("0.00"), entry), "Edit4");
-    Edit4->setNumeric(QStringLiteral("0.00"));
-    Edit6 = Named(new Edit(QStringLiteral("100"), entry), "Edit6");
-    Edit6->setRefill(QStringLiteral("100"));
-    Edit5 = Named(new Edit(QStringLiteral("0.00"), entry), "Edit5");
-    Edit5->setGreyReadOnly(true);
-    CheckBox2 = Named(new CheckBox(QStringLiteral("颜色"), entry), "CheckBox2");
-    DBLookupComboBox1 = Named(new DBLookupComboBox(entry), "DBLookupComboBox1");
-    Edit12 = Named(new Edit(entry), "Edit12");
-    SpeedButton2 = Named(new SpeedButton(QStringLiteral("..."), entry), "SpeedButton2");
-    SpeedButton2->setToolTip(QStringLiteral("新增颜色资料"));
-    CheckBox5 = Named(new CheckBox(QStringLiteral("配置"), entry), "CheckBox5");
-    DBLookupComboBox3 = Named(new DBLookupComboBox(entry), "DBLookupComboBox3");
-    Edit13 = Named(new Edit(entry), "Edit13");
-    SpeedButton1 = Named(new SpeedButton(QStringLiteral("..."), entry), "SpeedButton1");
-    SpeedButton1->setToolTip(QStringLiteral("新增配置资料"));
-    for (Edit* e : {Edit12, Edit13}) {
-        e->setReadOnly(true);
-    }
-    Edit10 = Named(new Edit(entry), "Edit10");
-    CheckBox1 = Named(new CheckBox(QStringLiteral("复制本条信息"), entry), "CheckBox1");
-
+    using A = EditorArea;
+    using T = EditorTrait;
+    const EditorTrait grey = T::GreyReadOnly;
+    const EditorPlace colour{A::Entry, 5, 0, 2};
+    const EditorPlace config{A::Entry, 5, 2, 2};
+    const EditorPlace form{A::Buttons};
+    QGroupBox* entry = nullptr;
+    QGroupBox* search = nullptr;
+    // clang-format off
+    BuildLineFormGroups(
+        *this,
+        {
+            {.member = &entry, .text = u"录入采购明细", .place = {A::Entry, 0}},
+            {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1, 3}},
+            {.member = &Edit7, .name = "Edit7", .label = u"类别", .place = {A::Entry, 1, 1}, .traits = grey},
+            {.member = &Edit8, .name = "Edit8", .label = u"品牌", .place = {A::Entry, 1, 3}, .traits = grey},
+            {.member = &Edit9, .name = "Edit9", .label = u"型号", .place = {A::Entry, 2, 1}, .traits = grey},
+            {.member = &Edit2, .name = "Edit2", .label = u"单位", .place = {A::Entry, 2, 3}, .traits = grey},
+            {.member = &Edit3, .name = "Edit3", .text = u"0", .label = u"采购数量",
+             .place = {A::Entry, 3, 1}, .traits = T::Numeric},
+            {.member = &Edit4, .name = "Edit4", .text = u"0.00", .label = u"采购单价",
+             .place = {A::Entry, 3, 3}, .traits = T::Numeric},
+            {.member = &Edit6, .name = "Edit6", .text = u"100", .label = u"折扣（%）",
+             .place = {A::Entry, 4, 1}, .traits = T::Refill},
+            {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额",
+             .place = {A::Entry, 4, 3}, .traits = grey},
+            {.member = &CheckBox2, .name = "CheckBox2", .text = u"颜色", .place = colour},
+            {.member = &DBLookupComboBox1, .name = "DBLookupComboBox1", .place = colour,
+             .list = &TDM1::DSyssz1, .listField = u"mc"},
+            {.member = &Edit12, .name = "Edit12", .place = colour, .traits = T::ReadOnly},
+            {.member = &SpeedButton2, .name = "SpeedButton2", .text = u"...", .place = colour,
+             .tip = u"新增颜色资料"},
+            {.member = &CheckBox5, .name = "CheckBox5", .text = u"配置", .place = config},
+            {.member = &DBLookupComboBox3, .name = "DBLookupComboBox3", .place = config,
+             .list = &TDM1::DSpzsz1, .listField = u"mc"},
+            {.member = &Edit13, .name = "Edit13", .place = config, .traits = T::ReadOnly},
+            {.member = &SpeedButton1, .name = "SpeedButton1", .text = u"...", .place = config,
+             .tip = u"新增配置资料"},
+            {.member = &Edit10, .name = "Edit10", .label = u"摘要", .place = {A::Entry, 6, 1, 3}},
+            {.member = &CheckBox1, .name = "CheckBox1", .text = u"复制本条信息", .place = {A::Entry, 7, 0, 2}},
+        });
     DBGrid1 = Named(new DBGrid(this), "DBGrid1");
     DBGrid1->setColumns({{QStringLiteral("xh"), QStringLiteral("型号"), 140},
                          {QStringLiteral("pp"), QStringLiteral("品牌"), 80},
@@ -69,79 +77,29 @@ TFcgmx1::TFcgmx1(QWidget* parent) : TDocumentLines(parent)
                          {QStringLiteral("jj"), QStringLiteral("进价(元)"), 70},
                          {QStringLiteral("dw"), QStringLiteral("单位"), 50}});
     DBGrid1->setToolTip(QStringLiteral("双击表中数据，可录入基本信息！"));
-
-    auto* search = new QGroupBox(QStringLiteral("搜索商品"), this);
-    ComboBox2 = Named(new ComboBox(search), "ComboBox2");
-    ComboBox2->addItems(GoodsCategories());
-    CheckBox3 = Named(new CheckBox(QStringLiteral("按类别搜索"), search), "CheckBox3");
-    CheckBox4 = Named(new CheckBox(QStringLiteral("按品牌搜索"), search), "CheckBox4");
-    DBLookupComboBox2 = Named(new DBLookupComboBox(search), "DBLookupComboBox2");
-    Edit11 = Named(new Edit(search), "Edit11");
-    BitBtn4 = Named(new BitBtn(QStringLiteral("搜索"), search), "BitBtn4");
-
-    DBN1 = Named(new DBNavigator(this), "DBN1");
-    ShowMovingButtons(*DBN1);
-    ST7 = Named(new QLabel(QStringLiteral("采购明细导航"), this), "ST7");
-    BitBtn1 = Named(new BitBtn(QStringLiteral("提交"), this), "BitBtn1");
-    BitBtn5 = Named(new BitBtn(QStringLiteral("保存"), this), "BitBtn5");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn2");
-    BitBtn6 = Named(new BitBtn(QStringLiteral("新增商品资料"), this), "BitBtn6");
-    BitBtn3 = Named(new BitBtn(QStringLiteral("取数据"), this), "BitBtn3");
-    BitBtn3->hide();
-    setCancelButton(BitBtn2);
-
     if (DM1) {
-        DBLookupComboBox1->setListSource(DM1->DSyssz1, QStringLiteral("mc"), QStringLiteral("mc"));
-        DBLookupComboBox3->setListSource(DM1->DSpzsz1, QStringLiteral("mc"), QStringLiteral("mc"));
-        DBLookupComboBox2->setListSource(DM1->DSppsz1, QStringLiteral("pp"), QStringLiteral("pp"));
         DBGrid1->setDataSource(DM1->DSspsz1);
-        DBN1->setDataSource(DM1->DScgzc);
     }
-
-    auto label = [entry](const char16_t* text) {
-        return new QLabel(QString::fromUtf16(text), entry);
-    };
-    auto* fields = new QGridLayout(entry);
-    fields->addWidget(label(u"串号/条码/编码"), 0, 0);
-    fields->addWidget(Edit1, 0, 1, 1, 3);
-    fields->addWidget(label(u"类别"), 1, 0);
-    fields->addWidget(Edit7, 1, 1);
-    fields->addWidget(label(u"品牌"), 1, 2);
-    fields->addWidget(Edit8, 1, 3);
-    fields->addWidget(label(u"型号"), 2, 0);
-    fields->addWidget(Edit9, 2, 1);
-    fields->addWidget(label(u"单位"), 2, 2);
-    fields->addWidget(Edit2, 2, 3);
-    fields->addWidget(label(u"采购数量"), 3, 0);
-    fields->addWidget(Edit3, 3, 1);
-    fields->addWidget(label(u"采购单价"), 3, 2);
-    fields->addWidget(Edit4, 3, 3);
-    fields->addWidget(label(u"折扣（%）"), 4, 0);
-    fields->addWidget(Edit6, 4, 1);
-    fields->addWidget(label(u"合计金额"), 4, 2);
-    fields->addWidget(Edit5, 4, 3);
-    auto attribute = [](CheckBox* box, QWidget* lookup, QWidget* stored, QWidget* more) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(box);
-        row->addWidget(lookup, 1);
-        row->addWidget(stored, 1);
-        row->addWidget(more);
-        return row;
-    };
-    fields->addLayout(attribute(CheckBox2, DBLookupComboBox1, Edit12, SpeedButton2), 5, 0, 1, 2);
-    fields->addLayout(attribute(CheckBox5, DBLookupComboBox3, Edit13, SpeedButton1), 5, 2, 1, 2);
-    fields->addWidget(label(u"摘要"), 6, 0);
-    fields->addWidget(Edit10, 6, 1, 1, 3);
-    fields->addWidget(CheckBox1, 7, 0, 1, 2);
-
-    auto* searchLayout = new QHBoxLayout(search);
-    searchLayout->addWidget(CheckBox3);
-    searchLayout->addWidget(ComboBox2);
-    searchLayout->addWidget(CheckBox4);
-    searchLayout->addWidget(DBLookupComboBox2);
-    searchLayout->addWidget(new QLabel(QStringLiteral("按型号搜索"), search));
-    searchLayout->addWidget(Edit11);
-    searchLayout->addWidget(BitBtn4);
+    BuildLineFormGroups(
+        *this,
+        {
+            {.member = &search, .text = u"搜索商品", .place = {A::Search, 1}},
+            {.member = &ComboBox2, .name = "ComboBox2", .place = {A::Search, 0, 1}, .items = GoodsCategories()},
+            {.member = &CheckBox3, .name = "CheckBox3", .text = u"按类别搜索", .place = {A::Search, 0, 0}},
+            {.member = &CheckBox4, .name = "CheckBox4", .text = u"按品牌搜索", .place = {A::Search, 0, 2}},
+            {.member = &DBLookupComboBox2, .name = "DBLookupComboBox2", .place = {A::Search, 0, 3},
+             .list = &TDM1::DSppsz1, .listField = u"pp"},
+            {.member = &Edit11, .name = "Edit11", .label = u"按型号搜索", .place = {A::Search, 0, 4}},
+            {.member = &BitBtn4, .name = "BitBtn4", .text = u"搜索", .place = {A::Search, 0, 5}},
+            {.member = &DBN1, .name = "DBN1", .place = form, .list = &TDM1::DScgzc},
+            {.member = &ST7, .name = "ST7", .text = u"采购明细导航", .place = form},
+            {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = form},
+            {.member = &BitBtn5, .name = "BitBtn5", .text = u"保存", .place = form},
+            {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = form, .traits = T::Cancel},
+            {.member = &BitBtn6, .name = "BitBtn6", .text = u"新增商品资料", .place = form},
+            {.member = &BitBtn3, .name = "BitBtn3", .text = u"取数据", .place = form, .traits = T::Hidden},
+        });
+    // clang-format on
 
     auto* gridNote = new QHBoxLayout;
     gridNote->addWidget(new QLabel(QStringLiteral("<<双击表中数据，可录入基本信息！"), this));

@@ -8,6 +8,7 @@
 
 #include "documents/DocumentLines.h"
 #include "documents/DocumentProtocol.h"
+#include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
 
 #include "basic/BasicUi.h"
@@ -38,111 +39,72 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
     setWindowTitle(QStringLiteral("增加销售退换明细"));
     setClientSize(720, 520);
 
-    ComboBox1 = Named(new ComboBox(this), "ComboBox1");
-    ComboBox1->addItems({SalesReturnOnly, SalesReturnExchange});
-    Edit7 = Named(new Edit(this), "Edit7");
-
-    auto* back = new QGroupBox(QStringLiteral("退回货品"), this);
-    Edit1 = Named(new Edit(back), "Edit1");
-    Edit2 = Named(new Edit(back), "Edit2");
-    Edit10 = Named(new Edit(back), "Edit10");
-    Edit11 = Named(new Edit(back), "Edit11");
-    Edit9 = Named(new Edit(back), "Edit9");
-    Edit27 = Named(new Edit(back), "Edit27");
-    Edit8 = Named(new Edit(back), "Edit8");
-    Edit12 = Named(new Edit(back), "Edit12");
-    for (Edit* e : {Edit1, Edit2, Edit10, Edit11, Edit9, Edit27, Edit8, Edit12}) {
-        e->setGreyReadOnly(true);
-    }
-    Edit3 = Named(new Edit(QStringLiteral("0"), back), "Edit3");
-    Edit3->setNumeric(QStringLiteral("0"));
-    Edit4 = Named(new Edit(QStringLiteral("0.00"), back), "Edit4");
-    Edit4->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit6 = Named(new Edit(QStringLiteral("100"), back), "Edit6");
-    Edit6->setNumeric(QStringLiteral("100"));
-    Edit5 = Named(new Edit(QStringLiteral("0.00"), back), "Edit5");
-    Edit5->setGreyReadOnly(true);
-    Edit5->setRefill(QStringLiteral("0.00"));
-    auto hiddenIn = [](QWidget* box, std::initializer_list<std::pair<Edit**, const char*>> edits) {
-        for (const auto& [edit, name] : edits) {
-            *edit = Named(new Edit(box), name);
-            (*edit)->hide();
-        }
-    };
-    hiddenIn(back, {{&yxsdh, "yxsdh"},
-                    {&yxsrq, "yxsrq"},
-                    {&yxssh, "yxssh"},
-                    {&yxsdj, "yxsdj"},
-                    {&yxszk, "yxszk"},
-                    {&yxsbz, "yxsbz"},
-                    {&tcdh, "tcdh"},
-                    {&tcrq, "tcrq"},
-                    {&tcsh, "tcsh"},
-                    {&tcdj, "tcdj"},
-                    {&tczk, "tczk"},
-                    {&tcbz, "tcbz"},
-                    {&tcghs, "tcghs"}});
-
-    auto* out = new QGroupBox(QStringLiteral("换出货品"), this);
-    Edit13 = Named(new Edit(out), "Edit13");
-    Edit14 = Named(new Edit(out), "Edit14");
-    Edit21 = Named(new Edit(out), "Edit21");
-    Edit18 = Named(new Edit(out), "Edit18");
-    Edit20 = Named(new Edit(out), "Edit20");
-    Edit28 = Named(new Edit(out), "Edit28");
-    Edit15 = Named(new Edit(out), "Edit15");
-    for (Edit* e : {Edit13, Edit14, Edit21, Edit18, Edit20, Edit28, Edit15}) {
-        e->setGreyReadOnly(true);
-    }
-    Edit17 = Named(new Edit(QStringLiteral("0"), out), "Edit17");
-    Edit17->setNumeric(QStringLiteral("0"));
-    ComboBox2 = Named(new ComboBox(out), "ComboBox2");
-    ComboBox2->addItems(SalesPriceKinds());
-    Edit23 = Named(new Edit(QStringLiteral("0.00"), out), "Edit23");
-    Edit23->setNumeric(QStringLiteral("0.00"), MinusSign::Leading);
-    Edit16 = Named(new Edit(QStringLiteral("100"), out), "Edit16");
-    Edit16->setNumeric(QStringLiteral("100"));
-    Edit19 = Named(new Edit(QStringLiteral("0.00"), out), "Edit19");
-    Edit19->setGreyReadOnly(true);
-    Edit19->setRefill(QStringLiteral("0.00"));
-    Edit22 = Named(new Edit(out), "Edit22");
-    hiddenIn(out, {{&ykcdh, "ykcdh"},
-                   {&ykcrq, "ykcrq"},
-                   {&ykcsh, "ykcsh"},
-                   {&ykcdj, "ykcdj"},
-                   {&ykczk, "ykczk"},
-                   {&ykcbz, "ykcbz"},
-                   {&ykcghs, "ykcghs"}});
-
-    BitBtn1 = Named(new BitBtn(QStringLiteral("提交"), this), "BitBtn1");
-    BitBtn2 = Named(new BitBtn(QStringLiteral("取消"), this), "BitBtn2");
-    setCancelButton(BitBtn2);
-
-    LabelledFieldGrid(back, {{u"串号/条码/编码", Edit1},
-                             {u"类别", Edit2},
-                             {u"品牌", Edit10},
-                             {u"型号", Edit11},
-                             {u"颜色", Edit9},
-                             {u"配置", Edit27},
-                             {u"单位", Edit8},
-                             {u"数量", Edit3},
-                             {u"单价", Edit4},
-                             {u"折扣(%)", Edit6},
-                             {u"合计金额", Edit5},
-                             {u"摘要", Edit12}});
-    LabelledFieldGrid(out, {{u"串号/条码/编码", Edit13},
-                            {u"类别", Edit14},
-                            {u"品牌", Edit21},
-                            {u"型号", Edit18},
-                            {u"颜色", Edit20},
-                            {u"配置", Edit28},
-                            {u"单位", Edit15},
-                            {u"数量", Edit17},
-                            {u"价格", ComboBox2},
-                            {u"单价", Edit23},
-                            {u"折扣(%)", Edit16},
-                            {u"合计金额", Edit19},
-                            {u"摘要", Edit22}});
+    using A = EditorArea;
+    using T = EditorTrait;
+    const EditorTrait grey = T::GreyReadOnly;
+    const EditorTrait refilled = T::Refill | T::GreyReadOnly;
+    const EditorPlace form{A::Buttons};
+    const EditorPlace saleOrigin{A::Entry, 6, 1};
+    const EditorPlace stockOrigin{A::Batch, 7, 1};
+    QGroupBox* back = nullptr;
+    QGroupBox* out = nullptr;
+    // clang-format off
+    BuildLineFormGroups(
+        *this,
+        {
+            {.member = &ComboBox1, .name = "ComboBox1", .place = form, .items = {SalesReturnOnly, SalesReturnExchange}},
+            {.member = &Edit7, .name = "Edit7", .place = form},
+            {.member = &back, .text = u"退回货品", .place = {A::Entry, 0}},
+            {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1}, .traits = grey},
+            {.member = &Edit2, .name = "Edit2", .label = u"类别", .place = {A::Entry, 0, 3}, .traits = grey},
+            {.member = &Edit10, .name = "Edit10", .label = u"品牌", .place = {A::Entry, 1, 1}, .traits = grey},
+            {.member = &Edit11, .name = "Edit11", .label = u"型号", .place = {A::Entry, 1, 3}, .traits = grey},
+            {.member = &Edit9, .name = "Edit9", .label = u"颜色", .place = {A::Entry, 2, 1}, .traits = grey},
+            {.member = &Edit27, .name = "Edit27", .label = u"配置", .place = {A::Entry, 2, 3}, .traits = grey},
+            {.member = &Edit8, .name = "Edit8", .label = u"单位", .place = {A::Entry, 3, 1}, .traits = grey},
+            {.member = &Edit12, .name = "Edit12", .label = u"摘要", .place = {A::Entry, 5, 3}, .traits = grey},
+            {.member = &Edit3, .name = "Edit3", .text = u"0", .label = u"数量", .place = {A::Entry, 3, 3}, .traits = T::Numeric},
+            {.member = &Edit4, .name = "Edit4", .text = u"0.00", .label = u"单价", .place = {A::Entry, 4, 1}, .traits = T::MinusLeading},
+            {.member = &Edit6, .name = "Edit6", .text = u"100", .label = u"折扣(%)", .place = {A::Entry, 4, 3}, .traits = T::Numeric},
+            {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额", .place = {A::Entry, 5, 1}, .traits = refilled},
+            {.member = &yxsdh, .name = "yxsdh", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &yxsrq, .name = "yxsrq", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &yxssh, .name = "yxssh", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &yxsdj, .name = "yxsdj", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &yxszk, .name = "yxszk", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &yxsbz, .name = "yxsbz", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &tcdh, .name = "tcdh", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &tcrq, .name = "tcrq", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &tcsh, .name = "tcsh", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &tcdj, .name = "tcdj", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &tczk, .name = "tczk", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &tcbz, .name = "tcbz", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &tcghs, .name = "tcghs", .place = saleOrigin, .traits = T::Hidden},
+            {.member = &out, .text = u"换出货品", .place = {A::Batch, 1}},
+            {.member = &Edit13, .name = "Edit13", .label = u"串号/条码/编码", .place = {A::Batch, 0, 1}, .traits = grey},
+            {.member = &Edit14, .name = "Edit14", .label = u"类别", .place = {A::Batch, 0, 3}, .traits = grey},
+            {.member = &Edit21, .name = "Edit21", .label = u"品牌", .place = {A::Batch, 1, 1}, .traits = grey},
+            {.member = &Edit18, .name = "Edit18", .label = u"型号", .place = {A::Batch, 1, 3}, .traits = grey},
+            {.member = &Edit20, .name = "Edit20", .label = u"颜色", .place = {A::Batch, 2, 1}, .traits = grey},
+            {.member = &Edit28, .name = "Edit28", .label = u"配置", .place = {A::Batch, 2, 3}, .traits = grey},
+            {.member = &Edit15, .name = "Edit15", .label = u"单位", .place = {A::Batch, 3, 1}, .traits = grey},
+            {.member = &Edit17, .name = "Edit17", .text = u"0", .label = u"数量", .place = {A::Batch, 3, 3}, .traits = T::Numeric},
+            {.member = &ComboBox2, .name = "ComboBox2", .label = u"价格", .place = {A::Batch, 4, 1}, .items = SalesPriceKinds()},
+            {.member = &Edit23, .name = "Edit23", .text = u"0.00", .label = u"单价", .place = {A::Batch, 4, 3}, .traits = T::MinusLeading},
+            {.member = &Edit16, .name = "Edit16", .text = u"100", .label = u"折扣(%)", .place = {A::Batch, 5, 1}, .traits = T::Numeric},
+            {.member = &Edit19, .name = "Edit19", .text = u"0.00", .label = u"合计金额", .place = {A::Batch, 5, 3}, .traits = refilled},
+            {.member = &Edit22, .name = "Edit22", .label = u"摘要", .place = {A::Batch, 6, 1}},
+            {.member = &ykcdh, .name = "ykcdh", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &ykcrq, .name = "ykcrq", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &ykcsh, .name = "ykcsh", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &ykcdj, .name = "ykcdj", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &ykczk, .name = "ykczk", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &ykcbz, .name = "ykcbz", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &ykcghs, .name = "ykcghs", .place = stockOrigin, .traits = T::Hidden},
+            {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = form},
+            {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = form, .traits = T::Cancel},
+        });
+    // clang-format on
 
     LayOutReturnLine(this, QStringLiteral("增加销售退换明细"), ComboBox1, Edit7, back, out, false,
                      {}, {BitBtn1, BitBtn2});
