@@ -384,14 +384,7 @@ void TDocumentLines::PickProduct()
 void TDocumentLines::SearchProducts()
 {
     const DocumentLinesRoles& r = m_roles;
-    if (r.byCategory->isChecked() && r.searchCategory->text().isEmpty()) {
-        Refuse(r.searchCategory, QStringLiteral("类别不可为空，请选择！"), QStringLiteral("提示"),
-               MsgIcon::Information);
-        return;
-    }
-    if (r.byBrand->isChecked() && r.searchBrand->text().isEmpty()) {
-        Refuse(r.searchBrand, QStringLiteral("品牌不可为空，请选择！"), QStringLiteral("提示"),
-               MsgIcon::Information);
+    if (!SearchChoicesGiven(r.byCategory, r.searchCategory, r.byBrand, r.searchBrand)) {
         return;
     }
     QString sql = QStringLiteral("SELECT * FROM spsz WHERE xh LIKE ? ESCAPE '\\'");
@@ -415,19 +408,56 @@ void TDocumentLines::SearchProducts()
 
 void TDocumentLines::SearchCategoryChange()
 {
-    Dataset& brands = *DM1->ATppsz1;
-    brands.setFilter(QStringLiteral("lb"), m_roles.searchCategory->text());
-    brands.setFiltered(true);
+    ListBrandsOf(m_roles.searchCategory->text());
 }
 
 void TDocumentLines::ByBrandClick()
 {
+    ByBrandToggled(m_roles.byBrand, m_roles.byCategory, m_roles.searchCategory->text());
+}
+
+bool SearchChoicesGiven(const CheckBox* byCategory, ComboBox* category, const CheckBox* byBrand,
+                        DBLookupComboBox* brand)
+{
+    if (byCategory->isChecked() && category->text().isEmpty()) {
+        Refuse(category, QStringLiteral("类别不可为空，请选择！"), QStringLiteral("提示"),
+               MsgIcon::Information);
+        return false;
+    }
+    if (byBrand->isChecked() && brand->text().isEmpty()) {
+        Refuse(brand, QStringLiteral("品牌不可为空，请选择！"), QStringLiteral("提示"),
+               MsgIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+void ListBrandsOf(const QString& category)
+{
     Dataset& brands = *DM1->ATppsz1;
-    if (m_roles.byBrand->isChecked()) {
-        m_roles.byCategory->setChecked(true);
-        SearchCategoryChange();
+    brands.setFilter(QStringLiteral("lb"), category);
+    brands.setFiltered(true);
+}
+
+void ByBrandToggled(const CheckBox* byBrand, CheckBox* byCategory, const QString& category)
+{
+    if (byBrand->isChecked()) {
+        byCategory->setChecked(true);
+        ListBrandsOf(category);
     } else {
-        brands.setFiltered(false);
+        DM1->ATppsz1->setFiltered(false);
+    }
+}
+
+void PutLineValues(Dataset& row, const DocumentLine& line)
+{
+    for (const auto& [column, value] : line.values) {
+        Field field = row.field(column);
+        if (field.type() == FieldType::Money) {
+            field.setAsMoney(Money::fromUnits(value.toLongLong()));
+        } else {
+            field.setValue(value);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/DocumentProtocol.h"
+
 #include "data/Money.h"
 #include "forms/Form.h"
 
@@ -153,6 +155,18 @@ std::optional<Money> LineAmountOrRefuse(const Edit* quantity, Edit* price, const
                                         const QString& label = QStringLiteral("金额"));
 // A line discount below 0 is refused, naming the field; above 100 stays allowed.
 bool DiscountNotNegative(Edit* discount, const QString& label, const QString& caption);
+
+// A line form's search: the category and the brand, each refused empty (caption "提示")
+// while its box is ticked. False after the refusal.
+bool SearchChoicesGiven(const CheckBox* byCategory, ComboBox* category, const CheckBox* byBrand,
+                        DBLookupComboBox* brand);
+// The brand lookup lists the category's brands only.
+void ListBrandsOf(const QString& category);
+// 按品牌搜索 ticked ticks 按类别搜索 and lists the category's brands; unticked lists all.
+void ByBrandToggled(const CheckBox* byBrand, CheckBox* byCategory, const QString& category);
+// The line's values into the columns of the dataset's row being written (money as its
+// count of ten-thousandths).
+void PutLineValues(Dataset& row, const DocumentLine& line);
 
 class TDocumentLines : public Form
 {

@@ -3,6 +3,7 @@
 #include "documents/DocumentEditor.h"
 
 #include "core/DocumentKinds.h"
+#include "core/Unitdm1.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"
@@ -154,6 +155,25 @@ bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append
     }
     // The editor's grid shows the document's lines, its money follows them.
     editor.selectLinesInForce();
+    editor.RecomputeMoney();
+    ShowMessage(doneText);
+    return true;
+}
+
+bool SaveEditedLine(TDocumentEditor& editor, const std::function<void(Dataset&)>& write,
+                    const QString& doneText)
+{
+    Dataset& lines = editor.lineDataset();
+    qint64 editedId = 0;
+    try {
+        editedId = EditLineInPlace(DM1->ADOC1, lines, write);
+    } catch (const DataError& error) {
+        ShowDataError(error);
+        editor.selectLinesInForce();
+        return false;
+    }
+    editor.selectLinesInForce();
+    lines.locate(QStringLiteral("id"), editedId);
     editor.RecomputeMoney();
     ShowMessage(doneText);
     return true;

@@ -67,6 +67,13 @@ bool AddEnteredLine(TDocumentEditor& editor, const std::function<void(Dataset&)>
 bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append,
                     const QString& doneText);
 
+// The in-place edit of the editor's current line, the step of a line form's 保存 after its
+// checks (EditLineInPlace): the editor selects its lines again with the edited one current
+// and recomputes its money, and `doneText` is shown. On DataError the error is shown, the
+// lines selected again, and false returned.
+bool SaveEditedLine(TDocumentEditor& editor, const std::function<void(Dataset&)>& write,
+                    const QString& doneText);
+
 // Where the other lines of a document keep their stock row's partner: the header's
 // (the one in force, or the stored one for removed lines), or each line's own column.
 struct LineStockPartner {

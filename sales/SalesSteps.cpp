@@ -237,9 +237,23 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
         .has_value();
 }
 
-bool SalesLineReturned(Connection& db, const QString& number, const QString& ch, double quantity)
+bool SalesLineChangeTakesReturned(Connection& db, Dataset& lines, const DocumentLine& edited)
 {
-    const std::optional<SoldShare> share = SoldShareOf(db, number, ch);
+    if (lines.field(QStringLiteral("bj")).asString() != LineStatusText(LineStatus::Committed)) {
+        return false;
+    }
+    const QString code = lines.field(QStringLiteral("ch")).asString();
+    const double quantity = lines.field(QStringLiteral("sl")).asFloat();
+    const bool changed =
+        code != edited.text(QStringLiteral("ch")) ||
+        quantity != edited.number(QStringLiteral("sl")) ||
+        lines.field(QStringLiteral("dj")).asMoney() != edited.money(QStringLiteral("dj")) ||
+        lines.field(QStringLiteral("zk")).asFloat() != edited.number(QStringLiteral("zk"));
+    if (!changed) {
+        return false;
+    }
+    const std::optional<SoldShare> share =
+        SoldShareOf(db, lines.field(QStringLiteral("dh")).asString(), code);
     return !share || share->sl < quantity;
 }
 

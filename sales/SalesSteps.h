@@ -89,9 +89,11 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
                     const std::optional<QString>& storedWarehouse, const DocumentLine& goods,
                     double quantity, qint64 editedLine = 0);
 
-// Whether returns have taken back some of a committed line's goods (its history row is
-// gone or holds less than the line): its goods, quantity and price then stay.
-bool SalesLineReturned(Connection& db, const QString& number, const QString& code, double quantity);
+// Whether `edited` changes the goods, quantity, price or discount of the lines' current
+// row, a committed line some of whose goods returns have taken back (its history row is
+// gone or holds less than the line): those then stay, or the goods would become
+// returnable again.
+bool SalesLineChangeTakesReturned(Connection& db, Dataset& lines, const DocumentLine& edited);
 
 // Batch entry: one "dz" line for each row of the stock list whose code is not among
 // `present` (the codes already in the document, which grows with each line), at its

@@ -347,27 +347,12 @@ void TFxsmx1::Edit1Change()
         return;
     }
     // The row whose code is the one typed, when there is one.
-    int row = 0;
-    const int ch = s.fieldIndex(QStringLiteral("ch"));
-    for (int i = 0; i < s.recordCount(); ++i) {
-        if (s.text(i, ch) == code) {
-            row = i;
-            break;
-        }
-    }
-    fillFromStock(row);
+    fillFromStock(s.locate(QStringLiteral("ch"), code) ? s.recNo() : 0);
 }
 
 void TFxsmx1::BitBtn3Click()
 {
-    if (CheckBox1->isChecked() && ComboBox2->text().isEmpty()) {
-        Refuse(ComboBox2, QStringLiteral("类别不可为空，请选择！"), QStringLiteral("提示"),
-               MsgIcon::Information);
-        return;
-    }
-    if (CheckBox2->isChecked() && DBLookupComboBox2->text().isEmpty()) {
-        Refuse(DBLookupComboBox2, QStringLiteral("品牌不可为空，请选择！"), QStringLiteral("提示"),
-               MsgIcon::Information);
+    if (!SearchChoicesGiven(CheckBox1, ComboBox2, CheckBox2, DBLookupComboBox2)) {
         return;
     }
     SelectStockByModel(stock(), m_editor ? m_editor->WarehouseInForce() : QString(), Edit11->text(),
@@ -379,19 +364,12 @@ void TFxsmx1::BitBtn3Click()
 
 void TFxsmx1::ComboBox2Change()
 {
-    Dataset& brands = *DM1->ATppsz1;
-    brands.setFilter(QStringLiteral("lb"), ComboBox2->text());
-    brands.setFiltered(true);
+    ListBrandsOf(ComboBox2->text());
 }
 
 void TFxsmx1::CheckBox2Click()
 {
-    if (CheckBox2->isChecked()) {
-        CheckBox1->setChecked(true);
-        ComboBox2Change();
-    } else {
-        DM1->ATppsz1->setFiltered(false);
-    }
+    ByBrandToggled(CheckBox2, CheckBox1, ComboBox2->text());
 }
 
 void TFxsmx1::DBGrid1DblClick()
@@ -408,11 +386,8 @@ void TFxsmx1::DBGrid1DblClick()
     // The row picked is the one copied, whatever else the code search lists.
     const qint64 picked = s.rowId(s.recNo());
     Edit1->setText(s.field(QStringLiteral("ch")).asString());
-    for (int row = 0; row < s.recordCount(); ++row) {
-        if (s.rowId(row) == picked) {
-            fillFromStock(row);
-            return;
-        }
+    if (s.locate(QStringLiteral("id"), picked)) {
+        fillFromStock(s.recNo());
     }
 }
 
@@ -480,10 +455,7 @@ bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
     const std::optional<Money> amount = LineAmountOrRefuse(Edit3, Edit4, Edit7, caption);
     return amount &&
            WithinRange(Edit4, QStringLiteral("金额"), caption,
-                       [&] {
-                           (void)SalesLineProfit(*amount, Money::fromText(Edit13->text()), quantity,
-                                                 NumberFromText(Edit15->text()));
-                       }) &&
+                       [this] { (void)lineOfFields(QString()); }) &&
            m_editor->LineAmountFits(replaced, *amount, Edit4, caption);
 }
 
@@ -509,25 +481,13 @@ DocumentLine TFxsmx1::lineOfFields(const QString& number) const
     return line;
 }
 
-void TFxsmx1::writeLine(Dataset& l, const QString& number) const
-{
-    const DocumentLine line = lineOfFields(number);
-    for (const auto& [column, value] : line.values) {
-        Field field = l.field(column);
-        if (field.type() == FieldType::Money) {
-            field.setAsMoney(Money::fromUnits(value.toLongLong()));
-        } else {
-            field.setValue(value);
-        }
-    }
-}
-
 void TFxsmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
     if (!lineAcceptable(caption, caption) ||
         !AddEnteredLine(
-            *m_editor, [this](Dataset& l) { writeLine(l, m_editor->numberInForce()); },
+            *m_editor,
+            [this](Dataset& l) { PutLineValues(l, lineOfFields(m_editor->numberInForce())); },
             QStringLiteral("明细单个录入成功！"))) {
         return;
     }
@@ -542,36 +502,17 @@ void TFxsmx1::BitBtn5Click()
     if (l.isEmpty() || !lineAcceptable(caption, QStringLiteral("保存提示"))) {
         return;
     }
-    const QString number = l.field(QStringLiteral("dh")).asString();
-    if (l.field(QStringLiteral("bj")).asString() == LineStatusText(LineStatus::Committed)) {
-        // Goods a return has taken back keep their quantity and price: otherwise they
-        // would become returnable again.
-        const bool changed =
-            l.field(QStringLiteral("ch")).asString() != Edit1->text().trimmed() ||
-            l.field(QStringLiteral("sl")).asFloat() != NumberFromText(Edit3->text()) ||
-            l.field(QStringLiteral("dj")).asMoney() != Money::fromText(Edit4->text()) ||
-            l.field(QStringLiteral("zk")).asFloat() != NumberFromText(Edit7->text());
-        if (changed &&
-            SalesLineReturned(DM1->ADOC1, number, l.field(QStringLiteral("ch")).asString(),
-                              l.field(QStringLiteral("sl")).asFloat())) {
-            Refuse(Edit3, QStringLiteral("本明细已有退货，不可修改其商品、数量、单价或折扣！"),
-                   caption, MsgIcon::Information);
-            return;
-        }
-    }
-    qint64 editedId = 0;
-    try {
-        editedId = EditLineInPlace(DM1->ADOC1, l, [&](Dataset& line) { writeLine(line, number); });
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        m_editor->selectLinesInForce();
+    const DocumentLine line = lineOfFields(l.field(QStringLiteral("dh")).asString());
+    if (SalesLineChangeTakesReturned(DM1->ADOC1, l, line)) {
+        Refuse(Edit3, QStringLiteral("本明细已有退货，不可修改其商品、数量、单价或折扣！"), caption,
+               MsgIcon::Information);
         return;
     }
-    m_editor->selectLinesInForce();
-    l.locate(QStringLiteral("id"), editedId);
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("本明细修改成功！"));
-    loadLine();
+    if (SaveEditedLine(
+            *m_editor, [&line](Dataset& row) { PutLineValues(row, line); },
+            QStringLiteral("本明细修改成功！"))) {
+        loadLine();
+    }
 }
 
 void TFxsmx1::BitBtn6Click()

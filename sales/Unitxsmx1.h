@@ -109,7 +109,6 @@ private:
     // profit (whose range the tests have checked).
     DocumentLine textsOfFields(const QString& number) const;
     DocumentLine lineOfFields(const QString& number) const;
-    void writeLine(Dataset& lines, const QString& number) const;
 
     TFtjxsz* m_editor = nullptr;
     // The code whose goods the fields hold (a stock row picked, or the line loaded).

@@ -12,6 +12,7 @@
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
+#include "data/Dataset.h"
 #include "forms/OperatorActions.h"
 #include "report/ReportPages.h"
 
@@ -108,6 +109,33 @@ TEST_F(SalesEditorTest, BrowsePrintsWhatTheEditorPrinted)
     EXPECT_EQ(reports().lastPreview().page(1).lines().join(u'\n').toStdString(),
               withStoredDates(fromEditor).toStdString());
     EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().join(u'\n').toStdString();
+}
+
+// Two stock rows of one code: the row double-clicked in the search list is the one the
+// line takes from, though the code typed into the form lists both.
+TEST_F(SalesEditorTest, DoubleClickedStockRowOfASharedCodeIsTaken)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 5, 500);
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 5, 500, 100,
+             QStringLiteral("赛格"));
+    commitSale(number(QStringLiteral("3")), [&] {
+        next([&] {
+            ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn3));
+            Dataset& listed = *DM1->AQkcfx1;
+            ASSERT_TRUE(listed.locate(QStringLiteral("ghs"), QStringLiteral("赛格")));
+            ASSERT_TRUE(Operator::doubleClickRow(Fxsmx1->DBGrid1, listed.recNo()));
+            EXPECT_EQ(Fxsmx1->Edit1->text(), QStringLiteral("P1"));
+            EXPECT_EQ(Fxsmx1->Edit18->text(), QStringLiteral("赛格"));
+            ASSERT_TRUE(Operator::type(Fxsmx1->Edit3, QStringLiteral("2")));
+            ASSERT_TRUE(Operator::type(Fxsmx1->Edit4, QStringLiteral("100")));
+            ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn1));
+        });
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn5));
+    });
+    EXPECT_EQ(row(QStringLiteral("SELECT ghs, yghs FROM xsfx")), (QVariantList{"甲", "赛格"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sl FROM kcfx WHERE ghs = '赛格'")).toDouble(), 3.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sl FROM kcfx WHERE ghs = '华强'")).toDouble(), 5.0);
 }
 
 // Unticked, the header stores "否", 0 and 0 whatever the tax fields still hold.
