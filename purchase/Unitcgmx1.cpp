@@ -294,20 +294,11 @@ void TFcgmx1::BitBtn5Click()
         return;
     }
     const QString number = lines.field(QStringLiteral("dh")).asString();
-    qint64 editedId = 0;
-    try {
-        editedId = EditLineInPlace(DM1->ADOC1, lines, [&](Dataset& l) {
-            writeFields(l, number, Edit1->text().trimmed());
-        });
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        m_editor->selectLinesInForce();
+    if (!SaveEditedLine(
+            *m_editor, [&](Dataset& l) { writeFields(l, number, Edit1->text().trimmed()); },
+            QStringLiteral("本明细修改成功！"))) {
         return;
     }
-    m_editor->selectLinesInForce();
-    lines.locate(QStringLiteral("id"), editedId);
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("本明细修改成功！"));
     LoadLine(lines);
 }
 
