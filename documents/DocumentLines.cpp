@@ -5,6 +5,7 @@
 #include "documents/LineRows.h"
 #include "documents/StockRows.h"
 
+#include "basic/BasicRules.h"
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
 
@@ -388,11 +389,7 @@ void TDocumentLines::SearchProducts()
         return;
     }
     QString sql = QStringLiteral("SELECT * FROM spsz WHERE xh LIKE ? ESCAPE '\\'");
-    QString pattern = r.searchModel->text();
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    QVariantList params{QVariant(QStringLiteral("%") + pattern + QStringLiteral("%"))};
+    QVariantList params{ContainsPattern(r.searchModel->text())};
     if (r.byCategory->isChecked()) {
         sql += QStringLiteral(" AND lb = ?");
         params << r.searchCategory->text();

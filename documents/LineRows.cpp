@@ -199,14 +199,10 @@ std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
     };
     // Only the line's own row is tested: another line's row that has run short since
     // is the commit's to refuse, not a reason to refuse this line.
-    const auto sameKey = [&key](const StockKey& k) {
-        return k.ch == key.ch && k.ys == key.ys && k.lb == key.lb && k.pp == key.pp &&
-               k.gg == key.gg && k.pz == key.pz && k.ghs == key.ghs && k.ck == key.ck;
-    };
     std::vector<StockDemand> demands{{key, quantity}};
     for (const DocumentLine& line : ReadLines(db, kind, documentNumber, LineStatus::Entered)) {
         const StockKey k = keyOf(line, partner.inForce, key.ck);
-        if (line.id != editedLine && !k.ch.isEmpty() && sameKey(k)) {
+        if (line.id != editedLine && !k.ch.isEmpty() && k == key) {
             demands.push_back({k, line.number(c.sl)});
         }
     }
@@ -214,7 +210,7 @@ std::optional<bool> LineStockTest(Connection& db, const DocumentKind& kind,
     if (storedWarehouse) {
         const auto giveBack = [&](const DocumentLine& line) {
             const StockKey k = keyOf(line, partner.stored, *storedWarehouse);
-            if (!k.ch.isEmpty() && sameKey(k)) {
+            if (!k.ch.isEmpty() && k == key) {
                 credits.push_back(
                     {k, partner.givesBack ? partner.givesBack(line) : line.number(c.sl)});
             }

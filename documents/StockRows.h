@@ -30,6 +30,7 @@ bool IsTrackedCategory(const QString& category);
 // model and configuration, and the supplier and warehouse in force.
 struct StockKey {
     QString ch, ys, lb, pp, gg, pz, ghs, ck;
+    bool operator==(const StockKey&) const = default;
 };
 
 // The price adjustment's own way of finding a stock row: ch, ys, gg, ck, pp, lb, pz and

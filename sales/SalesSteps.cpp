@@ -1,6 +1,8 @@
 #include "sales/SalesSteps.h"
 #include "sales/LineText.h"
 
+#include "basic/BasicRules.h"
+
 #include "documents/LineRows.h"
 
 #include "core/DocumentKinds.h"
@@ -170,31 +172,17 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
     return share;
 }
 
-namespace
-{
-
-// A LIKE pattern matching text anywhere, its wildcards taken literally.
-QString likePattern(QString text)
-{
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
-
-} // namespace
-
 void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text)
 {
     stock.reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? AND ch LIKE ? ESCAPE '\\'"),
-                     {warehouse, likePattern(text)});
+                     {warehouse, ContainsPattern(text)});
 }
 
 void SelectStockByModel(Dataset& stock, const QString& warehouse, const QString& model,
                         const std::optional<QString>& category, const std::optional<QString>& brand)
 {
     QString sql = QStringLiteral("SELECT * FROM kcfx WHERE gg LIKE ? ESCAPE '\\' AND ck = ?");
-    QVariantList params{likePattern(model), warehouse};
+    QVariantList params{ContainsPattern(model), warehouse};
     if (category) {
         sql += QStringLiteral(" AND lb = ?");
         params << *category;

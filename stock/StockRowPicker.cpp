@@ -1,6 +1,7 @@
 #include "stock/StockRowPicker.h"
 
 #include "documents/AnalysisKit.h"
+#include "documents/DocumentLines.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
@@ -264,12 +265,7 @@ void TStockRowPicker::SearchClick()
 {
     const StockPickerRoles& r = m_roles;
     const QString caption = QStringLiteral("提示");
-    if (r.byCategory->isChecked() && r.category->text().isEmpty()) {
-        Refuse(r.category, QStringLiteral("类别不可为空，请选择！"), caption, MsgIcon::Information);
-        return;
-    }
-    if (r.byBrand->isChecked() && r.brand->text().isEmpty()) {
-        Refuse(r.brand, QStringLiteral("品牌不可为空，请选择！"), caption, MsgIcon::Information);
+    if (!SearchChoicesGiven(r.byCategory, r.category, r.byBrand, r.brand)) {
         return;
     }
     if (r.byOther->isChecked() && r.other->text().isEmpty()) {
