@@ -124,7 +124,8 @@ std::vector<QString> outcome(const QString& path, const QByteArray& key)
                    {{QStringLiteral("wxzwz"), ours, {}},
                     {QStringLiteral("wxzwc"), ours, {}},
                     {QStringLiteral("djfx"), ours, {}},
-                    {QStringLiteral("kcfx"), QStringLiteral("WHERE ck IN (?, ?) ORDER BY id"),
+                    {QStringLiteral("kcfx"),
+                     QStringLiteral("WHERE ck IN (?, ?) ORDER BY id"),
                      {Warehouse, Batch}}});
 }
 
@@ -136,29 +137,29 @@ void runOnForms(const QString& path, const QByteArray& key, StepTimes& times)
     FormsOnFile forms(path, key);
     Connection& c = DM1->ADOC1;
     enterLines(c);
-    ListToday(kind);
     Ftjwxz->Edit4->setText(QStringLiteral("系统管理员"));
-    times.add(StepTimes::Side::Layer, "commit, 200 lines",
-              TimedEditorClick(
-                  forms.dialogs(), [] { Ftjwxz->OpenForNew(); },
-                  [] {
-                      Operator::choose(Ftjwxz->DBLookupComboBox1, Supplier);
-                      Operator::choose(Ftjwxz->DBLookupComboBox2, Handler);
-                      Operator::type(Ftjwxz->Edit1, Number);
-                      Ftjwxz->RecomputeMoney();
-                      Operator::choose(Ftjwxz->ComboBox1, QStringLiteral("返讫"));
-                  },
-                  [] { return Ftjwxz->BitBtn2; }, QStringLiteral("该单据提交成功!")));
-    ListDocument(kind, Number);
-    prepareModify(c);
-    times.add(StepTimes::Side::Layer, "modify-save",
-              TimedEditorClick(
-                  forms.dialogs(), [] { Ftjwxz->OpenForModify(); },
-                  [] {
-                      Ftjwxz->selectLinesInForce();
-                      Ftjwxz->RecomputeMoney();
-                  },
-                  [] { return Ftjwxz->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+    TimeCommitAndModify(forms.dialogs(),
+                        {.kind = kind,
+                         .number = Number,
+                         .openNew = [] { Ftjwxz->OpenForNew(); },
+                         .fillNew =
+                             [] {
+                                 Operator::choose(Ftjwxz->DBLookupComboBox1, Supplier);
+                                 Operator::choose(Ftjwxz->DBLookupComboBox2, Handler);
+                                 Operator::type(Ftjwxz->Edit1, Number);
+                                 Ftjwxz->RecomputeMoney();
+                                 Operator::choose(Ftjwxz->ComboBox1, QStringLiteral("返讫"));
+                             },
+                         .commit = [] { return Ftjwxz->BitBtn2; },
+                         .changeLines = prepareModify,
+                         .openModify = [] { Ftjwxz->OpenForModify(); },
+                         .fillModify =
+                             [] {
+                                 Ftjwxz->selectLinesInForce();
+                                 Ftjwxz->RecomputeMoney();
+                             },
+                         .save = [] { return Ftjwxz->BitBtn4; }},
+                        times, "commit, 200 lines", "modify-save");
     QElapsedTimer timer;
 
     const std::vector<DocumentRow> rows = batchRows(c);
@@ -214,10 +215,9 @@ void applyLine(P& p, const PlainRow& l)
     p.run("INSERT INTO \"djfx\" (dh, ch, dw, sl, dj, zk, je, lb, pp, gg, ys, pz, bz, dj2, zk2, "
           "je2, bz2, cje, ck, ghs, kdrq, jsr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
           "?, ?, ?, ?, ?, ?, ?)",
-          {l[1],       l[12], l[7],  l[3],  l[4],  l[11],        l[5],
-           l[8],       l[9],  l[2],  l[10], l[20], l[6],         l[13],
-           l[18],      l[14], l[19], l[15], l[16], u8(Supplier), u8(Today),
-           u8(Handler)});
+          {l[1],  l[12], l[7],  l[3],         l[4],      l[11],      l[5],  l[8],
+           l[9],  l[2],  l[10], l[20],        l[6],      l[13],      l[18], l[14],
+           l[19], l[15], l[16], u8(Supplier), u8(Today), u8(Handler)});
     p.run("SELECT last_insert_rowid()", {});
     const auto row = p.run(FindStock, key(l, false));
     p.run("UPDATE kcfx SET dj = ?, zk = ?, je = ? WHERE id = ?",
@@ -253,8 +253,7 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     }
     P p(path, password);
     const long long total = 56000000;
-    const std::vector<PlainValue> journal{u8(Supplier), u8(Number), u8(Today),
-                                          total, u8(Handler)};
+    const std::vector<PlainValue> journal{u8(Supplier), u8(Number), u8(Today), total, u8(Handler)};
     QElapsedTimer timer;
     timer.start();
     p.exec("BEGIN");
@@ -265,9 +264,8 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     }
     p.run("INSERT INTO \"wxzwz\" (dh, kdrq, flrq, ghs, flfs, ygfl, ybfl, yjfl, hjje, qk, zd, sh) "
           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {u8(Number), u8(Today), u8(Today), u8(Supplier),
-           std::string("返讫"), total, total, total, total, 0LL, std::string("系统管理员"),
-           u8(Handler)});
+          {u8(Number), u8(Today), u8(Today), u8(Supplier), std::string("返讫"), total, total, total,
+           total, 0LL, std::string("系统管理员"), u8(Handler)});
     const long long id = p.lastId();
     for (const PlainRow& l : lines) {
         applyLine(p, l);
@@ -305,8 +303,8 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
           {u8(Supplier), u8(Today), u8(Handler), u8(Number)});
     p.run("UPDATE \"wxzwz\" SET flrq = ?, ghs = ?, flfs = ?, ygfl = ?, ybfl = ?, yjfl = ?, hjje = "
           "?, qk = ?, zd = ?, sh = ? WHERE id = ?",
-          {u8(Today), u8(Supplier), std::string("返讫"), total, total, total, total,
-           0LL, std::string("系统管理员"), u8(Handler), id});
+          {u8(Today), u8(Supplier), std::string("返讫"), total, total, total, total, 0LL,
+           std::string("系统管理员"), u8(Handler), id});
     lines = readLines(p, "dz");
     for (const PlainRow& l : lines) {
         p.run(FindStock, key(l, false));
@@ -354,7 +352,8 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
              r[12]});
     }
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "batch entry, 2000", Lap(timer));    PlainOutcome = outcome(path, password);
+    times.add(StepTimes::Side::Plain, "batch entry, 2000", Lap(timer));
+    PlainOutcome = outcome(path, password);
 }
 
 } // namespace

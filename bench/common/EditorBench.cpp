@@ -1,5 +1,7 @@
 #include "EditorBench.h"
 
+#include "BenchKit.h"
+
 #include "app/AllForms.h"
 #include "core/DocumentKinds.h"
 #include "core/FormRegistry.h"
@@ -159,4 +161,18 @@ double TimedEditorClick(ScriptedDialogHost& dialogs, const std::function<void()>
         std::exit(2);
     }
     return ms;
+}
+
+void TimeCommitAndModify(ScriptedDialogHost& dialogs, const EditorRound& round, StepTimes& times,
+                         const std::string& commitStep, const std::string& modifyStep)
+{
+    ListToday(round.kind);
+    times.add(StepTimes::Side::Layer, commitStep,
+              TimedEditorClick(dialogs, round.openNew, round.fillNew, round.commit,
+                               QStringLiteral("该单据提交成功!")));
+    ListDocument(round.kind, round.number);
+    round.changeLines(DM1->ADOC1);
+    times.add(StepTimes::Side::Layer, modifyStep,
+              TimedEditorClick(dialogs, round.openModify, round.fillModify, round.save,
+                               QStringLiteral("该单据修改成功!")));
 }

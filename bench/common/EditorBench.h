@@ -4,8 +4,11 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <string>
 
+class Connection;
 class QAbstractButton;
+class StepTimes;
 class ScriptedDialogHost;
 struct DocumentKind;
 
@@ -50,3 +53,20 @@ void ListDocument(const DocumentKind& kind, const QString& number);
 double TimedEditorClick(ScriptedDialogHost& dialogs, const std::function<void()>& open,
                         const std::function<void()>& fill,
                         const std::function<QAbstractButton*()>& button, const QString& success);
+
+// A document entered anew through its editor and committed with 提交单据, then, once
+// `changeLines` has done to its lines what the line form would, opened for 修改 and
+// saved with 保存单据: each click timed as one step of the layer side.
+struct EditorRound {
+    const DocumentKind& kind;
+    QString number;
+    std::function<void()> openNew;
+    std::function<void()> fillNew;
+    std::function<QAbstractButton*()> commit;
+    std::function<void(Connection&)> changeLines;
+    std::function<void()> openModify;
+    std::function<void()> fillModify;
+    std::function<QAbstractButton*()> save;
+};
+void TimeCommitAndModify(ScriptedDialogHost& dialogs, const EditorRound& round, StepTimes& times,
+                         const std::string& commitStep, const std::string& modifyStep);

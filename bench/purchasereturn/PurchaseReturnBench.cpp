@@ -13,6 +13,7 @@
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
+#include "ReturnPlan.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
@@ -38,6 +39,8 @@
 namespace
 {
 
+using namespace ReturnPlan;
+
 // The editor dates a new return today.
 const QString Today = DateText(QDate::currentDate());
 const QString Number =
@@ -50,42 +53,15 @@ const QString SecondHandler = QStringLiteral("王强");
 const QString ReceiptNumber = QStringLiteral("CGRK20260401-T1");
 const QString ReceiptDate = QStringLiteral("2026-04-01");
 
-constexpr int ReturnLines = 200;
-// Lines the modify-save adds (after the committed ones), the first half handsets.
-constexpr int AddedLines = 50;
 constexpr qlonglong HandsetPrice = 10000000; // ten-thousandths
 constexpr qlonglong ExchangePrice = 9500000;
 constexpr qlonglong PartPrice = 250000;
 constexpr double PartsHeld = 10;
 constexpr double PartsReturned = 2;
 
-bool isHandset(int i)
-{
-    return i < ReturnLines / 2 || (i >= ReturnLines && i < ReturnLines + AddedLines / 2);
-}
-
-bool isExchange(int i)
-{
-    return i % 2 == 0;
-}
-
-// The committed lines the modify-save removes: an exchange and a plain return of every
-// eight, handsets and accessories alike.
-bool isRemoved(int i)
-{
-    return i < ReturnLines && i % 8 < 2;
-}
-
-QString returnedCode(int i)
-{
-    return isHandset(i) ? QStringLiteral("RH%1").arg(i, 6, 10, QLatin1Char('0'))
-                        : QStringLiteral("RP%1").arg(i, 4, 10, QLatin1Char('0'));
-}
-
 QString exchangeCode(int i)
 {
-    return isHandset(i) ? QStringLiteral("XH%1").arg(i, 6, 10, QLatin1Char('0'))
-                        : QStringLiteral("XP%1").arg(i, 4, 10, QLatin1Char('0'));
+    return ExchangeCode(i, QLatin1Char('X'));
 }
 
 QString model(bool handset)
@@ -111,8 +87,8 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
         for (const QString& name : {Handler, SecondHandler}) {
             c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {name});
         }
-        for (int i = 0; i < ReturnLines + AddedLines; ++i) {
-            const bool handset = isHandset(i);
+        for (int i = 0; i < Lines + Added; ++i) {
+            const bool handset = IsHandset(i);
             const double sl = handset ? 1 : PartsHeld;
             const qlonglong dj = handset ? HandsetPrice : PartPrice;
             const QVariantList row{ReceiptNumber,
@@ -122,7 +98,7 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
                                    qlonglong(double(dj) * sl),
                                    category(handset),
                                    Supplier,
-                                   returnedCode(i),
+                                   ReturnedCode(i),
                                    Warehouse,
                                    ReceiptDate,
                                    Handler};
@@ -138,7 +114,7 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
                 c.execute(QStringLiteral("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, "
                                          "xzzt, dh, pz) VALUES ('N95', '手机', '诺基亚', '黑色', "
                                          "?, ?, ?, ?, ?, ?, '标配')"),
-                          {Supplier, returnedCode(i), ReceiptDate, Handler,
+                          {Supplier, ReturnedCode(i), ReceiptDate, Handler,
                            QStringLiteral("采购入库(%1)").arg(Warehouse), ReceiptNumber});
             }
         }
@@ -148,8 +124,8 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
 // One line as the return line form writes it from the picked stock row.
 void returnLine(Connection& c, int i)
 {
-    const bool handset = isHandset(i);
-    const bool exchange = isExchange(i);
+    const bool handset = IsHandset(i);
+    const bool exchange = IsExchange(i);
     const double sl = handset ? 1 : PartsReturned;
     const qlonglong dj = handset ? HandsetPrice : PartPrice;
     const qlonglong je = qlonglong(double(dj) * sl);
@@ -160,7 +136,7 @@ void returnLine(Connection& c, int i)
         "kdrqy, shy, ydj, yzk, thcj, bj");
     QVariantList values{Number,
                         exchange ? QStringLiteral("退换货") : QStringLiteral("仅退货"),
-                        returnedCode(i),
+                        ReturnedCode(i),
                         category(handset),
                         QStringLiteral("诺基亚"),
                         model(handset),
@@ -193,33 +169,14 @@ void returnLine(Connection& c, int i)
     c.execute(sql + QStringLiteral(") VALUES (") + marks + QStringLiteral(")"), values);
 }
 
-// The return's "dz" lines, as the line form enters them (after start-up, which clears
-// lines left over).
 void enterLines(Connection& c)
 {
-    Transaction t(c);
-    for (int i = 0; i < ReturnLines; ++i) {
-        returnLine(c, i);
-    }
-    t.commit();
+    EnterLines(c, returnLine);
 }
 
-// What the editor did before 保存单据: a quarter of the lines marked "ds", the added
-// lines entered.
 void prepareModify(Connection& c)
 {
-    Transaction t(c);
-    for (int i = 0; i < ReturnLines; ++i) {
-        if (isRemoved(i)) {
-            c.execute(QStringLiteral("UPDATE cgtkc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
-                                     "ch = ?"),
-                      {Number, returnedCode(i)});
-        }
-    }
-    for (int i = ReturnLines; i < ReturnLines + AddedLines; ++i) {
-        returnLine(c, i);
-    }
-    t.commit();
+    ChangeLines(c, QStringLiteral("cgtkc"), Number, returnLine);
 }
 
 qlonglong totalInForce(Connection& c)
@@ -264,34 +221,34 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
     {
         FormsOnFile forms(path, key);
         enterLines(DM1->ADOC1);
-        ListToday(kind);
         Ftjcgtk1->Edit13->setText(QStringLiteral("系统管理员"));
-        times.add(StepTimes::Side::Layer, CommitStep,
-                  TimedEditorClick(
-                      forms.dialogs(), [] { Ftjcgtk1->OpenForNew(); },
-                      [] {
-                          Operator::choose(Ftjcgtk1->DBLookupComboBox1, Supplier);
-                          Operator::choose(Ftjcgtk1->DBLookupComboBox2, Warehouse);
-                          Operator::choose(Ftjcgtk1->DBLookupComboBox3, Handler);
-                          Operator::type(Ftjcgtk1->Edit1, Number);
-                          Ftjcgtk1->RecomputeMoney();
-                          Operator::choose(Ftjcgtk1->ComboBox1, QStringLiteral("欠款"));
-                          Operator::type(Ftjcgtk1->Edit6, Money::fromUnits(Refunded).toText());
-                      },
-                      [] { return Ftjcgtk1->BitBtn2; }, QStringLiteral("该单据提交成功!")));
-
-        ListDocument(kind, Number);
-        prepareModify(DM1->ADOC1);
-        times.add(StepTimes::Side::Layer, ModifyStep,
-                  TimedEditorClick(
-                      forms.dialogs(), [] { Ftjcgtk1->OpenForModify(); },
-                      [] {
-                          Operator::click(Ftjcgtk1->Edit9);
-                          Operator::choose(Ftjcgtk1->DBLookupComboBox3, SecondHandler);
-                          Ftjcgtk1->selectLinesInForce();
-                          Ftjcgtk1->RecomputeMoney();
-                      },
-                      [] { return Ftjcgtk1->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+        TimeCommitAndModify(forms.dialogs(),
+                            {.kind = kind,
+                             .number = Number,
+                             .openNew = [] { Ftjcgtk1->OpenForNew(); },
+                             .fillNew =
+                                 [] {
+                                     Operator::choose(Ftjcgtk1->DBLookupComboBox1, Supplier);
+                                     Operator::choose(Ftjcgtk1->DBLookupComboBox2, Warehouse);
+                                     Operator::choose(Ftjcgtk1->DBLookupComboBox3, Handler);
+                                     Operator::type(Ftjcgtk1->Edit1, Number);
+                                     Ftjcgtk1->RecomputeMoney();
+                                     Operator::choose(Ftjcgtk1->ComboBox1, QStringLiteral("欠款"));
+                                     Operator::type(Ftjcgtk1->Edit6,
+                                                    Money::fromUnits(Refunded).toText());
+                                 },
+                             .commit = [] { return Ftjcgtk1->BitBtn2; },
+                             .changeLines = prepareModify,
+                             .openModify = [] { Ftjcgtk1->OpenForModify(); },
+                             .fillModify =
+                                 [] {
+                                     Operator::click(Ftjcgtk1->Edit9);
+                                     Operator::choose(Ftjcgtk1->DBLookupComboBox3, SecondHandler);
+                                     Ftjcgtk1->selectLinesInForce();
+                                     Ftjcgtk1->RecomputeMoney();
+                                 },
+                             .save = [] { return Ftjcgtk1->BitBtn4; }},
+                            times, CommitStep, ModifyStep);
     }
     LayerOutcome = outcome(path, key);
 }

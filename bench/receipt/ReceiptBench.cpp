@@ -1,10 +1,10 @@
 // Times the commit of a purchase receipt of 200 and of 1,000 lines (half handsets, half
 // accessories that merge into existing stock rows) and its modify-save (a quarter of
 // the lines removed, as many added, the warehouse changed) through the receipt editor's
-// own 提交单据 and 保存单据 (headless, as the form tests drive it), side by side with a plain program that runs the same statements through the
-// engine's own calls (prepared once, bound, one transaction each), on copies of the
-// start-up benchmark's large file with the same indexes. Both sides must leave the
-// same rows; the modify-save's time per line must not grow with the lines.
+// own 提交单据 and 保存单据 (headless, as the form tests drive it), side by side with a plain
+// program that runs the same statements through the engine's own calls (prepared once, bound, one
+// transaction each), on copies of the start-up benchmark's large file with the same indexes. Both
+// sides must leave the same rows; the modify-save's time per line must not grow with the lines.
 //
 //   bench_receipt [folder]      generate the large file (once) into folder, then run
 #include "BenchKit.h"
@@ -168,34 +168,33 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
     {
         FormsOnFile forms(path, key);
         enterLines(DM1->ADOC1);
-        ListToday(kind);
         Ftjcgz->Edit13->setText(QStringLiteral("系统管理员"));
-        times.add(StepTimes::Side::Layer, commitStep(),
-                  TimedEditorClick(
-                      forms.dialogs(), [] { Ftjcgz->OpenForNew(); },
-                      [] {
-                          Operator::choose(Ftjcgz->DBLookupComboBox1, Supplier);
-                          Operator::choose(Ftjcgz->DBLookupComboBox2, FirstWarehouse);
-                          Operator::choose(Ftjcgz->DBLookupComboBox3, Handler);
-                          Operator::type(Ftjcgz->Edit1, Number);
-                          Ftjcgz->RecomputeMoney();
-                          Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("欠款"));
-                          Operator::type(Ftjcgz->Edit6, AdvanceText);
-                      },
-                      [] { return Ftjcgz->BitBtn2; }, QStringLiteral("该单据提交成功!")));
-
-        ListDocument(kind, Number);
-        prepareModify(DM1->ADOC1);
-        times.add(StepTimes::Side::Layer, modifyStep(),
-                  TimedEditorClick(
-                      forms.dialogs(), [] { Ftjcgz->OpenForModify(); },
-                      [] {
-                          Operator::click(Ftjcgz->Edit4);
-                          Operator::choose(Ftjcgz->DBLookupComboBox2, SecondWarehouse);
-                          Ftjcgz->selectLinesInForce();
-                          Ftjcgz->RecomputeMoney();
-                      },
-                      [] { return Ftjcgz->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+        TimeCommitAndModify(forms.dialogs(),
+                            {.kind = kind,
+                             .number = Number,
+                             .openNew = [] { Ftjcgz->OpenForNew(); },
+                             .fillNew =
+                                 [] {
+                                     Operator::choose(Ftjcgz->DBLookupComboBox1, Supplier);
+                                     Operator::choose(Ftjcgz->DBLookupComboBox2, FirstWarehouse);
+                                     Operator::choose(Ftjcgz->DBLookupComboBox3, Handler);
+                                     Operator::type(Ftjcgz->Edit1, Number);
+                                     Ftjcgz->RecomputeMoney();
+                                     Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("欠款"));
+                                     Operator::type(Ftjcgz->Edit6, AdvanceText);
+                                 },
+                             .commit = [] { return Ftjcgz->BitBtn2; },
+                             .changeLines = prepareModify,
+                             .openModify = [] { Ftjcgz->OpenForModify(); },
+                             .fillModify =
+                                 [] {
+                                     Operator::click(Ftjcgz->Edit4);
+                                     Operator::choose(Ftjcgz->DBLookupComboBox2, SecondWarehouse);
+                                     Ftjcgz->selectLinesInForce();
+                                     Ftjcgz->RecomputeMoney();
+                                 },
+                             .save = [] { return Ftjcgz->BitBtn4; }},
+                            times, commitStep(), modifyStep());
     }
     LayerOutcome = outcome(path, key);
 }
@@ -363,9 +362,9 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     p.run("SELECT 1 FROM cgzwz WHERE dh = ? LIMIT 1", {u8(Number)});
     std::vector<PlainLine> lines = readLines(p, "dz");
     checkLines(p, lines);
-    p.run(HeaderInsert, {u8(Number), u8(Today), std::string("欠款"), first.ghs,
-                         Advance, u8(Today), first.ck, due(), Advance,
-                         due() - Advance, due(), std::string("系统管理员"), first.jsr, 100.0});
+    p.run(HeaderInsert,
+          {u8(Number), u8(Today), std::string("欠款"), first.ghs, Advance, u8(Today), first.ck,
+           due(), Advance, due() - Advance, due(), std::string("系统管理员"), first.jsr, 100.0});
     const long long id = p.lastId();
     for (const PlainLine& l : lines) {
         applyLine(p, l, first);
@@ -422,8 +421,8 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     p.run("UPDATE cgzwz SET fkfs = ?, ghs = ?, ybfk = ?, fkrq = ?, ck = ?, ygfk = ?, yjfk = ?, qk "
           "= ?, hjje = ?, "
           "zd = ?, sh = ?, zk = ? WHERE id = ?",
-          {std::string("欠款"), second.ghs, Advance, u8(Today), second.ck, due(),
-           Advance, due() - Advance, due(), std::string("系统管理员"), second.jsr, 100.0, id});
+          {std::string("欠款"), second.ghs, Advance, u8(Today), second.ck, due(), Advance,
+           due() - Advance, due(), std::string("系统管理员"), second.jsr, 100.0, id});
     lines = readLines(p, "dz");
     checkLines(p, lines);
     for (const PlainLine& l : lines) {

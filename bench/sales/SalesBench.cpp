@@ -1,6 +1,6 @@
 // Times the sales documents through the layer (the sale through the editor's own
-// 提交单据 and 保存单据, headless as the form tests drive it), side by side with a plain program that
-// runs the same statements through the engine's own calls (prepared once, bound, one
+// 提交单据 and 保存单据, headless as the form tests drive it), side by side with a plain program
+// that runs the same statements through the engine's own calls (prepared once, bound, one
 // transaction), on copies of one large file (50,000 stock and serial rows in the issuing
 // warehouse, 300,000 sales history rows, 20,000 sales documents) with the same indexes:
 //  - the commit of a 200-line sale (100 handsets, 100 accessories from merged rows) and
@@ -164,7 +164,8 @@ std::vector<QString> outcome(const QString& path, const QByteArray& key)
          {QStringLiteral("xsfx"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
          {QStringLiteral("skmxz"), QStringLiteral("WHERE dh = ? ORDER BY id"), number},
          {QStringLiteral("kcfx"), QStringLiteral("WHERE ghs = ? ORDER BY id"), {Supplier}},
-         {QStringLiteral("chgz"), QStringLiteral("WHERE ghs = ? AND ch LIKE 'IMEI%' ORDER BY id"),
+         {QStringLiteral("chgz"),
+          QStringLiteral("WHERE ghs = ? AND ch LIKE 'IMEI%' ORDER BY id"),
           {Supplier}},
          {QStringLiteral("kh"), QStringLiteral("WHERE jc = ? ORDER BY id"), {Customer}}});
 }
@@ -177,34 +178,33 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
     {
         FormsOnFile forms(path, key);
         enterLines(DM1->ADOC1);
-        ListToday(kind);
         Ftjxsz->Edit16->setText(QStringLiteral("系统管理员"));
-        times.add(StepTimes::Side::Layer, "commit, 200 lines",
-                  TimedEditorClick(
-                      forms.dialogs(), [] { Ftjxsz->OpenForNew(); },
-                      [] {
-                          Operator::choose(Ftjxsz->DBLookupComboBox1, Customer);
-                          Operator::choose(Ftjxsz->DBLookupComboBox2, Warehouse);
-                          Operator::choose(Ftjxsz->DBLookupComboBox3, Handler);
-                          Operator::type(Ftjxsz->Edit1, Number);
-                          Ftjxsz->RecomputeMoney();
-                          Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("欠款"));
-                          Operator::type(Ftjxsz->Edit6, QStringLiteral("5000"));
-                      },
-                      [] { return Ftjxsz->BitBtn2; }, QStringLiteral("该单据提交成功!")));
-
-        ListDocument(kind, Number);
-        prepareModify(DM1->ADOC1);
-        times.add(StepTimes::Side::Layer, "modify-save",
-                  TimedEditorClick(
-                      forms.dialogs(), [] { Ftjxsz->OpenForModify(); },
-                      [] {
-                          Operator::click(Ftjxsz->Edit9);
-                          Operator::choose(Ftjxsz->DBLookupComboBox3, NewHandler);
-                          Ftjxsz->selectLinesInForce();
-                          Ftjxsz->RecomputeMoney();
-                      },
-                      [] { return Ftjxsz->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+        TimeCommitAndModify(forms.dialogs(),
+                            {.kind = kind,
+                             .number = Number,
+                             .openNew = [] { Ftjxsz->OpenForNew(); },
+                             .fillNew =
+                                 [] {
+                                     Operator::choose(Ftjxsz->DBLookupComboBox1, Customer);
+                                     Operator::choose(Ftjxsz->DBLookupComboBox2, Warehouse);
+                                     Operator::choose(Ftjxsz->DBLookupComboBox3, Handler);
+                                     Operator::type(Ftjxsz->Edit1, Number);
+                                     Ftjxsz->RecomputeMoney();
+                                     Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("欠款"));
+                                     Operator::type(Ftjxsz->Edit6, QStringLiteral("5000"));
+                                 },
+                             .commit = [] { return Ftjxsz->BitBtn2; },
+                             .changeLines = prepareModify,
+                             .openModify = [] { Ftjxsz->OpenForModify(); },
+                             .fillModify =
+                                 [] {
+                                     Operator::click(Ftjxsz->Edit9);
+                                     Operator::choose(Ftjxsz->DBLookupComboBox3, NewHandler);
+                                     Ftjxsz->selectLinesInForce();
+                                     Ftjxsz->RecomputeMoney();
+                                 },
+                             .save = [] { return Ftjxsz->BitBtn4; }},
+                            times, "commit, 200 lines", "modify-save");
     }
     LayerOutcome = outcome(path, key);
 }
@@ -433,7 +433,8 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     commitLineStatus(p);
     applyMoney(p, u8(NewHandler));
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));    PlainOutcome = outcome(path, key);
+    times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));
+    PlainOutcome = outcome(path, key);
 }
 
 // ---- search as you type

@@ -13,6 +13,7 @@
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
+#include "ReturnPlan.h"
 #include "SalesLargeDatabase.h"
 
 #include "core/DocumentKinds.h"
@@ -38,6 +39,8 @@
 namespace
 {
 
+using namespace ReturnPlan;
+
 // The editor dates a new return today.
 const QString ReturnNumber =
     DocumentNumber::Prefill(QStringLiteral("XSTK"), QDate::currentDate()) + QStringLiteral("B1");
@@ -50,36 +53,14 @@ const QString Date = DateText(QDate::currentDate());
 const QString SaleDate = QStringLiteral("2026-04-20");
 const QString StockDate = QStringLiteral("2026-04-01");
 const QString StockNumber = QStringLiteral("CGRK20260401-1");
-constexpr int ReturnLines = 200;
-// Lines the modify-save adds (after the committed ones), the first half handsets.
-constexpr int AddedLines = 50;
 constexpr qlonglong HandsetCost = 20000000; // ten-thousandths
 constexpr qlonglong HandsetPrice = 30000000;
 constexpr qlonglong PartCost = 200000;
 constexpr qlonglong PartPrice = 300000;
 
-bool isHandset(int i)
-{
-    return i < ReturnLines / 2 || (i >= ReturnLines && i < ReturnLines + AddedLines / 2);
-}
-
-// The committed lines the modify-save removes: an exchange and a plain return of every
-// eight, handsets and accessories alike.
-bool isRemoved(int i)
-{
-    return i < ReturnLines && i % 8 < 2;
-}
-
-QString returnedCode(int i)
-{
-    return isHandset(i) ? QStringLiteral("RH%1").arg(i, 6, 10, QLatin1Char('0'))
-                        : QStringLiteral("RP%1").arg(i, 4, 10, QLatin1Char('0'));
-}
-
 QString exchangeCode(int i)
 {
-    return isHandset(i) ? QStringLiteral("EH%1").arg(i, 6, 10, QLatin1Char('0'))
-                        : QStringLiteral("EP%1").arg(i, 4, 10, QLatin1Char('0'));
+    return ExchangeCode(i, QLatin1Char('E'));
 }
 
 // ---- the same set-up on both sides, untimed
@@ -123,8 +104,8 @@ void soldRow(Connection& c, const QString& ch, bool handset)
 // One "dz" line as the return line form writes it from the picked rows.
 void returnLine(Connection& c, int i)
 {
-    const bool handset = isHandset(i);
-    const bool exchange = i % 2 == 0;
+    const bool handset = IsHandset(i);
+    const bool exchange = IsExchange(i);
     const double sl = handset ? 1 : 2;
     const qlonglong dj = handset ? HandsetPrice : PartPrice;
     const qlonglong je = qlonglong(double(dj) * sl);
@@ -149,7 +130,7 @@ void returnLine(Connection& c, int i)
          dj,
          je,
          lb,
-         returnedCode(i),
+         ReturnedCode(i),
          exchange ? QStringLiteral("退换货") : QStringLiteral("仅退货"),
          exchange ? exchangeCode(i) : QString(),
          exchange ? gg : QString(),
@@ -191,16 +172,16 @@ QString prepareCopy(const QString& source, const QString& work, const QByteArray
     c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {SalesLargeWarehouse});
     c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
     c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {SecondHandler});
-    for (int i = 0; i < ReturnLines + AddedLines; ++i) {
-        const bool handset = isHandset(i);
-        soldRow(c, returnedCode(i), handset);
+    for (int i = 0; i < Lines + Added; ++i) {
+        const bool handset = IsHandset(i);
+        soldRow(c, ReturnedCode(i), handset);
         if (handset) {
-            serialRow(c, returnedCode(i), QStringLiteral("销售出库(一号仓)"), SaleNumber);
+            serialRow(c, ReturnedCode(i), QStringLiteral("销售出库(一号仓)"), SaleNumber);
         } else {
             // The accessory is still kept: the returned ones merge into its row.
-            stockRow(c, returnedCode(i), false, 10);
+            stockRow(c, ReturnedCode(i), false, 10);
         }
-        if (i % 2 == 0) {
+        if (IsExchange(i)) {
             stockRow(c, exchangeCode(i), handset, handset ? 1 : 10);
             if (handset) {
                 serialRow(c, exchangeCode(i), QStringLiteral("采购入库(一号仓)"), StockNumber);
@@ -211,33 +192,14 @@ QString prepareCopy(const QString& source, const QString& work, const QByteArray
     return work;
 }
 
-// The return's "dz" lines, as the line form enters them (after start-up, which clears
-// lines left over).
 void enterLines(Connection& c)
 {
-    Transaction t(c);
-    for (int i = 0; i < ReturnLines; ++i) {
-        returnLine(c, i);
-    }
-    t.commit();
+    EnterLines(c, returnLine);
 }
 
-// What the editor did before 保存单据: a quarter of the lines marked "ds", the added
-// lines entered.
 void prepareModify(Connection& c)
 {
-    Transaction t(c);
-    for (int i = 0; i < ReturnLines; ++i) {
-        if (isRemoved(i)) {
-            c.execute(QStringLiteral("UPDATE xstkc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
-                                     "ch = ?"),
-                      {ReturnNumber, returnedCode(i)});
-        }
-    }
-    for (int i = ReturnLines; i < ReturnLines + AddedLines; ++i) {
-        returnLine(c, i);
-    }
-    t.commit();
+    ChangeLines(c, QStringLiteral("xstkc"), ReturnNumber, returnLine);
 }
 
 qlonglong documentTotal(Connection& c)
@@ -283,34 +245,34 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
     {
         FormsOnFile forms(path, key);
         enterLines(DM1->ADOC1);
-        ListToday(kind);
         Ftjxst->Edit16->setText(QStringLiteral("系统管理员"));
-        times.add(StepTimes::Side::Layer, CommitStep,
-                  TimedEditorClick(
-                      forms.dialogs(), [] { Ftjxst->OpenForNew(); },
-                      [] {
-                          Operator::choose(Ftjxst->DBLookupComboBox1, Customer);
-                          Operator::choose(Ftjxst->DBLookupComboBox2, SalesLargeWarehouse);
-                          Operator::choose(Ftjxst->DBLookupComboBox3, Handler);
-                          Operator::type(Ftjxst->Edit1, ReturnNumber);
-                          Ftjxst->RecomputeMoney();
-                          Operator::choose(Ftjxst->ComboBox1, QStringLiteral("欠款"));
-                          Operator::type(Ftjxst->Edit6, Money::fromUnits(PaidNow).toText());
-                      },
-                      [] { return Ftjxst->BitBtn2; }, QStringLiteral("该单据提交成功!")));
-
-        ListDocument(kind, ReturnNumber);
-        prepareModify(DM1->ADOC1);
-        times.add(StepTimes::Side::Layer, ModifyStep,
-                  TimedEditorClick(
-                      forms.dialogs(), [] { Ftjxst->OpenForModify(); },
-                      [] {
-                          Operator::click(Ftjxst->Edit9);
-                          Operator::choose(Ftjxst->DBLookupComboBox3, SecondHandler);
-                          Ftjxst->selectLinesInForce();
-                          Ftjxst->RecomputeMoney();
-                      },
-                      [] { return Ftjxst->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+        TimeCommitAndModify(
+            forms.dialogs(),
+            {.kind = kind,
+             .number = ReturnNumber,
+             .openNew = [] { Ftjxst->OpenForNew(); },
+             .fillNew =
+                 [] {
+                     Operator::choose(Ftjxst->DBLookupComboBox1, Customer);
+                     Operator::choose(Ftjxst->DBLookupComboBox2, SalesLargeWarehouse);
+                     Operator::choose(Ftjxst->DBLookupComboBox3, Handler);
+                     Operator::type(Ftjxst->Edit1, ReturnNumber);
+                     Ftjxst->RecomputeMoney();
+                     Operator::choose(Ftjxst->ComboBox1, QStringLiteral("欠款"));
+                     Operator::type(Ftjxst->Edit6, Money::fromUnits(PaidNow).toText());
+                 },
+             .commit = [] { return Ftjxst->BitBtn2; },
+             .changeLines = prepareModify,
+             .openModify = [] { Ftjxst->OpenForModify(); },
+             .fillModify =
+                 [] {
+                     Operator::click(Ftjxst->Edit9);
+                     Operator::choose(Ftjxst->DBLookupComboBox3, SecondHandler);
+                     Ftjxst->selectLinesInForce();
+                     Ftjxst->RecomputeMoney();
+                 },
+             .save = [] { return Ftjxst->BitBtn4; }},
+            times, CommitStep, ModifyStep);
     }
     LayerOutcome = outcome(path, key);
 }

@@ -194,14 +194,14 @@ std::vector<QString> outcome(const QString& path, const QByteArray& key)
 {
     const QString ours = QStringLiteral("WHERE dh LIKE 'CHTK2026%' ORDER BY id");
     const QVariantList warehouses{Source, Receiving, Changed, Batch};
-    return Outcome(path, key,
-                   {{QStringLiteral("jtzwz"), ours, {}},
-                    {QStringLiteral("jtzwc"), ours, {}},
-                    {QStringLiteral("dbfx"), ours, {}},
-                    {QStringLiteral("kcfx"), QStringLiteral("WHERE ck IN (?, ?, ?, ?) ORDER BY id"),
-                     warehouses},
-                    {QStringLiteral("chgz"), QStringLiteral("WHERE ch LIKE 'TIMEI%' ORDER BY id"),
-                     {}}});
+    return Outcome(
+        path, key,
+        {{QStringLiteral("jtzwz"), ours, {}},
+         {QStringLiteral("jtzwc"), ours, {}},
+         {QStringLiteral("dbfx"), ours, {}},
+         {QStringLiteral("kcfx"), QStringLiteral("WHERE ck IN (?, ?, ?, ?) ORDER BY id"),
+          warehouses},
+         {QStringLiteral("chgz"), QStringLiteral("WHERE ch LIKE 'TIMEI%' ORDER BY id"), {}}});
 }
 
 std::vector<QString> LayerOutcome, PlainOutcome;
@@ -212,30 +212,30 @@ void runOnForms(const QString& path, const QByteArray& key, StepTimes& times)
     FormsOnFile forms(path, key);
     Connection& c = DM1->ADOC1;
     enterLines(c);
-    ListToday(kind);
     Ftjjtz->Edit5->setText(QStringLiteral("系统管理员"));
-    times.add(StepTimes::Side::Layer, "commit, 200 lines",
-              TimedEditorClick(
-                  forms.dialogs(), [] { Ftjjtz->OpenForNew(); },
-                  [] {
-                      Operator::choose(Ftjjtz->DBLookupComboBox1, Source);
-                      Operator::choose(Ftjjtz->DBLookupComboBox2, Receiving);
-                      Operator::choose(Ftjjtz->DBLookupComboBox3, Handler);
-                      Operator::type(Ftjjtz->Edit1, Number);
-                      Operator::type(Ftjjtz->Edit3, QStringLiteral("补货"));
-                  },
-                  [] { return Ftjjtz->BitBtn2; }, QStringLiteral("该单据提交成功!")));
-    ListDocument(kind, Number);
-    prepareModify(c);
-    times.add(StepTimes::Side::Layer, "modify-save",
-              TimedEditorClick(
-                  forms.dialogs(), [] { Ftjjtz->OpenForModify(); },
-                  [] {
-                      Operator::click(Ftjjtz->Edit10);
-                      Operator::choose(Ftjjtz->DBLookupComboBox2, Changed);
-                      Ftjjtz->selectLinesInForce();
-                  },
-                  [] { return Ftjjtz->BitBtn4; }, QStringLiteral("该单据修改成功!")));
+    TimeCommitAndModify(forms.dialogs(),
+                        {.kind = kind,
+                         .number = Number,
+                         .openNew = [] { Ftjjtz->OpenForNew(); },
+                         .fillNew =
+                             [] {
+                                 Operator::choose(Ftjjtz->DBLookupComboBox1, Source);
+                                 Operator::choose(Ftjjtz->DBLookupComboBox2, Receiving);
+                                 Operator::choose(Ftjjtz->DBLookupComboBox3, Handler);
+                                 Operator::type(Ftjjtz->Edit1, Number);
+                                 Operator::type(Ftjjtz->Edit3, QStringLiteral("补货"));
+                             },
+                         .commit = [] { return Ftjjtz->BitBtn2; },
+                         .changeLines = prepareModify,
+                         .openModify = [] { Ftjjtz->OpenForModify(); },
+                         .fillModify =
+                             [] {
+                                 Operator::click(Ftjjtz->Edit10);
+                                 Operator::choose(Ftjjtz->DBLookupComboBox2, Changed);
+                                 Ftjjtz->selectLinesInForce();
+                             },
+                         .save = [] { return Ftjjtz->BitBtn4; }},
+                        times, "commit, 200 lines", "modify-save");
     QElapsedTimer timer;
 
     const std::vector<DocumentRow> rows = batchRows(c);
