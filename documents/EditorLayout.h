@@ -151,6 +151,7 @@ struct LineFormLook {
     int spacing = -1;
     std::vector<EditorControl> controls{};
     std::vector<GridColumn> gridColumns{};
+    bool buttonsUnder = false; // the buttons row at the bottom, under the Under texts
 };
 
 void BuildLineFormLook(Form& form, const LineFormLook& look);
