@@ -312,7 +312,7 @@ std::optional<ReturnLineRefusal> ReturnLineStockTest(Connection& db,
         {.inForce = entry.supplier, .stored = entry.storedSupplier}, entry.storedWarehouse);
 }
 
-void AppendPurchaseReturnLine(Connection& db, const PurchaseReturnEntry& entry)
+DocumentLine PurchaseReturnLineOf(const PurchaseReturnEntry& entry)
 {
     DocumentLine line;
     line.set(QStringLiteral("dh"), entry.number);
@@ -330,6 +330,5 @@ void AppendPurchaseReturnLine(Connection& db, const PurchaseReturnEntry& entry)
         difference -= entry.in->je;
     }
     line.set(QStringLiteral("thcj"), MoneyValue(difference));
-    line.set(QStringLiteral("bj"), LineStatusText(LineStatus::Entered));
-    AppendLineRow(db, Kind(DocKind::PurchaseReturn), line);
+    return line;
 }

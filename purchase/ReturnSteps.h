@@ -78,6 +78,6 @@ struct PurchaseReturnEntry {
 std::optional<ReturnLineRefusal> ReturnLineStockTest(Connection& db,
                                                      const PurchaseReturnEntry& entry);
 
-// Appends the entry's "dz" line, with its price difference thcj (the amount sent back less
-// the amount received back). Throws DataError; nothing is written then.
-void AppendPurchaseReturnLine(Connection& db, const PurchaseReturnEntry& entry);
+// The entry's line (its marker not set), with its price difference thcj: the amount sent
+// back less the amount received back.
+DocumentLine PurchaseReturnLineOf(const PurchaseReturnEntry& entry);

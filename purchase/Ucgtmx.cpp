@@ -1,10 +1,7 @@
 #include "purchase/Ucgtmx.h"
 
-#include "documents/DocumentLines.h"
-#include "documents/DocumentProtocol.h"
 #include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
-#include "purchase/ReturnSteps.h"
 #include "documents/StockRows.h"
 #include "purchase/Unithhmx1.h"
 #include "purchase/Unitthmx1.h"
@@ -14,11 +11,8 @@
 #include "basic/Unitsjpzsz1.h"
 #include "basic/Unitspsz1.h"
 #include "basic/Unityssz1.h"
-#include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
 
-#include "data/Connection.h"
-#include "data/DataError.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
 #include "forms/Controls.h"
@@ -308,20 +302,12 @@ PurchaseReturnEntry TFcgtmx::entryInForce() const
                               .ydj = Money::fromText(ydj->text()),
                               .yzk = Money::fromText(yzk->text())};
     if (exchanging()) {
-        entry.in = GoodsOfEdits({{Edit13, "ch"},
-                                 {Edit14, "lb"},
-                                 {Edit21, "pp"},
-                                 {Edit18, "gg"},
-                                 {Edit15, "dw"},
-                                 {Edit22, "bz"},
-                                 {Edit17, "sl"},
-                                 {Edit23, "dj"},
-                                 {Edit16, "zk"},
-                                 {Edit19, "je"}});
-        entry.in->ys =
-            TDocumentLines::ValueInForce({.wanted = CheckBox2, .lookup = DBLookupComboBox1});
-        entry.in->pz =
-            TDocumentLines::ValueInForce({.wanted = CheckBox3, .lookup = DBLookupComboBox2});
+        const EditColumns in = {{Edit13, "ch"}, {Edit14, "lb"}, {Edit21, "pp"}, {Edit18, "gg"},
+                                {Edit15, "dw"}, {Edit22, "bz"}, {Edit17, "sl"}, {Edit23, "dj"},
+                                {Edit16, "zk"}, {Edit19, "je"}};
+        entry.in = GoodsOfEdits(in);
+        entry.in->ys = TDocumentLines::ValueInForce({CheckBox2, DBLookupComboBox1, nullptr, {}});
+        entry.in->pz = TDocumentLines::ValueInForce({CheckBox3, DBLookupComboBox2, nullptr, {}});
     }
     if (m_editor->mode() == EditorMode::Modify) {
         entry.storedSupplier = m_editor->roles().lookups[0].stored->text();
@@ -345,7 +331,7 @@ void TFcgtmx::BitBtn1Click()
         return;
     }
     if (!AddEnteredLine(
-            *m_editor, [&] { AppendPurchaseReturnLine(DM1->ADOC1, entry); },
+            *m_editor, [&](Dataset& lines) { PutLineValues(lines, PurchaseReturnLineOf(entry)); },
             QStringLiteral("本次明细增加成功！"))) {
         return;
     }
