@@ -4,6 +4,7 @@
 #include "stock/TransferSteps.h"
 #include "stock/Unittjjtz1.h"
 
+#include "documents/DocumentLines.h"
 #include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
 #include "documents/StockRows.h"
@@ -132,27 +133,15 @@ void TFjtmx1::FormShow()
 
 void TFjtmx1::clearFields()
 {
-    for (Edit* e :
-         {Edit2, Edit6, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, ydh, ybz, ykdrq, ysh}) {
-        e->clear();
-    }
-    Edit3->setText(QStringLiteral("0"));
-    Edit4->setText(QStringLiteral("0.00"));
-    Edit7->setText(QStringLiteral("100"));
-    Edit5->setText(QStringLiteral("0.00"));
+    ResetEdits({Edit2, Edit6, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, ydh, ybz, ykdrq, ysh,
+                Edit3, Edit4, Edit7, Edit5});
 }
 
 void TFjtmx1::fillFields(const DocumentRow& row)
 {
     if (row.id == 0) {
-        for (Edit* e :
-             {Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, ydh, ybz, ykdrq, ysh}) {
-            e->clear();
-        }
-        Edit3->setText(QStringLiteral("0"));
-        Edit4->setText(QStringLiteral("0.00"));
-        Edit7->setText(QStringLiteral("100"));
-        Edit5->setText(QStringLiteral("0.00"));
+        ResetEdits({Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, ydh, ybz, ykdrq, ysh,
+                    Edit3, Edit4, Edit7, Edit5});
         return;
     }
     Edit2->setText(row.text(col("dw")));

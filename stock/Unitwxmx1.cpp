@@ -160,28 +160,15 @@ void TFwxmx1::resetBatch()
 
 void TFwxmx1::clearFields()
 {
-    for (Edit* e : {Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, Edit16, Edit18}) {
-        e->clear();
-    }
-    Edit3->setText(QStringLiteral("0"));
-    Edit4->setText(QStringLiteral("0.00"));
-    Edit7->setText(QStringLiteral("100"));
-    Edit5->setText(QStringLiteral("0.00"));
-    Edit6->setText(QStringLiteral("0.00"));
-    Edit17->setText(QStringLiteral("100"));
-    Edit19->setText(QStringLiteral("0.00"));
+    ResetEdits({Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, Edit16, Edit18, Edit3, Edit4,
+                Edit7, Edit5, Edit6, Edit17, Edit19});
 }
 
 void TFwxmx1::fillFields(const DocumentRow& row)
 {
     if (row.id == 0) {
-        for (Edit* e : {Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, Edit16}) {
-            e->clear();
-        }
-        Edit3->setText(QStringLiteral("0"));
-        Edit4->setText(QStringLiteral("0.00"));
-        Edit7->setText(QStringLiteral("100"));
-        Edit5->setText(QStringLiteral("0.00"));
+        ResetEdits({Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, Edit16, Edit3, Edit4,
+                    Edit7, Edit5});
         return;
     }
     Edit2->setText(row.text(col("dw")));
