@@ -221,9 +221,7 @@ bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& para
 
 void FillEdits(Dataset& rows, std::initializer_list<std::pair<Edit*, const char*>> edits)
 {
-    for (const auto& [edit, column] : edits) {
-        edit->setText(rows.field(QLatin1String(column)).asString());
-    }
+    FillEdits(rows, EditColumns(edits));
 }
 
 void PutEditTexts(Dataset& row, std::initializer_list<std::pair<const char*, const Edit*>> edits)
