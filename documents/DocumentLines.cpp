@@ -22,6 +22,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <string_view>
+
 namespace
 {
 
@@ -219,15 +221,56 @@ bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& para
 
 void FillEdits(Dataset& rows, std::initializer_list<std::pair<Edit*, const char*>> edits)
 {
-    for (const auto& [edit, column] : edits) {
-        edit->setText(rows.field(QLatin1String(column)).asString());
-    }
+    FillEdits(rows, EditColumns(edits));
 }
 
 void PutEditTexts(Dataset& row, std::initializer_list<std::pair<const char*, const Edit*>> edits)
 {
     for (const auto& [column, edit] : edits) {
         row.field(QLatin1String(column)).setAsString(edit->text());
+    }
+}
+
+void FillEdits(Dataset& rows, const EditColumns& edits)
+{
+    for (const auto& [edit, column] : edits) {
+        edit->setText(rows.field(QLatin1String(column)).asString());
+    }
+}
+
+StockLine GoodsOfEdits(const EditColumns& edits)
+{
+    StockLine goods;
+    const std::pair<const char*, QString StockLine::*> texts[] = {
+        {"ch", &StockLine::ch}, {"ys", &StockLine::ys}, {"lb", &StockLine::lb},
+        {"pp", &StockLine::pp}, {"gg", &StockLine::gg}, {"pz", &StockLine::pz},
+        {"dw", &StockLine::dw}, {"bz", &StockLine::bz}};
+    for (const auto& [edit, column] : edits) {
+        const std::string_view name = column;
+        const QString text = edit->text();
+        for (const auto& [textColumn, member] : texts) {
+            if (name == textColumn) {
+                goods.*member = text;
+            }
+        }
+        if (name == "sl") {
+            goods.sl = NumberFromText(text);
+        } else if (name == "dj") {
+            goods.dj = Money::fromText(text);
+        } else if (name == "zk") {
+            goods.zk = NumberFromText(text);
+        } else if (name == "je") {
+            goods.je = Money::fromText(text);
+        }
+    }
+    goods.ch = goods.ch.trimmed();
+    return goods;
+}
+
+void ResetEdits(std::initializer_list<Edit*> edits)
+{
+    for (Edit* e : edits) {
+        e->setText(e->refill());
     }
 }
 
@@ -281,7 +324,7 @@ void QuantityByCategory(Edit* quantity, const QString& category)
     if (IsSerialCategory(category)) {
         quantity->setText(QStringLiteral("1"));
         quantity->setGreyReadOnly(true);
-    } else if (category == u"配件" || category == u"电话机" || category == u"小灵通") {
+    } else if (IsCountedCategory(category)) {
         quantity->setText(QStringLiteral("0"));
         quantity->setGreyReadOnly(false);
     }

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <utility>
 #include <optional>
+#include <vector>
 
 class BitBtn;
 class CheckBox;
@@ -25,6 +26,7 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QWidget;
+struct StockLine;
 
 // A wanted attribute of a line (colour, configuration): the box that says it is
 // wanted, the lookup to choose it, and the read-only edit that shows the stored value
@@ -136,6 +138,16 @@ bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& para
 void FillEdits(Dataset& rows, std::initializer_list<std::pair<Edit*, const char*>> edits);
 // The edits' texts into the columns of the dataset's row being written.
 void PutEditTexts(Dataset& row, std::initializer_list<std::pair<const char*, const Edit*>> edits);
+// Edits and the columns of a row they show, in the order they are filled.
+using EditColumns = std::vector<std::pair<Edit*, const char*>>;
+void FillEdits(Dataset& rows, const EditColumns& edits);
+// The goods the edits show (checked texts) by their stock columns ("ch", "ys", "lb", "pp",
+// "gg", "pz", "dw", "bz", "sl", "dj", "zk", "je"; others are not goods): the code trimmed,
+// a column without an edit empty.
+StockLine GoodsOfEdits(const EditColumns& edits);
+// Each edit back to its first text (its refill "0.00", "100", "0", else empty), in the
+// order given: a category's quantity rule runs before a quantity given after it.
+void ResetEdits(std::initializer_list<Edit*> edits);
 // The price difference of a return line about to be written: the returned goods' amount
 // less the exchange goods' (none: nullptr), each quantity × price × discount / 100.
 // nullopt after the range refusal.

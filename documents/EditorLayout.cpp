@@ -370,11 +370,16 @@ void BuildLineFormLook(Form& form, const LineFormLook& look)
     }
     auto* buttons = new QHBoxLayout;
     FillRow(*buttons, areas[EditorArea::Buttons], &form);
-    layout->addLayout(buttons);
+    if (!look.buttonsUnder) {
+        layout->addLayout(buttons);
+    }
     FillGroups(parts, layout);
     layout->addWidget(parts.grid, 1);
     for (const auto& [at, pieces] : areas[EditorArea::Under]) {
         layout->addWidget(new QLabel(Text(pieces.front().first->text), &form));
+    }
+    if (look.buttonsUnder) {
+        layout->addLayout(buttons);
     }
 }
 

@@ -32,7 +32,8 @@ class TDM1;
 // row, the steps group and the buttons.
 // A line form (LineFormLook) has the buttons row on top, then its group boxes (each
 // holding the area of its place: Entry and Batch as grids, Search as a row), the stock
-// grid, and under it the Under texts, one a line.
+// grid, and under it the Under texts, one a line (and the buttons row, when the look puts
+// it under them).
 enum class EditorArea {
     Header,
     Invoice,
@@ -151,6 +152,7 @@ struct LineFormLook {
     int spacing = -1;
     std::vector<EditorControl> controls{};
     std::vector<GridColumn> gridColumns{};
+    bool buttonsUnder = false; // the buttons row at the bottom, under the Under texts
 };
 
 void BuildLineFormLook(Form& form, const LineFormLook& look);

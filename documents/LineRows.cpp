@@ -60,6 +60,21 @@ StockLine StockLineOf(const DocumentLine& line, LineGoods goods)
     return s;
 }
 
+void SetLineGoods(DocumentLine& line, const StockLine& goods, LineGoods which)
+{
+    const GoodsColumns& c = columnsOf(which);
+    const std::pair<const QString&, const QString&> texts[] = {
+        {c.ch, goods.ch}, {c.ys, goods.ys}, {c.lb, goods.lb}, {c.pp, goods.pp},
+        {c.gg, goods.gg}, {c.pz, goods.pz}, {c.dw, goods.dw}, {c.bz, goods.bz}};
+    for (const auto& [column, text] : texts) {
+        line.set(column, text);
+    }
+    line.set(c.sl, which == LineGoods::Exchange ? QVariant(qlonglong(goods.sl)) : goods.sl);
+    line.set(c.dj, MoneyValue(goods.dj));
+    line.set(c.zk, goods.zk);
+    line.set(c.je, MoneyValue(goods.je));
+}
+
 QSet<QString> LineCodes(const Dataset& lines, qint64 exceptRowId)
 {
     QSet<QString> codes;

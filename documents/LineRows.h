@@ -22,6 +22,9 @@ enum class LineGoods { Own, Exchange };
 // The goods of a line as a stock line: code, colour, category, brand, model,
 // configuration, unit, note, quantity, price, discount and amount, and the number.
 StockLine StockLineOf(const DocumentLine& line, LineGoods goods = LineGoods::Own);
+// The other way: the goods into a line's columns (not its number). The exchange quantity
+// goes in as a whole number, as its column keeps it.
+void SetLineGoods(DocumentLine& line, const StockLine& goods, LineGoods which = LineGoods::Own);
 
 // The trimmed codes of a line dataset's rows (the lines a form shows), but the row of id
 // exceptRowId (the line being changed). A code among them is not entered a second time.

@@ -56,6 +56,11 @@ bool IsTrackedCategory(const QString& category)
     return category == u"手机" || category == u"CDMA机";
 }
 
+bool IsCountedCategory(const QString& category)
+{
+    return category == u"配件" || category == u"电话机" || category == u"小灵通";
+}
+
 StockKey KeyOf(const StockLine& line, const QString& supplier, const QString& warehouse)
 {
     return {line.ch, line.ys, line.lb, line.pp, line.gg, line.pz, supplier, warehouse};

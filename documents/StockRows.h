@@ -23,6 +23,8 @@ class Connection;
 bool IsSerialCategory(const QString& category);
 // Also a serial row per code: "手机", "CDMA机".
 bool IsTrackedCategory(const QString& category);
+// Entered by quantity: "配件", "电话机", "小灵通".
+bool IsCountedCategory(const QString& category);
 
 // ---- stock rows
 

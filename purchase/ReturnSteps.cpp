@@ -301,3 +301,34 @@ std::optional<ReturnLineRefusal> ReturnLineStockTest(Connection& db, const QStri
     }
     return std::nullopt;
 }
+
+std::optional<ReturnLineRefusal> ReturnLineStockTest(Connection& db,
+                                                     const PurchaseReturnEntry& entry)
+{
+    const bool serialBack = entry.in && IsSerialCategory(entry.in->lb.trimmed());
+    return ReturnLineStockTest(
+        db, entry.number, KeyOf(entry.out, entry.supplier, entry.warehouse), entry.out.sl,
+        serialBack ? std::optional(entry.in->ch) : std::nullopt,
+        {.inForce = entry.supplier, .stored = entry.storedSupplier}, entry.storedWarehouse);
+}
+
+DocumentLine PurchaseReturnLineOf(const PurchaseReturnEntry& entry)
+{
+    DocumentLine line;
+    line.set(QStringLiteral("dh"), entry.number);
+    line.set(QStringLiteral("thbz"), entry.thbz);
+    line.set(QStringLiteral("thyy"), entry.thyy);
+    SetLineGoods(line, entry.out);
+    line.set(QStringLiteral("dhy"), entry.dhy);
+    line.set(QStringLiteral("kdrqy"), entry.kdrqy);
+    line.set(QStringLiteral("shy"), entry.shy);
+    line.set(QStringLiteral("ydj"), MoneyValue(entry.ydj));
+    line.set(QStringLiteral("yzk"), MoneyValue(entry.yzk));
+    Money difference = entry.out.je;
+    if (entry.in) {
+        SetLineGoods(line, *entry.in, LineGoods::Exchange);
+        difference -= entry.in->je;
+    }
+    line.set(QStringLiteral("thcj"), MoneyValue(difference));
+    return line;
+}

@@ -57,3 +57,27 @@ std::optional<ReturnLineRefusal> ReturnLineStockTest(Connection& db, const QStri
                                                      const std::optional<QString>& exchangeSerial,
                                                      const LineStockPartner& partner,
                                                      const std::optional<QString>& storedWarehouse);
+
+// One line of the return line form: the goods sent back as picked from a stock row of the
+// editor's supplier and warehouse (their price, discount and quantity typed) with that
+// row's stock-in data, and on an exchange line the goods received back.
+struct PurchaseReturnEntry {
+    QString number, thbz, thyy;
+    QString supplier, warehouse; // the editor's in force, which the picker listed under
+    StockLine out;
+    QString dhy, kdrqy, shy; // the picked row's stock-in number, date and handler
+    Money ydj, yzk;          // its price and discount (yzk: a money column)
+    std::optional<StockLine> in = {};
+    // In a modify: the stored document's supplier and warehouse.
+    QString storedSupplier = {};
+    std::optional<QString> storedWarehouse = {};
+};
+
+// ReturnLineStockTest of the entry: its goods sent back under the supplier and warehouse
+// in force, and a handset or SIM card received back.
+std::optional<ReturnLineRefusal> ReturnLineStockTest(Connection& db,
+                                                     const PurchaseReturnEntry& entry);
+
+// The entry's line (its marker not set), with its price difference thcj: the amount sent
+// back less the amount received back.
+DocumentLine PurchaseReturnLineOf(const PurchaseReturnEntry& entry);

@@ -1,10 +1,7 @@
 #include "purchase/Ucgtmx.h"
 
-#include "documents/DocumentLines.h"
-#include "documents/DocumentProtocol.h"
 #include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
-#include "purchase/ReturnSteps.h"
 #include "documents/StockRows.h"
 #include "purchase/Unithhmx1.h"
 #include "purchase/Unitthmx1.h"
@@ -14,11 +11,8 @@
 #include "basic/Unitsjpzsz1.h"
 #include "basic/Unitspsz1.h"
 #include "basic/Unityssz1.h"
-#include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
 
-#include "data/Connection.h"
-#include "data/DataError.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
 #include "forms/Controls.h"
@@ -33,12 +27,6 @@ namespace
 
 const QString ReturnOnly = QStringLiteral("仅退货");
 const QString Exchange = QStringLiteral("退换货");
-const QString ExchangeNoneText = QStringLiteral("无");
-
-bool countedByQuantity(const QString& category)
-{
-    return category == u"配件" || category == u"电话机" || category == u"小灵通";
-}
 
 } // namespace
 
@@ -182,27 +170,15 @@ void TFcgtmx::exchangeEnabled(bool on)
 
 void TFcgtmx::clearExchange()
 {
-    for (Edit* e : {Edit13, Edit15, Edit21, Edit18, Edit22}) {
-        e->clear();
-    }
-    Edit23->setText(QStringLiteral("0.00"));
-    Edit16->setText(QStringLiteral("100"));
-    Edit17->setText(QStringLiteral("0"));
-    Edit19->setText(QStringLiteral("0.00"));
+    ResetEdits({Edit13, Edit15, Edit21, Edit18, Edit22, Edit23, Edit16, Edit17, Edit19});
     CheckBox2->setChecked(false);
     CheckBox3->setChecked(false);
 }
 
 void TFcgtmx::clearReturned()
 {
-    for (Edit* e : {Edit1, Edit2, Edit8, Edit9, Edit10, Edit11, Edit26, Edit12, Edit20, Edit24,
-                    Edit25, ydj, yzk}) {
-        e->clear();
-    }
-    Edit4->setText(QStringLiteral("0.00"));
-    Edit6->setText(QStringLiteral("100"));
-    Edit3->setText(QStringLiteral("0"));
-    Edit5->setText(QStringLiteral("0.00"));
+    ResetEdits({Edit1, Edit2, Edit8, Edit9, Edit10, Edit11, Edit26, Edit12, Edit20, Edit24, Edit25,
+                ydj, yzk, Edit4, Edit6, Edit3, Edit5});
 }
 
 void TFcgtmx::FormShow()
@@ -236,7 +212,7 @@ void TFcgtmx::ComboBox1Change()
 
 void TFcgtmx::Edit2Change()
 {
-    if (countedByQuantity(Edit2->text())) {
+    if (IsCountedCategory(Edit2->text())) {
         Edit3->setText(QStringLiteral("0"));
         Edit3->setGreyReadOnly(false);
     } else {
@@ -271,25 +247,19 @@ void TFcgtmx::Edit14Click()
     }
 }
 
+// The goods of the picked stock row in their edits, in the order they are filled: the
+// category before the quantity, the amount after its factors.
+EditColumns TFcgtmx::returnedGoods() const
+{
+    return {{Edit1, "ch"},  {Edit2, "lb"},  {Edit8, "dw"},  {Edit4, "dj"},
+            {Edit6, "zk"},  {Edit3, "sl"},  {Edit5, "je"},  {Edit9, "ys"},
+            {Edit10, "pp"}, {Edit11, "gg"}, {Edit26, "pz"}, {Edit12, "bz"}};
+}
+
 void TFcgtmx::TakeStockRow(Dataset& stock)
 {
-    FillEdits(stock, {{Edit1, "ch"},
-                      {Edit2, "lb"},
-                      {Edit8, "dw"},
-                      {Edit4, "dj"},
-                      {Edit6, "zk"},
-                      {Edit3, "sl"},
-                      {Edit5, "je"},
-                      {Edit9, "ys"},
-                      {Edit10, "pp"},
-                      {Edit11, "gg"},
-                      {Edit26, "pz"},
-                      {Edit12, "bz"},
-                      {Edit20, "dh"},
-                      {Edit24, "kdrq"},
-                      {Edit25, "jsr"},
-                      {ydj, "dj"},
-                      {yzk, "zk"}});
+    FillEdits(stock, returnedGoods());
+    FillEdits(stock, {{Edit20, "dh"}, {Edit24, "kdrq"}, {Edit25, "jsr"}, {ydj, "dj"}, {yzk, "zk"}});
     Edit3->setFocus(Qt::OtherFocusReason);
 }
 
@@ -318,84 +288,53 @@ bool TFcgtmx::lineAcceptable(const QString& caption)
                                 caption);
 }
 
-bool TFcgtmx::inStock()
+PurchaseReturnEntry TFcgtmx::entryInForce() const
 {
-    const StockKey key{Edit1->text().trimmed(), Edit9->text(),     Edit2->text(),
-                       Edit10->text(),          Edit11->text(),    Edit26->text(),
-                       SupplierInForce(),       WarehouseInForce()};
-    const bool modify = m_editor->mode() == EditorMode::Modify;
-    const EditorLookup* stored = modify ? m_editor->roles().lookups.data() : nullptr;
-    const std::optional<ReturnLineRefusal> refusal = ReturnLineStockTest(
-        DM1->ADOC1, m_editor->numberInForce(), key, NumberFromText(Edit3->text()),
-        exchanging() && IsSerialCategory(Edit14->text().trimmed()) ? std::optional(Edit13->text())
-                                                                   : std::nullopt,
-        {.inForce = key.ghs, .stored = stored ? stored[0].stored->text() : QString()},
-        stored ? std::optional(stored[1].stored->text()) : std::nullopt);
-    if (refusal) {
-        Refuse(refusal->aboutExchange ? Edit13 : Edit3, refusal->text, QStringLiteral("提交警告"),
-               MsgIcon::Warning);
+    PurchaseReturnEntry entry{.number = m_editor->numberInForce(),
+                              .thbz = ComboBox1->text(),
+                              .thyy = Edit7->text(),
+                              .supplier = SupplierInForce(),
+                              .warehouse = WarehouseInForce(),
+                              .out = GoodsOfEdits(returnedGoods()),
+                              .dhy = Edit20->text(),
+                              .kdrqy = Edit24->text(),
+                              .shy = Edit25->text(),
+                              .ydj = Money::fromText(ydj->text()),
+                              .yzk = Money::fromText(yzk->text())};
+    if (exchanging()) {
+        const EditColumns in = {{Edit13, "ch"}, {Edit14, "lb"}, {Edit21, "pp"}, {Edit18, "gg"},
+                                {Edit15, "dw"}, {Edit22, "bz"}, {Edit17, "sl"}, {Edit23, "dj"},
+                                {Edit16, "zk"}, {Edit19, "je"}};
+        entry.in = GoodsOfEdits(in);
+        entry.in->ys = TDocumentLines::ValueInForce({CheckBox2, DBLookupComboBox1, nullptr, {}});
+        entry.in->pz = TDocumentLines::ValueInForce({CheckBox3, DBLookupComboBox2, nullptr, {}});
     }
-    return !refusal;
-}
-
-void TFcgtmx::writeLine(Dataset& lines)
-{
-    const bool exchange = exchanging();
-    const Money je = Money::fromText(Edit5->text());
-    const Money je2 = exchange ? Money::fromText(Edit19->text()) : Money();
-    lines.field(QStringLiteral("dh")).setAsString(m_editor->numberInForce());
-    lines.field(QStringLiteral("ch")).setAsString(Edit1->text().trimmed());
-    lines.field(QStringLiteral("thbz")).setAsString(ComboBox1->text());
-    PutEditTexts(lines, {{"lb", Edit2},
-                         {"pp", Edit10},
-                         {"gg", Edit11},
-                         {"ys", Edit9},
-                         {"pz", Edit26},
-                         {"dw", Edit8},
-                         {"bz", Edit12},
-                         {"thyy", Edit7},
-                         {"dhy", Edit20},
-                         {"kdrqy", Edit24},
-                         {"shy", Edit25}});
-    lines.field(QStringLiteral("sl")).setAsFloat(NumberFromText(Edit3->text()));
-    lines.field(QStringLiteral("dj")).setAsMoney(Money::fromText(Edit4->text()));
-    lines.field(QStringLiteral("zk")).setAsFloat(NumberFromText(Edit6->text()));
-    lines.field(QStringLiteral("je")).setAsMoney(je);
-    lines.field(QStringLiteral("ydj")).setAsMoney(Money::fromText(ydj->text()));
-    lines.field(QStringLiteral("yzk")).setAsMoney(Money::fromText(yzk->text()));
-    lines.field(QStringLiteral("thcj")).setAsMoney(je - je2);
-    if (!exchange) {
-        return;
+    if (m_editor->mode() == EditorMode::Modify) {
+        entry.storedSupplier = m_editor->roles().lookups[0].stored->text();
+        entry.storedWarehouse = m_editor->roles().lookups[1].stored->text();
     }
-    lines.field(QStringLiteral("ch2")).setAsString(Edit13->text().trimmed());
-    PutEditTexts(
-        lines,
-        {{"dw2", Edit15}, {"lb2", Edit14}, {"pp2", Edit21}, {"gg2", Edit18}, {"bz2", Edit22}});
-    lines.field(QStringLiteral("sl2")).setAsInteger(std::int64_t(NumberFromText(Edit17->text())));
-    lines.field(QStringLiteral("dj2")).setAsMoney(Money::fromText(Edit23->text()));
-    lines.field(QStringLiteral("zk2")).setAsFloat(NumberFromText(Edit16->text()));
-    lines.field(QStringLiteral("je2")).setAsMoney(je2);
-    lines.field(QStringLiteral("ys2"))
-        .setAsString(CheckBox2->isChecked() ? DBLookupComboBox1->text() : ExchangeNoneText);
-    lines.field(QStringLiteral("pz2"))
-        .setAsString(CheckBox3->isChecked() ? DBLookupComboBox2->text() : ExchangeNoneText);
+    return entry;
 }
 
 void TFcgtmx::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (!m_editor || !lineAcceptable(caption)) {
+    if (!m_editor || !lineAcceptable(caption) ||
+        !ReturnCodesNotTwice(*DM1->AQcgtc, Edit1, QStringLiteral("退出"), Edit13,
+                             QStringLiteral("换回"))) {
         return;
     }
-    if (!ReturnCodesNotTwice(*DM1->AQcgtc, Edit1, QStringLiteral("退出"), Edit13,
-                             QStringLiteral("换回")) ||
-        !inStock() ||
-        !AddEnteredLine(
-            *m_editor, [this](Dataset& lines) { writeLine(lines); },
+    const PurchaseReturnEntry entry = entryInForce();
+    if (const auto refusal = ReturnLineStockTest(DM1->ADOC1, entry)) {
+        Refuse(refusal->aboutExchange ? Edit13 : Edit3, refusal->text, QStringLiteral("提交警告"),
+               MsgIcon::Warning);
+        return;
+    }
+    if (!AddEnteredLine(
+            *m_editor, [&](Dataset& lines) { PutLineValues(lines, PurchaseReturnLineOf(entry)); },
             QStringLiteral("本次明细增加成功！"))) {
         return;
     }
-
     if (!CheckBox1->isChecked()) {
         Edit14->clear();
         clearExchange();

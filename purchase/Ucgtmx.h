@@ -1,5 +1,8 @@
 #pragma once
 
+#include "documents/DocumentLines.h"
+#include "purchase/ReturnSteps.h"
+
 #include "forms/Form.h"
 
 class BitBtn;
@@ -92,8 +95,8 @@ private:
     bool exchanging() const;
 
     bool lineAcceptable(const QString& caption);
-    bool inStock();
-    void writeLine(Dataset& lines);
+    EditColumns returnedGoods() const;
+    PurchaseReturnEntry entryInForce() const;
     void clearExchange();
     void clearReturned();
     void exchangeEnabled(bool on);

@@ -17,30 +17,26 @@
 #include "forms/DataControls.h"
 
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 TFcgmx1* Fcgmx1 = nullptr;
 
 TFcgmx1::TFcgmx1(QWidget* parent) : TDocumentLines(parent)
 {
-    setObjectName(QStringLiteral("Fcgmx1"));
-    setWindowTitle(QStringLiteral("新增采购入库明细"));
-    setClientSize(720, 560);
-
     using A = EditorArea;
     using T = EditorTrait;
     const EditorTrait grey = T::GreyReadOnly;
     const EditorPlace colour{A::Entry, 5, 0, 2};
     const EditorPlace config{A::Entry, 5, 2, 2};
-    const EditorPlace form{A::Buttons};
     QGroupBox* entry = nullptr;
     QGroupBox* search = nullptr;
     // clang-format off
-    BuildLineFormGroups(
+    BuildLineFormLook(
         *this,
-        {
+        {.name = "Fcgmx1",
+         .caption = u"新增采购入库明细",
+         .width = 720,
+         .height = 560,
+         .controls = {
             {.member = &entry, .text = u"录入采购明细", .place = {A::Entry, 0}},
             {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1, 3}},
             {.member = &Edit7, .name = "Edit7", .label = u"类别", .place = {A::Entry, 1, 1}, .traits = grey},
@@ -69,20 +65,8 @@ TFcgmx1::TFcgmx1(QWidget* parent) : TDocumentLines(parent)
              .tip = u"新增配置资料"},
             {.member = &Edit10, .name = "Edit10", .label = u"摘要", .place = {A::Entry, 6, 1, 3}},
             {.member = &CheckBox1, .name = "CheckBox1", .text = u"复制本条信息", .place = {A::Entry, 7, 0, 2}},
-        });
-    DBGrid1 = Named(new DBGrid(this), "DBGrid1");
-    DBGrid1->setColumns({{QStringLiteral("xh"), QStringLiteral("型号"), 140},
-                         {QStringLiteral("pp"), QStringLiteral("品牌"), 80},
-                         {QStringLiteral("lb"), QStringLiteral("类别"), 70},
-                         {QStringLiteral("jj"), QStringLiteral("进价(元)"), 70},
-                         {QStringLiteral("dw"), QStringLiteral("单位"), 50}});
-    DBGrid1->setToolTip(QStringLiteral("双击表中数据，可录入基本信息！"));
-    if (DM1) {
-        DBGrid1->setDataSource(DM1->DSspsz1);
-    }
-    BuildLineFormGroups(
-        *this,
-        {
+            {.member = &DBGrid1, .name = "DBGrid1", .tip = u"双击表中数据，可录入基本信息！",
+             .list = &TDM1::DSspsz1},
             {.member = &search, .text = u"搜索商品", .place = {A::Search, 1}},
             {.member = &ComboBox2, .name = "ComboBox2", .place = {A::Search, 0, 1}, .items = GoodsCategories()},
             {.member = &CheckBox3, .name = "CheckBox3", .text = u"按类别搜索", .place = {A::Search, 0, 0}},
@@ -91,32 +75,25 @@ TFcgmx1::TFcgmx1(QWidget* parent) : TDocumentLines(parent)
              .list = &TDM1::DSppsz1, .listField = u"pp"},
             {.member = &Edit11, .name = "Edit11", .label = u"按型号搜索", .place = {A::Search, 0, 4}},
             {.member = &BitBtn4, .name = "BitBtn4", .text = u"搜索", .place = {A::Search, 0, 5}},
-            {.member = &DBN1, .name = "DBN1", .place = form, .list = &TDM1::DScgzc},
-            {.member = &ST7, .name = "ST7", .text = u"采购明细导航", .place = form},
-            {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = form},
-            {.member = &BitBtn5, .name = "BitBtn5", .text = u"保存", .place = form},
-            {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = form, .traits = T::Cancel},
-            {.member = &BitBtn6, .name = "BitBtn6", .text = u"新增商品资料", .place = form},
-            {.member = &BitBtn3, .name = "BitBtn3", .text = u"取数据", .place = form, .traits = T::Hidden},
-        });
+            EditorText(u"<<双击表中数据，可录入基本信息！", {A::Under, 0, 0}),
+            {.member = &DBN1, .name = "DBN1", .place = {A::Buttons, 0, 1}, .list = &TDM1::DScgzc},
+            {.member = &ST7, .name = "ST7", .text = u"采购明细导航", .place = {A::Buttons, 0, 0}},
+            EditorRowStretch(A::Buttons, 2),
+            {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = {A::Buttons, 0, 4}},
+            {.member = &BitBtn5, .name = "BitBtn5", .text = u"保存", .place = {A::Buttons, 0, 5}},
+            {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = {A::Buttons, 0, 6},
+             .traits = T::Cancel},
+            {.member = &BitBtn6, .name = "BitBtn6", .text = u"新增商品资料", .place = {A::Buttons, 0, 3}},
+            {.member = &BitBtn3, .name = "BitBtn3", .text = u"取数据", .place = {A::Buttons, 0, 7},
+             .traits = T::Hidden},
+         },
+         .gridColumns = {{QStringLiteral("xh"), QStringLiteral("型号"), 140},
+                         {QStringLiteral("pp"), QStringLiteral("品牌"), 80},
+                         {QStringLiteral("lb"), QStringLiteral("类别"), 70},
+                         {QStringLiteral("jj"), QStringLiteral("进价(元)"), 70},
+                         {QStringLiteral("dw"), QStringLiteral("单位"), 50}},
+         .buttonsUnder = true});
     // clang-format on
-
-    auto* gridNote = new QHBoxLayout;
-    gridNote->addWidget(new QLabel(QStringLiteral("<<双击表中数据，可录入基本信息！"), this));
-    gridNote->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ST7);
-    buttons->addWidget(DBN1);
-    buttons->addStretch();
-    for (BitBtn* b : {BitBtn6, BitBtn1, BitBtn5, BitBtn2, BitBtn3}) {
-        buttons->addWidget(b);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(entry);
-    layout->addWidget(search);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(gridNote);
-    layout->addLayout(buttons);
 
     DocumentLinesRoles r;
     r.code = Edit1;
@@ -208,13 +185,10 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
     }
     Dataset& lines = *DM1->AQcgzc;
     const qint64 own = editing && !lines.isEmpty() ? lines.rowId(lines.recNo()) : 0;
-    const int ch = lines.fieldIndex(QStringLiteral("ch"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        if (lines.rowId(row) != own && lines.text(row, ch) == code) {
-            Refuse(Edit1, QStringLiteral("本次明细中，已存在该串号/条码/编码，请重输入！"), caption,
-                   MsgIcon::Information);
-            return false;
-        }
+    if (LineCodes(lines, own).contains(code)) {
+        Refuse(Edit1, QStringLiteral("本次明细中，已存在该串号/条码/编码，请重输入！"), caption,
+               MsgIcon::Information);
+        return false;
     }
     if (IsSerialCategory(Edit7->text().trimmed())) {
         // An edited committed line keeps the stock row it brought in.

@@ -1,7 +1,10 @@
 #include "stock/StockRowPicker.h"
 
 #include "documents/AnalysisKit.h"
+#include "documents/DocumentEditor.h"
 #include "documents/DocumentLines.h"
+#include "documents/DocumentMoney.h"
+#include "documents/LineRows.h"
 
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
@@ -356,4 +359,67 @@ std::vector<DocumentRow> TStockRowPicker::listedRows() const
         rows.push_back(DatasetRow(list, row));
     }
     return rows;
+}
+
+DocumentRow TStockRowPicker::enteredRow(const Dataset& lines, const SingleEntryTexts& texts) const
+{
+    const QString caption = QStringLiteral("提交提示");
+    for (const Edit* e : texts.picked) {
+        if (e->text().trimmed().isEmpty()) {
+            Refuse(m_roles.code, texts.notPicked, caption, MsgIcon::Information);
+            return {};
+        }
+    }
+    const QString code = m_roles.code->text().trimmed();
+    if (code.isEmpty()) {
+        Refuse(m_roles.code, texts.noCode, caption, MsgIcon::Information);
+        return {};
+    }
+    if (LineCodes(lines).contains(code)) {
+        Refuse(m_roles.code,
+               QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
+               QStringLiteral("提交警告"), MsgIcon::Warning);
+        return {};
+    }
+    // Only a code that names a stock row of the scope becomes a line.
+    DocumentRow row = rowNamed(code);
+    if (row.id == 0) {
+        Refuse(m_roles.code, texts.noRow.arg(code), caption, MsgIcon::Information);
+    }
+    return row;
+}
+
+bool TStockRowPicker::appendListed(TDocumentEditor& editor, const BatchAppend& append,
+                                   QWidget* rangeEdit, const QString& rangeLabel) const
+{
+    const QString caption = QStringLiteral("提交提示");
+    QSet<QString> codes = LineCodes(editor.lineDataset());
+    int appended = 0;
+    try {
+        appended = append(listedRows(), codes);
+    } catch (const NumberRangeError& error) {
+        if (rangeEdit) {
+            RefuseOutOfRange(rangeEdit, rangeLabel, caption);
+        } else {
+            ShowWriteFailure(error.message());
+        }
+        return false;
+    } catch (const DataError& error) {
+        ShowWriteFailure(error.message());
+        return false;
+    }
+    if (appended == 0) {
+        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), caption);
+        return false;
+    }
+    editor.selectLinesInForce();
+    if (!rangeEdit) {
+        editor.RecomputeMoney();
+    } else if (!WithinRange(rangeEdit, editor.TotalLabel(), caption,
+                            [&editor] { editor.RecomputeMoney(); })) {
+        // A total beyond the range is refused here and again at the commit.
+        return false;
+    }
+    ShowMessage(QStringLiteral("明细批量录入成功！"));
+    return true;
 }

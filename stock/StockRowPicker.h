@@ -5,7 +5,10 @@
 #include "forms/DataControls.h"
 #include "forms/Form.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
+
+#include <array>
 
 #include <functional>
 #include <initializer_list>
@@ -23,6 +26,7 @@ class Edit;
 class QGroupBox;
 class RadioGroup;
 class TDM1;
+class TDocumentEditor;
 
 // The stock-row picker of the line forms that take their lines from stock rows: the
 // transfer's (scope: the source warehouse) and the price adjustment's (scope: the
@@ -69,6 +73,16 @@ struct StockPickerRoles {
     BitBtn* search = nullptr; // 查询
 };
 
+// The checks of a single entry before its kind's own, with the kind's texts: the goods
+// picked (category, brand and model shown), the code given, not yet among the lines, and
+// naming a stock row of the scope.
+struct SingleEntryTexts {
+    std::array<const Edit*, 3> picked; // category, brand, model
+    QString notPicked;                 // "调价明细不可为空,请补充！"
+    QString noCode;                    // "串号/条码/编码不可为空，请输入！"
+    QString noRow; // "…串号/条码/编码为“%1”的商品…" (%1: the code)
+};
+
 // The grid columns of the given stock fields, in that order, each with the title and
 // width both pickers give it.
 std::vector<GridColumn> StockPickerColumns(std::initializer_list<const char*> fields);
@@ -93,6 +107,20 @@ public:
     // The rows the grid lists, in its order, as stored.
     std::vector<DocumentRow> listedRows() const;
     bool batchMode() const;
+
+    // The stock row the single entry's code names, after the checks (SingleEntryTexts) of
+    // the code against `lines`; id 0 after the refusal.
+    DocumentRow enteredRow(const Dataset& lines, const SingleEntryTexts& texts) const;
+    // A batch entry's 提交: `append` writes a line for each listed row whose code is not
+    // among the editor's lines, adds the codes and returns how many it wrote (throwing
+    // DataError, nothing written). None: "没有满足条件的商品，请重新搜索！". Then the editor
+    // selects its lines and recomputes its money and "明细批量录入成功！" shows. With
+    // `rangeEdit`, amounts beyond the range are refused on it: an appended one naming
+    // `rangeLabel`, the total naming the editor's total. False after a refusal.
+    using BatchAppend =
+        std::function<int(const std::vector<DocumentRow>& rows, QSet<QString>& codes)>;
+    bool appendListed(TDocumentEditor& editor, const BatchAppend& append,
+                      QWidget* rangeEdit = nullptr, const QString& rangeLabel = {}) const;
 
     // The controls both pickers share, made by buildPicker under these names.
     RadioGroup* RadioGroup1 = nullptr; // 明细录入方式

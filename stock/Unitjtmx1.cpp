@@ -4,8 +4,10 @@
 #include "stock/TransferSteps.h"
 #include "stock/Unittjjtz1.h"
 
+#include "documents/DocumentLines.h"
 #include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
+#include "documents/StockRows.h"
 
 #include "basic/BasicUi.h"
 #include "core/DocumentKinds.h"
@@ -20,16 +22,6 @@
 #include <QtWidgets/QGroupBox>
 
 TFjtmx1* Fjtmx1 = nullptr;
-
-namespace
-{
-
-bool QuantityEditable(const QString& category)
-{
-    return category == u"配件" || category == u"电话机" || category == u"小灵通";
-}
-
-} // namespace
 
 TFjtmx1::TFjtmx1(QWidget* parent)
     : TStockRowPicker(
@@ -141,27 +133,15 @@ void TFjtmx1::FormShow()
 
 void TFjtmx1::clearFields()
 {
-    for (Edit* e :
-         {Edit2, Edit6, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, ydh, ybz, ykdrq, ysh}) {
-        e->clear();
-    }
-    Edit3->setText(QStringLiteral("0"));
-    Edit4->setText(QStringLiteral("0.00"));
-    Edit7->setText(QStringLiteral("100"));
-    Edit5->setText(QStringLiteral("0.00"));
+    ResetEdits({Edit2, Edit6, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, ydh, ybz, ykdrq, ysh,
+                Edit3, Edit4, Edit7, Edit5});
 }
 
 void TFjtmx1::fillFields(const DocumentRow& row)
 {
     if (row.id == 0) {
-        for (Edit* e :
-             {Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, ydh, ybz, ykdrq, ysh}) {
-            e->clear();
-        }
-        Edit3->setText(QStringLiteral("0"));
-        Edit4->setText(QStringLiteral("0.00"));
-        Edit7->setText(QStringLiteral("100"));
-        Edit5->setText(QStringLiteral("0.00"));
+        ResetEdits({Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, ydh, ybz, ykdrq, ysh,
+                    Edit3, Edit4, Edit7, Edit5});
         return;
     }
     Edit2->setText(row.text(col("dw")));
@@ -184,7 +164,7 @@ void TFjtmx1::fillFields(const DocumentRow& row)
 
 void TFjtmx1::Edit8Change()
 {
-    Edit3->setGreyReadOnly(!QuantityEditable(Edit8->text()));
+    Edit3->setGreyReadOnly(!IsCountedCategory(Edit8->text()));
 }
 
 void TFjtmx1::Edit3Change()
@@ -210,29 +190,13 @@ void TFjtmx1::BitBtn4Click()
 void TFjtmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (Edit8->text().trimmed().isEmpty() || Edit9->text().trimmed().isEmpty() ||
-        Edit10->text().trimmed().isEmpty()) {
-        Refuse(Edit1, QStringLiteral("调库明细不可为空,请补充！"), caption, MsgIcon::Information);
-        return;
-    }
-    const QString code = Edit1->text().trimmed();
-    if (code.isEmpty()) {
-        Refuse(Edit1, QStringLiteral("串号/条码/编码不可为空，请选择或输入！"), caption,
-               MsgIcon::Information);
-        return;
-    }
-    if (LineCodes(*DM1->AQjtzc).contains(code)) {
-        Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
-               QStringLiteral("提交警告"), MsgIcon::Warning);
-        return;
-    }
-    // Only a code that names a stock row of the source warehouse becomes a line.
-    const DocumentRow row = rowNamed(code);
+    const DocumentRow row = enteredRow(
+        *DM1->AQjtzc,
+        {.picked = {Edit8, Edit9, Edit10},
+         .notPicked = QStringLiteral("调库明细不可为空,请补充！"),
+         .noCode = QStringLiteral("串号/条码/编码不可为空，请选择或输入！"),
+         .noRow = QStringLiteral("调出仓库中没有串号/条码/编码为“%1”的商品，请重新选择或输入！")});
     if (row.id == 0) {
-        Refuse(Edit1,
-               QStringLiteral("调出仓库中没有串号/条码/编码为“%1”的商品，请重新选择或输入！")
-                   .arg(code),
-               caption, MsgIcon::Information);
         return;
     }
     const double quantity = NumberFromText(Edit3->text());
@@ -270,21 +234,9 @@ void TFjtmx1::BitBtn1Click()
 
 void TFjtmx1::BitBtn5Click()
 {
-    QSet<QString> codes = LineCodes(*DM1->AQjtzc);
-    int appended = 0;
-    try {
-        appended = AppendTransferLines(DM1->ADOC1, m_editor->numberInForce(), listedRows(), codes);
-    } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
-        return;
-    }
-    if (appended == 0) {
-        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), QStringLiteral("提交提示"));
-        return;
-    }
-    m_editor->selectLinesInForce();
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("明细批量录入成功！"));
+    appendListed(*m_editor, [this](const std::vector<DocumentRow>& rows, QSet<QString>& codes) {
+        return AppendTransferLines(DM1->ADOC1, m_editor->numberInForce(), rows, codes);
+    });
 }
 
 void TFjtmx1::BitBtn2Click()

@@ -160,28 +160,15 @@ void TFwxmx1::resetBatch()
 
 void TFwxmx1::clearFields()
 {
-    for (Edit* e : {Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, Edit16, Edit18}) {
-        e->clear();
-    }
-    Edit3->setText(QStringLiteral("0"));
-    Edit4->setText(QStringLiteral("0.00"));
-    Edit7->setText(QStringLiteral("100"));
-    Edit5->setText(QStringLiteral("0.00"));
-    Edit6->setText(QStringLiteral("0.00"));
-    Edit17->setText(QStringLiteral("100"));
-    Edit19->setText(QStringLiteral("0.00"));
+    ResetEdits({Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, Edit16, Edit18, Edit3, Edit4,
+                Edit7, Edit5, Edit6, Edit17, Edit19});
 }
 
 void TFwxmx1::fillFields(const DocumentRow& row)
 {
     if (row.id == 0) {
-        for (Edit* e : {Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, Edit16}) {
-            e->clear();
-        }
-        Edit3->setText(QStringLiteral("0"));
-        Edit4->setText(QStringLiteral("0.00"));
-        Edit7->setText(QStringLiteral("100"));
-        Edit5->setText(QStringLiteral("0.00"));
+        ResetEdits({Edit2, Edit8, Edit9, Edit10, Edit12, Edit15, Edit14, Edit16, Edit3, Edit4,
+                    Edit7, Edit5});
         return;
     }
     Edit2->setText(row.text(col("dw")));
@@ -239,29 +226,13 @@ void TFwxmx1::BitBtn4Click()
 void TFwxmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (Edit8->text().trimmed().isEmpty() || Edit9->text().trimmed().isEmpty() ||
-        Edit10->text().trimmed().isEmpty()) {
-        Refuse(Edit1, QStringLiteral("调价明细不可为空,请补充！"), caption, MsgIcon::Information);
-        return;
-    }
-    const QString code = Edit1->text().trimmed();
-    if (code.isEmpty()) {
-        Refuse(Edit1, QStringLiteral("串号/条码/编码不可为空，请输入！"), caption,
-               MsgIcon::Information);
-        return;
-    }
-    if (LineCodes(*DM1->AQwxzc).contains(code)) {
-        Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
-               QStringLiteral("提交警告"), MsgIcon::Warning);
-        return;
-    }
-    // Only a code that names a stock row of the supplier becomes a line.
-    const DocumentRow row = rowNamed(code);
+    const DocumentRow row = enteredRow(
+        *DM1->AQwxzc,
+        {.picked = {Edit8, Edit9, Edit10},
+         .notPicked = QStringLiteral("调价明细不可为空,请补充！"),
+         .noCode = QStringLiteral("串号/条码/编码不可为空，请输入！"),
+         .noRow = QStringLiteral("该供应商没有串号/条码/编码为“%1”的商品，请重新选择或输入！")});
     if (row.id == 0) {
-        Refuse(
-            Edit1,
-            QStringLiteral("该供应商没有串号/条码/编码为“%1”的商品，请重新选择或输入！").arg(code),
-            caption, MsgIcon::Information);
         return;
     }
     const std::optional<Money> price = AmountOrRefuse(Edit6, QStringLiteral("调后单价"), caption);
@@ -304,32 +275,17 @@ void TFwxmx1::BitBtn5Click()
     if (!price || !DiscountNotNegative(Edit21, QStringLiteral("调后折扣"), caption)) {
         return;
     }
-    QSet<QString> codes = LineCodes(*DM1->AQwxzc);
-    int appended = 0;
-    try {
-        appended =
-            AppendAdjustmentLines(DM1->ADOC1, m_editor->numberInForce(), listedRows(),
-                                  {*price, NumberFromText(Edit21->text()), Edit22->text()}, codes);
-    } catch (const NumberRangeError&) {
-        RefuseOutOfRange(Edit20, QStringLiteral("调后金额"), caption);
-        return;
-    } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
-        return;
+    const AdjustmentPrice after{*price, NumberFromText(Edit21->text()), Edit22->text()};
+    if (appendListed(
+            *m_editor,
+            [&](const std::vector<DocumentRow>& rows, QSet<QString>& codes) {
+                return AppendAdjustmentLines(DM1->ADOC1, m_editor->numberInForce(), rows, after,
+                                             codes);
+            },
+            Edit20, QStringLiteral("调后金额"))) {
+        resetBatch();
+        Edit20->setFocus(Qt::OtherFocusReason);
     }
-    if (appended == 0) {
-        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), caption);
-        return;
-    }
-    m_editor->selectLinesInForce();
-    // A total beyond the range is refused here and again at the commit.
-    if (!WithinRange(Edit20, m_editor->TotalLabel(), caption,
-                     [this] { m_editor->RecomputeMoney(); })) {
-        return;
-    }
-    ShowMessage(QStringLiteral("明细批量录入成功！"));
-    resetBatch();
-    Edit20->setFocus(Qt::OtherFocusReason);
 }
 
 void TFwxmx1::BitBtn2Click()

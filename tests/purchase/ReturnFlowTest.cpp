@@ -337,6 +337,30 @@ TEST_F(ReturnFlow, ExchangeCodesAndQuantities)
               (QVariantList{"采购换回(一号库)"}));
 }
 
+// The "dz" row a 提交 writes: the goods sent back with the stock-in data of the row they
+// were picked from, the goods received back with a configuration not wanted as "无" and
+// their quantity whole, and the price difference.
+TEST_F(ReturnFlow, EnteredLineRow)
+{
+    stockIn(accessory(QStringLiteral("A1"), Receipt, 10, yuan(50)));
+    inNewReturn([&] {
+        fillHeader(number(QStringLiteral("7")));
+        addLine(QStringLiteral("A1"), QStringLiteral("4"),
+                Exchange{QStringLiteral("B1"), QStringLiteral("BL-6C"), QStringLiteral("2")});
+        ASSERT_EQ(lastText(), QStringLiteral("本次明细增加成功！"));
+        EXPECT_EQ(row(QStringLiteral("SELECT ch, thbz, sl, dj, zk, je, lb, pp, gg, ys, pz, dw, dhy, "
+                                     "kdrqy, shy, ydj, yzk, bj FROM cgtkc")),
+                  (QVariantList{"A1", "退换货", 4.0, units(50), 100.0, units(200), "配件",
+                                "诺基亚", "BL-5C", "无", "无", "块", Receipt, "2024-05-01",
+                                "李明", units(50), units(100), "dz"}));
+        EXPECT_EQ(row(QStringLiteral("SELECT ch2, lb2, pp2, gg2, dw2, sl2, dj2, zk2, je2, ys2, "
+                                     "pz2, thcj FROM cgtkc")),
+                  (QVariantList{"B1", "配件", "诺基亚", "BL-6C", "台", 2, units(40), 100.0,
+                                units(80), "黑色", "无", units(120)}));
+        commit();
+    });
+}
+
 // Modify mode: closing without saving takes back a removed and an added line; a
 // removed exchange line whose goods received back have left refuses the save; the
 // save restores a removed return line from its stock origin (stock, purchase history
