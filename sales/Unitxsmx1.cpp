@@ -56,16 +56,6 @@ constexpr LineField LineFields[] = {
     {"ydh", &TFxsmx1::Edit14}, {"ydj", &TFxsmx1::Edit13}, {"yzk", &TFxsmx1::Edit15},
     {"ysh", &TFxsmx1::Edit17},
 };
-// The goods and the stock origin a picked stock row fills, by the row's columns.
-constexpr LineField GoodsFields[] = {
-    {"dw", &TFxsmx1::Edit2},  {"lb", &TFxsmx1::Edit8},  {"pp", &TFxsmx1::Edit9},
-    {"gg", &TFxsmx1::Edit10}, {"ys", &TFxsmx1::Edit12}, {"pz", &TFxsmx1::Edit23},
-};
-constexpr LineField OriginFields[] = {
-    {"kdrq", &TFxsmx1::Edit16}, {"dh", &TFxsmx1::Edit14},  {"dj", &TFxsmx1::Edit13},
-    {"zk", &TFxsmx1::Edit15},   {"jsr", &TFxsmx1::Edit17}, {"ghs", &TFxsmx1::Edit18},
-    {"bz", &TFxsmx1::Edit22},
-};
 } // namespace
 
 TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
@@ -228,24 +218,23 @@ void TFxsmx1::FormShow()
 
 void TFxsmx1::clearGoods(bool withCode)
 {
-    for (const LineField& f : GoodsFields) {
-        (this->*f.edit)->clear();
-    }
-    for (const LineField& f : OriginFields) {
-        (this->*f.edit)->clear();
+    // Emptied without a code search.
+    m_loading = true;
+    for (Edit* e : {Edit2, Edit8, Edit9, Edit10, Edit12, Edit23, Edit16, Edit14, Edit13, Edit15,
+                    Edit17, Edit18, Edit22}) {
+        e->clear();
     }
     if (withCode) {
         Edit1->clear();
     }
     Edit6->clear();
     m_filledCode.clear();
+    m_loading = false;
 }
 
 void TFxsmx1::resetEntry()
 {
-    m_loading = true;
     clearGoods(true);
-    m_loading = false;
     Edit13->setText(QStringLiteral("0.00"));
     Edit15->setText(QStringLiteral("100"));
     Edit3->setText(QStringLiteral("0"));
@@ -264,22 +253,17 @@ void TFxsmx1::Edit8Change()
 void TFxsmx1::fillFromStock(int row)
 {
     Dataset& s = stock();
-    auto text = [&s, row](const char* column) {
-        return s.text(row, s.fieldIndex(QLatin1String(column)));
-    };
     s.setRecNo(row);
-    for (const LineField& f : GoodsFields) {
-        (this->*f.edit)->setText(text(f.column));
-    }
+    FillEdits(s, {{Edit2, "dw"}, {Edit8, "lb"}, {Edit9, "pp"}, {Edit10, "gg"}, {Edit12, "ys"},
+                  {Edit23, "pz"}});
     Edit7->setText(QStringLiteral("100"));
     Edit6->clear();
     Edit8Change();
     SalesPrice1Picked(priceEdits());
     LineAmountChange(nullptr, Edit3, Edit4, Edit7, Edit5);
-    for (const LineField& f : OriginFields) {
-        (this->*f.edit)->setText(text(f.column));
-    }
-    m_filledCode = text("ch");
+    FillEdits(s, {{Edit16, "kdrq"}, {Edit14, "dh"}, {Edit13, "dj"}, {Edit15, "zk"}, {Edit17, "jsr"},
+                  {Edit18, "ghs"}, {Edit22, "bz"}});
+    m_filledCode = s.field(QStringLiteral("ch")).asString();
 }
 
 void TFxsmx1::Edit1Change()
@@ -295,9 +279,7 @@ void TFxsmx1::Edit1Change()
         return;
     }
     if (s.isEmpty()) {
-        m_loading = true;
         clearGoods(false);
-        m_loading = false;
         return;
     }
     // The row whose code is the one typed, when there is one.

@@ -4,6 +4,7 @@
 #include "stock/TransferSteps.h"
 #include "stock/Unittjjtz1.h"
 
+#include "documents/DocumentLines.h"
 #include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
 
@@ -210,22 +211,15 @@ void TFjtmx1::BitBtn4Click()
 void TFjtmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (Edit8->text().trimmed().isEmpty() || Edit9->text().trimmed().isEmpty() ||
-        Edit10->text().trimmed().isEmpty()) {
-        Refuse(Edit1, QStringLiteral("调库明细不可为空,请补充！"), caption, MsgIcon::Information);
+    if (!PickedGoodsGiven(Edit1, {Edit8, Edit9, Edit10}, QStringLiteral("调库明细不可为空,请补充！"),
+                          QStringLiteral("串号/条码/编码不可为空，请选择或输入！"), caption,
+                          caption) ||
+        !CodeNotInLines(*DM1->AQjtzc, Edit1, 0,
+                        QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
+                        QStringLiteral("提交警告"), MsgIcon::Warning)) {
         return;
     }
     const QString code = Edit1->text().trimmed();
-    if (code.isEmpty()) {
-        Refuse(Edit1, QStringLiteral("串号/条码/编码不可为空，请选择或输入！"), caption,
-               MsgIcon::Information);
-        return;
-    }
-    if (LineCodes(*DM1->AQjtzc).contains(code)) {
-        Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
-               QStringLiteral("提交警告"), MsgIcon::Warning);
-        return;
-    }
     // Only a code that names a stock row of the source warehouse becomes a line.
     const DocumentRow row = rowNamed(code);
     if (row.id == 0) {
@@ -235,11 +229,10 @@ void TFjtmx1::BitBtn1Click()
                caption, MsgIcon::Information);
         return;
     }
-    const double quantity = NumberFromText(Edit3->text());
-    if (quantity == 0) {
-        Refuse(Edit3, QStringLiteral("调拨数量不可为0，请输入！"), caption, MsgIcon::Information);
+    if (!QuantityNotZero(Edit3, QStringLiteral("调拨数量不可为0，请输入！"), caption)) {
         return;
     }
+    const double quantity = NumberFromText(Edit3->text());
     // The line's own row at the source, with the document's other lines of its key; the
     // source stays at a modification, where removed lines give theirs back first.
     const QString source = sourceInForce();
@@ -271,20 +264,10 @@ void TFjtmx1::BitBtn1Click()
 void TFjtmx1::BitBtn5Click()
 {
     QSet<QString> codes = LineCodes(*DM1->AQjtzc);
-    int appended = 0;
-    try {
-        appended = AppendTransferLines(DM1->ADOC1, m_editor->numberInForce(), listedRows(), codes);
-    } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
-        return;
-    }
-    if (appended == 0) {
-        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), QStringLiteral("提交提示"));
-        return;
-    }
-    m_editor->selectLinesInForce();
-    m_editor->RecomputeMoney();
-    ShowMessage(QStringLiteral("明细批量录入成功！"));
+    const auto append = [&] {
+        return AppendTransferLines(DM1->ADOC1, m_editor->numberInForce(), listedRows(), codes);
+    };
+    AddBatchLines(*m_editor, append, nullptr, QStringLiteral("金额"), QStringLiteral("提交提示"));
 }
 
 void TFjtmx1::BitBtn2Click()
