@@ -246,7 +246,9 @@ void TFjtmx1::BitBtn1Click()
                QStringLiteral("提交警告"), MsgIcon::Warning);
         return;
     }
-    if (!AddEnteredLine(
+    // The transfer's total the line joins must fit before the line is written.
+    if (!m_editor->LineAmountFits(Money(), ShareOf(row, quantity), Edit3, caption) ||
+        !AddEnteredLine(
             *m_editor,
             [&] {
                 AppendLineRow(
