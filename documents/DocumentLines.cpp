@@ -117,8 +117,8 @@ bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& cap
                       caption, FieldType::Money)) {
         return false;
     }
-    if (!QuantityNotZero(goods.quantity,
-                         QStringLiteral("%1商品“数量”不可为0，请输入！").arg(word), caption)) {
+    if (!QuantityNotZero(goods.quantity, QStringLiteral("%1商品“数量”不可为0，请输入！").arg(word),
+                         caption)) {
         return false;
     }
     if (!WholeExchangeQuantity(NumberFromText(goods.quantity->text()))) {
@@ -535,8 +535,7 @@ bool QuantityNotZero(Edit* quantity, const QString& text, const QString& caption
 }
 
 bool PickedGoodsGiven(Edit* code, std::array<const Edit*, 3> goods, const QString& emptyGoods,
-                      const QString& emptyCode, const QString& caption,
-                      const QString& codeCaption)
+                      const QString& emptyCode, const QString& caption, const QString& codeCaption)
 {
     for (const Edit* e : goods) {
         if (e->text().trimmed().isEmpty()) {

@@ -161,8 +161,7 @@ bool QuantityNotZero(Edit* quantity, const QString& text, const QString& caption
 // and model; one empty refuses with `emptyGoods`), then the code given (else `emptyCode`
 // under `codeCaption`). The focus goes to the code. False after the refusal.
 bool PickedGoodsGiven(Edit* code, std::array<const Edit*, 3> goods, const QString& emptyGoods,
-                      const QString& emptyCode, const QString& caption,
-                      const QString& codeCaption);
+                      const QString& emptyCode, const QString& caption, const QString& codeCaption);
 // The code entered not yet among the document's lines but the one being changed
 // (exceptRowId, LineCodes): else `twice`, the focus on the code. False after the refusal.
 bool CodeNotInLines(const Dataset& lines, Edit* code, qint64 exceptRowId, const QString& twice,

@@ -20,8 +20,8 @@ std::optional<QString> ProductPriceText(const QString& column, const QString& ca
 
 // What the price kind box puts into the unit price: the empty item "0.00", "进价" the
 // purchase price unless the operator may not see it (no rights row, or xsjj "2": then
-// the refusal is shown and "0.00"), "销价1" / "销价2" the sales prices. nullopt: no such product, the unit
-// price stays as it is.
+// the refusal is shown and "0.00"), "销价1" / "销价2" the sales prices. nullopt: no such product,
+// the unit price stays as it is.
 std::optional<QString> PriceOfKind(const QString& kind, const QString& category,
                                    const QString& model, const QString& brand,
                                    const QString& operatorName);

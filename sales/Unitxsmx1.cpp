@@ -65,12 +65,11 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
     const EditorArea E = EditorArea::Entry, B = EditorArea::Batch, S = EditorArea::Search,
                      R = EditorArea::Buttons;
     const EditorTrait grey = T::GreyReadOnly;
-    const EditorPlace origin{E, 4, 0, 8}; // the stock origin carried with the line, out of sight
     QGroupBox* search = nullptr;
     // Four label-and-field pairs a row in the entry group, in the reading order of the
     // fields, so that the stock grid below keeps the form's free height.
     // clang-format off
-    const std::vector<EditorControl> controls = {
+    const std::vector<EditorControl> entry = {
         {.member = &GroupBox1, .name = "GroupBox1", .text = u"录入销售明细", .place = {E, 0},
          .spacing = 4},
         {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {E, 0, 1, 3}},
@@ -90,15 +89,8 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
         {.member = &Edit10, .name = "Edit10", .label = u"型号", .place = {E, 1, 1}, .traits = grey},
         {.member = &Edit12, .name = "Edit12", .label = u"颜色", .place = {E, 1, 5}, .traits = grey},
         {.member = &Edit23, .name = "Edit23", .label = u"配置", .place = {E, 1, 7}, .traits = grey},
-        {.member = &Edit18, .name = "Edit18", .place = origin, .traits = T::Hidden},
-        {.member = &Edit14, .name = "Edit14", .place = origin, .traits = T::Hidden},
-        {.member = &Edit16, .name = "Edit16", .place = origin, .traits = T::Hidden},
-        {.member = &Edit13, .name = "Edit13", .text = u"0.00", .place = origin,
-         .traits = T::Refill | T::Hidden},
-        {.member = &Edit15, .name = "Edit15", .text = u"100", .place = origin,
-         .traits = T::Refill | T::Hidden},
-        {.member = &Edit17, .name = "Edit17", .place = origin, .traits = T::Hidden},
-        {.member = &Edit22, .name = "Edit22", .place = origin, .traits = T::Hidden},
+    };
+    const std::vector<EditorControl> rest = {
         {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = {R, 0, 4}},
         {.member = &BitBtn5, .name = "BitBtn5", .text = u"保存", .place = {R, 0, 5}},
         {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = {R, 0, 6},
@@ -126,15 +118,6 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
         {.member = &Edit21, .name = "Edit21", .label = u"销售摘要", .place = {B, 0, 5}},
         {.member = &BitBtn6, .name = "BitBtn6", .text = u"提交", .place = {B, 0, 6}},
         {.member = &BitBtn7, .name = "BitBtn7", .text = u"取消", .place = {B, 0, 7}},
-        EditorText(u"操作步骤：", {B, 1, 0, 4}),
-        EditorText(u"1、搜索满足条件的商品", {B, 2, 0, 4}),
-        EditorText(u"2、输入商品的单价、折扣、摘要", {B, 3, 0, 4}),
-        EditorText(u"3、点击“提交”，即可批量录入", {B, 4, 0, 4}),
-        EditorText(u"操作说明：", {B, 1, 4, 4}),
-        EditorText(u"1、本方式适用于录入一批同类的商品信息", {B, 2, 4, 4}),
-        EditorText(u"2、本方式的销售数量不可修改，建议使用于非配件", {B, 3, 4, 4}),
-        EditorText(u"商品信息的录入", {B, 4, 4, 4}),
-        EditorText(u"3、已存在（重复）的明细会自动不录入", {B, 5, 4, 4}),
         {.member = &DBGrid1, .name = "DBGrid1", .tip = u"双击表中数据，可录入基本信息！",
          .list = &TDM1::DSkcfx1},
         EditorText(u"双击表中数据，可录入基本信息！", {EditorArea::Under, 0, 0}),
@@ -142,6 +125,19 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
     const auto column = [](const char* field, const char16_t* title, int width) {
         return GridColumn{QLatin1String(field), QString::fromUtf16(title), width};
     };
+    const std::vector<EditorControl> controls = EditorTable({
+        entry,
+        // The stock origin of the goods, carried with the line.
+        HiddenEdits({E, 4, 0, 8}, {{&Edit18, "Edit18"}, {&Edit14, "Edit14"}, {&Edit16, "Edit16"},
+                                   {&Edit13, "Edit13", u"0.00"}, {&Edit15, "Edit15", u"100"},
+                                   {&Edit17, "Edit17"}, {&Edit22, "Edit22"}}),
+        rest,
+        EditorTexts({B, 1, 0, 4}, {u"操作步骤：", u"1、搜索满足条件的商品",
+                                   u"2、输入商品的单价、折扣、摘要", u"3、点击“提交”，即可批量录入"}),
+        EditorTexts({B, 1, 4, 4}, {u"操作说明：", u"1、本方式适用于录入一批同类的商品信息",
+                                   u"2、本方式的销售数量不可修改，建议使用于非配件",
+                                   u"商品信息的录入", u"3、已存在（重复）的明细会自动不录入"}),
+    });
     BuildLineFormLook(*this, {.name = "Fxsmx1", .spacing = 4, .controls = controls, .gridColumns = {
         column("ch", u"串号/条码/编码", 110), column("pp", u"品牌", 70), column("gg", u"型号", 90),
         column("lb", u"类别", 60), column("sl", u"数量", 50), column("dw", u"单位", 40),
@@ -254,15 +250,24 @@ void TFxsmx1::fillFromStock(int row)
 {
     Dataset& s = stock();
     s.setRecNo(row);
-    FillEdits(s, {{Edit2, "dw"}, {Edit8, "lb"}, {Edit9, "pp"}, {Edit10, "gg"}, {Edit12, "ys"},
+    FillEdits(s, {{Edit2, "dw"},
+                  {Edit8, "lb"},
+                  {Edit9, "pp"},
+                  {Edit10, "gg"},
+                  {Edit12, "ys"},
                   {Edit23, "pz"}});
     Edit7->setText(QStringLiteral("100"));
     Edit6->clear();
     Edit8Change();
     SalesPrice1Picked(priceEdits());
     LineAmountChange(nullptr, Edit3, Edit4, Edit7, Edit5);
-    FillEdits(s, {{Edit16, "kdrq"}, {Edit14, "dh"}, {Edit13, "dj"}, {Edit15, "zk"}, {Edit17, "jsr"},
-                  {Edit18, "ghs"}, {Edit22, "bz"}});
+    FillEdits(s, {{Edit16, "kdrq"},
+                  {Edit14, "dh"},
+                  {Edit13, "dj"},
+                  {Edit15, "zk"},
+                  {Edit17, "jsr"},
+                  {Edit18, "ghs"},
+                  {Edit22, "bz"}});
     m_filledCode = s.field(QStringLiteral("ch")).asString();
 }
 
@@ -345,8 +350,9 @@ qint64 TFxsmx1::editedLine() const
 
 bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
 {
-    if (!PickedGoodsGiven(Edit1, {Edit8, Edit10, Edit9}, QStringLiteral("销售明细不可为空,请补充！"),
-                          NoCodeText, caption, codeCaption)) {
+    if (!PickedGoodsGiven(Edit1, {Edit8, Edit10, Edit9},
+                          QStringLiteral("销售明细不可为空,请补充！"), NoCodeText, caption,
+                          codeCaption)) {
         return false;
     }
     // Only goods that a stock row (or the line being changed) holds.
@@ -355,8 +361,8 @@ bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
         return false;
     }
     if (!CodeNotInLines(lines(), Edit1, editedLine(),
-                        QStringLiteral("本单明细已存在该串号/条码/编码，请重新选择或输入！"), caption,
-                        MsgIcon::Information) ||
+                        QStringLiteral("本单明细已存在该串号/条码/编码，请重新选择或输入！"),
+                        caption, MsgIcon::Information) ||
         !NumberTextOk(Edit3, Edit3->text(), QStringLiteral("销售数量"), caption, FieldType::Real) ||
         !NumberTextOk(Edit4, Edit4->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
         !NumberTextOk(Edit7, Edit7->text(), QStringLiteral("折扣"), caption, FieldType::Real) ||

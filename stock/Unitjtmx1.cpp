@@ -211,9 +211,9 @@ void TFjtmx1::BitBtn4Click()
 void TFjtmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (!PickedGoodsGiven(Edit1, {Edit8, Edit9, Edit10}, QStringLiteral("调库明细不可为空,请补充！"),
-                          QStringLiteral("串号/条码/编码不可为空，请选择或输入！"), caption,
-                          caption) ||
+    if (!PickedGoodsGiven(
+            Edit1, {Edit8, Edit9, Edit10}, QStringLiteral("调库明细不可为空,请补充！"),
+            QStringLiteral("串号/条码/编码不可为空，请选择或输入！"), caption, caption) ||
         !CodeNotInLines(*DM1->AQjtzc, Edit1, 0,
                         QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
                         QStringLiteral("提交警告"), MsgIcon::Warning)) {
