@@ -4,7 +4,6 @@
 #include "stock/TransferSteps.h"
 #include "stock/Unittjjtz1.h"
 
-#include "documents/DocumentLines.h"
 #include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
 
@@ -210,15 +209,22 @@ void TFjtmx1::BitBtn4Click()
 void TFjtmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
-    if (!PickedGoodsGiven(
-            Edit1, {Edit8, Edit9, Edit10}, QStringLiteral("调库明细不可为空,请补充！"),
-            QStringLiteral("串号/条码/编码不可为空，请选择或输入！"), caption, caption) ||
-        !CodeNotInLines(*DM1->AQjtzc, Edit1, 0,
-                        QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
-                        QStringLiteral("提交警告"), MsgIcon::Warning)) {
+    if (Edit8->text().trimmed().isEmpty() || Edit9->text().trimmed().isEmpty() ||
+        Edit10->text().trimmed().isEmpty()) {
+        Refuse(Edit1, QStringLiteral("调库明细不可为空,请补充！"), caption, MsgIcon::Information);
         return;
     }
     const QString code = Edit1->text().trimmed();
+    if (code.isEmpty()) {
+        Refuse(Edit1, QStringLiteral("串号/条码/编码不可为空，请选择或输入！"), caption,
+               MsgIcon::Information);
+        return;
+    }
+    if (LineCodes(*DM1->AQjtzc).contains(code)) {
+        Refuse(Edit1, QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
+               QStringLiteral("提交警告"), MsgIcon::Warning);
+        return;
+    }
     // Only a code that names a stock row of the source warehouse becomes a line.
     const DocumentRow row = rowNamed(code);
     if (row.id == 0) {
@@ -228,10 +234,11 @@ void TFjtmx1::BitBtn1Click()
                caption, MsgIcon::Information);
         return;
     }
-    if (!QuantityNotZero(Edit3, QStringLiteral("调拨数量不可为0，请输入！"), caption)) {
+    const double quantity = NumberFromText(Edit3->text());
+    if (quantity == 0) {
+        Refuse(Edit3, QStringLiteral("调拨数量不可为0，请输入！"), caption, MsgIcon::Information);
         return;
     }
-    const double quantity = NumberFromText(Edit3->text());
     // The line's own row at the source, with the document's other lines of its key; the
     // source stays at a modification, where removed lines give theirs back first.
     const QString source = sourceInForce();
