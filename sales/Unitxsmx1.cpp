@@ -56,6 +56,14 @@ constexpr LineField LineFields[] = {
     {"ydh", &TFxsmx1::Edit14}, {"ydj", &TFxsmx1::Edit13}, {"yzk", &TFxsmx1::Edit15},
     {"ysh", &TFxsmx1::Edit17},
 };
+// The goods and their stock origin a picked stock row fills, by the row's columns.
+constexpr LineField PickedFields[] = {
+    {"dw", &TFxsmx1::Edit2},    {"lb", &TFxsmx1::Edit8},   {"pp", &TFxsmx1::Edit9},
+    {"gg", &TFxsmx1::Edit10},   {"ys", &TFxsmx1::Edit12},  {"pz", &TFxsmx1::Edit23},
+    {"kdrq", &TFxsmx1::Edit16}, {"dh", &TFxsmx1::Edit14},  {"dj", &TFxsmx1::Edit13},
+    {"zk", &TFxsmx1::Edit15},   {"jsr", &TFxsmx1::Edit17}, {"ghs", &TFxsmx1::Edit18},
+    {"bz", &TFxsmx1::Edit22},
+};
 } // namespace
 
 TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
@@ -216,9 +224,8 @@ void TFxsmx1::clearGoods(bool withCode)
 {
     // Emptied without a code search.
     m_loading = true;
-    for (Edit* e : {Edit2, Edit8, Edit9, Edit10, Edit12, Edit23, Edit16, Edit14, Edit13, Edit15,
-                    Edit17, Edit18, Edit22}) {
-        e->clear();
+    for (const LineField& f : PickedFields) {
+        (this->*f.edit)->clear();
     }
     if (withCode) {
         Edit1->clear();
@@ -250,24 +257,15 @@ void TFxsmx1::fillFromStock(int row)
 {
     Dataset& s = stock();
     s.setRecNo(row);
-    FillEdits(s, {{Edit2, "dw"},
-                  {Edit8, "lb"},
-                  {Edit9, "pp"},
-                  {Edit10, "gg"},
-                  {Edit12, "ys"},
-                  {Edit23, "pz"}});
+    // The price and amount follow the goods.
+    for (const LineField& f : PickedFields) {
+        (this->*f.edit)->setText(s.field(QLatin1String(f.column)).asString());
+    }
     Edit7->setText(QStringLiteral("100"));
     Edit6->clear();
     Edit8Change();
     SalesPrice1Picked(priceEdits());
     LineAmountChange(nullptr, Edit3, Edit4, Edit7, Edit5);
-    FillEdits(s, {{Edit16, "kdrq"},
-                  {Edit14, "dh"},
-                  {Edit13, "dj"},
-                  {Edit15, "zk"},
-                  {Edit17, "jsr"},
-                  {Edit18, "ghs"},
-                  {Edit22, "bz"}});
     m_filledCode = s.field(QStringLiteral("ch")).asString();
 }
 
