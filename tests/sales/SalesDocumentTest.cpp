@@ -601,7 +601,8 @@ TEST_F(SalesEditorTest, EntryRefusalsAndFailedBatch)
             {QStringLiteral("ZZ"), {}, QStringLiteral("销售明细不可为空,请补充！")},
             {QStringLiteral("P"), QStringLiteral("1"),
              QStringLiteral("库存中没有该串号/条码/编码，请重新选择或输入！")},
-            {QStringLiteral("P1"), QStringLiteral("0"), QStringLiteral("销售数量不可为0，请补充！")},
+            {QStringLiteral("P1"), QStringLiteral("0"),
+             QStringLiteral("销售数量不可为0，请补充！")},
             {QStringLiteral("P1"), QStringLiteral("3"), SalesShortStockText()},
         };
         for (const Case& c : cases) {
