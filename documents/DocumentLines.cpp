@@ -90,12 +90,8 @@ bool ReturnedGoodsAcceptable(const ReturnedGoodsEdits& goods, const QString& wor
         !DiscountNotNegative(goods.discount, QStringLiteral("折扣(%)"), caption)) {
         return false;
     }
-    if (NumberFromText(goods.quantity->text()) == 0) {
-        Refuse(goods.quantity, QStringLiteral("%1数量不可为0，请输入！").arg(word), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    return true;
+    return QuantityNotZero(goods.quantity, QStringLiteral("%1数量不可为0，请输入！").arg(word),
+                           caption);
 }
 
 bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& caption)
@@ -123,13 +119,11 @@ bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& cap
                       caption, FieldType::Money)) {
         return false;
     }
-    const double quantity = NumberFromText(goods.quantity->text());
-    if (quantity == 0) {
-        Refuse(goods.quantity, QStringLiteral("%1商品“数量”不可为0，请输入！").arg(word), caption,
-               MsgIcon::Information);
+    if (!QuantityNotZero(goods.quantity, QStringLiteral("%1商品“数量”不可为0，请输入！").arg(word),
+                         caption)) {
         return false;
     }
-    if (!WholeExchangeQuantity(quantity)) {
+    if (!WholeExchangeQuantity(NumberFromText(goods.quantity->text()))) {
         Refuse(goods.quantity, FractionalExchangeText(word), caption, MsgIcon::Information);
         return false;
     }
@@ -572,4 +566,39 @@ bool TDocumentLines::attributesChosen(const QString& caption)
         }
     }
     return true;
+}
+
+bool QuantityNotZero(Edit* quantity, const QString& text, const QString& caption)
+{
+    if (NumberFromText(quantity->text()) != 0) {
+        return true;
+    }
+    Refuse(quantity, text, caption, MsgIcon::Information);
+    return false;
+}
+
+bool PickedGoodsGiven(Edit* code, std::array<const Edit*, 3> goods, const QString& emptyGoods,
+                      const QString& emptyCode, const QString& caption, const QString& codeCaption)
+{
+    for (const Edit* e : goods) {
+        if (e->text().trimmed().isEmpty()) {
+            Refuse(code, emptyGoods, caption, MsgIcon::Information);
+            return false;
+        }
+    }
+    if (code->text().trimmed().isEmpty()) {
+        Refuse(code, emptyCode, codeCaption, MsgIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool CodeNotInLines(const Dataset& lines, Edit* code, qint64 exceptRowId, const QString& twice,
+                    const QString& caption, MsgIcon icon)
+{
+    if (!LineCodes(lines, exceptRowId).contains(code->text().trimmed())) {
+        return true;
+    }
+    Refuse(code, twice, caption, icon);
+    return false;
 }

@@ -167,6 +167,17 @@ std::optional<Money> LineAmountOrRefuse(const Edit* quantity, Edit* price, const
                                         const QString& label = QStringLiteral("金额"));
 // A line discount below 0 is refused, naming the field; above 100 stays allowed.
 bool DiscountNotNegative(Edit* discount, const QString& label, const QString& caption);
+// A quantity of 0 is refused with the kind's text, the focus on it.
+bool QuantityNotZero(Edit* quantity, const QString& text, const QString& caption);
+// The first checks of a line whose goods a stock row fills: the goods shown (category, brand
+// and model; one empty refuses with `emptyGoods`), then the code given (else `emptyCode`
+// under `codeCaption`). The focus goes to the code. False after the refusal.
+bool PickedGoodsGiven(Edit* code, std::array<const Edit*, 3> goods, const QString& emptyGoods,
+                      const QString& emptyCode, const QString& caption, const QString& codeCaption);
+// The code entered not yet among the document's lines but the one being changed
+// (exceptRowId, LineCodes): else `twice`, the focus on the code. False after the refusal.
+bool CodeNotInLines(const Dataset& lines, Edit* code, qint64 exceptRowId, const QString& twice,
+                    const QString& caption, MsgIcon icon);
 
 // A line form's search: the category and the brand, each refused empty (caption "提示")
 // while its box is ticked. False after the refusal.

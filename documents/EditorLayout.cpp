@@ -388,3 +388,37 @@ void BuildLineFormGroups(Form& form, const std::vector<EditorControl>& controls)
     LineFormParts parts = MakeLineFormParts(form, controls, {});
     FillGroups(parts, nullptr);
 }
+
+std::vector<EditorControl> HiddenEdits(EditorPlace place, std::initializer_list<HiddenEdit> edits)
+{
+    std::vector<EditorControl> controls;
+    for (const HiddenEdit& e : edits) {
+        const EditorTrait refill = e.text ? EditorTrait::Refill : EditorTrait::None;
+        controls.push_back({.member = e.member,
+                            .name = e.name,
+                            .text = e.text,
+                            .place = place,
+                            .traits = refill | EditorTrait::Hidden});
+    }
+    return controls;
+}
+
+std::vector<EditorControl> EditorTexts(EditorPlace first,
+                                       std::initializer_list<const char16_t*> texts)
+{
+    std::vector<EditorControl> controls;
+    for (const char16_t* text : texts) {
+        controls.push_back(EditorText(text, first));
+        ++first.row;
+    }
+    return controls;
+}
+
+std::vector<EditorControl> EditorTable(std::initializer_list<std::vector<EditorControl>> parts)
+{
+    std::vector<EditorControl> table;
+    for (const std::vector<EditorControl>& part : parts) {
+        table.insert(table.end(), part.begin(), part.end());
+    }
+    return table;
+}

@@ -4,6 +4,7 @@
 
 #include <QtCore/QStringList>
 
+#include <initializer_list>
 #include <variant>
 #include <vector>
 
@@ -120,6 +121,22 @@ inline EditorControl EditorRowStretch(EditorArea area, int column)
 {
     return {.member = EditorStretch{}, .place = {area, 0, column}};
 }
+
+// Edits kept out of sight in one cell (what a line carries from its stock row), each under
+// its member and name; one with a first text is refilled with it when emptied.
+struct HiddenEdit {
+    Edit** member;
+    const char* name;
+    const char16_t* text = nullptr;
+};
+std::vector<EditorControl> HiddenEdits(EditorPlace place, std::initializer_list<HiddenEdit> edits);
+
+// Texts one a row, from `first` down its column.
+std::vector<EditorControl> EditorTexts(EditorPlace first,
+                                       std::initializer_list<const char16_t*> texts);
+
+// A table written in parts, the parts in order.
+std::vector<EditorControl> EditorTable(std::initializer_list<std::vector<EditorControl>> parts);
 
 struct EditorLook {
     const char* name = nullptr;

@@ -1,7 +1,9 @@
 #include "documents/LineRows.h"
 
 #include "documents/DocumentEditor.h"
+#include "documents/DocumentMoney.h"
 
+#include "basic/BasicUi.h"
 #include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
 
@@ -172,6 +174,33 @@ bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append
     editor.selectLinesInForce();
     editor.RecomputeMoney();
     ShowMessage(doneText);
+    return true;
+}
+
+bool AddBatchLines(TDocumentEditor& editor, const std::function<int()>& append, QWidget* focus,
+                   const QString& rangeLabel, const QString& caption)
+{
+    int appended = 0;
+    try {
+        appended = append();
+    } catch (const NumberRangeError&) {
+        editor.selectLinesInForce();
+        RefuseOutOfRange(focus, rangeLabel, caption);
+        return false;
+    } catch (const DataError& error) {
+        editor.selectLinesInForce();
+        ShowWriteFailure(error.message());
+        return false;
+    }
+    if (appended == 0) {
+        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), caption);
+        return false;
+    }
+    editor.selectLinesInForce();
+    if (!WithinRange(focus, editor.TotalLabel(), caption, [&editor] { editor.RecomputeMoney(); })) {
+        return false;
+    }
+    ShowMessage(QStringLiteral("明细批量录入成功！"));
     return true;
 }
 

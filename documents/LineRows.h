@@ -9,6 +9,7 @@
 
 class Connection;
 class Dataset;
+class QWidget;
 class TDocumentEditor;
 struct DocumentKind;
 
@@ -69,6 +70,16 @@ bool AddEnteredLine(TDocumentEditor& editor, const std::function<void(Dataset&)>
 // a DocumentRefusal of `append` passes to the caller (nothing was written).
 bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append,
                     const QString& doneText);
+
+// The batch 提交 of a line form, after its checks of the batch values: `append` (the kind's
+// batch step, in one transaction) writes a line for each listed stock row not yet in the
+// document and returns how many. An amount beyond the range (NumberRangeError) is refused
+// naming `rangeLabel`, another DataError shown as a write undone; none appended informs
+// "没有满足条件的商品，请重新搜索！". Then the editor selects its lines again, its total must
+// stay within the range (refused here, and again at the commit) and "明细批量录入成功！" is
+// shown. Refusals go under `caption`, the focus to `focus`. False after any of them.
+bool AddBatchLines(TDocumentEditor& editor, const std::function<int()>& append, QWidget* focus,
+                   const QString& rangeLabel, const QString& caption);
 
 // The in-place edit of the editor's current line, the step of a line form's 保存 after its
 // checks (EditLineInPlace): the editor selects its lines again with the edited one current

@@ -6,6 +6,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
+#include "forms/Controls.h"
 #include "forms/FormHelpers.h"
 
 const QStringList& SalesPriceKinds()
@@ -61,4 +62,26 @@ std::optional<QString> PriceOfKind(const QString& kind, const QString& category,
                                 category, model, brand);
     }
     return std::nullopt;
+}
+
+void SalesPrice1Picked(const SalesPriceEdits& edits)
+{
+    edits.kind->setText(SalesPrice1Text());
+    if (const auto price = ProductPriceText(QStringLiteral("xj1"), edits.category->text(),
+                                            edits.model->text(), edits.brand->text())) {
+        edits.price->setText(*price);
+    }
+}
+
+void SalesPriceKindChange(Edit* code, const QString& noCode, const SalesPriceEdits& edits,
+                          const QString& operatorName)
+{
+    if (code->text().trimmed().isEmpty()) {
+        Refuse(code, noCode, QStringLiteral("提示"), MsgIcon::Information);
+        return;
+    }
+    if (const auto price = PriceOfKind(edits.kind->text(), edits.category->text(),
+                                       edits.model->text(), edits.brand->text(), operatorName)) {
+        edits.price->setText(*price);
+    }
 }

@@ -5,16 +5,12 @@
 #include "sales/Unittjxsz1.h"
 
 #include "documents/DocumentLines.h"
-#include "documents/DocumentProtocol.h"
 #include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
-#include "documents/StockRows.h"
 
 #include "basic/BasicUi.h"
-#include "core/Rights.h"
 #include "core/Unitdm1.h"
 
-#include "data/Connection.h"
 #include "data/Dataset.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
@@ -60,12 +56,10 @@ constexpr LineField LineFields[] = {
     {"ydh", &TFxsmx1::Edit14}, {"ydj", &TFxsmx1::Edit13}, {"yzk", &TFxsmx1::Edit15},
     {"ysh", &TFxsmx1::Edit17},
 };
-// The goods and the stock origin a picked stock row fills, by the row's columns.
-constexpr LineField GoodsFields[] = {
-    {"dw", &TFxsmx1::Edit2},  {"lb", &TFxsmx1::Edit8},  {"pp", &TFxsmx1::Edit9},
-    {"gg", &TFxsmx1::Edit10}, {"ys", &TFxsmx1::Edit12}, {"pz", &TFxsmx1::Edit23},
-};
-constexpr LineField OriginFields[] = {
+// The goods and their stock origin a picked stock row fills, by the row's columns.
+constexpr LineField PickedFields[] = {
+    {"dw", &TFxsmx1::Edit2},    {"lb", &TFxsmx1::Edit8},   {"pp", &TFxsmx1::Edit9},
+    {"gg", &TFxsmx1::Edit10},   {"ys", &TFxsmx1::Edit12},  {"pz", &TFxsmx1::Edit23},
     {"kdrq", &TFxsmx1::Edit16}, {"dh", &TFxsmx1::Edit14},  {"dj", &TFxsmx1::Edit13},
     {"zk", &TFxsmx1::Edit15},   {"jsr", &TFxsmx1::Edit17}, {"ghs", &TFxsmx1::Edit18},
     {"bz", &TFxsmx1::Edit22},
@@ -74,124 +68,89 @@ constexpr LineField OriginFields[] = {
 
 TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
 {
-    using A = EditorArea;
     using T = EditorTrait;
+    // The areas: the entry and batch groups, the search row, the buttons row on top.
+    const EditorArea E = EditorArea::Entry, B = EditorArea::Batch, S = EditorArea::Search,
+                     R = EditorArea::Buttons;
+    const EditorTrait grey = T::GreyReadOnly;
     QGroupBox* search = nullptr;
     // Four label-and-field pairs a row in the entry group, in the reading order of the
     // fields, so that the stock grid below keeps the form's free height.
     // clang-format off
-    BuildLineFormLook(
-        *this,
-        {.name = "Fxsmx1",
-         .spacing = 4,
-         .controls =
-             {
-                 {.member = &GroupBox1, .name = "GroupBox1", .text = u"录入销售明细",
-                  .place = {A::Entry, 0}, .spacing = 4},
-                 {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码",
-                  .place = {A::Entry, 0, 1, 3}},
-                 {.member = &Edit2, .name = "Edit2", .label = u"单位", .place = {A::Entry, 1, 3},
-                  .traits = T::GreyReadOnly},
-                 {.member = &Edit3, .name = "Edit3", .text = u"0", .label = u"销售数量",
-                  .place = {A::Entry, 2, 1}, .traits = T::Numeric},
-                 {.member = &ComboBox1, .name = "ComboBox1", .place = {A::Entry, 2, 2},
-                  .items = SalesPriceKinds()},
-                 {.member = &Edit4, .name = "Edit4", .text = u"0.00", .place = {A::Entry, 2, 3},
-                  .traits = T::MinusLeading},
-                 {.member = &Edit7, .name = "Edit7", .text = u"100", .label = u"折扣(%)",
-                  .place = {A::Entry, 2, 5}, .traits = T::Numeric},
-                 {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额",
-                  .place = {A::Entry, 2, 7}, .traits = T::GreyReadOnly},
-                 {.member = &Edit6, .name = "Edit6", .label = u"销售摘要",
-                  .place = {A::Entry, 3, 1, 7}},
-                 {.member = &Edit8, .name = "Edit8", .label = u"类别", .place = {A::Entry, 0, 5},
-                  .traits = T::GreyReadOnly},
-                 {.member = &Edit9, .name = "Edit9", .label = u"品牌", .place = {A::Entry, 0, 7},
-                  .traits = T::GreyReadOnly},
-                 {.member = &Edit10, .name = "Edit10", .label = u"型号", .place = {A::Entry, 1, 1},
-                  .traits = T::GreyReadOnly},
-                 {.member = &Edit12, .name = "Edit12", .label = u"颜色", .place = {A::Entry, 1, 5},
-                  .traits = T::GreyReadOnly},
-                 {.member = &Edit23, .name = "Edit23", .label = u"配置", .place = {A::Entry, 1, 7},
-                  .traits = T::GreyReadOnly},
-                 {.member = &Edit18, .name = "Edit18", .place = {A::Entry, 4, 0, 8},
-                  .traits = T::Hidden},
-                 {.member = &Edit14, .name = "Edit14", .place = {A::Entry, 4, 0, 8},
-                  .traits = T::Hidden},
-                 {.member = &Edit16, .name = "Edit16", .place = {A::Entry, 4, 0, 8},
-                  .traits = T::Hidden},
-                 {.member = &Edit13, .name = "Edit13", .text = u"0.00",
-                  .place = {A::Entry, 4, 0, 8}, .traits = T::Refill | T::Hidden},
-                 {.member = &Edit15, .name = "Edit15", .text = u"100",
-                  .place = {A::Entry, 4, 0, 8}, .traits = T::Refill | T::Hidden},
-                 {.member = &Edit17, .name = "Edit17", .place = {A::Entry, 4, 0, 8},
-                  .traits = T::Hidden},
-                 {.member = &Edit22, .name = "Edit22", .place = {A::Entry, 4, 0, 8},
-                  .traits = T::Hidden},
-                 {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交",
-                  .place = {A::Buttons, 0, 4}},
-                 {.member = &BitBtn5, .name = "BitBtn5", .text = u"保存",
-                  .place = {A::Buttons, 0, 5}},
-                 {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消",
-                  .place = {A::Buttons, 0, 6}, .traits = T::Cancel},
-                 {.member = &DBN2, .name = "DBN2", .place = {A::Buttons, 0, 2},
-                  .list = &TDM1::DSxszc},
-                 {.member = &ST1, .name = "ST1", .text = u"销售明细导航",
-                  .place = {A::Buttons, 0, 1}},
-                 EditorRowStretch(A::Buttons, 3),
-                 {.member = &search, .text = u"搜索商品", .place = {A::Search, 2}},
-                 {.member = &Edit11, .name = "Edit11", .label = u"按型号搜索",
-                  .place = {A::Search, 0, 0}},
-                 {.member = &CheckBox1, .name = "CheckBox1", .text = u"按类别搜索",
-                  .place = {A::Search, 0, 1}},
-                 {.member = &ComboBox2, .name = "ComboBox2", .place = {A::Search, 0, 2},
-                  .items = GoodsCategories()},
-                 {.member = &CheckBox2, .name = "CheckBox2", .text = u"按品牌搜索",
-                  .place = {A::Search, 0, 3}},
-                 {.member = &DBLookupComboBox2, .name = "DBLookupComboBox2",
-                  .place = {A::Search, 0, 4}, .list = &TDM1::DSppsz1, .listField = u"pp"},
-                 {.member = &BitBtn3, .name = "BitBtn3", .text = u"搜索",
-                  .place = {A::Search, 0, 5}},
-                 {.member = &RadioGroup1, .name = "RadioGroup1", .text = u"明细录入方式",
-                  .place = {A::Buttons, 0, 0},
-                  .items = {QStringLiteral("单个录入"), QStringLiteral("批量录入")}},
-                 // The batch fields in one row; the steps and the notes side by side below.
-                 {.member = &GroupBox3, .name = "GroupBox3", .text = u"批量录入销售明细",
-                  .place = {A::Batch, 1}, .traits = T::Hidden, .spacing = 2},
-                 {.member = &Edit19, .name = "Edit19", .text = u"0.00", .label = u"销售单价",
-                  .place = {A::Batch, 0, 1}, .traits = T::MinusLeading},
-                 {.member = &Edit20, .name = "Edit20", .text = u"100", .label = u"折扣（%）",
-                  .place = {A::Batch, 0, 3}, .traits = T::Numeric},
-                 {.member = &Edit21, .name = "Edit21", .label = u"销售摘要",
-                  .place = {A::Batch, 0, 5}},
-                 {.member = &BitBtn6, .name = "BitBtn6", .text = u"提交",
-                  .place = {A::Batch, 0, 6}},
-                 {.member = &BitBtn7, .name = "BitBtn7", .text = u"取消",
-                  .place = {A::Batch, 0, 7}},
-                 EditorText(u"操作步骤：", {A::Batch, 1, 0, 4}),
-                 EditorText(u"1、搜索满足条件的商品", {A::Batch, 2, 0, 4}),
-                 EditorText(u"2、输入商品的单价、折扣、摘要", {A::Batch, 3, 0, 4}),
-                 EditorText(u"3、点击“提交”，即可批量录入", {A::Batch, 4, 0, 4}),
-                 EditorText(u"操作说明：", {A::Batch, 1, 4, 4}),
-                 EditorText(u"1、本方式适用于录入一批同类的商品信息", {A::Batch, 2, 4, 4}),
-                 EditorText(u"2、本方式的销售数量不可修改，建议使用于非配件", {A::Batch, 3, 4, 4}),
-                 EditorText(u"商品信息的录入", {A::Batch, 4, 4, 4}),
-                 EditorText(u"3、已存在（重复）的明细会自动不录入", {A::Batch, 5, 4, 4}),
-                 {.member = &DBGrid1, .name = "DBGrid1", .tip = u"双击表中数据，可录入基本信息！",
-                  .list = &TDM1::DSkcfx1},
-                 EditorText(u"双击表中数据，可录入基本信息！", {A::Under, 0, 0}),
-             },
-         .gridColumns = {{QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
-                         {QStringLiteral("pp"), QStringLiteral("品牌"), 70},
-                         {QStringLiteral("gg"), QStringLiteral("型号"), 90},
-                         {QStringLiteral("lb"), QStringLiteral("类别"), 60},
-                         {QStringLiteral("sl"), QStringLiteral("数量"), 50},
-                         {QStringLiteral("dw"), QStringLiteral("单位"), 40},
-                         {QStringLiteral("ys"), QStringLiteral("颜色"), 50},
-                         {QStringLiteral("pz"), QStringLiteral("配置"), 50},
-                         {QStringLiteral("ck"), QStringLiteral("仓库"), 60},
-                         {QStringLiteral("ghs"), QStringLiteral("供应商"), 70},
-                         {QStringLiteral("kdrq"), QStringLiteral("入库日期"), 80}}});
+    const std::vector<EditorControl> entry = {
+        {.member = &GroupBox1, .name = "GroupBox1", .text = u"录入销售明细", .place = {E, 0},
+         .spacing = 4},
+        {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {E, 0, 1, 3}},
+        {.member = &Edit2, .name = "Edit2", .label = u"单位", .place = {E, 1, 3}, .traits = grey},
+        {.member = &Edit3, .name = "Edit3", .text = u"0", .label = u"销售数量", .place = {E, 2, 1},
+         .traits = T::Numeric},
+        {.member = &ComboBox1, .name = "ComboBox1", .place = {E, 2, 2}, .items = SalesPriceKinds()},
+        {.member = &Edit4, .name = "Edit4", .text = u"0.00", .place = {E, 2, 3},
+         .traits = T::MinusLeading},
+        {.member = &Edit7, .name = "Edit7", .text = u"100", .label = u"折扣(%)", .place = {E, 2, 5},
+         .traits = T::Numeric},
+        {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额",
+         .place = {E, 2, 7}, .traits = grey},
+        {.member = &Edit6, .name = "Edit6", .label = u"销售摘要", .place = {E, 3, 1, 7}},
+        {.member = &Edit8, .name = "Edit8", .label = u"类别", .place = {E, 0, 5}, .traits = grey},
+        {.member = &Edit9, .name = "Edit9", .label = u"品牌", .place = {E, 0, 7}, .traits = grey},
+        {.member = &Edit10, .name = "Edit10", .label = u"型号", .place = {E, 1, 1}, .traits = grey},
+        {.member = &Edit12, .name = "Edit12", .label = u"颜色", .place = {E, 1, 5}, .traits = grey},
+        {.member = &Edit23, .name = "Edit23", .label = u"配置", .place = {E, 1, 7}, .traits = grey},
+    };
+    const std::vector<EditorControl> rest = {
+        {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = {R, 0, 4}},
+        {.member = &BitBtn5, .name = "BitBtn5", .text = u"保存", .place = {R, 0, 5}},
+        {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = {R, 0, 6},
+         .traits = T::Cancel},
+        {.member = &DBN2, .name = "DBN2", .place = {R, 0, 2}, .list = &TDM1::DSxszc},
+        {.member = &ST1, .name = "ST1", .text = u"销售明细导航", .place = {R, 0, 1}},
+        EditorRowStretch(R, 3),
+        {.member = &search, .text = u"搜索商品", .place = {S, 2}},
+        {.member = &Edit11, .name = "Edit11", .label = u"按型号搜索", .place = {S, 0, 0}},
+        {.member = &CheckBox1, .name = "CheckBox1", .text = u"按类别搜索", .place = {S, 0, 1}},
+        {.member = &ComboBox2, .name = "ComboBox2", .place = {S, 0, 2}, .items = GoodsCategories()},
+        {.member = &CheckBox2, .name = "CheckBox2", .text = u"按品牌搜索", .place = {S, 0, 3}},
+        {.member = &DBLookupComboBox2, .name = "DBLookupComboBox2", .place = {S, 0, 4},
+         .list = &TDM1::DSppsz1, .listField = u"pp"},
+        {.member = &BitBtn3, .name = "BitBtn3", .text = u"搜索", .place = {S, 0, 5}},
+        {.member = &RadioGroup1, .name = "RadioGroup1", .text = u"明细录入方式", .place = {R, 0, 0},
+         .items = {QStringLiteral("单个录入"), QStringLiteral("批量录入")}},
+        // The batch fields in one row; the steps and the notes side by side below.
+        {.member = &GroupBox3, .name = "GroupBox3", .text = u"批量录入销售明细", .place = {B, 1},
+         .traits = T::Hidden, .spacing = 2},
+        {.member = &Edit19, .name = "Edit19", .text = u"0.00", .label = u"销售单价",
+         .place = {B, 0, 1}, .traits = T::MinusLeading},
+        {.member = &Edit20, .name = "Edit20", .text = u"100", .label = u"折扣（%）",
+         .place = {B, 0, 3}, .traits = T::Numeric},
+        {.member = &Edit21, .name = "Edit21", .label = u"销售摘要", .place = {B, 0, 5}},
+        {.member = &BitBtn6, .name = "BitBtn6", .text = u"提交", .place = {B, 0, 6}},
+        {.member = &BitBtn7, .name = "BitBtn7", .text = u"取消", .place = {B, 0, 7}},
+        {.member = &DBGrid1, .name = "DBGrid1", .tip = u"双击表中数据，可录入基本信息！",
+         .list = &TDM1::DSkcfx1},
+        EditorText(u"双击表中数据，可录入基本信息！", {EditorArea::Under, 0, 0}),
+    };
+    const auto column = [](const char* field, const char16_t* title, int width) {
+        return GridColumn{QLatin1String(field), QString::fromUtf16(title), width};
+    };
+    const std::vector<EditorControl> controls = EditorTable({
+        entry,
+        // The stock origin of the goods, carried with the line.
+        HiddenEdits({E, 4, 0, 8}, {{&Edit18, "Edit18"}, {&Edit14, "Edit14"}, {&Edit16, "Edit16"},
+                                   {&Edit13, "Edit13", u"0.00"}, {&Edit15, "Edit15", u"100"},
+                                   {&Edit17, "Edit17"}, {&Edit22, "Edit22"}}),
+        rest,
+        EditorTexts({B, 1, 0, 4}, {u"操作步骤：", u"1、搜索满足条件的商品",
+                                   u"2、输入商品的单价、折扣、摘要", u"3、点击“提交”，即可批量录入"}),
+        EditorTexts({B, 1, 4, 4}, {u"操作说明：", u"1、本方式适用于录入一批同类的商品信息",
+                                   u"2、本方式的销售数量不可修改，建议使用于非配件",
+                                   u"商品信息的录入", u"3、已存在（重复）的明细会自动不录入"}),
+    });
+    BuildLineFormLook(*this, {.name = "Fxsmx1", .spacing = 4, .controls = controls, .gridColumns = {
+        column("ch", u"串号/条码/编码", 110), column("pp", u"品牌", 70), column("gg", u"型号", 90),
+        column("lb", u"类别", 60), column("sl", u"数量", 50), column("dw", u"单位", 40),
+        column("ys", u"颜色", 50), column("pz", u"配置", 50), column("ck", u"仓库", 60),
+        column("ghs", u"供应商", 70), column("kdrq", u"入库日期", 80)}});
     // clang-format on
     setWindowTitle(AddTitle);
     ComboBox1->setText(SalesPrice1Text());
@@ -204,9 +163,7 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
     Edit6->setEnterRule({EnterKey::MoveNext, {}});
     connect(Edit1, &Edit::changed, this, &TFxsmx1::Edit1Change);
     connect(Edit8, &Edit::changed, this, &TFxsmx1::Edit8Change);
-    for (Edit* e : {Edit3, Edit4, Edit7}) {
-        connect(e, &Edit::changed, this, &TFxsmx1::AmountChange);
-    }
+    FollowLineAmount(this, Edit3, Edit4, Edit7, Edit5);
     connect(ComboBox1, &ComboBox::changed, this, &TFxsmx1::ComboBox1Change);
     connect(ComboBox2, &ComboBox::changed, this, &TFxsmx1::ComboBox2Change);
     connect(CheckBox2, &CheckBox::changed, this, &TFxsmx1::CheckBox2Click);
@@ -265,10 +222,9 @@ void TFxsmx1::FormShow()
 
 void TFxsmx1::clearGoods(bool withCode)
 {
-    for (const LineField& f : GoodsFields) {
-        (this->*f.edit)->clear();
-    }
-    for (const LineField& f : OriginFields) {
+    // Emptied without a code search.
+    m_loading = true;
+    for (const LineField& f : PickedFields) {
         (this->*f.edit)->clear();
     }
     if (withCode) {
@@ -276,13 +232,12 @@ void TFxsmx1::clearGoods(bool withCode)
     }
     Edit6->clear();
     m_filledCode.clear();
+    m_loading = false;
 }
 
 void TFxsmx1::resetEntry()
 {
-    m_loading = true;
     clearGoods(true);
-    m_loading = false;
     Edit13->setText(QStringLiteral("0.00"));
     Edit15->setText(QStringLiteral("100"));
     Edit3->setText(QStringLiteral("0"));
@@ -298,34 +253,20 @@ void TFxsmx1::Edit8Change()
     QuantityByCategory(Edit3, Edit8->text());
 }
 
-void TFxsmx1::AmountChange()
-{
-    LineAmountChange(qobject_cast<Edit*>(sender()), Edit3, Edit4, Edit7, Edit5);
-}
-
 void TFxsmx1::fillFromStock(int row)
 {
     Dataset& s = stock();
-    auto text = [&s, row](const char* column) {
-        return s.text(row, s.fieldIndex(QLatin1String(column)));
-    };
     s.setRecNo(row);
-    for (const LineField& f : GoodsFields) {
-        (this->*f.edit)->setText(text(f.column));
+    // The price and amount follow the goods.
+    for (const LineField& f : PickedFields) {
+        (this->*f.edit)->setText(s.field(QLatin1String(f.column)).asString());
     }
     Edit7->setText(QStringLiteral("100"));
     Edit6->clear();
     Edit8Change();
-    ComboBox1->setText(SalesPrice1Text());
-    if (const auto price =
-            ProductPriceText(QStringLiteral("xj1"), Edit8->text(), Edit10->text(), Edit9->text())) {
-        Edit4->setText(*price);
-    }
+    SalesPrice1Picked(priceEdits());
     LineAmountChange(nullptr, Edit3, Edit4, Edit7, Edit5);
-    for (const LineField& f : OriginFields) {
-        (this->*f.edit)->setText(text(f.column));
-    }
-    m_filledCode = text("ch");
+    m_filledCode = s.field(QStringLiteral("ch")).asString();
 }
 
 void TFxsmx1::Edit1Change()
@@ -341,9 +282,7 @@ void TFxsmx1::Edit1Change()
         return;
     }
     if (s.isEmpty()) {
-        m_loading = true;
         clearGoods(false);
-        m_loading = false;
         return;
     }
     // The row whose code is the one typed, when there is one.
@@ -393,15 +332,13 @@ void TFxsmx1::DBGrid1DblClick()
 
 void TFxsmx1::ComboBox1Change()
 {
-    if (Edit1->text().trimmed().isEmpty()) {
-        Refuse(Edit1, NoCodeText, QStringLiteral("提示"), MsgIcon::Information);
-        return;
-    }
-    if (const auto price =
-            PriceOfKind(ComboBox1->text(), Edit8->text(), Edit10->text(), Edit9->text(),
-                        m_editor ? m_editor->Edit16->text() : QString())) {
-        Edit4->setText(*price);
-    }
+    SalesPriceKindChange(Edit1, NoCodeText, priceEdits(),
+                         m_editor ? m_editor->Edit16->text() : QString());
+}
+
+SalesPriceEdits TFxsmx1::priceEdits() const
+{
+    return {ComboBox1, Edit4, Edit8, Edit10, Edit9};
 }
 
 qint64 TFxsmx1::editedLine() const
@@ -411,37 +348,27 @@ qint64 TFxsmx1::editedLine() const
 
 bool TFxsmx1::lineAcceptable(const QString& caption, const QString& codeCaption)
 {
-    const QString code = Edit1->text().trimmed();
-    if (Edit8->text().trimmed().isEmpty() || Edit10->text().trimmed().isEmpty() ||
-        Edit9->text().trimmed().isEmpty()) {
-        Refuse(Edit1, QStringLiteral("销售明细不可为空,请补充！"), caption, MsgIcon::Information);
-        return false;
-    }
-    if (code.isEmpty()) {
-        Refuse(Edit1, NoCodeText, codeCaption, MsgIcon::Information);
+    if (!PickedGoodsGiven(Edit1, {Edit8, Edit10, Edit9},
+                          QStringLiteral("销售明细不可为空,请补充！"), NoCodeText, caption,
+                          codeCaption)) {
         return false;
     }
     // Only goods that a stock row (or the line being changed) holds.
-    if (code != m_filledCode.trimmed()) {
+    if (Edit1->text().trimmed() != m_filledCode.trimmed()) {
         Refuse(Edit1, NotListedText, caption, MsgIcon::Information);
         return false;
     }
-    if (LineCodes(lines(), editedLine()).contains(code)) {
-        Refuse(Edit1, QStringLiteral("本单明细已存在该串号/条码/编码，请重新选择或输入！"), caption,
-               MsgIcon::Information);
-        return false;
-    }
-    if (!NumberTextOk(Edit3, Edit3->text(), QStringLiteral("销售数量"), caption, FieldType::Real) ||
+    if (!CodeNotInLines(lines(), Edit1, editedLine(),
+                        QStringLiteral("本单明细已存在该串号/条码/编码，请重新选择或输入！"),
+                        caption, MsgIcon::Information) ||
+        !NumberTextOk(Edit3, Edit3->text(), QStringLiteral("销售数量"), caption, FieldType::Real) ||
         !NumberTextOk(Edit4, Edit4->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
         !NumberTextOk(Edit7, Edit7->text(), QStringLiteral("折扣"), caption, FieldType::Real) ||
-        !DiscountNotNegative(Edit7, QStringLiteral("折扣"), caption)) {
+        !DiscountNotNegative(Edit7, QStringLiteral("折扣"), caption) ||
+        !QuantityNotZero(Edit3, QStringLiteral("销售数量不可为0，请补充！"), caption)) {
         return false;
     }
     const double quantity = NumberFromText(Edit3->text());
-    if (quantity == 0) {
-        Refuse(Edit3, QStringLiteral("销售数量不可为0，请补充！"), caption, MsgIcon::Information);
-        return false;
-    }
     const bool modify = m_editor->mode() == EditorMode::Modify;
     if (SalesLineShort(DM1->ADOC1, m_editor->numberInForce(), m_editor->WarehouseInForce(),
                        modify ? std::optional(m_editor->Edit15->text()) : std::nullopt,
@@ -517,41 +444,22 @@ void TFxsmx1::BitBtn5Click()
 
 void TFxsmx1::BitBtn6Click()
 {
+    const QString caption = QStringLiteral("提示");
+    if (!NumberTextOk(Edit19, Edit19->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
+        !DiscountNotNegative(Edit20, QStringLiteral("折扣"), caption)) {
+        return;
+    }
+    const BatchPrice batch{Money::fromText(Edit19->text()), NumberFromText(Edit20->text()),
+                           Edit21->text()};
     QSet<QString> present = LineCodes(lines());
-    if (!NumberTextOk(Edit19, Edit19->text(), QStringLiteral("单价"), QStringLiteral("提示"),
-                      FieldType::Money) ||
-        !DiscountNotNegative(Edit20, QStringLiteral("折扣"), QStringLiteral("提示"))) {
-        return;
+    const auto append = [&] {
+        return AppendBatchLines(DM1->ADOC1, stock(), m_editor->numberInForce(), batch, present);
+    };
+    if (AddBatchLines(*m_editor, append, Edit19, QStringLiteral("金额"), caption)) {
+        Edit19->setText(QStringLiteral("0.000"));
+        Edit20->setText(QStringLiteral("100"));
+        Edit21->clear();
     }
-    int appended = 0;
-    try {
-        appended = AppendBatchLines(
-            DM1->ADOC1, stock(), m_editor->numberInForce(),
-            {Money::fromText(Edit19->text()), NumberFromText(Edit20->text()), Edit21->text()},
-            present);
-    } catch (const NumberRangeError&) {
-        m_editor->selectLinesInForce();
-        RefuseOutOfRange(Edit19, QStringLiteral("金额"), QStringLiteral("提示"));
-        return;
-    } catch (const DataError& error) {
-        m_editor->selectLinesInForce();
-        ShowDataError(error);
-        return;
-    }
-    if (appended == 0) {
-        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), QStringLiteral("提示"));
-        return;
-    }
-    m_editor->selectLinesInForce();
-    // A total beyond the range is refused here and again at the commit.
-    if (!WithinRange(Edit19, m_editor->TotalLabel(), QStringLiteral("提示"),
-                     [this] { m_editor->RecomputeMoney(); })) {
-        return;
-    }
-    ShowMessage(QStringLiteral("明细批量录入成功！"));
-    Edit19->setText(QStringLiteral("0.000"));
-    Edit20->setText(QStringLiteral("100"));
-    Edit21->clear();
 }
 
 void TFxsmx1::loadLine()
@@ -578,21 +486,19 @@ void TFxsmx1::DBN2Click()
 
 void TFxsmx1::RadioGroup1Click()
 {
-    if (RadioGroup1->itemIndex() == 1) {
-        if (editing()) {
-            Inform(QStringLiteral("修改状态下，不可批量录入明细！"), QStringLiteral("提示"));
-            RadioGroup1->setItemIndex(0);
-            return;
-        }
+    if (RadioGroup1->itemIndex() == 1 && editing()) {
+        Inform(QStringLiteral("修改状态下，不可批量录入明细！"), QStringLiteral("提示"));
+        RadioGroup1->setItemIndex(0);
+    } else if (RadioGroup1->itemIndex() == 1) {
         GroupBox1->hide();
         GroupBox3->show();
         Edit21->clear();
         Edit19->setText(QStringLiteral("0.00"));
         Edit20->setText(QStringLiteral("100"));
-        return;
+    } else {
+        GroupBox3->hide();
+        GroupBox1->show();
     }
-    GroupBox3->hide();
-    GroupBox1->show();
 }
 
 void TFxsmx1::BitBtn2Click()

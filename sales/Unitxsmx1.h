@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sales/SalesPrices.h"
+
 #include "documents/DocumentProtocol.h"
 
 #include "forms/Form.h"
@@ -89,7 +91,6 @@ public:
     void DBN2Click();
     void RadioGroup1Click();
     void Edit8Change();
-    void AmountChange();
 
 protected:
     void FormShow() override;
@@ -109,6 +110,7 @@ private:
     // profit (whose range the tests have checked).
     DocumentLine textsOfFields(const QString& number) const;
     DocumentLine lineOfFields(const QString& number) const;
+    SalesPriceEdits priceEdits() const;
 
     TFtjxsz* m_editor = nullptr;
     // The code whose goods the fields hold (a stock row picked, or the line loaded).

@@ -258,11 +258,7 @@ void TFxtmx1::TakeStockRow(Dataset& stock)
                       {Edit18, "gg"},
                       {Edit20, "ys"},
                       {Edit28, "pz"}});
-    ComboBox2->setText(SalesPrice1Text());
-    if (const auto price = ProductPriceText(QStringLiteral("xj1"), Edit14->text(), Edit18->text(),
-                                            Edit21->text())) {
-        Edit23->setText(*price);
-    }
+    SalesPrice1Picked({ComboBox2, Edit23, Edit14, Edit18, Edit21});
     LineAmountChange(nullptr, Edit17, Edit23, Edit16, Edit19);
     FillEdits(stock, {{ykcrq, "kdrq"},
                       {ykcdh, "dh"},
@@ -276,16 +272,9 @@ void TFxtmx1::TakeStockRow(Dataset& stock)
 
 void TFxtmx1::ComboBox2Change()
 {
-    if (Edit13->text().trimmed().isEmpty()) {
-        Refuse(Edit13, QStringLiteral("串号/条码/编码不可为空，请录入！"), QStringLiteral("提示"),
-               MsgIcon::Information);
-        return;
-    }
-    if (const auto price =
-            PriceOfKind(ComboBox2->text(), Edit14->text(), Edit18->text(), Edit21->text(),
-                        m_editor ? m_editor->Edit16->text() : QString())) {
-        Edit23->setText(*price);
-    }
+    SalesPriceKindChange(Edit13, QStringLiteral("串号/条码/编码不可为空，请录入！"),
+                         {ComboBox2, Edit23, Edit14, Edit18, Edit21},
+                         m_editor ? m_editor->Edit16->text() : QString());
 }
 
 bool TFxtmx1::lineAcceptable(const QString& caption)

@@ -392,34 +392,8 @@ DocumentRow TStockRowPicker::enteredRow(const Dataset& lines, const SingleEntryT
 bool TStockRowPicker::appendListed(TDocumentEditor& editor, const BatchAppend& append,
                                    QWidget* rangeEdit, const QString& rangeLabel) const
 {
-    const QString caption = QStringLiteral("提交提示");
     QSet<QString> codes = LineCodes(editor.lineDataset());
-    int appended = 0;
-    try {
-        appended = append(listedRows(), codes);
-    } catch (const NumberRangeError& error) {
-        if (rangeEdit) {
-            RefuseOutOfRange(rangeEdit, rangeLabel, caption);
-        } else {
-            ShowWriteFailure(error.message());
-        }
-        return false;
-    } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
-        return false;
-    }
-    if (appended == 0) {
-        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), caption);
-        return false;
-    }
-    editor.selectLinesInForce();
-    if (!rangeEdit) {
-        editor.RecomputeMoney();
-    } else if (!WithinRange(rangeEdit, editor.TotalLabel(), caption,
-                            [&editor] { editor.RecomputeMoney(); })) {
-        // A total beyond the range is refused here and again at the commit.
-        return false;
-    }
-    ShowMessage(QStringLiteral("明细批量录入成功！"));
-    return true;
+    return AddBatchLines(
+        editor, [&] { return append(listedRows(), codes); }, rangeEdit,
+        rangeLabel.isEmpty() ? QStringLiteral("金额") : rangeLabel, QStringLiteral("提交提示"));
 }

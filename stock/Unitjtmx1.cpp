@@ -49,50 +49,49 @@ TFjtmx1::TFjtmx1(QWidget* parent)
     const EditorTrait refilled = T::Refill | T::GreyReadOnly;
     const EditorPlace buttons{A::Entry, 8, 0, 4};
     // clang-format off
+    const std::vector<EditorControl> entry = {
+        {.member = &GroupBox1, .name = "GroupBox1", .text = u"单个录入调库明细",
+         .place = {A::Entry, 0}},
+        {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1, 3}},
+        {.member = &Edit2, .name = "Edit2", .label = u"单位", .place = {A::Entry, 3, 3}, .traits = grey},
+        {.member = &Edit3, .name = "Edit3", .text = u"0", .label = u"数量",
+         .place = {A::Entry, 4, 1}, .traits = T::Numeric | grey},
+        {.member = &Edit4, .name = "Edit4", .text = u"0.00", .label = u"单价",
+         .place = {A::Entry, 4, 3}, .traits = refilled},
+        {.member = &Edit7, .name = "Edit7", .text = u"100", .label = u"折扣(%)",
+         .place = {A::Entry, 5, 1}, .traits = refilled},
+        {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额",
+         .place = {A::Entry, 5, 3}, .traits = refilled},
+        {.member = &Edit6, .name = "Edit6", .label = u"调库摘要", .place = {A::Entry, 6, 1}},
+        {.member = &Edit8, .name = "Edit8", .label = u"类别", .place = {A::Entry, 1, 1}, .traits = grey},
+        {.member = &Edit9, .name = "Edit9", .label = u"品牌", .place = {A::Entry, 1, 3}, .traits = grey},
+        {.member = &Edit10, .name = "Edit10", .label = u"型号", .place = {A::Entry, 2, 1}, .traits = grey},
+        {.member = &Edit12, .name = "Edit12", .label = u"颜色", .place = {A::Entry, 2, 3}, .traits = grey},
+        {.member = &Edit15, .name = "Edit15", .label = u"配置", .place = {A::Entry, 3, 1}, .traits = grey},
+        EditorText(u"金额单位：元", {A::Entry, 6, 2, 2}),
+    };
+    const std::vector<EditorControl> rest = {
+        {.member = EditorStretch{}, .place = buttons},
+        {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = buttons},
+        {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = buttons},
+        {.member = &GroupBox2, .name = "GroupBox2", .text = u"批量录入调库明细",
+         .place = {A::Batch, 1}},
+        {.member = EditorStretch{}, .place = {A::Batch, 8, 0}},
+        {.member = &BitBtn5, .name = "BitBtn5", .text = u"提交", .place = {A::Batch, 8, 0}},
+        {.member = &BitBtn6, .name = "BitBtn6", .text = u"取消", .place = {A::Batch, 8, 0}},
+    };
     BuildLineFormGroups(
         *this,
-        {
-            {.member = &GroupBox1, .name = "GroupBox1", .text = u"单个录入调库明细",
-             .place = {A::Entry, 0}},
-            {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1, 3}},
-            {.member = &Edit2, .name = "Edit2", .label = u"单位", .place = {A::Entry, 3, 3}, .traits = grey},
-            {.member = &Edit3, .name = "Edit3", .text = u"0", .label = u"数量",
-             .place = {A::Entry, 4, 1}, .traits = T::Numeric | grey},
-            {.member = &Edit4, .name = "Edit4", .text = u"0.00", .label = u"单价",
-             .place = {A::Entry, 4, 3}, .traits = refilled},
-            {.member = &Edit7, .name = "Edit7", .text = u"100", .label = u"折扣(%)",
-             .place = {A::Entry, 5, 1}, .traits = refilled},
-            {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额",
-             .place = {A::Entry, 5, 3}, .traits = refilled},
-            {.member = &Edit6, .name = "Edit6", .label = u"调库摘要", .place = {A::Entry, 6, 1}},
-            {.member = &Edit8, .name = "Edit8", .label = u"类别", .place = {A::Entry, 1, 1}, .traits = grey},
-            {.member = &Edit9, .name = "Edit9", .label = u"品牌", .place = {A::Entry, 1, 3}, .traits = grey},
-            {.member = &Edit10, .name = "Edit10", .label = u"型号", .place = {A::Entry, 2, 1}, .traits = grey},
-            {.member = &Edit12, .name = "Edit12", .label = u"颜色", .place = {A::Entry, 2, 3}, .traits = grey},
-            {.member = &Edit15, .name = "Edit15", .label = u"配置", .place = {A::Entry, 3, 1}, .traits = grey},
-            EditorText(u"金额单位：元", {A::Entry, 6, 2, 2}),
-            {.member = &Edit14, .name = "Edit14", .place = buttons, .traits = T::Hidden},
-            {.member = &ydh, .name = "ydh", .place = buttons, .traits = T::Hidden},
-            {.member = &ybz, .name = "ybz", .place = buttons, .traits = T::Hidden},
-            {.member = &ykdrq, .name = "ykdrq", .place = buttons, .traits = T::Hidden},
-            {.member = &ysh, .name = "ysh", .place = buttons, .traits = T::Hidden},
-            {.member = EditorStretch{}, .place = buttons},
-            {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = buttons},
-            {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = buttons},
-            {.member = &GroupBox2, .name = "GroupBox2", .text = u"批量录入调库明细",
-             .place = {A::Batch, 1}},
-            EditorText(u"操作说明：", {A::Batch, 0, 0}),
-            EditorText(u"1、本方式适用于录入一批同类的商品信息", {A::Batch, 1, 0}),
-            EditorText(u"2、本方式的调拨数量不可修改，建议使用于手机或", {A::Batch, 2, 0}),
-            EditorText(u"SIM卡信息录入", {A::Batch, 3, 0}),
-            EditorText(u"3、已存在（重复）的明细会自动不录入", {A::Batch, 4, 0}),
-            EditorText(u"操作步骤：", {A::Batch, 5, 0}),
-            EditorText(u"1、搜索满足条件的商品", {A::Batch, 6, 0}),
-            EditorText(u"2、点击“提交”，即可批量录入", {A::Batch, 7, 0}),
-            {.member = EditorStretch{}, .place = {A::Batch, 8, 0}},
-            {.member = &BitBtn5, .name = "BitBtn5", .text = u"提交", .place = {A::Batch, 8, 0}},
-            {.member = &BitBtn6, .name = "BitBtn6", .text = u"取消", .place = {A::Batch, 8, 0}},
-        });
+        EditorTable({entry,
+                     // The stock origin of the goods, carried with the line.
+                     HiddenEdits(buttons, {{&Edit14, "Edit14"}, {&ydh, "ydh"}, {&ybz, "ybz"},
+                                           {&ykdrq, "ykdrq"}, {&ysh, "ysh"}}),
+                     rest,
+                     EditorTexts({A::Batch, 0, 0},
+                                 {u"操作说明：", u"1、本方式适用于录入一批同类的商品信息",
+                                  u"2、本方式的调拨数量不可修改，建议使用于手机或", u"SIM卡信息录入",
+                                  u"3、已存在（重复）的明细会自动不录入", u"操作步骤：",
+                                  u"1、搜索满足条件的商品", u"2、点击“提交”，即可批量录入"})}));
     // clang-format on
 
     buildPicker(GroupBox1, GroupBox2, Edit1);
@@ -217,7 +216,9 @@ void TFjtmx1::BitBtn1Click()
                QStringLiteral("提交警告"), MsgIcon::Warning);
         return;
     }
-    if (!AddEnteredLine(
+    // The transfer's total the line joins must fit before the line is written.
+    if (!m_editor->LineAmountFits(Money(), ShareOf(row, quantity), Edit3, caption) ||
+        !AddEnteredLine(
             *m_editor,
             [&] {
                 AppendLineRow(

@@ -584,3 +584,41 @@ TEST_F(SalesEditorTest, RemovedPartlyReturnedLineGivesBackWhatItStillHolds)
     });
     EXPECT_EQ(count(QStringLiteral("kcfx")), 0);
 }
+
+// The single entry's refusals in their order, each writing nothing; a batch whose write
+// fails is undone whole and says so.
+TEST_F(SalesEditorTest, EntryRefusalsAndFailedBatch)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 20);
+    stockRow(QStringLiteral("P2"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 20);
+    inNewSale([&] {
+        fillHeader(number(QStringLiteral("21")));
+        struct Case {
+            QString code, quantity, text;
+        };
+        const Case cases[] = {
+            {QStringLiteral("ZZ"), {}, QStringLiteral("销售明细不可为空,请补充！")},
+            {QStringLiteral("P"), QStringLiteral("1"),
+             QStringLiteral("库存中没有该串号/条码/编码，请重新选择或输入！")},
+            {QStringLiteral("P1"), QStringLiteral("0"),
+             QStringLiteral("销售数量不可为0，请补充！")},
+            {QStringLiteral("P1"), QStringLiteral("3"), SalesShortStockText()},
+        };
+        for (const Case& c : cases) {
+            addLine(c.code, c.quantity);
+            EXPECT_EQ(lastText(), c.text) << c.code.toStdString();
+            EXPECT_EQ(count(QStringLiteral("xszwc")), 0);
+        }
+        failInsertsInto(QStringLiteral("xszwc"));
+        next([&] {
+            ASSERT_TRUE(Operator::click(Fxsmx1->RadioGroup1->button(1)));
+            ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn3));
+            ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn6));
+            EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据库错误"));
+        });
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn5));
+        EXPECT_EQ(count(QStringLiteral("xszwc")), 0);
+        EXPECT_EQ(Ftjxsz->DBGrid1->rowCount(), 0);
+    });
+}

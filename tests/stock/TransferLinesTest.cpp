@@ -217,3 +217,38 @@ TEST_F(LinesTest, RemovedLineCountsAtTheLineTest)
     EXPECT_EQ(stockAt(QStringLiteral("P1"), QStringLiteral("一号库")).value(0), 1.0);
     EXPECT_EQ(stockAt(QStringLiteral("P1"), QStringLiteral("二号库")).value(0), 4.0);
 }
+
+// A batch whose lines' total leaves the range is refused naming the total, as at the
+// commit, instead of failing while the total is worked out.
+TEST_F(LinesTest, BatchTotalBeyondRangeIsRefused)
+{
+    stock({.ch = QStringLiteral("H1"), .lb = QStringLiteral("手机"), .je = 5e14});
+    stock({.ch = QStringLiteral("H2"), .lb = QStringLiteral("手机"), .je = 5e14});
+    inNewTransfer([&] {
+        fillHeader(QStringLiteral("9"));
+        addLines([&] {
+            ASSERT_TRUE(Operator::click(Fjtmx1->RadioGroup1->button(1)));
+            ASSERT_TRUE(Operator::click(Fjtmx1->BitBtn5));
+            EXPECT_EQ(lastText(), QStringLiteral("“%1”的数值超出可保存的范围，请重新输入！")
+                                      .arg(Ftjjtz->TotalLabel()));
+        });
+    });
+}
+
+// A single line whose value takes the transfer's total beyond the range is refused
+// naming the total, and not written.
+TEST_F(LinesTest, SingleLineTotalBeyondRangeIsRefused)
+{
+    stock({.ch = QStringLiteral("H1"), .lb = QStringLiteral("手机"), .je = 5e14});
+    stock({.ch = QStringLiteral("H2"), .lb = QStringLiteral("手机"), .je = 5e14});
+    inNewTransfer([&] {
+        fillHeader(QStringLiteral("10"));
+        addLines([&] {
+            enter(QStringLiteral("H1"));
+            enter(QStringLiteral("H2"));
+            EXPECT_EQ(lastText(), QStringLiteral("“%1”的数值超出可保存的范围，请重新输入！")
+                                      .arg(Ftjjtz->TotalLabel()));
+            EXPECT_EQ(count(QStringLiteral("jtzwc")), 1);
+        });
+    });
+}
