@@ -625,6 +625,7 @@ void Dataset::fetch()
 
 void Dataset::fetchRows(sqlite3* db)
 {
+    Q_ASSERT(!m_active);
     try {
         SqlStatement statement(db, selectText(), fetchParams());
         readResult(statement);

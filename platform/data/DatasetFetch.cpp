@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "data/SqlStatement.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -26,7 +27,10 @@ constexpr int MaxFetchThreads = 4;
 qint64 rowEstimate(Connection& connection, const QString& table)
 {
     try {
-        return connection.scalar(QStringLiteral("SELECT max(rowid) FROM ") + table).toLongLong();
+        // Not kept by the connection: asked once per start.
+        SqlStatement statement(connection.handle(),
+                               QStringLiteral("SELECT max(rowid) FROM ") + table);
+        return statement.step() ? statement.column(0).toLongLong() : 0;
     } catch (const DataError&) {
         return 0;
     }
