@@ -3,9 +3,12 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 
+#include "data/DatasetFetch.h"
 #include "forms/Dialogs.h"
 #include "shell/ProgramFolder.h"
 #include "shell/Settings.h"
+
+#include <QtCore/QFileInfo>
 
 TDM1* DM1 = nullptr;
 
@@ -48,6 +51,9 @@ const QStringList& WorkTables()
                                        QStringLiteral("kchz"), QStringLiteral("kcbj")};
     return tables;
 }
+
+// Below this size a file's rows are fetched on one thread.
+constexpr qint64 ManyThreadsFileBytes = qint64(8) << 20;
 
 } // namespace
 
@@ -143,6 +149,14 @@ DataSource* TDM1::dataSourceByName(const QString& name) const
     return nullptr;
 }
 
+int TDM1::fetchThreads(const QString& path) const
+{
+    if (m_fetchThreads > 0) {
+        return m_fetchThreads;
+    }
+    return QFileInfo(path).size() < ManyThreadsFileBytes ? 1 : FetchThreadCount();
+}
+
 bool TDM1::DataModuleCreate()
 {
     try {
@@ -152,11 +166,14 @@ bool TDM1::DataModuleCreate()
         ADOC1.close();
         const QString folder = ProgramFolder();
         const Settings settings = LoadSettings(folder);
-        ADOC1.open(DatabasePath(settings, folder), settings.DatabasePassword.toUtf8());
+        const QString path = DatabasePath(settings, folder);
+        const QByteArray key = settings.DatabasePassword.toUtf8();
+        ADOC1.open(path, key);
         // Before anything reads: the lookups of lines and effects rely on them.
         EnsureIndexes(ADOC1);
+        FetchDatasets(ADOC1, key, m_datasets, fetchThreads(path));
         for (Dataset* dataset : m_datasets) {
-            dataset->open();
+            dataset->finishOpen();
         }
         // The line datasets now hold every line row: mend only when one needs it.
         std::vector<Dataset*> lineSets;

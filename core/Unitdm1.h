@@ -22,6 +22,10 @@ public:
     // in their fixed order. On any failure it shows the connection message and
     // returns false: the caller ends the program.
     bool DataModuleCreate();
+    // How many threads DataModuleCreate fetches the rows on; 0 (as made) lets the file
+    // decide: one for a small file, where a second reading handle costs more than it
+    // gains, else FetchThreadCount().
+    void setFetchThreads(int threads) { m_fetchThreads = threads; }
 
     Connection ADOC1;
 
@@ -124,6 +128,8 @@ public:
     DataSource* DSygzc = nullptr;
 
 private:
+    int fetchThreads(const QString& path) const;
+    int m_fetchThreads = 0;
     std::vector<Dataset*> m_datasets;
     std::vector<DataSource*> m_dataSources;
 };

@@ -191,6 +191,7 @@ void Connection::open(const QString& path, const QByteArray& key)
             continue;
         }
         m_db = db;
+        m_pageSize = pageSize;
         break;
     }
     if (!m_db) {
@@ -244,6 +245,32 @@ void Connection::close()
     }
     m_scopes.clear();
     m_path.clear();
+    m_pageSize = 0;
+}
+
+ReadingConnection::ReadingConnection(const Connection& connection, const QByteArray& key)
+{
+    if (!connection.isOpen()) {
+        throw DataError(QStringLiteral("数据库未连接"));
+    }
+    const QString& path = connection.path();
+    // The engine's own locking is not needed: one thread uses the handle at a time.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        !KeyHandle(m_db, key, connection.pageSize()) ||
+        sqlite3_exec(m_db,
+                     QByteArray("PRAGMA cache_size=-" + QByteArray::number(CacheKiB)).constData(),
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString message = SqliteError(m_db, path);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DataError(message);
+    }
+}
+
+ReadingConnection::~ReadingConnection()
+{
+    sqlite3_close_v2(m_db);
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params)

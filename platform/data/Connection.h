@@ -40,6 +40,8 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
+    // The encryption's page size open() found the file to have.
+    int pageSize() const { return m_pageSize; }
 
     // Runs one statement with bound parameters; returns the rows it changed. Throws DataError.
     int execute(const QString& sql, const QVariantList& params = {});
@@ -74,7 +76,26 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    int m_pageSize = 0;
     std::vector<Scope> m_scopes;
+};
+
+// A second handle on the file of an open connection, for reading only, used by one
+// thread at a time: a fetch of many datasets at once reads through one per thread. It
+// streams through each table once, so its page cache stays small. Throws DataError.
+class ReadingConnection final
+{
+public:
+    static constexpr int CacheKiB = 1024;
+
+    ReadingConnection(const Connection& connection, const QByteArray& key);
+    ~ReadingConnection();
+    ReadingConnection(const ReadingConnection&) = delete;
+    ReadingConnection& operator=(const ReadingConnection&) = delete;
+    sqlite3* handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
 };
 
 // One operation that writes several rows. Rolls back in its destructor unless

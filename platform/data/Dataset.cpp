@@ -608,13 +608,46 @@ void Dataset::readRow(sqlite3_stmt* stmt, const std::vector<ReadStep>& steps, ch
     }
 }
 
-void Dataset::fetch()
+QVariantList Dataset::fetchParams() const
 {
     QVariantList params = m_kind == DatasetKind::Table ? QVariantList() : m_params;
     if (m_filtered && !m_filterColumn.isEmpty()) {
         params.append(m_filterValue);
     }
-    SqlStatement statement(m_connection, selectText(), params);
+    return params;
+}
+
+void Dataset::fetch()
+{
+    SqlStatement statement(m_connection, selectText(), fetchParams());
+    readResult(statement);
+}
+
+void Dataset::fetchRows(sqlite3* db)
+{
+    Q_ASSERT(!m_active);
+    try {
+        SqlStatement statement(db, selectText(), fetchParams());
+        readResult(statement);
+    } catch (...) {
+        clearStorage();
+        throw;
+    }
+}
+
+void Dataset::finishOpen()
+{
+    orderAll();
+    m_active = true;
+    m_current = 0;
+    m_bof = true;
+    m_eof = m_order.empty();
+    setState(DatasetState::Browse);
+    notifyRows();
+}
+
+void Dataset::readResult(SqlStatement& statement)
+{
     // The first step comes before the columns are read: a statement kept from before a
     // change of the table is prepared again there.
     bool more = statement.step();
@@ -624,6 +657,10 @@ void Dataset::fetch()
     for (; more; more = statement.step()) {
         readRow(statement.handle(), steps, newRow(), &texts);
     }
+}
+
+void Dataset::orderAll()
+{
     m_order.resize(m_storageRows);
     for (std::size_t r = 0; r < m_storageRows; ++r) {
         m_order[r] = std::uint32_t(r);
@@ -842,17 +879,14 @@ void Dataset::open()
         return;
     }
     fetch();
-    m_active = true;
-    m_current = 0;
-    m_bof = true;
-    m_eof = m_order.empty();
-    setState(DatasetState::Browse);
-    notifyRows();
+    finishOpen();
 }
 
 void Dataset::close()
 {
     if (!m_active && m_state == DatasetState::Inactive) {
+        // Rows fetched but never finished open go too.
+        clearStorage();
         return;
     }
     m_active = false;

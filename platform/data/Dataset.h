@@ -19,6 +19,8 @@
 
 class Connection;
 class Dataset;
+class SqlStatement;
+struct sqlite3;
 struct sqlite3_stmt;
 
 enum class DatasetKind { Table, Query };
@@ -94,6 +96,14 @@ public:
     void reopen(); // runs the same SQL again; the current row goes to the first
     bool active() const { return m_active; }
     DatasetState state() const { return m_state; }
+    // open() in two halves, for opening many datasets at once. fetchRows() reads the
+    // selected rows of a closed dataset through an engine handle on its file; it may run
+    // on another thread while nothing else touches the dataset, and tells no one. The
+    // rows stay out of sight (the dataset is closed and empty) until finishOpen(), on
+    // the dataset's own thread, opens it with them as open() would. A failed fetch
+    // throws DataError and holds nothing; close() drops rows never finished.
+    void fetchRows(sqlite3* db);
+    void finishOpen();
 
     // --- rows and cursor
     int recordCount() const { return int(m_order.size()); }
@@ -182,6 +192,9 @@ private:
     void moveTo(int index);
     QString selectText() const;
     void fetch();
+    QVariantList fetchParams() const;
+    void readResult(SqlStatement& statement);
+    void orderAll();
     void checkBrowseMode();
     void notifyRows();
     void notifyCurrent();

@@ -137,9 +137,10 @@ protected:
         return DatabasePath(LoadSettings(folder.path()), folder.path());
     }
 
-    void expectFailure()
+    void expectFailure(int fetchThreads = 0)
     {
         TDM1 dm;
+        dm.setFetchThreads(fetchThreads);
         EXPECT_FALSE(dm.DataModuleCreate());
         ASSERT_EQ(dialogs.messages().size(), 1u);
         const auto& m = dialogs.messages().front();
@@ -185,6 +186,24 @@ TEST_F(DataModuleFailure, MissingColumn)
         c.execute(QStringLiteral("CREATE TABLE pzsz (id INTEGER PRIMARY KEY AUTOINCREMENT)"));
     }
     expectFailure();
+}
+
+// A table that fails while other threads fetch (the first one busy with a large table)
+// gives the same one message, and nothing is left open.
+TEST_F(DataModuleFailure, MissingColumnWhileFetchingOnSeveralThreads)
+{
+    const QByteArray key = LoadSettings(folder.path()).DatabasePassword.toUtf8();
+    CreateFreshDatabase(databasePath(), key, QStringLiteral("pw"));
+    {
+        Connection c;
+        c.open(databasePath(), key);
+        c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 30000) INSERT INTO xsfx (dh, gg) SELECT 'X' || i, "
+                                 "'N95' FROM n"));
+        c.execute(QStringLiteral("DROP TABLE pzsz"));
+        c.execute(QStringLiteral("CREATE TABLE pzsz (id INTEGER PRIMARY KEY AUTOINCREMENT)"));
+    }
+    expectFailure(4);
 }
 
 // A file the operator may read but not write gets the same message; nothing in it changes.
@@ -259,6 +278,41 @@ TEST_F(DataModuleTest, LeftOverLinesAreRepairedAtStart)
         EXPECT_EQ(count(table, QStringLiteral("bj = 'yz'")), 2) << table.toStdString();
     }
     EXPECT_EQ(DM1->AQcgzc->recordCount(), 2);
+}
+
+// Fetched on several threads, every dataset holds the rows a start on one thread gives
+// it, and the left-over lines are mended as ever.
+TEST_F(DataModuleTest, SeveralThreadsGiveTheRowsOfOne)
+{
+    for (const char* table : {"xsfx", "cgfx", "chgz", "kcfx"}) {
+        db().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                    "FROM n WHERE i < 3000) INSERT INTO %1 (dh, ch, gg) SELECT "
+                                    "'D' || (i % 300), 'C' || i, CASE i % 3 WHEN 0 THEN 'N95' "
+                                    "WHEN 1 THEN '' ELSE '诺基亚' END FROM n")
+                         .arg(QLatin1String(table)));
+    }
+    db().execute(QStringLiteral("INSERT INTO cgzwc (dh, bj) VALUES ('D1', 'dz'), ('D1', 'ds')"));
+    TDM1 several;
+    several.setFetchThreads(4);
+    ASSERT_TRUE(several.DataModuleCreate());
+    EXPECT_EQ(count(QStringLiteral("cgzwc"), QStringLiteral("bj = 'yz'")), 1);
+    EXPECT_EQ(several.AQcgzc->recordCount(), 1);
+    ASSERT_TRUE(DM1->DataModuleCreate());
+    ASSERT_EQ(several.datasets().size(), DM1->datasets().size());
+    for (std::size_t i = 0; i < DM1->datasets().size(); ++i) {
+        const Dataset& mine = *several.datasets()[i];
+        const Dataset& one = *DM1->datasets()[i];
+        SCOPED_TRACE(one.name().toStdString());
+        ASSERT_TRUE(mine.active());
+        ASSERT_EQ(mine.recordCount(), one.recordCount());
+        for (int r = 0; r < one.recordCount(); ++r) {
+            for (int c = 0; c < int(one.fields().size()); ++c) {
+                ASSERT_EQ(mine.isNull(r, c), one.isNull(r, c));
+                ASSERT_EQ(mine.text(r, c), one.text(r, c)) << r << " " << c;
+            }
+        }
+    }
+    EXPECT_EQ(several.AQxsfx1->recordCount(), 3000);
 }
 
 // Groups left by a summary or alarm that ended with the program are gone at the next start.
