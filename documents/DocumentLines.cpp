@@ -197,6 +197,20 @@ void FollowLineAmount(QObject* owner, Edit* quantity, Edit* price, Edit* discoun
     }
 }
 
+void ReturnLineEnterKeys(Edit* returnedQuantity, Edit* exchangeCode, Edit* exchangeNote,
+                         const std::function<bool()>& exchanging,
+                         const std::function<void()>& submit)
+{
+    returnedQuantity->setEnterAction([=] {
+        if (exchanging()) {
+            exchangeCode->setFocus(Qt::OtherFocusReason);
+        } else {
+            submit();
+        }
+    });
+    exchangeNote->setEnterAction(submit);
+}
+
 bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& params,
                      const QString& emptyText)
 {
@@ -390,12 +404,18 @@ bool DiscountNotNegative(Edit* discount, const QString& label, const QString& ca
     return true;
 }
 
+void CategoryWants(const QString& category, Edit* quantity, CheckBox* colourWanted,
+                   CheckBox* configWanted)
+{
+    QuantityByCategory(quantity, category);
+    colourWanted->setChecked(category != u"SIM卡");
+    configWanted->setChecked(IsTrackedCategory(category));
+}
+
 void TDocumentLines::CategoryChange()
 {
-    const QString category = m_roles.category->text();
-    QuantityByCategory(m_roles.quantity, category);
-    m_roles.colour.wanted->setChecked(category != u"SIM卡");
-    m_roles.config.wanted->setChecked(IsTrackedCategory(category));
+    CategoryWants(m_roles.category->text(), m_roles.quantity, m_roles.colour.wanted,
+                  m_roles.config.wanted);
 }
 
 void TDocumentLines::AmountChange()

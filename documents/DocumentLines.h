@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <optional>
@@ -72,6 +73,10 @@ struct DocumentLinesRoles {
 // The quantity rule of a line's category: "手机", "SIM卡", "CDMA机" set "1", read-only;
 // "配件", "电话机", "小灵通" set "0", editable; any other text leaves the quantity.
 void QuantityByCategory(Edit* quantity, const QString& category);
+// A line's category changed: its quantity rule, colour wanted but for "SIM卡", and the
+// configuration wanted for the goods tracked by configuration.
+void CategoryWants(const QString& category, Edit* quantity, CheckBox* colourWanted,
+                   CheckBox* configWanted);
 // The returned goods of a return line: picked (product, category and brand filled),
 // with a code, a valid price, discount and quantity, the quantity not 0. `word` is how
 // the kind names the returned goods ("退出" / "退回").
@@ -129,6 +134,11 @@ void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit*
                       std::initializer_list<BitBtn*> buttons);
 // The amount edit follows a change of the quantity, price or discount (LineAmountChange).
 void FollowLineAmount(QObject* owner, Edit* quantity, Edit* price, Edit* discount, Edit* amount);
+// Enter on a return line form: in the returned quantity it submits a return only and goes on
+// to the exchange code on an exchange; in the exchange note it submits.
+void ReturnLineEnterKeys(Edit* returnedQuantity, Edit* exchangeCode, Edit* exchangeNote,
+                         const std::function<bool()>& exchanging,
+                         const std::function<void()>& submit);
 // A picker's rows selected (`sql` over `params`) before it opens: false after a failure's
 // message, or after `emptyText` (caption "提示") when there are none.
 bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& params,

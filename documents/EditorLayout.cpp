@@ -57,6 +57,9 @@ QWidget* Make(Form& form, const Lines& lines, const EditorControl& c, QWidget* p
         if (HasTrait(c.traits, EditorTrait::GreyReadOnly)) {
             e->setGreyReadOnly(true);
         }
+        if (c.placeholder) {
+            e->setPlaceholderText(Text(c.placeholder));
+        }
         made = e;
     } else if (DateTimePicker** const* date = std::get_if<DateTimePicker**>(&c.member)) {
         DateTimePicker* d = ** date = named(new DateTimePicker(parent));
@@ -126,6 +129,11 @@ QWidget* Make(Form& form, const Lines& lines, const EditorControl& c, QWidget* p
     }
     if (made && HasTrait(c.traits, EditorTrait::Hidden)) {
         made->hide();
+    }
+    if (made && HasTrait(c.traits, EditorTrait::KeepsWidth | EditorTrait::GivesWay)) {
+        const bool givesWay = HasTrait(c.traits, EditorTrait::GivesWay);
+        made->setSizePolicy(givesWay ? QSizePolicy::Ignored : QSizePolicy::Minimum,
+                            made->sizePolicy().verticalPolicy());
     }
     return made;
 }

@@ -63,6 +63,8 @@ enum class EditorTrait : unsigned {
     NavigatorTips = 1 << 8, // "第一条记录" ... on the moving buttons
     Stacked = 1 << 9,       // texts of one cell stand one under the other
     Refill = 1 << 10,       // refilled with its text when emptied, any key taken
+    KeepsWidth = 1 << 11,   // never narrower than its text; the cell's others give way
+    GivesWay = 1 << 12,     // takes the width the cell's others leave
 };
 
 constexpr EditorTrait operator|(EditorTrait a, EditorTrait b)
@@ -107,6 +109,8 @@ struct EditorControl {
     const char16_t* listField = nullptr; // a grid's or navigator's rows (none: the lines)
     int stretch = 0;                     // in a row
     int spacing = -1;                    // a line form's group: between its grid's rows
+    // An edit's grey text while it is empty.
+    const char16_t* placeholder = nullptr;
 };
 
 // A text standing on its own.

@@ -18,8 +18,6 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
-#include <QtWidgets/QGroupBox>
-
 TFcgtmx* Fcgtmx = nullptr;
 
 namespace
@@ -41,17 +39,16 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     const EditorTrait grey = T::GreyReadOnly;
     const EditorTrait refilled = T::Refill | T::GreyReadOnly;
     const EditorPlace form{A::Buttons};
-    const EditorPlace stockOrigin{A::Entry, 6, 1};
     QGroupBox* out = nullptr;
     QGroupBox* in = nullptr;
     // clang-format off
-    BuildLineFormGroups(
-        *this,
+    BuildLineFormGroups(*this, EditorTable({
         {
             {.member = &ComboBox1, .name = "ComboBox1", .place = form, .items = {ReturnOnly, Exchange}},
             {.member = &Edit7, .name = "Edit7", .place = form},
             {.member = &out, .text = u"退出货品", .place = {A::Entry, 0}},
-            {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1}, .traits = grey},
+            {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1}, .traits = grey,
+             .placeholder = u"点击录入"},
             {.member = &Edit2, .name = "Edit2", .label = u"类别", .place = {A::Entry, 0, 3}, .traits = grey},
             {.member = &Edit8, .name = "Edit8", .label = u"单位", .place = {A::Entry, 1, 1}, .traits = grey},
             {.member = &Edit9, .name = "Edit9", .label = u"颜色", .place = {A::Entry, 1, 3}, .traits = grey},
@@ -67,14 +64,14 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
              .place = {A::Entry, 5, 1}, .traits = T::Numeric},
             {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额",
              .place = {A::Entry, 5, 3}, .traits = refilled},
-            {.member = &Edit20, .name = "Edit20", .place = stockOrigin, .traits = T::Hidden},
-            {.member = &Edit24, .name = "Edit24", .place = stockOrigin, .traits = T::Hidden},
-            {.member = &Edit25, .name = "Edit25", .place = stockOrigin, .traits = T::Hidden},
-            {.member = &ydj, .name = "ydj", .place = stockOrigin, .traits = T::Hidden},
-            {.member = &yzk, .name = "yzk", .place = stockOrigin, .traits = T::Hidden},
+        },
+        HiddenEdits({A::Entry, 6, 1}, {{&Edit20, "Edit20"}, {&Edit24, "Edit24"}, {&Edit25, "Edit25"},
+                                       {&ydj, "ydj"}, {&yzk, "yzk"}}),
+        {
             {.member = &in, .text = u"换回货品", .place = {A::Batch, 1}},
             {.member = &Edit13, .name = "Edit13", .label = u"串号/条码/编码", .place = {A::Batch, 0, 1}},
-            {.member = &Edit14, .name = "Edit14", .label = u"类别", .place = {A::Batch, 0, 3}, .traits = grey},
+            {.member = &Edit14, .name = "Edit14", .label = u"类别", .place = {A::Batch, 0, 3}, .traits = grey,
+             .placeholder = u"点击录入"},
             {.member = &Edit15, .name = "Edit15", .label = u"单位", .place = {A::Batch, 1, 1}, .traits = grey},
             {.member = &Edit21, .name = "Edit21", .label = u"品牌", .place = {A::Batch, 1, 3}, .traits = grey},
             {.member = &Edit18, .name = "Edit18", .label = u"型号", .place = {A::Batch, 2, 1}, .traits = grey},
@@ -87,31 +84,24 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
              .place = {A::Batch, 3, 3}, .traits = T::Numeric},
             {.member = &Edit19, .name = "Edit19", .text = u"0.00", .label = u"合计金额",
              .place = {A::Batch, 4, 1}, .traits = refilled},
-            {.member = &CheckBox2, .name = "CheckBox2", .text = u"颜色", .place = {A::Batch, 5, 0, 2}},
+            {.member = &CheckBox2, .name = "CheckBox2", .text = u"颜色", .place = {A::Batch, 5, 0, 2},
+             .traits = T::KeepsWidth},
             {.member = &DBLookupComboBox1, .name = "DBLookupComboBox1", .place = {A::Batch, 5, 0, 2},
-             .list = &TDM1::DSyssz1, .listField = u"mc"},
+             .traits = T::GivesWay, .list = &TDM1::DSyssz1, .listField = u"mc"},
             {.member = &SpeedButton2, .name = "SpeedButton2", .text = u"...", .place = {A::Batch, 5, 0, 2},
              .tip = u"新增颜色资料"},
-            {.member = &CheckBox3, .name = "CheckBox3", .text = u"配置", .place = {A::Batch, 5, 2, 2}},
+            {.member = &CheckBox3, .name = "CheckBox3", .text = u"配置", .place = {A::Batch, 5, 2, 2},
+             .traits = T::KeepsWidth},
             {.member = &DBLookupComboBox2, .name = "DBLookupComboBox2", .place = {A::Batch, 5, 2, 2},
-             .list = &TDM1::DSpzsz1, .listField = u"mc"},
+             .traits = T::GivesWay, .list = &TDM1::DSpzsz1, .listField = u"mc"},
             {.member = &SpeedButton1, .name = "SpeedButton1", .text = u"...", .place = {A::Batch, 5, 2, 2},
              .tip = u"新增配置资料"},
             {.member = &CheckBox1, .name = "CheckBox1", .text = u"复制本条信息", .place = form},
             {.member = &BitBtn3, .name = "BitBtn3", .text = u"新增商品资料", .place = form},
             {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = form},
             {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = form, .traits = T::Cancel},
-        });
+        }}));
     // clang-format on
-    Edit1->setPlaceholderText(QStringLiteral("点击录入"));
-    Edit14->setPlaceholderText(QStringLiteral("点击录入"));
-    // The tick boxes keep their texts; the lookups give way.
-    for (QWidget* box : {CheckBox2, CheckBox3}) {
-        box->setSizePolicy(QSizePolicy::Minimum, box->sizePolicy().verticalPolicy());
-    }
-    for (QWidget* lookup : {DBLookupComboBox1, DBLookupComboBox2}) {
-        lookup->setSizePolicy(QSizePolicy::Ignored, lookup->sizePolicy().verticalPolicy());
-    }
 
     LayOutReturnLine(this, QStringLiteral("增加采购退换明细"), ComboBox1, Edit7, out, in, true,
                      {CheckBox1}, {BitBtn3, BitBtn1, BitBtn2});
@@ -123,21 +113,13 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     connect(Edit14, &Edit::changed, this, &TFcgtmx::Edit14Change);
     FollowLineAmount(this, Edit3, Edit4, Edit6, Edit5);
     FollowLineAmount(this, Edit17, Edit23, Edit16, Edit19);
-    // Enter in the returned quantity submits a return only; an exchange goes on to
-    // the code received back.
-    Edit3->setEnterAction([this] {
-        if (exchanging()) {
-            Edit13->setFocus(Qt::OtherFocusReason);
-        } else {
-            BitBtn1Click();
-        }
-    });
-    Edit22->setEnterAction([this] { BitBtn1Click(); });
+    ReturnLineEnterKeys(
+        Edit3, Edit13, Edit22, [this] { return exchanging(); }, [this] { BitBtn1Click(); });
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn1Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn2Click);
-    connect(BitBtn3, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn3Click);
-    connect(SpeedButton1, &QAbstractButton::clicked, this, &TFcgtmx::SpeedButton1Click);
-    connect(SpeedButton2, &QAbstractButton::clicked, this, &TFcgtmx::SpeedButton2Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(BitBtn3, &QAbstractButton::clicked, this, [] { ShowModal(*Fspsz1); });
+    connect(SpeedButton1, &QAbstractButton::clicked, this, [] { ShowModal(*Fsjpzsz1); });
+    connect(SpeedButton2, &QAbstractButton::clicked, this, [] { ShowModal(*Fyssz1); });
 }
 
 int TFcgtmx::OpenForAdd(TFtjcgtk1* editor)
@@ -186,47 +168,32 @@ void TFcgtmx::FormShow()
     Edit7->clear();
     ComboBox1->setText(ReturnOnly);
     ComboBox1->setFocus(Qt::OtherFocusReason);
+    // The category is cleared before the group, so its tick boxes end clear.
     Edit14->clear();
-    clearExchange();
-    exchangeEnabled(false);
-    CheckBox1->setChecked(false);
-    CheckBox1->setEnabled(false);
+    ComboBox1Change();
     clearReturned();
 }
 
 void TFcgtmx::ComboBox1Change()
 {
     clearExchange();
-    if (exchanging()) {
-        exchangeEnabled(true);
-        Edit14->setText(QStringLiteral("点击录入货品"));
-        CheckBox1->setEnabled(true);
-        CheckBox1->setChecked(true);
-    } else {
-        exchangeEnabled(false);
-        Edit14->clear();
-        CheckBox1->setChecked(false);
-        CheckBox1->setEnabled(false);
-    }
+    const bool on = exchanging();
+    exchangeEnabled(on);
+    Edit14->setText(on ? QStringLiteral("点击录入货品") : QString());
+    CheckBox1->setEnabled(on);
+    CheckBox1->setChecked(on);
 }
 
 void TFcgtmx::Edit2Change()
 {
-    if (IsCountedCategory(Edit2->text())) {
-        Edit3->setText(QStringLiteral("0"));
-        Edit3->setGreyReadOnly(false);
-    } else {
-        Edit3->setText(QStringLiteral("1"));
-        Edit3->setGreyReadOnly(true);
-    }
+    const bool counted = IsCountedCategory(Edit2->text());
+    Edit3->setText(counted ? QStringLiteral("0") : QStringLiteral("1"));
+    Edit3->setGreyReadOnly(!counted);
 }
 
 void TFcgtmx::Edit14Change()
 {
-    const QString category = Edit14->text();
-    QuantityByCategory(Edit17, category);
-    CheckBox2->setChecked(category != u"SIM卡");
-    CheckBox3->setChecked(IsTrackedCategory(category));
+    CategoryWants(Edit14->text(), Edit17, CheckBox2, CheckBox3);
 }
 
 void TFcgtmx::Edit1Click()
@@ -345,24 +312,4 @@ void TFcgtmx::BitBtn1Click()
     ComboBox1->setText(ReturnOnly);
     clearReturned();
     Edit1->setFocus(Qt::OtherFocusReason);
-}
-
-void TFcgtmx::BitBtn2Click()
-{
-    close();
-}
-
-void TFcgtmx::BitBtn3Click()
-{
-    ShowModal(*Fspsz1);
-}
-
-void TFcgtmx::SpeedButton1Click()
-{
-    ShowModal(*Fsjpzsz1);
-}
-
-void TFcgtmx::SpeedButton2Click()
-{
-    ShowModal(*Fyssz1);
 }

@@ -124,13 +124,13 @@ TFcgmx1::TFcgmx1(QWidget* parent) : TDocumentLines(parent)
     Edit1->setEnterAction([this] { BitBtn1Click(); });
     Edit10->setEnterAction([this] { BitBtn1Click(); });
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn1Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn2Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &QWidget::close);
     connect(BitBtn3, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn3Click);
     connect(BitBtn4, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn4Click);
     connect(BitBtn5, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn5Click);
-    connect(BitBtn6, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn6Click);
-    connect(SpeedButton1, &QAbstractButton::clicked, this, &TFcgmx1::SpeedButton1Click);
-    connect(SpeedButton2, &QAbstractButton::clicked, this, &TFcgmx1::SpeedButton2Click);
+    connect(BitBtn6, &QAbstractButton::clicked, this, [] { ShowModal(*Fspsz1); });
+    connect(SpeedButton1, &QAbstractButton::clicked, this, [] { ShowModal(*Fsjpzsz1); });
+    connect(SpeedButton2, &QAbstractButton::clicked, this, [] { ShowModal(*Fyssz1); });
     connect(DBN1, &DBNavigator::clicked, this, &TFcgmx1::DBN1Click);
 }
 
@@ -185,9 +185,9 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
     }
     Dataset& lines = *DM1->AQcgzc;
     const qint64 own = editing && !lines.isEmpty() ? lines.rowId(lines.recNo()) : 0;
-    if (LineCodes(lines, own).contains(code)) {
-        Refuse(Edit1, QStringLiteral("本次明细中，已存在该串号/条码/编码，请重输入！"), caption,
-               MsgIcon::Information);
+    if (!CodeNotInLines(lines, Edit1, own,
+                        QStringLiteral("本次明细中，已存在该串号/条码/编码，请重输入！"), caption,
+                        MsgIcon::Information)) {
         return false;
     }
     if (IsSerialCategory(Edit7->text().trimmed())) {
@@ -208,14 +208,9 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
         !NumberTextOk(Edit4, Edit4->text(), QStringLiteral("采购单价"), caption,
                       FieldType::Money) ||
         !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣"), caption, FieldType::Real) ||
-        !DiscountNotNegative(Edit6, QStringLiteral("折扣"), caption)) {
-        return false;
-    }
-    if (NumberFromText(Edit3->text()) == 0) {
-        Refuse(Edit3, QStringLiteral("采购数量不可为0，请重填写！"), caption, MsgIcon::Information);
-        return false;
-    }
-    if (!attributesChosen(caption)) {
+        !DiscountNotNegative(Edit6, QStringLiteral("折扣"), caption) ||
+        !QuantityNotZero(Edit3, QStringLiteral("采购数量不可为0，请重填写！"), caption) ||
+        !attributesChosen(caption)) {
         return false;
     }
     // The line amount and the receipt's total it joins must fit before the line is written.
@@ -276,11 +271,6 @@ void TFcgmx1::BitBtn5Click()
     LoadLine(lines);
 }
 
-void TFcgmx1::BitBtn2Click()
-{
-    close();
-}
-
 void TFcgmx1::BitBtn3Click()
 {
     PickProduct();
@@ -289,19 +279,4 @@ void TFcgmx1::BitBtn3Click()
 void TFcgmx1::BitBtn4Click()
 {
     SearchProducts();
-}
-
-void TFcgmx1::BitBtn6Click()
-{
-    ShowModal(*Fspsz1);
-}
-
-void TFcgmx1::SpeedButton1Click()
-{
-    ShowModal(*Fsjpzsz1);
-}
-
-void TFcgmx1::SpeedButton2Click()
-{
-    ShowModal(*Fyssz1);
 }

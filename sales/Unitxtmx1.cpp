@@ -44,13 +44,10 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
     const EditorTrait grey = T::GreyReadOnly;
     const EditorTrait refilled = T::Refill | T::GreyReadOnly;
     const EditorPlace form{A::Buttons};
-    const EditorPlace saleOrigin{A::Entry, 6, 1};
-    const EditorPlace stockOrigin{A::Batch, 7, 1};
     QGroupBox* back = nullptr;
     QGroupBox* out = nullptr;
     // clang-format off
-    BuildLineFormGroups(
-        *this,
+    BuildLineFormGroups(*this, EditorTable({
         {
             {.member = &ComboBox1, .name = "ComboBox1", .place = form, .items = {SalesReturnOnly, SalesReturnExchange}},
             {.member = &Edit7, .name = "Edit7", .place = form},
@@ -67,19 +64,12 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
             {.member = &Edit4, .name = "Edit4", .text = u"0.00", .label = u"单价", .place = {A::Entry, 4, 1}, .traits = T::MinusLeading},
             {.member = &Edit6, .name = "Edit6", .text = u"100", .label = u"折扣(%)", .place = {A::Entry, 4, 3}, .traits = T::Numeric},
             {.member = &Edit5, .name = "Edit5", .text = u"0.00", .label = u"合计金额", .place = {A::Entry, 5, 1}, .traits = refilled},
-            {.member = &yxsdh, .name = "yxsdh", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &yxsrq, .name = "yxsrq", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &yxssh, .name = "yxssh", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &yxsdj, .name = "yxsdj", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &yxszk, .name = "yxszk", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &yxsbz, .name = "yxsbz", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &tcdh, .name = "tcdh", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &tcrq, .name = "tcrq", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &tcsh, .name = "tcsh", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &tcdj, .name = "tcdj", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &tczk, .name = "tczk", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &tcbz, .name = "tcbz", .place = saleOrigin, .traits = T::Hidden},
-            {.member = &tcghs, .name = "tcghs", .place = saleOrigin, .traits = T::Hidden},
+        },
+        HiddenEdits({A::Entry, 6, 1}, {{&yxsdh, "yxsdh"}, {&yxsrq, "yxsrq"}, {&yxssh, "yxssh"}, {&yxsdj, "yxsdj"},
+                                       {&yxszk, "yxszk"}, {&yxsbz, "yxsbz"}, {&tcdh, "tcdh"}, {&tcrq, "tcrq"},
+                                       {&tcsh, "tcsh"}, {&tcdj, "tcdj"}, {&tczk, "tczk"}, {&tcbz, "tcbz"},
+                                       {&tcghs, "tcghs"}}),
+        {
             {.member = &out, .text = u"换出货品", .place = {A::Batch, 1}},
             {.member = &Edit13, .name = "Edit13", .label = u"串号/条码/编码", .place = {A::Batch, 0, 1}, .traits = grey},
             {.member = &Edit14, .name = "Edit14", .label = u"类别", .place = {A::Batch, 0, 3}, .traits = grey},
@@ -94,16 +84,13 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
             {.member = &Edit16, .name = "Edit16", .text = u"100", .label = u"折扣(%)", .place = {A::Batch, 5, 1}, .traits = T::Numeric},
             {.member = &Edit19, .name = "Edit19", .text = u"0.00", .label = u"合计金额", .place = {A::Batch, 5, 3}, .traits = refilled},
             {.member = &Edit22, .name = "Edit22", .label = u"摘要", .place = {A::Batch, 6, 1}},
-            {.member = &ykcdh, .name = "ykcdh", .place = stockOrigin, .traits = T::Hidden},
-            {.member = &ykcrq, .name = "ykcrq", .place = stockOrigin, .traits = T::Hidden},
-            {.member = &ykcsh, .name = "ykcsh", .place = stockOrigin, .traits = T::Hidden},
-            {.member = &ykcdj, .name = "ykcdj", .place = stockOrigin, .traits = T::Hidden},
-            {.member = &ykczk, .name = "ykczk", .place = stockOrigin, .traits = T::Hidden},
-            {.member = &ykcbz, .name = "ykcbz", .place = stockOrigin, .traits = T::Hidden},
-            {.member = &ykcghs, .name = "ykcghs", .place = stockOrigin, .traits = T::Hidden},
+        },
+        HiddenEdits({A::Batch, 7, 1}, {{&ykcdh, "ykcdh"}, {&ykcrq, "ykcrq"}, {&ykcsh, "ykcsh"}, {&ykcdj, "ykcdj"},
+                                       {&ykczk, "ykczk"}, {&ykcbz, "ykcbz"}, {&ykcghs, "ykcghs"}}),
+        {
             {.member = &BitBtn1, .name = "BitBtn1", .text = u"提交", .place = form},
             {.member = &BitBtn2, .name = "BitBtn2", .text = u"取消", .place = form, .traits = T::Cancel},
-        });
+        }}));
     // clang-format on
 
     LayOutReturnLine(this, QStringLiteral("增加销售退换明细"), ComboBox1, Edit7, back, out, false,
@@ -117,18 +104,10 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
     connect(Edit14, &Edit::changed, this, &TFxtmx1::Edit14Change);
     FollowLineAmount(this, Edit3, Edit4, Edit6, Edit5);
     FollowLineAmount(this, Edit17, Edit23, Edit16, Edit19);
-    // Enter in the returned quantity submits a return only; an exchange goes on to
-    // the code given out.
-    Edit3->setEnterAction([this] {
-        if (exchanging()) {
-            Edit13->setFocus(Qt::OtherFocusReason);
-        } else {
-            BitBtn1Click();
-        }
-    });
-    Edit22->setEnterAction([this] { BitBtn1Click(); });
+    ReturnLineEnterKeys(
+        Edit3, Edit13, Edit22, [this] { return exchanging(); }, [this] { BitBtn1Click(); });
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFxtmx1::BitBtn1Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &TFxtmx1::BitBtn2Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &QWidget::close);
 }
 
 int TFxtmx1::OpenForAdd(TFtjxst* editor)
@@ -160,28 +139,18 @@ void TFxtmx1::exchangeEnabled(bool on)
 
 void TFxtmx1::clearReturned()
 {
-    for (Edit* e : {Edit1, Edit2, Edit10, Edit11, Edit9, Edit27, Edit8, Edit12, yxsdh, yxsrq, yxssh,
-                    yxsdj, yxszk, yxsbz,  tcdh,   tcrq,  tcsh,   tcdj,  tczk,   tcbz,  tcghs}) {
-        e->clear();
-    }
-    Edit3->setText(QStringLiteral("0"));
-    Edit4->setText(QStringLiteral("0.00"));
-    Edit6->setText(QStringLiteral("100"));
-    Edit5->setText(QStringLiteral("0.00"));
+    ResetEdits({Edit1, Edit2, Edit10, Edit11, Edit9, Edit27, Edit8, Edit12, yxsdh,
+                yxsrq, yxssh, yxsdj,  yxszk,  yxsbz, tcdh,   tcrq,  tcsh,   tcdj,
+                tczk,  tcbz,  tcghs,  Edit3,  Edit4, Edit6,  Edit5});
     m_saleRow = 0;
 }
 
 void TFxtmx1::clearExchange()
 {
-    for (Edit* e : {Edit13, Edit14, Edit21, Edit18, Edit20, Edit28, Edit15, Edit22, ykcdh, ykcrq,
-                    ykcsh, ykcdj, ykczk, ykcbz, ykcghs}) {
-        e->clear();
-    }
-    Edit17->setText(QStringLiteral("0"));
+    ResetEdits({Edit13, Edit14, Edit21, Edit18, Edit20, Edit28, Edit15, Edit22, ykcdh, ykcrq, ykcsh,
+                ykcdj, ykczk, ykcbz, ykcghs, Edit17});
     ComboBox2->setItemIndex(0);
-    Edit23->setText(QStringLiteral("0.00"));
-    Edit16->setText(QStringLiteral("100"));
-    Edit19->setText(QStringLiteral("0.00"));
+    ResetEdits({Edit23, Edit16, Edit19});
     m_stockRow = 0;
 }
 
@@ -345,9 +314,4 @@ void TFxtmx1::BitBtn1Click()
     }
     FormShow();
     Edit1->setFocus(Qt::OtherFocusReason);
-}
-
-void TFxtmx1::BitBtn2Click()
-{
-    close();
 }

@@ -92,7 +92,6 @@ public:
     void Edit2Change();
     void Edit14Change();
     void BitBtn1Click();
-    void BitBtn2Click();
 
 protected:
     void FormShow() override;

@@ -288,11 +288,8 @@ int TFsprk1::OpenForNew(std::function<void()> afterWrite)
     Edit1->clear();
     if (!products.isEmpty()) {
         products.first();
-        Edit7->setText(products.field(QStringLiteral("lb")).asString());
-        Edit8->setText(products.field(QStringLiteral("pp")).asString());
-        Edit9->setText(products.field(QStringLiteral("xh")).asString());
-        Edit2->setText(products.field(QStringLiteral("dw")).asString());
-        Edit4->setText(products.field(QStringLiteral("jj")).asString());
+        FillEdits(products,
+                  {{Edit7, "lb"}, {Edit8, "pp"}, {Edit9, "xh"}, {Edit2, "dw"}, {Edit4, "jj"}});
     }
     CategoryChange();
     Edit6->setText(QStringLiteral("100"));
@@ -312,16 +309,10 @@ int TFsprk1::OpenForModify(std::function<void()> afterWrite)
     auto text = [&stock](const char* column) {
         return stock.field(QLatin1String(column)).asString();
     };
-    Edit1->setText(text("ch"));
-    Edit7->setText(text("lb"));
+    FillEdits(stock, {{Edit1, "ch"}, {Edit7, "lb"}});
     CategoryChange();
-    Edit8->setText(text("pp"));
-    Edit9->setText(text("gg"));
-    Edit2->setText(text("dw"));
-    Edit3->setText(text("sl"));
-    Edit4->setText(text("dj"));
-    Edit6->setText(text("zk"));
-    Edit5->setText(text("je"));
+    FillEdits(stock, {{Edit8, "pp"}, {Edit9, "gg"}, {Edit2, "dw"}, {Edit3, "sl"}});
+    FillEdits(stock, {{Edit4, "dj"}, {Edit6, "zk"}, {Edit5, "je"}});
     const std::pair<CheckBox*, std::pair<Edit*, const char*>> attributes[] = {
         {CheckBox2, {Edit14, "ys"}}, {CheckBox5, {Edit16, "pz"}}};
     for (const auto& [box, stored] : attributes) {
@@ -329,10 +320,7 @@ int TFsprk1::OpenForModify(std::function<void()> afterWrite)
         box->setChecked(value != None);
         stored.first->setText(value != None ? value : QString());
     }
-    Edit12->setText(text("ghs"));
-    Edit15->setText(text("ck"));
-    Edit13->setText(text("jsr"));
-    Edit10->setText(text("bz"));
+    FillEdits(stock, {{Edit12, "ghs"}, {Edit15, "ck"}, {Edit13, "jsr"}, {Edit10, "bz"}});
     DateTimePicker1->setDateText(text("kdrq"));
     return ShowModal(*this);
 }
@@ -372,12 +360,12 @@ bool TFsprk1::entryAcceptable(const QString& caption, bool saving)
         !NumberTextOk(Edit4, Edit4->text(), QStringLiteral("单价"), caption, FieldType::Money) ||
         !NumberTextOk(Edit6, Edit6->text(), QStringLiteral("折扣"), caption, FieldType::Real) ||
         !DiscountNotNegative(Edit6, QStringLiteral("折扣"), caption) ||
-        !LineAmountOrRefuse(Edit3, Edit4, Edit6, caption)) {
+        !LineAmountOrRefuse(Edit3, Edit4, Edit6, caption) ||
+        !QuantityNotZero(Edit3,
+                         saving ? QStringLiteral("采购数量不可为0，请重填写！")
+                                : QStringLiteral("数量不可为0，请重填写！"),
+                         caption)) {
         return false;
-    }
-    if (NumberFromText(Edit3->text()) == 0) {
-        return refuse(Edit3, saving ? QStringLiteral("采购数量不可为0，请重填写！")
-                                    : QStringLiteral("数量不可为0，请重填写！"));
     }
     const std::pair<CheckBox*, Choice> attributes[] = {{CheckBox2, {DBLookupComboBox1, Edit14}},
                                                        {CheckBox5, {DBLookupComboBox6, Edit16}}};

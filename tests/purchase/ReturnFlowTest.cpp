@@ -17,6 +17,7 @@
 #include "forms/OperatorActions.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QSizePolicy>
 
 #include <optional>
 
@@ -614,4 +615,49 @@ TEST_F(ReturnFlow, ExchangeGoodsRule)
         }
     }
     EXPECT_EQ(f.Edit14->text(), QStringLiteral("点击此处,录入换回货品"));
+}
+
+// The kind's choice opens and shuts the exchange group. A new opening shuts it with its tick
+// boxes clear; 退换货 opens it with the pick prompt and 复制本条信息 ticked; 仅退货 shuts it
+// again, the colour box left ticked by the cleared category.
+TEST_F(ReturnFlow, ExchangeGroupFollowsKind)
+{
+    inNewReturn([&] {
+        fillHeader(number(QStringLiteral("1")));
+        next([] { ASSERT_TRUE(Operator::choose(Fcgtmx->ComboBox1, QStringLiteral("退换货"))); });
+        ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn5));
+        next([] {
+            const TFcgtmx& f = *Fcgtmx;
+            const struct {
+                const char16_t* kind; // nullptr: as the form opens
+                bool open;
+                const char16_t* prompt;
+                bool colour;
+            } steps[] = {
+                {nullptr, false, u"", false},
+                {u"退换货", true, u"点击录入货品", true},
+                {u"仅退货", false, u"", true},
+            };
+            for (const auto& s : steps) {
+                SCOPED_TRACE(s.kind ? QString::fromUtf16(s.kind).toStdString() : "opened");
+                if (s.kind) {
+                    ASSERT_TRUE(Operator::choose(f.ComboBox1, QString::fromUtf16(s.kind)));
+                }
+                EXPECT_EQ(f.Edit13->isEnabled(), s.open);
+                EXPECT_EQ(f.Edit14->isEnabled(), s.open);
+                EXPECT_EQ(f.Edit14->text(), QString::fromUtf16(s.prompt));
+                EXPECT_EQ(f.CheckBox1->isEnabled(), s.open);
+                EXPECT_EQ(f.CheckBox1->isChecked(), s.open);
+                EXPECT_EQ(f.CheckBox2->isChecked(), s.colour);
+                EXPECT_FALSE(f.CheckBox3->isChecked());
+            }
+            // The pick edits prompt while empty; the tick boxes keep their texts beside
+            // their lookups.
+            EXPECT_EQ(f.Edit1->placeholderText(), QStringLiteral("点击录入"));
+            EXPECT_EQ(f.Edit14->placeholderText(), QStringLiteral("点击录入"));
+            EXPECT_EQ(f.CheckBox2->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+            EXPECT_EQ(f.DBLookupComboBox2->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+        });
+        ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn5));
+    });
 }
