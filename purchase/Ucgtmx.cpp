@@ -214,8 +214,7 @@ void TFcgtmx::Edit14Click()
     }
 }
 
-// The goods of the picked stock row in their edits, in the order they are filled: the
-// category before the quantity, the amount after its factors.
+// The picked stock row's goods by edit, the category before the quantity, the amount last.
 EditColumns TFcgtmx::returnedGoods() const
 {
     return {{Edit1, "ch"},  {Edit2, "lb"},  {Edit8, "dw"},  {Edit4, "dj"},
