@@ -116,10 +116,10 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     ReturnLineEnterKeys(
         Edit3, Edit13, Edit22, [this] { return exchanging(); }, [this] { BitBtn1Click(); });
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn1Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &QWidget::close);
-    connect(BitBtn3, &QAbstractButton::clicked, this, [] { ShowModal(*Fspsz1); });
-    connect(SpeedButton1, &QAbstractButton::clicked, this, [] { ShowModal(*Fsjpzsz1); });
-    connect(SpeedButton2, &QAbstractButton::clicked, this, [] { ShowModal(*Fyssz1); });
+    connect(BitBtn2, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn2Click);
+    connect(BitBtn3, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn3Click);
+    connect(SpeedButton1, &QAbstractButton::clicked, this, &TFcgtmx::SpeedButton1Click);
+    connect(SpeedButton2, &QAbstractButton::clicked, this, &TFcgtmx::SpeedButton2Click);
 }
 
 int TFcgtmx::OpenForAdd(TFtjcgtk1* editor)
@@ -311,4 +311,24 @@ void TFcgtmx::BitBtn1Click()
     ComboBox1->setText(ReturnOnly);
     clearReturned();
     Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFcgtmx::BitBtn2Click()
+{
+    close();
+}
+
+void TFcgtmx::BitBtn3Click()
+{
+    ShowModal(*Fspsz1);
+}
+
+void TFcgtmx::SpeedButton1Click()
+{
+    ShowModal(*Fsjpzsz1);
+}
+
+void TFcgtmx::SpeedButton2Click()
+{
+    ShowModal(*Fyssz1);
 }

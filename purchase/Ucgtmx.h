@@ -83,6 +83,10 @@ public:
     void Edit2Change();
     void Edit14Change();
     void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
 
 protected:
     void FormShow() override;

@@ -124,13 +124,13 @@ TFcgmx1::TFcgmx1(QWidget* parent) : TDocumentLines(parent)
     Edit1->setEnterAction([this] { BitBtn1Click(); });
     Edit10->setEnterAction([this] { BitBtn1Click(); });
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn1Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn2Click);
     connect(BitBtn3, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn3Click);
     connect(BitBtn4, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn4Click);
     connect(BitBtn5, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn5Click);
-    connect(BitBtn6, &QAbstractButton::clicked, this, [] { ShowModal(*Fspsz1); });
-    connect(SpeedButton1, &QAbstractButton::clicked, this, [] { ShowModal(*Fsjpzsz1); });
-    connect(SpeedButton2, &QAbstractButton::clicked, this, [] { ShowModal(*Fyssz1); });
+    connect(BitBtn6, &QAbstractButton::clicked, this, &TFcgmx1::BitBtn6Click);
+    connect(SpeedButton1, &QAbstractButton::clicked, this, &TFcgmx1::SpeedButton1Click);
+    connect(SpeedButton2, &QAbstractButton::clicked, this, &TFcgmx1::SpeedButton2Click);
     connect(DBN1, &DBNavigator::clicked, this, &TFcgmx1::DBN1Click);
 }
 
@@ -279,4 +279,24 @@ void TFcgmx1::BitBtn3Click()
 void TFcgmx1::BitBtn4Click()
 {
     SearchProducts();
+}
+
+void TFcgmx1::BitBtn2Click()
+{
+    close();
+}
+
+void TFcgmx1::BitBtn6Click()
+{
+    ShowModal(*Fspsz1);
+}
+
+void TFcgmx1::SpeedButton1Click()
+{
+    ShowModal(*Fsjpzsz1);
+}
+
+void TFcgmx1::SpeedButton2Click()
+{
+    ShowModal(*Fyssz1);
 }

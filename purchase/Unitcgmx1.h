@@ -65,9 +65,13 @@ protected:
 
 private:
     void BitBtn1Click();
+    void BitBtn2Click();
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn5Click();
+    void BitBtn6Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
     void DBN1Click();
 
     // The tests of a new line (add, or an edit that becomes one); the current line

@@ -107,7 +107,7 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
     ReturnLineEnterKeys(
         Edit3, Edit13, Edit22, [this] { return exchanging(); }, [this] { BitBtn1Click(); });
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFxtmx1::BitBtn1Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &TFxtmx1::BitBtn2Click);
 }
 
 int TFxtmx1::OpenForAdd(TFtjxst* editor)
@@ -314,4 +314,9 @@ void TFxtmx1::BitBtn1Click()
     }
     FormShow();
     Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFxtmx1::BitBtn2Click()
+{
+    close();
 }

@@ -92,6 +92,7 @@ public:
     void Edit2Change();
     void Edit14Change();
     void BitBtn1Click();
+    void BitBtn2Click();
 
 protected:
     void FormShow() override;
