@@ -149,6 +149,11 @@ TFxsmx1::TFxsmx1(QWidget* parent)
     BuildLineFormLook(*this, {.name = "Fxsmx1", .spacing = 4, .controls = controls,
         .gridColumns = StockPickerColumns({"ch", "pp", "gg", "lb", "sl", "dw", "ys", "pz", "ck", "ghs",
                                            "kdrq"}, {{"pp", 70}, {"gg", 90}})});
+    // Before the picker's own, so that a refused batch entry never shows its group.
+    connect(RadioGroup1, &RadioGroup::changed, this, &TFxsmx1::RadioGroup1Click);
+    bindPicker({.mode = RadioGroup1, .single = GroupBox1, .batch = GroupBox3, .grid = DBGrid1,
+                .code = Edit1, .searchModel = Edit11, .byCategory = CheckBox1, .category = ComboBox2,
+                .byBrand = CheckBox2, .brand = DBLookupComboBox2, .search = BitBtn3});
     // clang-format on
     setWindowTitle(AddTitle);
     ComboBox1->setText(SalesPrice1Text());
@@ -168,19 +173,6 @@ TFxsmx1::TFxsmx1(QWidget* parent)
     connect(BitBtn6, &QAbstractButton::clicked, this, &TFxsmx1::BitBtn6Click);
     connect(BitBtn7, &QAbstractButton::clicked, this, &TFxsmx1::BitBtn2Click);
     connect(DBN2, &DBNavigator::clicked, this, &TFxsmx1::DBN2Click);
-    // Before the picker's own, so that a refused batch entry never shows its group.
-    connect(RadioGroup1, &RadioGroup::changed, this, &TFxsmx1::RadioGroup1Click);
-    bindPicker({.mode = RadioGroup1,
-                .single = GroupBox1,
-                .batch = GroupBox3,
-                .grid = DBGrid1,
-                .code = Edit1,
-                .searchModel = Edit11,
-                .byCategory = CheckBox1,
-                .category = ComboBox2,
-                .byBrand = CheckBox2,
-                .brand = DBLookupComboBox2,
-                .search = BitBtn3});
 }
 
 bool TFxsmx1::editing() const
