@@ -1,5 +1,6 @@
 #include "documents/DocumentLines.h"
 
+#include "documents/AnalysisKit.h"
 #include "documents/DocumentEditor.h"
 #include "documents/DocumentMoney.h"
 #include "documents/LineRows.h"
@@ -488,9 +489,7 @@ bool SearchChoicesGiven(const CheckBox* byCategory, ComboBox* category, const Ch
 
 void ListBrandsOf(const QString& category)
 {
-    Dataset& brands = *DM1->ATppsz1;
-    brands.setFilter(QStringLiteral("lb"), category);
-    brands.setFiltered(true);
+    BrandByCategory(*DM1->ATppsz1, category);
 }
 
 void ByBrandToggled(const CheckBox* byBrand, CheckBox* byCategory, const QString& category)
@@ -499,7 +498,7 @@ void ByBrandToggled(const CheckBox* byBrand, CheckBox* byCategory, const QString
         byCategory->setChecked(true);
         ListBrandsOf(category);
     } else {
-        DM1->ATppsz1->setFiltered(false);
+        AllBrands(*DM1->ATppsz1);
     }
 }
 

@@ -178,22 +178,6 @@ void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& 
                      {warehouse, ContainsPattern(text)});
 }
 
-void SelectStockByModel(Dataset& stock, const QString& warehouse, const QString& model,
-                        const std::optional<QString>& category, const std::optional<QString>& brand)
-{
-    QString sql = QStringLiteral("SELECT * FROM kcfx WHERE gg LIKE ? ESCAPE '\\' AND ck = ?");
-    QVariantList params{ContainsPattern(model), warehouse};
-    if (category) {
-        sql += QStringLiteral(" AND lb = ?");
-        params << *category;
-    }
-    if (brand) {
-        sql += QStringLiteral(" AND pp = ?");
-        params << *brand;
-    }
-    stock.reopenWith(sql + QStringLiteral(" order by pp,gg"), params);
-}
-
 Money SalesLineProfit(Money amount, Money originPrice, double quantity, double originDiscount)
 {
     return amount - originPrice.times(quantity * originDiscount / 100.0);

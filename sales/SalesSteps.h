@@ -59,12 +59,6 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
 // The line form's search as you type: the stock rows of the warehouse whose code
 // contains the text (bound, LIKE wildcards taken literally).
 void SelectStockByCode(Dataset& stock, const QString& warehouse, const QString& text);
-// The line form's model search: the warehouse's rows whose model contains the text, of
-// the category and brand when given, "order by pp,gg".
-void SelectStockByModel(Dataset& stock, const QString& warehouse, const QString& model,
-                        const std::optional<QString>& category,
-                        const std::optional<QString>& brand);
-
 // A line's profit lr: its amount less the goods at their stock-in price and discount.
 Money SalesLineProfit(Money amount, Money originPrice, double quantity, double originDiscount);
 

@@ -30,11 +30,6 @@ const QString EditTitle = QStringLiteral("修改销售出库明细");
 const QString NoCodeText = QStringLiteral("串号/条码/编码不可为空，请选择或输入！");
 const QString NotListedText = QStringLiteral("库存中没有该串号/条码/编码，请重新选择或输入！");
 
-Dataset& stock()
-{
-    return *DM1->AQkcfx1;
-}
-
 Dataset& lines()
 {
     return *DM1->AQxszc;
@@ -66,7 +61,15 @@ constexpr LineField PickedFields[] = {
 };
 } // namespace
 
-TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
+TFxsmx1::TFxsmx1(QWidget* parent)
+    : TStockRowPicker(
+          {.column = QStringLiteral("ck"),
+           .value = [this] { return m_editor ? m_editor->WarehouseInForce() : QString(); },
+           .byCode = SelectStockByCode,
+           .batchPick = QStringLiteral("批量录入时不需要双点记录，直接按批量操作步骤进行即可！"),
+           .batchPickPlain = true,
+           .noRows = QStringLiteral("没有满足条件的商品，请重新搜索！")},
+          parent)
 {
     using T = EditorTrait;
     // The areas: the entry and batch groups, the search row, the buttons row on top.
@@ -130,9 +133,6 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
          .list = &TDM1::DSkcfx1},
         EditorText(u"双击表中数据，可录入基本信息！", {EditorArea::Under, 0, 0}),
     };
-    const auto column = [](const char* field, const char16_t* title, int width) {
-        return GridColumn{QLatin1String(field), QString::fromUtf16(title), width};
-    };
     const std::vector<EditorControl> controls = EditorTable({
         entry,
         // The stock origin of the goods, carried with the line.
@@ -146,11 +146,14 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
                                    u"2、本方式的销售数量不可修改，建议使用于非配件",
                                    u"商品信息的录入", u"3、已存在（重复）的明细会自动不录入"}),
     });
-    BuildLineFormLook(*this, {.name = "Fxsmx1", .spacing = 4, .controls = controls, .gridColumns = {
-        column("ch", u"串号/条码/编码", 110), column("pp", u"品牌", 70), column("gg", u"型号", 90),
-        column("lb", u"类别", 60), column("sl", u"数量", 50), column("dw", u"单位", 40),
-        column("ys", u"颜色", 50), column("pz", u"配置", 50), column("ck", u"仓库", 60),
-        column("ghs", u"供应商", 70), column("kdrq", u"入库日期", 80)}});
+    BuildLineFormLook(*this, {.name = "Fxsmx1", .spacing = 4, .controls = controls,
+        .gridColumns = StockPickerColumns({"ch", "pp", "gg", "lb", "sl", "dw", "ys", "pz", "ck", "ghs",
+                                           "kdrq"}, {{"pp", 70}, {"gg", 90}})});
+    // Before the picker's own, so that a refused batch entry never shows its group.
+    connect(RadioGroup1, &RadioGroup::changed, this, &TFxsmx1::RadioGroup1Click);
+    bindPicker({.mode = RadioGroup1, .single = GroupBox1, .batch = GroupBox3, .grid = DBGrid1,
+                .code = Edit1, .searchModel = Edit11, .byCategory = CheckBox1, .category = ComboBox2,
+                .byBrand = CheckBox2, .brand = DBLookupComboBox2, .search = BitBtn3});
     // clang-format on
     setWindowTitle(AddTitle);
     ComboBox1->setText(SalesPrice1Text());
@@ -161,21 +164,15 @@ TFxsmx1::TFxsmx1(QWidget* parent) : Form(parent)
         ComboBox1->showPopup();
     });
     Edit6->setEnterRule({EnterKey::MoveNext, {}});
-    connect(Edit1, &Edit::changed, this, &TFxsmx1::Edit1Change);
     connect(Edit8, &Edit::changed, this, &TFxsmx1::Edit8Change);
     FollowLineAmount(this, Edit3, Edit4, Edit7, Edit5);
     connect(ComboBox1, &ComboBox::changed, this, &TFxsmx1::ComboBox1Change);
-    connect(ComboBox2, &ComboBox::changed, this, &TFxsmx1::ComboBox2Change);
-    connect(CheckBox2, &CheckBox::changed, this, &TFxsmx1::CheckBox2Click);
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFxsmx1::BitBtn1Click);
     connect(BitBtn2, &QAbstractButton::clicked, this, &TFxsmx1::BitBtn2Click);
-    connect(BitBtn3, &QAbstractButton::clicked, this, &TFxsmx1::BitBtn3Click);
     connect(BitBtn5, &QAbstractButton::clicked, this, &TFxsmx1::BitBtn5Click);
     connect(BitBtn6, &QAbstractButton::clicked, this, &TFxsmx1::BitBtn6Click);
     connect(BitBtn7, &QAbstractButton::clicked, this, &TFxsmx1::BitBtn2Click);
-    connect(DBGrid1, &DBGrid::dblClick, this, &TFxsmx1::DBGrid1DblClick);
     connect(DBN2, &DBNavigator::clicked, this, &TFxsmx1::DBN2Click);
-    connect(RadioGroup1, &RadioGroup::changed, this, &TFxsmx1::RadioGroup1Click);
 }
 
 bool TFxsmx1::editing() const
@@ -211,13 +208,12 @@ int TFxsmx1::OpenForEdit(TFtjxsz* editor)
 
 void TFxsmx1::FormShow()
 {
-    RadioGroup1->setItemIndex(0);
-    GroupBox1->show();
-    GroupBox3->hide();
-    Edit11->clear();
-    ComboBox2->setText(QStringLiteral("手机"));
-    CheckBox1->setChecked(false);
-    CheckBox2->setChecked(false);
+    resetPicker();
+}
+
+bool TFxsmx1::codeSearches() const
+{
+    return !m_loading && m_editor;
 }
 
 void TFxsmx1::clearGoods(bool withCode)
@@ -238,14 +234,10 @@ void TFxsmx1::clearGoods(bool withCode)
 void TFxsmx1::resetEntry()
 {
     clearGoods(true);
-    Edit13->setText(QStringLiteral("0.00"));
-    Edit15->setText(QStringLiteral("100"));
-    Edit3->setText(QStringLiteral("0"));
+    ResetEdits({Edit13, Edit15, Edit3});
     Edit3->setGreyReadOnly(false);
     ComboBox1->setItemIndex(0);
-    Edit4->setText(QStringLiteral("0.00"));
-    Edit7->setText(QStringLiteral("100"));
-    Edit5->setText(QStringLiteral("0.00"));
+    ResetEdits({Edit4, Edit7, Edit5});
 }
 
 void TFxsmx1::Edit8Change()
@@ -253,81 +245,25 @@ void TFxsmx1::Edit8Change()
     QuantityByCategory(Edit3, Edit8->text());
 }
 
-void TFxsmx1::fillFromStock(int row)
+void TFxsmx1::fillFields(const DocumentRow& row)
 {
-    Dataset& s = stock();
-    s.setRecNo(row);
+    if (row.id == 0) {
+        Edit1->text().trimmed().isEmpty() ? resetEntry() : clearGoods(false);
+        return;
+    }
     // The price and amount follow the goods.
     for (const LineField& f : PickedFields) {
-        (this->*f.edit)->setText(s.field(QLatin1String(f.column)).asString());
+        (this->*f.edit)->setText(row.text(QLatin1String(f.column)));
     }
+    // The stock-in price and discount as numbers (the row holds them as stored).
+    Edit13->setText(row.money(QStringLiteral("dj")).toText());
+    Edit15->setText(NumberText(row.number(QStringLiteral("zk"))));
     Edit7->setText(QStringLiteral("100"));
     Edit6->clear();
     Edit8Change();
     SalesPrice1Picked(priceEdits());
     LineAmountChange(nullptr, Edit3, Edit4, Edit7, Edit5);
-    m_filledCode = s.field(QStringLiteral("ch")).asString();
-}
-
-void TFxsmx1::Edit1Change()
-{
-    if (m_loading || !m_editor) {
-        return;
-    }
-    Dataset& s = stock();
-    SelectStockByCode(s, m_editor->WarehouseInForce(), Edit1->text());
-    const QString code = Edit1->text().trimmed();
-    if (code.isEmpty()) {
-        resetEntry();
-        return;
-    }
-    if (s.isEmpty()) {
-        clearGoods(false);
-        return;
-    }
-    // The row whose code is the one typed, when there is one.
-    fillFromStock(s.locate(QStringLiteral("ch"), code) ? s.recNo() : 0);
-}
-
-void TFxsmx1::BitBtn3Click()
-{
-    if (!SearchChoicesGiven(CheckBox1, ComboBox2, CheckBox2, DBLookupComboBox2)) {
-        return;
-    }
-    SelectStockByModel(stock(), m_editor ? m_editor->WarehouseInForce() : QString(), Edit11->text(),
-                       CheckBox1->isChecked() ? std::optional(ComboBox2->text()) : std::nullopt,
-                       CheckBox2->isChecked() ? std::optional(DBLookupComboBox2->text())
-                                              : std::nullopt);
-    Inform(QStringLiteral("搜索完毕！"), QStringLiteral("提示"));
-}
-
-void TFxsmx1::ComboBox2Change()
-{
-    ListBrandsOf(ComboBox2->text());
-}
-
-void TFxsmx1::CheckBox2Click()
-{
-    ByBrandToggled(CheckBox2, CheckBox1, ComboBox2->text());
-}
-
-void TFxsmx1::DBGrid1DblClick()
-{
-    if (RadioGroup1->itemIndex() == 1) {
-        ShowMessage(QStringLiteral("批量录入时不需要双点记录，直接按批量操作步骤进行即可！"));
-        return;
-    }
-    Dataset& s = stock();
-    if (!s.active() || s.isEmpty()) {
-        Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), QStringLiteral("提示"));
-        return;
-    }
-    // The row picked is the one copied, whatever else the code search lists.
-    const qint64 picked = s.rowId(s.recNo());
-    Edit1->setText(s.field(QStringLiteral("ch")).asString());
-    if (s.locate(QStringLiteral("id"), picked)) {
-        fillFromStock(s.recNo());
-    }
+    m_filledCode = row.text(QStringLiteral("ch"));
 }
 
 void TFxsmx1::ComboBox1Change()
@@ -486,18 +422,11 @@ void TFxsmx1::DBN2Click()
 
 void TFxsmx1::RadioGroup1Click()
 {
-    if (RadioGroup1->itemIndex() == 1 && editing()) {
+    if (batchMode() && editing()) {
         Inform(QStringLiteral("修改状态下，不可批量录入明细！"), QStringLiteral("提示"));
         RadioGroup1->setItemIndex(0);
-    } else if (RadioGroup1->itemIndex() == 1) {
-        GroupBox1->hide();
-        GroupBox3->show();
-        Edit21->clear();
-        Edit19->setText(QStringLiteral("0.00"));
-        Edit20->setText(QStringLiteral("100"));
-    } else {
-        GroupBox3->hide();
-        GroupBox1->show();
+    } else if (batchMode()) {
+        ResetEdits({Edit21, Edit19, Edit20});
     }
 }
 

@@ -3,8 +3,7 @@
 #include "sales/SalesPrices.h"
 
 #include "documents/DocumentProtocol.h"
-
-#include "forms/Form.h"
+#include "documents/StockRowPicker.h"
 
 #include <QtCore/QString>
 
@@ -23,10 +22,10 @@ class TFtjxsz;
 
 // The lines of a sales document: goods picked from the stock rows of the document's
 // warehouse (by code as typed, by model, by double click, or a batch of the listed
-// rows), priced from the product record. Each 提交 appends a "dz" line at once; 保存
-// changes the current line (a committed line through a "ds" and a "dz" row, which the
+// rows: the stock-row picker), priced from the product record. Each 提交 appends a "dz" line at
+// once; 保存 changes the current line (a committed line through a "ds" and a "dz" row, which the
 // modify-save applies). The form writes no stock, serial or history row.
-class TFxsmx1 final : public Form
+class TFxsmx1 final : public TStockRowPicker
 {
     Q_OBJECT
 public:
@@ -61,7 +60,8 @@ public:
     BitBtn* BitBtn5 = nullptr;     // 保存
     BitBtn* BitBtn2 = nullptr;     // 取消
     DBNavigator* DBN2 = nullptr;
-    QLabel* ST1 = nullptr;         // 销售明细导航
+    QLabel* ST1 = nullptr; // 销售明细导航
+    // The picker's roles are the form's own controls (bindPicker), under the names below.
     Edit* Edit11 = nullptr;        // 按型号搜索
     CheckBox* CheckBox1 = nullptr; // 按类别搜索
     ComboBox* ComboBox2 = nullptr; // category
@@ -78,27 +78,24 @@ public:
     BitBtn* BitBtn7 = nullptr;         // batch 取消
     DBGrid* DBGrid1 = nullptr;         // the stock list
 
-    void Edit1Change();
     void BitBtn1Click();
     void BitBtn2Click();
-    void BitBtn3Click();
     void BitBtn5Click();
     void BitBtn6Click();
     void ComboBox1Change();
-    void ComboBox2Change();
-    void CheckBox2Click();
-    void DBGrid1DblClick();
     void DBN2Click();
     void RadioGroup1Click();
     void Edit8Change();
 
 protected:
     void FormShow() override;
+    // The goods and the hidden stock origin from the stock row picked; none: the code's
+    // goods emptied (with the entry reset when the code is empty).
+    void fillFields(const DocumentRow& row) override;
+    bool codeSearches() const override;
 
 private:
     bool editing() const;
-    // Fills the goods and the hidden stock origin from one row of the stock list.
-    void fillFromStock(int row);
     void clearGoods(bool withCode);
     void resetEntry();
     void loadLine();

@@ -101,10 +101,8 @@ TFjtmx1::TFjtmx1(QWidget* parent)
     connect(Edit3, &Edit::changed, this, &TFjtmx1::Edit3Change);
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFjtmx1::BitBtn1Click);
     connect(BitBtn2, &QAbstractButton::clicked, this, &TFjtmx1::BitBtn2Click);
-    connect(BitBtn4, &QAbstractButton::clicked, this, &TFjtmx1::BitBtn4Click);
     connect(BitBtn5, &QAbstractButton::clicked, this, &TFjtmx1::BitBtn5Click);
     connect(BitBtn6, &QAbstractButton::clicked, this, &TFjtmx1::BitBtn6Click);
-    connect(DBGrid1, &DBGrid::dblClick, this, &TFjtmx1::DBGrid1DblClick);
 }
 
 QString TFjtmx1::sourceInForce() const
@@ -176,16 +174,6 @@ void TFjtmx1::Edit3Change()
     Edit5->setText(ShareOf(picked(), quantity).toText());
 }
 
-void TFjtmx1::DBGrid1DblClick()
-{
-    GridDblClick();
-}
-
-void TFjtmx1::BitBtn4Click()
-{
-    SearchClick();
-}
-
 void TFjtmx1::BitBtn1Click()
 {
     const QString caption = QStringLiteral("提交提示");
@@ -198,11 +186,10 @@ void TFjtmx1::BitBtn1Click()
     if (row.id == 0) {
         return;
     }
-    const double quantity = NumberFromText(Edit3->text());
-    if (quantity == 0) {
-        Refuse(Edit3, QStringLiteral("调拨数量不可为0，请输入！"), caption, MsgIcon::Information);
+    if (!QuantityNotZero(Edit3, QStringLiteral("调拨数量不可为0，请输入！"), caption)) {
         return;
     }
+    const double quantity = NumberFromText(Edit3->text());
     // The line's own row at the source, with the document's other lines of its key; the
     // source stays at a modification, where removed lines give theirs back first.
     const QString source = sourceInForce();

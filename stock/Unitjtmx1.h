@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock/StockRowPicker.h"
+#include "documents/StockRowPicker.h"
 
 class BitBtn;
 class CheckBox;
@@ -51,10 +51,8 @@ public:
 
     void BitBtn1Click();
     void BitBtn2Click();
-    void BitBtn4Click();
     void BitBtn5Click();
     void BitBtn6Click();
-    void DBGrid1DblClick();
 
 protected:
     void FormShow() override;

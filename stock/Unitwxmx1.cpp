@@ -50,9 +50,7 @@ TFwxmx1::TFwxmx1(QWidget* parent)
     const EditorTrait refilled = T::Refill | T::GreyReadOnly;
     const EditorPlace buttons{A::Entry, 9, 0, 4};
     // clang-format off
-    BuildLineFormGroups(
-        *this,
-        {
+    BuildLineFormGroups(*this, EditorTable({{
             {.member = &GroupBox1, .name = "GroupBox1", .text = u"单个录入调价明细",
              .place = {A::Entry, 0}},
             {.member = &Edit1, .name = "Edit1", .label = u"串号/条码/编码", .place = {A::Entry, 0, 1, 3}},
@@ -70,8 +68,7 @@ TFwxmx1::TFwxmx1(QWidget* parent)
             {.member = &Edit10, .name = "Edit10", .label = u"型号", .place = {A::Entry, 2, 1}, .traits = grey},
             {.member = &Edit12, .name = "Edit12", .label = u"颜色", .place = {A::Entry, 2, 3}, .traits = grey},
             {.member = &Edit15, .name = "Edit15", .label = u"配置", .place = {A::Entry, 3, 1}, .traits = grey},
-            {.member = &Edit14, .name = "Edit14", .place = buttons, .traits = T::Hidden},
-            {.member = &Edit16, .name = "Edit16", .place = buttons, .traits = T::Hidden},
+        }, HiddenEdits(buttons, {{&Edit14, "Edit14"}, {&Edit16, "Edit16"}}), {
             {.member = &Edit6, .name = "Edit6", .text = u"0.00", .label = u"调后单价",
              .place = {A::Entry, 6, 1}, .traits = T::MinusLeading},
             {.member = &Edit17, .name = "Edit17", .text = u"100", .label = u"调后折扣",
@@ -90,18 +87,14 @@ TFwxmx1::TFwxmx1(QWidget* parent)
             {.member = &Edit21, .name = "Edit21", .text = u"100", .label = u"调价折扣（%）",
              .place = {A::Batch, 1, 1}, .traits = T::Numeric},
             {.member = &Edit22, .name = "Edit22", .label = u"调价摘要", .place = {A::Batch, 2, 1}},
-            EditorText(u"1、本方式适用于录入一批同类的商品信息", {A::Batch, 3, 0, 2}),
-            EditorText(u"2、本方式的调价数量不可修改，建议使用于非配件商品信", {A::Batch, 4, 0, 2}),
-            EditorText(u"息的录入", {A::Batch, 5, 0, 2}),
-            EditorText(u"3、已存在（重复）的明细会自动不录入", {A::Batch, 6, 0, 2}),
-            EditorText(u"操作步骤：", {A::Batch, 7, 0, 2}),
-            EditorText(u"1、搜索满足条件的商品", {A::Batch, 8, 0, 2}),
-            EditorText(u"2、输入调后单价、调价折扣、调价摘要", {A::Batch, 9, 0, 2}),
-            EditorText(u"2、点击“提交”，即可批量录入", {A::Batch, 10, 0, 2}),
+        }, EditorTexts({A::Batch, 3, 0, 2}, {
+            u"1、本方式适用于录入一批同类的商品信息", u"2、本方式的调价数量不可修改，建议使用于非配件商品信",
+            u"息的录入", u"3、已存在（重复）的明细会自动不录入", u"操作步骤：", u"1、搜索满足条件的商品",
+            u"2、输入调后单价、调价折扣、调价摘要", u"2、点击“提交”，即可批量录入"}), {
             {.member = EditorStretch{}, .place = {A::Batch, 11, 0, 2}},
             {.member = &BitBtn5, .name = "BitBtn5", .text = u"提交", .place = {A::Batch, 11, 0, 2}},
             {.member = &BitBtn6, .name = "BitBtn6", .text = u"取消", .place = {A::Batch, 11, 0, 2}},
-        });
+        }}));
     // clang-format on
 
     buildPicker(GroupBox1, GroupBox2, Edit1);
@@ -116,10 +109,8 @@ TFwxmx1::TFwxmx1(QWidget* parent)
     connect(RadioGroup1, &RadioGroup::changed, this, &TFwxmx1::ModeChange);
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFwxmx1::BitBtn1Click);
     connect(BitBtn2, &QAbstractButton::clicked, this, &TFwxmx1::BitBtn2Click);
-    connect(BitBtn4, &QAbstractButton::clicked, this, &TFwxmx1::BitBtn4Click);
     connect(BitBtn5, &QAbstractButton::clicked, this, &TFwxmx1::BitBtn5Click);
     connect(BitBtn6, &QAbstractButton::clicked, this, &TFwxmx1::BitBtn6Click);
-    connect(DBGrid1, &DBGrid::dblClick, this, &TFwxmx1::DBGrid1DblClick);
 }
 
 QString TFwxmx1::supplierInForce() const
@@ -211,16 +202,6 @@ void TFwxmx1::AfterChange()
         })) {
         Edit19->setText(QStringLiteral("0.00"));
     }
-}
-
-void TFwxmx1::DBGrid1DblClick()
-{
-    GridDblClick();
-}
-
-void TFwxmx1::BitBtn4Click()
-{
-    SearchClick();
 }
 
 void TFwxmx1::BitBtn1Click()

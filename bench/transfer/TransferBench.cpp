@@ -13,7 +13,7 @@
 #include "EditorBench.h"
 #include "PlainStatements.h"
 
-#include "stock/StockRowPicker.h"
+#include "documents/StockRowPicker.h"
 #include "stock/TransferSteps.h"
 #include "stock/Unitjtmx1.h"
 #include "stock/Unittjjtz1.h"

@@ -273,6 +273,12 @@ TEST_F(SalesEditorTest, PartlyReturnedSaleModifySaved)
         ASSERT_TRUE(Operator::click(Ftjxsz->Edit10));
         ASSERT_TRUE(Operator::choose(Ftjxsz->DBLookupComboBox1, QStringLiteral("乙")));
         next([&] {
+            // A line being changed takes no batch entry.
+            ASSERT_TRUE(Operator::click(Fxsmx1->RadioGroup1->button(1)));
+            EXPECT_EQ(lastText(), QStringLiteral("修改状态下，不可批量录入明细！"));
+            EXPECT_EQ(Fxsmx1->RadioGroup1->itemIndex(), 0);
+            EXPECT_FALSE(Fxsmx1->GroupBox1->isHidden());
+            EXPECT_TRUE(Fxsmx1->GroupBox3->isHidden());
             ASSERT_TRUE(Operator::type(Fxsmx1->Edit3, QStringLiteral("4")));
             ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn5));
             EXPECT_TRUE(lastText().contains(QStringLiteral("已有退货")))
@@ -425,6 +431,13 @@ TEST_F(SalesEditorTest, BatchEntryAndPurchasePriceRight)
         addLine(QStringLiteral("P1"), QStringLiteral("1"));
         next([&] {
             ASSERT_TRUE(Operator::click(Fxsmx1->RadioGroup1->button(1)));
+            EXPECT_TRUE(Fxsmx1->GroupBox1->isHidden());
+            EXPECT_FALSE(Fxsmx1->GroupBox3->isHidden());
+            // A double-click fills nothing in batch entry.
+            ASSERT_TRUE(Operator::doubleClickRow(Fxsmx1->DBGrid1, 0));
+            EXPECT_EQ(lastText(),
+                      QStringLiteral("批量录入时不需要双点记录，直接按批量操作步骤进行即可！"));
+            EXPECT_TRUE(Fxsmx1->Edit10->text().isEmpty());
             ASSERT_TRUE(Operator::type(Fxsmx1->Edit19, QStringLiteral("20")));
             ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn6));
             EXPECT_EQ(lastText(), QStringLiteral("明细批量录入成功！"));

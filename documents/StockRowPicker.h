@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class BitBtn;
@@ -29,9 +30,10 @@ class TDM1;
 class TDocumentEditor;
 
 // The stock-row picker of the line forms that take their lines from stock rows: the
-// transfer's (scope: the source warehouse) and the price adjustment's (scope: the
-// document's supplier). Every list it shows is the stock rows of its scope; the
-// operator picks a row by double-click or by typing its code, or searches.
+// transfer's (scope: the source warehouse), the price adjustment's (scope: the
+// document's supplier) and the sale's (scope: the warehouse in force). Every list it
+// shows is the stock rows of its scope; the operator picks a row by double-click or by
+// typing its code, or searches.
 
 // The stock column every list is restricted to and its value in force (read from the
 // editor each time), and how the picker shows it: the search box beside brand narrows
@@ -39,19 +41,29 @@ class TDocumentEditor;
 // with its caption, its lookup list and the refusal of an empty lookup; the grid's
 // columns and the note under it.
 struct StockPickerScope {
-    QString column; // "ck" or "ghs"
-    std::function<QString()> value;
-    QString otherColumn;  // "ghs"
-    QString otherCaption; // "按供应商查询"
+    QString column{}; // "ck" or "ghs"
+    std::function<QString()> value{};
+    // None (empty): the form's search has no such box.
+    QString otherColumn{};  // "ghs"
+    QString otherCaption{}; // "按供应商查询"
     DataSource* TDM1::*otherList = nullptr;
-    QString otherListField; // "jc"
-    QString otherEmpty;     // "供应商不可为空，请选择！"
+    QString otherListField{}; // "jc"
+    QString otherEmpty{};     // "供应商不可为空，请选择！"
     std::vector<GridColumn> gridColumns{};
     QString gridNote{};
+    // The code search over the scope's value (nullptr: the scope's rows whose code
+    // contains the text, in the search's order).
+    std::function<void(Dataset& stock, const QString& value, const QString& code)> byCode{};
+    // The answers of a double-click in batch entry (plain: a message without caption or
+    // icon) and of one over an empty list.
+    QString batchPick = QStringLiteral("批量录入请直接点击“提交”按钮！");
+    bool batchPickPlain = false;
+    QString noRows = QStringLiteral("没有满足条件的商品，请重新查询！");
 };
 
 // The controls of a picker, by role; buildPicker makes all but the form's own entry
-// groups and code edit.
+// groups and code edit. A form laying out its own gives them to bindPicker; a search
+// role it lacks (nullptr) takes no part.
 struct StockPickerRoles {
     RadioGroup* mode = nullptr; // 明细录入方式: 0 单个录入, 1 批量录入
     QGroupBox* single = nullptr;
@@ -84,8 +96,10 @@ struct SingleEntryTexts {
 };
 
 // The grid columns of the given stock fields, in that order, each with the title and
-// width both pickers give it.
-std::vector<GridColumn> StockPickerColumns(std::initializer_list<const char*> fields);
+// width every picker gives it but the widths given.
+std::vector<GridColumn>
+StockPickerColumns(std::initializer_list<const char*> fields,
+                   std::initializer_list<std::pair<const char*, int>> widths = {});
 
 // One row of a dataset as stored (money as its count of ten-thousandths).
 DocumentRow DatasetRow(const Dataset& dataset, int row);
@@ -122,7 +136,8 @@ public:
     bool appendListed(TDocumentEditor& editor, const BatchAppend& append,
                       QWidget* rangeEdit = nullptr, const QString& rangeLabel = {}) const;
 
-    // The controls both pickers share, made by buildPicker under these names.
+    // The controls both pickers share, made by buildPicker under these names (a form that
+    // binds its own declares its own).
     RadioGroup* RadioGroup1 = nullptr; // 明细录入方式
     DBGrid* DBGrid1 = nullptr;
     QGroupBox* GroupBox3 = nullptr; // search
@@ -144,9 +159,14 @@ protected:
     // search box GroupBox3 with Edit11, Edit13, CheckBox1 and ComboBox2, CheckBox2 and
     // DBLookupComboBox1, CheckBox4 and DBLookupComboBox2, CheckBox3 with DateTimePicker1
     // and DateTimePicker2, BitBtn4, and DBGrid1), from the scope; lays the form out
-    // around its own entry groups and binds every role. The form connects the search
-    // button and the grid to its handlers.
+    // around its own entry groups and binds every role.
     void buildPicker(QGroupBox* single, QGroupBox* batch, Edit* code);
+    // Binds the roles of a form that made its controls (the category listing the goods
+    // categories, the grid the stock list): the code, the mode, the category and brand
+    // boxes, the grid's double-click and the search button.
+    void bindPicker(const StockPickerRoles& roles);
+    // Whether a change of the code searches now (not while a form loads a line).
+    virtual bool codeSearches() const { return true; }
     // The fields of single entry from a stock row; id 0: the empty values.
     virtual void fillFields(const DocumentRow& row) = 0;
 
@@ -163,7 +183,6 @@ protected:
     void ModeClick();
 
 private:
-    void bindRoles();
     void CategoryChange();
     void ByBrandClick();
 

@@ -1,4 +1,4 @@
-#include "stock/StockRowPicker.h"
+#include "documents/StockRowPicker.h"
 
 #include "documents/AnalysisKit.h"
 #include "documents/DocumentEditor.h"
@@ -29,7 +29,9 @@ const QString StockOrder = QStringLiteral("order by pp,gg,id");
 
 } // namespace
 
-std::vector<GridColumn> StockPickerColumns(std::initializer_list<const char*> fields)
+std::vector<GridColumn>
+StockPickerColumns(std::initializer_list<const char*> fields,
+                   std::initializer_list<std::pair<const char*, int>> widths)
 {
     static const GridColumn known[] = {
         {QStringLiteral("ch"), QStringLiteral("串号/条码/编码"), 110},
@@ -53,6 +55,13 @@ std::vector<GridColumn> StockPickerColumns(std::initializer_list<const char*> fi
         for (const GridColumn& c : known) {
             if (c.field == QLatin1String(field)) {
                 columns.push_back(c);
+            }
+        }
+    }
+    for (const auto& [field, width] : widths) {
+        for (GridColumn& c : columns) {
+            if (c.field == QLatin1String(field)) {
+                c.width = width;
             }
         }
     }
@@ -168,7 +177,12 @@ void TStockRowPicker::buildPicker(QGroupBox* single, QGroupBox* batch, Edit* cod
     layout->addWidget(r.grid, 1);
     layout->addLayout(note);
 
-    bindRoles();
+    r.category->addItems(GoodsCategories());
+    LinkDatePair(r.from, r.to);
+    if (DM1) {
+        r.grid->setDataSource(DM1->DSkcfx1);
+    }
+    bindPicker(r);
     RadioGroup1 = r.mode;
     DBGrid1 = r.grid;
     GroupBox3 = r.searchBox;
@@ -186,19 +200,15 @@ void TStockRowPicker::buildPicker(QGroupBox* single, QGroupBox* batch, Edit* cod
     BitBtn4 = r.search;
 }
 
-void TStockRowPicker::bindRoles()
+void TStockRowPicker::bindPicker(const StockPickerRoles& roles)
 {
-    const StockPickerRoles& r = m_roles;
-    r.category->clear();
-    r.category->addItems(GoodsCategories());
-    LinkDatePair(r.from, r.to);
-    if (DM1) {
-        r.grid->setDataSource(DM1->DSkcfx1);
-    }
-    connect(r.code, &Edit::changed, this, &TStockRowPicker::CodeChange);
-    connect(r.mode, &RadioGroup::changed, this, &TStockRowPicker::ModeClick);
-    connect(r.category, &ComboBox::changed, this, &TStockRowPicker::CategoryChange);
-    connect(r.byBrand, &CheckBox::changed, this, &TStockRowPicker::ByBrandClick);
+    m_roles = roles;
+    connect(roles.code, &Edit::changed, this, &TStockRowPicker::CodeChange);
+    connect(roles.mode, &RadioGroup::changed, this, &TStockRowPicker::ModeClick);
+    connect(roles.category, &ComboBox::changed, this, &TStockRowPicker::CategoryChange);
+    connect(roles.byBrand, &CheckBox::changed, this, &TStockRowPicker::ByBrandClick);
+    connect(roles.grid, &DBGrid::dblClick, this, &TStockRowPicker::GridDblClick);
+    connect(roles.search, &QAbstractButton::clicked, this, &TStockRowPicker::SearchClick);
 }
 
 void TStockRowPicker::resetPicker()
@@ -206,14 +216,21 @@ void TStockRowPicker::resetPicker()
     const StockPickerRoles& r = m_roles;
     r.mode->setItemIndex(0);
     ModeClick();
-    r.searchModel->clear();
-    r.searchCode->clear();
+    for (Edit* e : {r.searchModel, r.searchCode}) {
+        if (e) {
+            e->clear();
+        }
+    }
     r.category->setText(QStringLiteral("手机"));
     for (CheckBox* box : {r.byCategory, r.byBrand, r.byOther, r.byDate}) {
-        box->setChecked(false);
+        if (box) {
+            box->setChecked(false);
+        }
     }
-    r.from->setDate(QDate::currentDate());
-    r.to->setDate(QDate::currentDate());
+    if (r.byDate) {
+        r.from->setDate(QDate::currentDate());
+        r.to->setDate(QDate::currentDate());
+    }
 }
 
 void TStockRowPicker::ModeClick()
@@ -224,13 +241,20 @@ void TStockRowPicker::ModeClick()
 
 void TStockRowPicker::CodeChange()
 {
+    if (!codeSearches()) {
+        return;
+    }
     const QString code = m_roles.code->text();
     try {
-        AnalysisFilter(QStringLiteral("kcfx"))
-            .contains(QStringLiteral("ch"), code)
-            .equals(m_scope.column, m_scope.value())
-            .orderBy(StockOrder)
-            .applyTo(stock());
+        if (m_scope.byCode) {
+            m_scope.byCode(stock(), m_scope.value(), code);
+        } else {
+            AnalysisFilter(QStringLiteral("kcfx"))
+                .contains(QStringLiteral("ch"), code)
+                .equals(m_scope.column, m_scope.value())
+                .orderBy(StockOrder)
+                .applyTo(stock());
+        }
     } catch (const DataError& error) {
         ShowDataError(error);
         return;
@@ -249,11 +273,12 @@ void TStockRowPicker::CodeChange()
 void TStockRowPicker::GridDblClick()
 {
     if (batchMode()) {
-        Inform(QStringLiteral("批量录入请直接点击“提交”按钮！"), QStringLiteral("提示"));
+        m_scope.batchPickPlain ? ShowMessage(m_scope.batchPick)
+                               : Inform(m_scope.batchPick, QStringLiteral("提示"));
         return;
     }
     if (!stock().active() || stock().isEmpty()) {
-        Inform(QStringLiteral("没有满足条件的商品，请重新查询！"), QStringLiteral("提示"));
+        Inform(m_scope.noRows, QStringLiteral("提示"));
         return;
     }
     // The row that was picked, whatever other rows share or contain its code.
@@ -271,24 +296,26 @@ void TStockRowPicker::SearchClick()
     if (!SearchChoicesGiven(r.byCategory, r.category, r.byBrand, r.brand)) {
         return;
     }
-    if (r.byOther->isChecked() && r.other->text().isEmpty()) {
+    if (r.byOther && r.byOther->isChecked() && r.other->text().isEmpty()) {
         Refuse(r.other, m_scope.otherEmpty, caption, MsgIcon::Information);
         return;
     }
     AnalysisFilter filter(QStringLiteral("kcfx"));
-    filter.contains(QStringLiteral("gg"), r.searchModel->text())
-        .contains(QStringLiteral("ch"), r.searchCode->text());
+    filter.contains(QStringLiteral("gg"), r.searchModel->text());
+    if (r.searchCode) {
+        filter.contains(QStringLiteral("ch"), r.searchCode->text());
+    }
     if (r.byCategory->isChecked()) {
         filter.equals(QStringLiteral("lb"), r.category->text());
     }
     if (r.byBrand->isChecked()) {
         filter.equals(QStringLiteral("pp"), r.brand->text());
     }
-    if (r.byOther->isChecked()) {
+    if (r.byOther && r.byOther->isChecked()) {
         filter.equals(m_scope.otherColumn, r.other->text());
     }
     filter.equals(m_scope.column, m_scope.value());
-    if (r.byDate->isChecked()) {
+    if (r.byDate && r.byDate->isChecked()) {
         filter.dateRange(QStringLiteral("kdrq"), r.from->date(), r.to->date());
     }
     try {
@@ -302,17 +329,12 @@ void TStockRowPicker::SearchClick()
 
 void TStockRowPicker::CategoryChange()
 {
-    BrandByCategory(*DM1->ATppsz1, m_roles.category->text());
+    ListBrandsOf(m_roles.category->text());
 }
 
 void TStockRowPicker::ByBrandClick()
 {
-    if (m_roles.byBrand->isChecked()) {
-        m_roles.byCategory->setChecked(true);
-        CategoryChange();
-    } else {
-        AllBrands(*DM1->ATppsz1);
-    }
+    ByBrandToggled(m_roles.byBrand, m_roles.byCategory, m_roles.category->text());
 }
 
 DocumentRow TStockRowPicker::rowNamed(const QString& code) const
@@ -364,23 +386,14 @@ std::vector<DocumentRow> TStockRowPicker::listedRows() const
 DocumentRow TStockRowPicker::enteredRow(const Dataset& lines, const SingleEntryTexts& texts) const
 {
     const QString caption = QStringLiteral("提交提示");
-    for (const Edit* e : texts.picked) {
-        if (e->text().trimmed().isEmpty()) {
-            Refuse(m_roles.code, texts.notPicked, caption, MsgIcon::Information);
-            return {};
-        }
+    if (!PickedGoodsGiven(m_roles.code, texts.picked, texts.notPicked, texts.noCode, caption,
+                          caption) ||
+        !CodeNotInLines(lines, m_roles.code, 0,
+                        QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
+                        QStringLiteral("提交警告"), MsgIcon::Warning)) {
+        return {};
     }
     const QString code = m_roles.code->text().trimmed();
-    if (code.isEmpty()) {
-        Refuse(m_roles.code, texts.noCode, caption, MsgIcon::Information);
-        return {};
-    }
-    if (LineCodes(lines).contains(code)) {
-        Refuse(m_roles.code,
-               QStringLiteral("本次明细中已存在该“串号/条码/编码”，请重新选择或输入！"),
-               QStringLiteral("提交警告"), MsgIcon::Warning);
-        return {};
-    }
     // Only a code that names a stock row of the scope becomes a line.
     DocumentRow row = rowNamed(code);
     if (row.id == 0) {
