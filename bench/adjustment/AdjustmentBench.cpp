@@ -133,33 +133,25 @@ std::vector<QString> LayerOutcome, PlainOutcome;
 
 void runOnForms(const QString& path, const QByteArray& key, StepTimes& times)
 {
-    const DocumentKind& kind = Kind(DocKind::PriceAdjustment);
     FormsOnFile forms(path, key);
     Connection& c = DM1->ADOC1;
     enterLines(c);
     Ftjwxz->Edit4->setText(QStringLiteral("系统管理员"));
-    TimeCommitAndModify(forms.dialogs(),
-                        {.kind = kind,
-                         .number = Number,
-                         .openNew = [] { Ftjwxz->OpenForNew(); },
-                         .fillNew =
-                             [] {
-                                 Operator::choose(Ftjwxz->DBLookupComboBox1, Supplier);
-                                 Operator::choose(Ftjwxz->DBLookupComboBox2, Handler);
-                                 Operator::type(Ftjwxz->Edit1, Number);
-                                 Ftjwxz->RecomputeMoney();
-                                 Operator::choose(Ftjwxz->ComboBox1, QStringLiteral("返讫"));
-                             },
-                         .commit = [] { return Ftjwxz->BitBtn2; },
-                         .changeLines = prepareModify,
-                         .openModify = [] { Ftjwxz->OpenForModify(); },
-                         .fillModify =
-                             [] {
-                                 Ftjwxz->selectLinesInForce();
-                                 Ftjwxz->RecomputeMoney();
-                             },
-                         .save = [] { return Ftjwxz->BitBtn4; }},
-                        times, "commit, 200 lines", "modify-save");
+    TimeCommitAndModify(
+        forms.dialogs(), Ftjwxz, Number,
+        [] {
+            Operator::choose(Ftjwxz->DBLookupComboBox1, Supplier);
+            Operator::choose(Ftjwxz->DBLookupComboBox2, Handler);
+            Operator::type(Ftjwxz->Edit1, Number);
+            Ftjwxz->RecomputeMoney();
+            Operator::choose(Ftjwxz->ComboBox1, QStringLiteral("返讫"));
+        },
+        prepareModify,
+        [] {
+            Ftjwxz->selectLinesInForce();
+            Ftjwxz->RecomputeMoney();
+        },
+        times, "commit, 200 lines", "modify-save");
     QElapsedTimer timer;
 
     const std::vector<DocumentRow> rows = batchRows(c);

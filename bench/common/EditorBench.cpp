@@ -163,14 +163,15 @@ double TimedEditorClick(ScriptedDialogHost& dialogs, const std::function<void()>
     return ms;
 }
 
-void TimeCommitAndModify(ScriptedDialogHost& dialogs, const EditorRound& round, StepTimes& times,
+void TimeCommitAndModify(ScriptedDialogHost& dialogs, const DocumentKind& kind,
+                         const QString& number, const EditorRound& round, StepTimes& times,
                          const std::string& commitStep, const std::string& modifyStep)
 {
-    ListToday(round.kind);
+    ListToday(kind);
     times.add(StepTimes::Side::Layer, commitStep,
               TimedEditorClick(dialogs, round.openNew, round.fillNew, round.commit,
                                QStringLiteral("该单据提交成功!")));
-    ListDocument(round.kind, round.number);
+    ListDocument(kind, number);
     round.changeLines(DM1->ADOC1);
     times.add(StepTimes::Side::Layer, modifyStep,
               TimedEditorClick(dialogs, round.openModify, round.fillModify, round.save,

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class Connection;
 class QAbstractButton;
@@ -56,10 +57,9 @@ double TimedEditorClick(ScriptedDialogHost& dialogs, const std::function<void()>
 
 // A document entered anew through its editor and committed with 提交单据, then, once
 // `changeLines` has done to its lines what the line form would, opened for 修改 and
-// saved with 保存单据: each click timed as one step of the layer side.
+// saved with 保存单据: each click timed as one step of the layer side. `fillNew` and
+// `fillModify` are what the operator does in the editor before each click.
 struct EditorRound {
-    const DocumentKind& kind;
-    QString number;
     std::function<void()> openNew;
     std::function<void()> fillNew;
     std::function<QAbstractButton*()> commit;
@@ -68,5 +68,25 @@ struct EditorRound {
     std::function<void()> fillModify;
     std::function<QAbstractButton*()> save;
 };
-void TimeCommitAndModify(ScriptedDialogHost& dialogs, const EditorRound& round, StepTimes& times,
+void TimeCommitAndModify(ScriptedDialogHost& dialogs, const DocumentKind& kind,
+                         const QString& number, const EditorRound& round, StepTimes& times,
                          const std::string& commitStep, const std::string& modifyStep);
+
+// The same for an editor whose 提交单据 is BitBtn2 and 保存单据 BitBtn4, as every kind's.
+template <class Editor>
+void TimeCommitAndModify(ScriptedDialogHost& dialogs, Editor* editor, const QString& number,
+                         std::function<void()> fillNew,
+                         std::function<void(Connection&)> changeLines,
+                         std::function<void()> fillModify, StepTimes& times,
+                         const std::string& commitStep, const std::string& modifyStep)
+{
+    TimeCommitAndModify(dialogs, editor->kind(), number,
+                        {.openNew = [editor] { editor->OpenForNew(); },
+                         .fillNew = std::move(fillNew),
+                         .commit = [editor] { return editor->BitBtn2; },
+                         .changeLines = std::move(changeLines),
+                         .openModify = [editor] { editor->OpenForModify(); },
+                         .fillModify = std::move(fillModify),
+                         .save = [editor] { return editor->BitBtn4; }},
+                        times, commitStep, modifyStep);
+}

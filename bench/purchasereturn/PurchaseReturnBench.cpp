@@ -217,38 +217,29 @@ constexpr qlonglong Refunded = 50000000;
 
 void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
-    const DocumentKind& kind = Kind(DocKind::PurchaseReturn);
     {
         FormsOnFile forms(path, key);
         enterLines(DM1->ADOC1);
         Ftjcgtk1->Edit13->setText(QStringLiteral("系统管理员"));
-        TimeCommitAndModify(forms.dialogs(),
-                            {.kind = kind,
-                             .number = Number,
-                             .openNew = [] { Ftjcgtk1->OpenForNew(); },
-                             .fillNew =
-                                 [] {
-                                     Operator::choose(Ftjcgtk1->DBLookupComboBox1, Supplier);
-                                     Operator::choose(Ftjcgtk1->DBLookupComboBox2, Warehouse);
-                                     Operator::choose(Ftjcgtk1->DBLookupComboBox3, Handler);
-                                     Operator::type(Ftjcgtk1->Edit1, Number);
-                                     Ftjcgtk1->RecomputeMoney();
-                                     Operator::choose(Ftjcgtk1->ComboBox1, QStringLiteral("欠款"));
-                                     Operator::type(Ftjcgtk1->Edit6,
-                                                    Money::fromUnits(Refunded).toText());
-                                 },
-                             .commit = [] { return Ftjcgtk1->BitBtn2; },
-                             .changeLines = prepareModify,
-                             .openModify = [] { Ftjcgtk1->OpenForModify(); },
-                             .fillModify =
-                                 [] {
-                                     Operator::click(Ftjcgtk1->Edit9);
-                                     Operator::choose(Ftjcgtk1->DBLookupComboBox3, SecondHandler);
-                                     Ftjcgtk1->selectLinesInForce();
-                                     Ftjcgtk1->RecomputeMoney();
-                                 },
-                             .save = [] { return Ftjcgtk1->BitBtn4; }},
-                            times, CommitStep, ModifyStep);
+        TimeCommitAndModify(
+            forms.dialogs(), Ftjcgtk1, Number,
+            [] {
+                Operator::choose(Ftjcgtk1->DBLookupComboBox1, Supplier);
+                Operator::choose(Ftjcgtk1->DBLookupComboBox2, Warehouse);
+                Operator::choose(Ftjcgtk1->DBLookupComboBox3, Handler);
+                Operator::type(Ftjcgtk1->Edit1, Number);
+                Ftjcgtk1->RecomputeMoney();
+                Operator::choose(Ftjcgtk1->ComboBox1, QStringLiteral("欠款"));
+                Operator::type(Ftjcgtk1->Edit6, Money::fromUnits(Refunded).toText());
+            },
+            prepareModify,
+            [] {
+                Operator::click(Ftjcgtk1->Edit9);
+                Operator::choose(Ftjcgtk1->DBLookupComboBox3, SecondHandler);
+                Ftjcgtk1->selectLinesInForce();
+                Ftjcgtk1->RecomputeMoney();
+            },
+            times, CommitStep, ModifyStep);
     }
     LayerOutcome = outcome(path, key);
 }

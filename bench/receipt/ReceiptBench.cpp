@@ -164,37 +164,29 @@ const QString AdvanceText = QStringLiteral("5000");
 
 void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
-    const DocumentKind& kind = Kind(DocKind::PurchaseReceipt);
     {
         FormsOnFile forms(path, key);
         enterLines(DM1->ADOC1);
         Ftjcgz->Edit13->setText(QStringLiteral("系统管理员"));
-        TimeCommitAndModify(forms.dialogs(),
-                            {.kind = kind,
-                             .number = Number,
-                             .openNew = [] { Ftjcgz->OpenForNew(); },
-                             .fillNew =
-                                 [] {
-                                     Operator::choose(Ftjcgz->DBLookupComboBox1, Supplier);
-                                     Operator::choose(Ftjcgz->DBLookupComboBox2, FirstWarehouse);
-                                     Operator::choose(Ftjcgz->DBLookupComboBox3, Handler);
-                                     Operator::type(Ftjcgz->Edit1, Number);
-                                     Ftjcgz->RecomputeMoney();
-                                     Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("欠款"));
-                                     Operator::type(Ftjcgz->Edit6, AdvanceText);
-                                 },
-                             .commit = [] { return Ftjcgz->BitBtn2; },
-                             .changeLines = prepareModify,
-                             .openModify = [] { Ftjcgz->OpenForModify(); },
-                             .fillModify =
-                                 [] {
-                                     Operator::click(Ftjcgz->Edit4);
-                                     Operator::choose(Ftjcgz->DBLookupComboBox2, SecondWarehouse);
-                                     Ftjcgz->selectLinesInForce();
-                                     Ftjcgz->RecomputeMoney();
-                                 },
-                             .save = [] { return Ftjcgz->BitBtn4; }},
-                            times, commitStep(), modifyStep());
+        TimeCommitAndModify(
+            forms.dialogs(), Ftjcgz, Number,
+            [] {
+                Operator::choose(Ftjcgz->DBLookupComboBox1, Supplier);
+                Operator::choose(Ftjcgz->DBLookupComboBox2, FirstWarehouse);
+                Operator::choose(Ftjcgz->DBLookupComboBox3, Handler);
+                Operator::type(Ftjcgz->Edit1, Number);
+                Ftjcgz->RecomputeMoney();
+                Operator::choose(Ftjcgz->ComboBox1, QStringLiteral("欠款"));
+                Operator::type(Ftjcgz->Edit6, AdvanceText);
+            },
+            prepareModify,
+            [] {
+                Operator::click(Ftjcgz->Edit4);
+                Operator::choose(Ftjcgz->DBLookupComboBox2, SecondWarehouse);
+                Ftjcgz->selectLinesInForce();
+                Ftjcgz->RecomputeMoney();
+            },
+            times, commitStep(), modifyStep());
     }
     LayerOutcome = outcome(path, key);
 }

@@ -174,37 +174,29 @@ std::vector<QString> LayerOutcome, PlainOutcome;
 
 void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
-    const DocumentKind& kind = Kind(DocKind::Sales);
     {
         FormsOnFile forms(path, key);
         enterLines(DM1->ADOC1);
         Ftjxsz->Edit16->setText(QStringLiteral("系统管理员"));
-        TimeCommitAndModify(forms.dialogs(),
-                            {.kind = kind,
-                             .number = Number,
-                             .openNew = [] { Ftjxsz->OpenForNew(); },
-                             .fillNew =
-                                 [] {
-                                     Operator::choose(Ftjxsz->DBLookupComboBox1, Customer);
-                                     Operator::choose(Ftjxsz->DBLookupComboBox2, Warehouse);
-                                     Operator::choose(Ftjxsz->DBLookupComboBox3, Handler);
-                                     Operator::type(Ftjxsz->Edit1, Number);
-                                     Ftjxsz->RecomputeMoney();
-                                     Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("欠款"));
-                                     Operator::type(Ftjxsz->Edit6, QStringLiteral("5000"));
-                                 },
-                             .commit = [] { return Ftjxsz->BitBtn2; },
-                             .changeLines = prepareModify,
-                             .openModify = [] { Ftjxsz->OpenForModify(); },
-                             .fillModify =
-                                 [] {
-                                     Operator::click(Ftjxsz->Edit9);
-                                     Operator::choose(Ftjxsz->DBLookupComboBox3, NewHandler);
-                                     Ftjxsz->selectLinesInForce();
-                                     Ftjxsz->RecomputeMoney();
-                                 },
-                             .save = [] { return Ftjxsz->BitBtn4; }},
-                            times, "commit, 200 lines", "modify-save");
+        TimeCommitAndModify(
+            forms.dialogs(), Ftjxsz, Number,
+            [] {
+                Operator::choose(Ftjxsz->DBLookupComboBox1, Customer);
+                Operator::choose(Ftjxsz->DBLookupComboBox2, Warehouse);
+                Operator::choose(Ftjxsz->DBLookupComboBox3, Handler);
+                Operator::type(Ftjxsz->Edit1, Number);
+                Ftjxsz->RecomputeMoney();
+                Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("欠款"));
+                Operator::type(Ftjxsz->Edit6, QStringLiteral("5000"));
+            },
+            prepareModify,
+            [] {
+                Operator::click(Ftjxsz->Edit9);
+                Operator::choose(Ftjxsz->DBLookupComboBox3, NewHandler);
+                Ftjxsz->selectLinesInForce();
+                Ftjxsz->RecomputeMoney();
+            },
+            times, "commit, 200 lines", "modify-save");
     }
     LayerOutcome = outcome(path, key);
 }

@@ -241,37 +241,28 @@ std::vector<QString> outcome(const QString& path, const QByteArray& key)
 
 void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
 {
-    const DocumentKind& kind = Kind(DocKind::SalesReturn);
     {
         FormsOnFile forms(path, key);
         enterLines(DM1->ADOC1);
         Ftjxst->Edit16->setText(QStringLiteral("系统管理员"));
         TimeCommitAndModify(
-            forms.dialogs(),
-            {.kind = kind,
-             .number = ReturnNumber,
-             .openNew = [] { Ftjxst->OpenForNew(); },
-             .fillNew =
-                 [] {
-                     Operator::choose(Ftjxst->DBLookupComboBox1, Customer);
-                     Operator::choose(Ftjxst->DBLookupComboBox2, SalesLargeWarehouse);
-                     Operator::choose(Ftjxst->DBLookupComboBox3, Handler);
-                     Operator::type(Ftjxst->Edit1, ReturnNumber);
-                     Ftjxst->RecomputeMoney();
-                     Operator::choose(Ftjxst->ComboBox1, QStringLiteral("欠款"));
-                     Operator::type(Ftjxst->Edit6, Money::fromUnits(PaidNow).toText());
-                 },
-             .commit = [] { return Ftjxst->BitBtn2; },
-             .changeLines = prepareModify,
-             .openModify = [] { Ftjxst->OpenForModify(); },
-             .fillModify =
-                 [] {
-                     Operator::click(Ftjxst->Edit9);
-                     Operator::choose(Ftjxst->DBLookupComboBox3, SecondHandler);
-                     Ftjxst->selectLinesInForce();
-                     Ftjxst->RecomputeMoney();
-                 },
-             .save = [] { return Ftjxst->BitBtn4; }},
+            forms.dialogs(), Ftjxst, ReturnNumber,
+            [] {
+                Operator::choose(Ftjxst->DBLookupComboBox1, Customer);
+                Operator::choose(Ftjxst->DBLookupComboBox2, SalesLargeWarehouse);
+                Operator::choose(Ftjxst->DBLookupComboBox3, Handler);
+                Operator::type(Ftjxst->Edit1, ReturnNumber);
+                Ftjxst->RecomputeMoney();
+                Operator::choose(Ftjxst->ComboBox1, QStringLiteral("欠款"));
+                Operator::type(Ftjxst->Edit6, Money::fromUnits(PaidNow).toText());
+            },
+            prepareModify,
+            [] {
+                Operator::click(Ftjxst->Edit9);
+                Operator::choose(Ftjxst->DBLookupComboBox3, SecondHandler);
+                Ftjxst->selectLinesInForce();
+                Ftjxst->RecomputeMoney();
+            },
             times, CommitStep, ModifyStep);
     }
     LayerOutcome = outcome(path, key);

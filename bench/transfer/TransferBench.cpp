@@ -213,29 +213,22 @@ void runOnForms(const QString& path, const QByteArray& key, StepTimes& times)
     Connection& c = DM1->ADOC1;
     enterLines(c);
     Ftjjtz->Edit5->setText(QStringLiteral("系统管理员"));
-    TimeCommitAndModify(forms.dialogs(),
-                        {.kind = kind,
-                         .number = Number,
-                         .openNew = [] { Ftjjtz->OpenForNew(); },
-                         .fillNew =
-                             [] {
-                                 Operator::choose(Ftjjtz->DBLookupComboBox1, Source);
-                                 Operator::choose(Ftjjtz->DBLookupComboBox2, Receiving);
-                                 Operator::choose(Ftjjtz->DBLookupComboBox3, Handler);
-                                 Operator::type(Ftjjtz->Edit1, Number);
-                                 Operator::type(Ftjjtz->Edit3, QStringLiteral("补货"));
-                             },
-                         .commit = [] { return Ftjjtz->BitBtn2; },
-                         .changeLines = prepareModify,
-                         .openModify = [] { Ftjjtz->OpenForModify(); },
-                         .fillModify =
-                             [] {
-                                 Operator::click(Ftjjtz->Edit10);
-                                 Operator::choose(Ftjjtz->DBLookupComboBox2, Changed);
-                                 Ftjjtz->selectLinesInForce();
-                             },
-                         .save = [] { return Ftjjtz->BitBtn4; }},
-                        times, "commit, 200 lines", "modify-save");
+    TimeCommitAndModify(
+        forms.dialogs(), Ftjjtz, Number,
+        [] {
+            Operator::choose(Ftjjtz->DBLookupComboBox1, Source);
+            Operator::choose(Ftjjtz->DBLookupComboBox2, Receiving);
+            Operator::choose(Ftjjtz->DBLookupComboBox3, Handler);
+            Operator::type(Ftjjtz->Edit1, Number);
+            Operator::type(Ftjjtz->Edit3, QStringLiteral("补货"));
+        },
+        prepareModify,
+        [] {
+            Operator::click(Ftjjtz->Edit10);
+            Operator::choose(Ftjjtz->DBLookupComboBox2, Changed);
+            Ftjjtz->selectLinesInForce();
+        },
+        times, "commit, 200 lines", "modify-save");
     QElapsedTimer timer;
 
     const std::vector<DocumentRow> rows = batchRows(c);
