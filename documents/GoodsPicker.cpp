@@ -100,23 +100,29 @@ void TGoodsPicker::ByBrandClick()
     }
 }
 
-AnalysisFilter TGoodsPicker::searchFilter(const QString& table, const QString& modelColumn) const
+AnalysisFilter GoodsSearchFilter(const QString& table, const QString& modelColumn,
+                                 const GoodsPickerRoles& roles)
 {
     AnalysisFilter filter(table);
-    filter.contains(modelColumn, m_roles.model->text());
-    if (m_roles.code) {
-        filter.contains(QStringLiteral("ch"), m_roles.code->text());
+    filter.contains(modelColumn, roles.model->text());
+    if (roles.code) {
+        filter.contains(QStringLiteral("ch"), roles.code->text());
     }
-    if (m_roles.byCategory->isChecked()) {
-        filter.equals(QStringLiteral("lb"), m_roles.category->text());
+    if (roles.byCategory->isChecked()) {
+        filter.equals(QStringLiteral("lb"), roles.category->text());
     }
-    if (m_roles.byBrand->isChecked()) {
-        filter.equals(QStringLiteral("pp"), m_roles.brand->text());
+    if (roles.byBrand->isChecked()) {
+        filter.equals(QStringLiteral("pp"), roles.brand->text());
     }
-    if (m_roles.byDate && m_roles.byDate->isChecked()) {
-        filter.dateRange(QStringLiteral("kdrq"), m_roles.from->date(), m_roles.to->date());
+    if (roles.byDate && roles.byDate->isChecked()) {
+        filter.dateRange(QStringLiteral("kdrq"), roles.from->date(), roles.to->date());
     }
     return filter;
+}
+
+AnalysisFilter TGoodsPicker::searchFilter(const QString& table, const QString& modelColumn) const
+{
+    return GoodsSearchFilter(table, modelColumn, m_roles);
 }
 
 void TGoodsPicker::runSearch(const AnalysisFilter& filter, Dataset& list)

@@ -30,6 +30,12 @@ struct GoodsPickerRoles {
     DateTimePicker* to = nullptr;
 };
 
+// The goods search's filter over `table` (its model column named: gg of stock and
+// history rows, xh of products): the model and, where searched, the code contained; the
+// category, the brand and the dates where ticked.
+AnalysisFilter GoodsSearchFilter(const QString& table, const QString& modelColumn,
+                                 const GoodsPickerRoles& roles);
+
 // The usual arrangement: the search group (code and model, category and brand, the
 // dates when there are any, the search button at the right), the list's label with the
 // navigator, the grid, the close button.

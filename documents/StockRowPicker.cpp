@@ -3,6 +3,7 @@
 #include "documents/AnalysisKit.h"
 #include "documents/DocumentEditor.h"
 #include "documents/DocumentLines.h"
+#include "documents/GoodsPicker.h"
 #include "documents/DocumentMoney.h"
 #include "documents/LineRows.h"
 
@@ -300,24 +301,20 @@ void TStockRowPicker::SearchClick()
         Refuse(r.other, m_scope.otherEmpty, caption, MsgIcon::Information);
         return;
     }
-    AnalysisFilter filter(QStringLiteral("kcfx"));
-    filter.contains(QStringLiteral("gg"), r.searchModel->text());
-    if (r.searchCode) {
-        filter.contains(QStringLiteral("ch"), r.searchCode->text());
-    }
-    if (r.byCategory->isChecked()) {
-        filter.equals(QStringLiteral("lb"), r.category->text());
-    }
-    if (r.byBrand->isChecked()) {
-        filter.equals(QStringLiteral("pp"), r.brand->text());
-    }
+    AnalysisFilter filter = GoodsSearchFilter(QStringLiteral("kcfx"), QStringLiteral("gg"),
+                                              {.code = r.searchCode,
+                                               .model = r.searchModel,
+                                               .byCategory = r.byCategory,
+                                               .category = r.category,
+                                               .byBrand = r.byBrand,
+                                               .brand = r.brand,
+                                               .byDate = r.byDate,
+                                               .from = r.from,
+                                               .to = r.to});
     if (r.byOther && r.byOther->isChecked()) {
         filter.equals(m_scope.otherColumn, r.other->text());
     }
     filter.equals(m_scope.column, m_scope.value());
-    if (r.byDate && r.byDate->isChecked()) {
-        filter.dateRange(QStringLiteral("kdrq"), r.from->date(), r.to->date());
-    }
     try {
         filter.orderBy(StockOrder).applyTo(stock());
     } catch (const DataError& error) {
