@@ -1,6 +1,6 @@
 #include "backup/BlockPool.h"
 
-#include <sched.h>
+#include "shell/Processors.h"
 
 #include <algorithm>
 
@@ -13,20 +13,9 @@ constexpr int kBlocksPerWorker = 16;
 
 } // namespace
 
-int BlockPool::coresAvailable()
-{
-    // The cores this process may use, so that a restricted run does not oversubscribe.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-        return std::max(1, CPU_COUNT(&set));
-    }
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 BlockPool::BlockPool(int level, int workers) : m_level(level)
 {
-    const int count = workers > 0 ? workers : coresAvailable();
+    const int count = workers > 0 ? workers : ProcessorsAvailable();
     m_maxThreads = std::size_t(count);
     m_slots.resize(std::size_t(count * kBlocksPerWorker));
     m_threads.reserve(m_maxThreads);

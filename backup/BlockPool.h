@@ -40,8 +40,6 @@ public:
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
-    static int coresAvailable();
-
     std::size_t capacity() const { return m_slots.size(); }
     std::size_t pending() const { return m_tail - m_head; }
     bool full() const { return pending() == capacity(); }

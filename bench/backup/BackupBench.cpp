@@ -7,6 +7,7 @@
 //   bench_backup [folder] [megabytes]      default: a temporary folder, 200
 #include "backup/BackupFile.h"
 #include "backup/BlockPool.h"
+#include "shell/Processors.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -176,7 +177,7 @@ int main(int argc, char** argv)
     const qint64 megabytes = args.size() > 2 ? args.at(2).toLongLong() : 200;
     QDir().mkpath(folder);
     std::printf("backup benchmark in %s, best of %d runs\n", qPrintable(folder), kRuns);
-    std::printf("%d cores for the component\n", BlockPool::coresAvailable());
+    std::printf("%d cores for the component\n", ProcessorsAvailable());
     bool ok =
         runOne(folder, "encrypted database (random pages)", "random pages", true, megabytes << 20);
     ok = runOne(folder, "plain database (rows and free space)", "plain pages", false,

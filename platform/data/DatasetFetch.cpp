@@ -3,10 +3,9 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/SqlStatement.h"
+#include "shell/Processors.h"
 
 #include <sqlcipher/sqlite3.h>
-
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -37,16 +36,6 @@ qint64 rowEstimate(Connection& connection, const QString& table)
 }
 
 } // namespace
-
-int ProcessorsAvailable()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-        return std::max(1, CPU_COUNT(&set));
-    }
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 int FetchThreadCount()
 {

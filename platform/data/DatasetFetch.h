@@ -7,9 +7,6 @@
 class Connection;
 class Dataset;
 
-// The processors this program may run on (a restricted run counts only its own).
-int ProcessorsAvailable();
-
 // How many threads a fetch of many datasets uses here: one where the engine is built
 // without locking of its own, else the processors available, at most four.
 int FetchThreadCount();
