@@ -17,7 +17,6 @@
 #include "forms/FormHelpers.h"
 #include "forms/DataControls.h"
 
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -142,19 +141,6 @@ bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& cap
         }
     }
     return true;
-}
-
-QGridLayout* LabelledFieldGrid(QWidget* box,
-                               std::initializer_list<std::pair<const char16_t*, QWidget*>> fields)
-{
-    auto* grid = new QGridLayout(box);
-    int i = 0;
-    for (const auto& [label, field] : fields) {
-        grid->addWidget(new QLabel(QString::fromUtf16(label), box), i / 2, (i % 2) * 2);
-        grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
-    return grid;
 }
 
 void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit* reason,

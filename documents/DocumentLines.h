@@ -23,7 +23,6 @@ class DBNavigator;
 class Dataset;
 class Edit;
 class TDocumentEditor;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QWidget;
@@ -121,10 +120,6 @@ bool ReturnLineAcceptable(TDocumentEditor& editor, const ReturnedGoodsEdits& ret
 // Refusals name the goods by the kind's words, caption "提交警告".
 bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word, Edit* exchangeCode,
                          const QString& exchangeWord);
-// A group of labelled fields, two to a row (label, field, label, field); the grid takes more
-// rows after them.
-QGridLayout* LabelledFieldGrid(QWidget* box,
-                               std::initializer_list<std::pair<const char16_t*, QWidget*>> fields);
 // The frame of a return line form: its title, the row of the kind and reason, the returned
 // and exchange groups side by side (`even`: sharing the width evenly), and the button row:
 // `leading`, the money unit, then the buttons at the right.
