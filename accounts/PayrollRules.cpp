@@ -6,6 +6,8 @@
 #include "forms/Controls.h"
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace
 {
@@ -190,23 +192,50 @@ void SalesSums::add(double sl, Money je, Money lr)
 Money Commission(const SalesSums& sums, const CommissionRates& rates)
 {
     // In millionths of a ten-thousandth: a rate in ten-thousandths of a percent times an
-    // amount in ten-thousandths, over 100 × 10000.
+    // amount in ten-thousandths, over 100 × 10000. Each product holds in 126 bits; the
+    // per-unit part (whole units) is added to the whole units of the rate parts, so no
+    // step wraps, and a result beyond the range is refused.
     constexpr __int128 Denominator = __int128(100) * Money::Scale;
-    __int128 numerator = 0;
+    const auto outOfRange = [] {
+        throw NumberRangeError(QStringLiteral("提成额超出可保存的范围"));
+    };
+    __int128 rated = 0;
+    for (const auto& [rate, amount] :
+         {std::pair{rates.salesRate, sums.amount}, std::pair{rates.profitRate, sums.profit}}) {
+        if (rate &&
+            __builtin_add_overflow(rated, __int128(rate->units()) * amount.units(), &rated)) {
+            outOfRange();
+        }
+    }
+    __int128 whole = rated / Denominator;
+    __int128 rest = rated % Denominator;
     if (rates.perUnit) {
-        numerator +=
-            __int128(rates.perUnit->units()) * __int128(std::llround(sums.quantity)) * Denominator;
+        // The quantity is a whole number; one beyond 2^63 has no 64-bit count.
+        constexpr double Limit = 9223372036854775808.0;
+        if (!(sums.quantity >= -Limit && sums.quantity < Limit)) {
+            outOfRange();
+        }
+        whole += __int128(rates.perUnit->units()) * __int128(std::llround(sums.quantity));
     }
-    if (rates.salesRate) {
-        numerator += __int128(rates.salesRate->units()) * __int128(sums.amount.units());
-    }
-    if (rates.profitRate) {
-        numerator += __int128(rates.profitRate->units()) * __int128(sums.profit.units());
+    // The rest takes the sign of the whole, then rounds half away from zero once.
+    if (whole > 0 && rest < 0) {
+        --whole;
+        rest += Denominator;
+    } else if (whole < 0 && rest > 0) {
+        ++whole;
+        rest -= Denominator;
     }
     const __int128 half = Denominator / 2;
-    const __int128 rounded =
-        numerator >= 0 ? (numerator + half) / Denominator : -((-numerator + half) / Denominator);
-    return Money::fromUnits(std::int64_t(rounded));
+    if (rest >= half) {
+        ++whole;
+    } else if (rest <= -half) {
+        --whole;
+    }
+    if (whole < std::numeric_limits<std::int64_t>::min() ||
+        whole > std::numeric_limits<std::int64_t>::max()) {
+        outOfRange();
+    }
+    return Money::fromUnits(std::int64_t(whole));
 }
 
 SalesSums SalesOf(Connection& connection, const QString& handler, QDate from, QDate to)

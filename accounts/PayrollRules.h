@@ -84,7 +84,8 @@ struct SalesSums {
 };
 
 // C = perUnit × Q + salesRate × A / 100 + profitRate × P / 100, computed exactly and
-// rounded half away from zero to four decimals once.
+// rounded half away from zero to four decimals once; a C beyond the money range throws
+// NumberRangeError.
 Money Commission(const SalesSums& sums, const CommissionRates& rates);
 
 // The commission-flagged ("是") sales of one handler dated from..to (inclusive), read

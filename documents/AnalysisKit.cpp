@@ -510,8 +510,16 @@ int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSp
             if (column.fill == WorkFill::Sum) {
                 if (column.sourceType == FieldType::Real) {
                     group->reals[i] += history.number(row, column.source);
-                } else {
-                    group->units[i] += history.integer(row, column.source);
+                } else if (column.sourceType == FieldType::Money) {
+                    // Through Money: a sum beyond the range is refused, never wrapped.
+                    group->units[i] = (Money::fromUnits(group->units[i]) +
+                                       Money::fromUnits(history.integer(row, column.source)))
+                                          .units();
+                } else if (__builtin_add_overflow(group->units[i],
+                                                  history.integer(row, column.source),
+                                                  &group->units[i])) {
+                    throw NumberRangeError(QStringLiteral("数值超出字段“%1”可保存的范围")
+                                               .arg(workLayout.columns[i].work));
                 }
             } else if (column.fill == WorkFill::WholeSum) {
                 group->reals[i] =

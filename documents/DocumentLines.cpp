@@ -337,9 +337,15 @@ void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price, const Ed
     const QString label = Money::classify(price->text()) == NumberTextKind::OutOfRange
                               ? QStringLiteral("单价")
                               : QStringLiteral("金额");
+    ShowLineAmount(changed ? changed : price, label, amount,
+                   [&] { return Money::fromText(price->text()).times(factor); });
+}
+
+void ShowLineAmount(Edit* changed, const QString& label, Edit* amount,
+                    const std::function<Money()>& amountOf)
+{
     Money value;
-    if (!WithinRange(changed ? changed : price, label, QStringLiteral("提示"),
-                     [&] { value = Money::fromText(price->text()).times(factor); })) {
+    if (!WithinRange(changed, label, QStringLiteral("提示"), [&] { value = amountOf(); })) {
         amount->setText(QStringLiteral("0.00"));
         return;
     }

@@ -164,6 +164,11 @@ std::optional<Money> ReturnDifferenceOrRefuse(const ReturnedGoodsEdits& returned
 // range is refused with the range message (naming 单价 or 金额) and the amount shows "0.00".
 void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price, const Edit* discount,
                       Edit* amount);
+// Shows a line amount worked out after a change of `changed`; an amount beyond the range
+// is refused with the range message naming `label`, the focus on `changed`, and the amount
+// shows "0.00". What LineAmountChange does, for lines whose amount is worked out otherwise.
+void ShowLineAmount(Edit* changed, const QString& label, Edit* amount,
+                    const std::function<Money()>& amountOf);
 // The amount of a line about to be written, quantity × price × discount / 100, from edits
 // whose texts were checked; nullopt after the range refusal naming `label`, the focus on
 // the price.

@@ -5,6 +5,7 @@
 #include "stock/Unittjjtz1.h"
 
 #include "documents/DocumentLines.h"
+#include "documents/DocumentMoney.h"
 #include "documents/EditorLayout.h"
 #include "documents/LineRows.h"
 #include "documents/StockRows.h"
@@ -171,7 +172,9 @@ void TFjtmx1::Edit3Change()
         Edit5->setText(QStringLiteral("0.00"));
         return;
     }
-    Edit5->setText(ShareOf(picked(), quantity).toText());
+    // A quantity whose share of the row's value leaves the range is refused as typed.
+    ShowLineAmount(Edit3, QStringLiteral("金额"), Edit5,
+                   [&] { return ShareOf(picked(), quantity); });
 }
 
 void TFjtmx1::BitBtn1Click()
@@ -203,8 +206,12 @@ void TFjtmx1::BitBtn1Click()
                QStringLiteral("提交警告"), MsgIcon::Warning);
         return;
     }
-    // The transfer's total the line joins must fit before the line is written.
-    if (!m_editor->LineAmountFits(Money(), ShareOf(row, quantity), Edit3, caption) ||
+    // The line's amount, and the transfer's total it joins, must fit before the line is
+    // written.
+    Money amount;
+    if (!WithinRange(Edit3, QStringLiteral("金额"), caption,
+                     [&] { amount = ShareOf(row, quantity); }) ||
+        !m_editor->LineAmountFits(Money(), amount, Edit3, caption) ||
         !AddEnteredLine(
             *m_editor,
             [&] {

@@ -19,14 +19,6 @@ constexpr std::size_t LargePageBytes = std::size_t(2) << 20;
 constexpr std::size_t FirstBlockBytes = std::size_t(256) << 10;
 constexpr std::size_t LargeBlockBytes = 2 * LargePageBytes;
 
-std::int64_t roundToInt(double value)
-{
-    if (!std::isfinite(value)) {
-        return 0;
-    }
-    return std::int64_t(std::llround(value));
-}
-
 double cellNumber(const Cell& cell, FieldType type)
 {
     if (const auto* i = std::get_if<std::int64_t>(&cell)) {
@@ -60,6 +52,23 @@ QString cellText(const Cell& cell, FieldType type)
     throw NumberRangeError(QStringLiteral("数值超出字段“%1”可保存的范围：%2").arg(column, value));
 }
 
+// A number as a whole, rounded half away from zero (not a number: 0). One that no 64-bit
+// integer holds, infinity included, is refused, never turned into some other value; the
+// column's name is asked for only then.
+template <typename ColumnName> std::int64_t roundToInt(double value, const ColumnName& column)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    // 2^63 is exact as a double: casting anything at or beyond it is undefined.
+    constexpr double Limit = 9223372036854775808.0;
+    const double rounded = std::round(value);
+    if (!(rounded >= -Limit && rounded < Limit)) {
+        throwOutOfRange(column(), QString::number(value, 'g', 17));
+    }
+    return std::int64_t(rounded);
+}
+
 // An integer column holds 32 bits: a larger number is refused, never wrapped or clamped.
 std::int64_t integerCell(double value, const QString& column)
 {
@@ -69,7 +78,7 @@ std::int64_t integerCell(double value, const QString& column)
     if (!FitsIntegerColumn(value)) {
         throwOutOfRange(column, NumberText(value));
     }
-    return roundToInt(value);
+    return roundToInt(value, [&] { return column; });
 }
 
 Cell cellFromText(const QString& text, FieldType type, const QString& column)
@@ -87,7 +96,7 @@ Cell cellFromText(const QString& text, FieldType type, const QString& column)
     case FieldType::Integer:
         return integerCell(NumberFromText(text), column);
     case FieldType::AutoNumber:
-        return roundToInt(NumberFromText(text));
+        return roundToInt(NumberFromText(text), [&] { return column; });
     }
     return std::monostate{};
 }
@@ -110,7 +119,7 @@ Cell cellFromNumber(double value, FieldType type, const QString& column)
     case FieldType::Integer:
         return integerCell(value, column);
     case FieldType::AutoNumber:
-        return roundToInt(value);
+        return roundToInt(value, [&] { return column; });
     }
     return std::monostate{};
 }
@@ -192,7 +201,7 @@ std::int64_t Field::asInteger() const
     if (const auto* i = std::get_if<std::int64_t>(&cell)) {
         return type() == FieldType::Money ? *i / Money::Scale : *i;
     }
-    return roundToInt(cellNumber(cell, type()));
+    return roundToInt(cellNumber(cell, type()), [this] { return name(); });
 }
 
 Money Field::asMoney() const
@@ -596,7 +605,9 @@ void Dataset::readRow(sqlite3_stmt* stmt, const std::vector<ReadStep>& steps, ch
         case FieldType::AutoNumber: {
             const std::int64_t integer =
                 sqlite3_column_type(stmt, step.column) == SQLITE_FLOAT
-                    ? roundToInt(sqlite3_column_double(stmt, step.column))
+                    ? roundToInt(
+                          sqlite3_column_double(stmt, step.column),
+                          [&] { return QString::fromUtf8(sqlite3_column_name(stmt, step.column)); })
                     : std::int64_t(sqlite3_column_int64(stmt, step.column));
             std::memcpy(cell, &integer, sizeof integer);
             break;
@@ -858,7 +869,9 @@ void Dataset::storeCell(char* record, int column, const Cell& cell)
     }
     default: {
         const auto* i = std::get_if<std::int64_t>(&cell);
-        const std::int64_t integer = i ? *i : roundToInt(cellNumber(cell, type));
+        const std::int64_t integer = i ? *i : roundToInt(cellNumber(cell, type), [&] {
+            return m_fields[std::size_t(column)].name;
+        });
         std::memcpy(place, &integer, sizeof integer);
         break;
     }
@@ -1221,7 +1234,7 @@ std::int64_t Dataset::integer(int row, int column) const
 {
     const FieldType type = m_fields[std::size_t(column)].type;
     if (type == FieldType::Text || type == FieldType::Real) {
-        return roundToInt(number(row, column));
+        return roundToInt(number(row, column), [&] { return m_fields[std::size_t(column)].name; });
     }
     return integerAt(row, column);
 }

@@ -92,8 +92,9 @@ ParsedUnits parseUnits(QStringView text)
 
 Money Money::fromDouble(double value)
 {
+    // Infinity and not-a-number are no amount: never some other value, such as 0.
     if (!std::isfinite(value)) {
-        return Money();
+        outOfRange();
     }
     // Through the shortest text first, so 0.1 + 0.2 style noise does not round away.
     const QString text = QString::number(value, 'g', 15);
@@ -188,10 +189,7 @@ Money Money::times(double factor) const
     // Long double keeps the product exact enough for 19-digit amounts times a quantity.
     const long double product =
         static_cast<long double>(m_units) * static_cast<long double>(factor);
-    if (std::isnan(product)) {
-        return Money();
-    }
-    if (std::isinf(product)) {
+    if (!std::isfinite(product)) {
         outOfRange();
     }
     // Snap products like 3 * 0.1 back to the intended value before rounding.

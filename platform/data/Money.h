@@ -26,8 +26,8 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
-    // Rounded half away from zero to the nearest ten-thousandth; a value beyond the range
-    // throws NumberRangeError (not a number or infinite: 0).
+    // Rounded half away from zero to the nearest ten-thousandth; a value beyond the range,
+    // infinite or not a number, throws NumberRangeError.
     static Money fromDouble(double value);
     static Money fromInt(std::int64_t whole);
     // The range: -922337203685477.5808 to 922337203685477.5807.
@@ -82,7 +82,7 @@ public:
     constexpr auto operator<=>(const Money&) const = default;
 
     // Multiplies by a real factor (a quantity, a discount / 100), rounded to 4 decimals;
-    // a product beyond the range throws NumberRangeError.
+    // a product beyond the range, or one that is not a number, throws NumberRangeError.
     Money times(double factor) const;
     // Divides by a real divisor; a divisor of 0 gives 0 (unit price = amount / quantity).
     // A quotient beyond the range throws NumberRangeError.

@@ -16,6 +16,9 @@
 
 #include <QtWidgets/QRadioButton>
 
+#include <optional>
+#include <utility>
+
 // 批量录入 enters every staff member once with the wage parts copied; a second run adds
 // nothing and says so. 单个录入 refuses a staff member already entered.
 TEST_F(PayrollTest, BatchEntryTwiceAddsEachStaffMemberOnce)
@@ -196,6 +199,52 @@ TEST(PayrollMoney, CommissionIsExactAndRoundedOnce)
     EXPECT_EQ(Commission(sums, salesOnly).units(), 1) << "a half rounds away from zero";
 }
 
+// A commission beyond the money range is refused (NumberRangeError), whichever part takes
+// it there, never narrowed into some other amount; parts of opposite signs still round once.
+TEST(PayrollMoney, CommissionBeyondTheRangeIsRefused)
+{
+    const auto money = [](const char16_t* text) { return Money::fromText(text); };
+    const auto sums = [](double quantity, Money amount, Money profit) {
+        SalesSums s;
+        s.add(quantity, amount, profit);
+        return s;
+    };
+    const std::optional<Money> none;
+    const auto rates = [](std::optional<Money> perUnit, std::optional<Money> salesRate,
+                          std::optional<Money> profitRate) {
+        return CommissionRates{perUnit, salesRate, profitRate};
+    };
+    const Money big = money(u"900000000000000");
+    struct Case {
+        const char* what;
+        SalesSums sums;
+        CommissionRates rates;
+        std::optional<qint64> units; // nullopt: refused
+    };
+    const Case cases[] = {
+        {"200% of the sales", sums(1, big, Money()), rates(none, money(u"200"), none),
+         std::nullopt},
+        {"200% of a loss", sums(1, Money(), -big), rates(none, none, money(u"200")), std::nullopt},
+        {"both rates", sums(1, big, big), rates(none, money(u"60"), money(u"60")), std::nullopt},
+        {"per unit", sums(100000, Money(), Money()), rates(money(u"100000000000000"), none, none),
+         std::nullopt},
+        {"a quantity beyond 64 bits", sums(1e30, Money(), Money()),
+         rates(money(u"0.0001"), none, none), std::nullopt},
+        {"100% of the top", sums(1, Money::max(), Money()), rates(none, money(u"100"), none),
+         Money::max().units()},
+        {"per unit less a rate", sums(1, Money::fromUnits(-1), Money()),
+         rates(Money::fromUnits(1), money(u"50"), none), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.units) {
+            EXPECT_THROW(Commission(c.sums, c.rates), NumberRangeError);
+        } else {
+            EXPECT_EQ(Commission(c.sums, c.rates).units(), *c.units);
+        }
+    }
+}
+
 // Two deductions of 100 on a wage of 3000: kjje 200, yjje 2800, the note of the last.
 TEST_F(PayrollTest, DeductionsLowerTheWageDue)
 {
@@ -374,6 +423,34 @@ TEST_F(PayrollTest, PaymentsBeyondTheRangeAreRefused)
         ASSERT_TRUE(Operator::click(Ftjygz->BitBtn8));
         EXPECT_EQ(lines(QStringLiteral("张三")),
                   QStringList{"3000/900000000000000/-899999999997000/0/0/dz"});
+    });
+}
+
+// A commission beyond the money range (200% of sales of 900000000000000) is refused with
+// the range message in the single and in the batch run; no line changes.
+TEST_F(PayrollTest, CommissionBeyondTheRangeIsRefused)
+{
+    staff(QStringLiteral("张三"), 3000);
+    sale(QStringLiteral("张三"), day(0), 1, 900000000000000, 0);
+    inNewPayroll([&] {
+        ASSERT_TRUE(Operator::type(Ftjygz->Edit1, number(QStringLiteral("1"))));
+        enterAllStaff();
+        const std::pair<int, BitBtn * TFygjk1::*> runs[] = {{0, &TFygjk1::BitBtn1},
+                                                            {1, &TFygjk1::BitBtn3}};
+        for (const auto& [way, button] : runs) {
+            SCOPED_TRACE(way);
+            next([&] {
+                ASSERT_TRUE(Operator::click(Fygjk1->RadioGroup1->button(way)));
+                ASSERT_TRUE(Operator::tick(Fygjk1->CheckBox2));
+                ASSERT_TRUE(Operator::type(Fygjk1->Edit2, QStringLiteral("200")));
+                dialogs().clearMessages();
+                ASSERT_TRUE(Operator::click(Fygjk1->*button));
+                EXPECT_EQ(dialogs().messageTexts(),
+                          QStringList{PayrollRangeText.arg(QStringLiteral("提成额"))});
+            });
+            ASSERT_TRUE(Operator::click(Ftjygz->BitBtn7));
+            EXPECT_EQ(lines(QStringLiteral("张三")), QStringList{"3000/0/3000/0/0/dz"});
+        }
     });
 }
 

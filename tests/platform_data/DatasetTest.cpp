@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <utility>
+
 namespace
 {
 
@@ -204,6 +208,33 @@ TEST_F(DatasetTest, NumbersBeyondTheirColumnAreRefused)
     table->post();
     EXPECT_EQ(bm.asInteger(), 2147483647);
     EXPECT_EQ(je.asMoney(), Money::min());
+}
+
+// A REAL that a money or integer column of the file holds beyond what 64 bits count is
+// refused when it is read, never turned into some other number; a REAL within the range
+// is rounded half away from zero.
+TEST_F(DatasetTest, RealsBeyondTheRangeInTheFileAreRefused)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<const char*, double> beyond[] = {
+        {"je", 1e19},     {"je", -1e19}, {"je", 9223372036854775808.0},
+        {"je", infinity}, {"bm", 1e300}, {"bm", -infinity},
+    };
+    for (const auto& [column, value] : beyond) {
+        SCOPED_TRACE(std::string(column) + " " + std::to_string(value));
+        connection.execute(
+            QStringLiteral("UPDATE doc SET %1 = ? WHERE dh = 'B'").arg(QLatin1String(column)),
+            {value});
+        EXPECT_THROW(query->reopen(), NumberRangeError);
+        EXPECT_THROW(table->reopen(), NumberRangeError);
+        connection.execute(QStringLiteral("UPDATE doc SET je = 125000, bm = 2 WHERE dh = 'B'"));
+    }
+    connection.execute(QStringLiteral("UPDATE doc SET je = ?, bm = ? WHERE dh = 'B'"),
+                       {12.5, -2.5});
+    query->reopen();
+    ASSERT_TRUE(query->locate({QStringLiteral("dh")}, {QStringLiteral("B")}));
+    EXPECT_EQ(query->field(QStringLiteral("je")).asMoney(), Money::fromUnits(13));
+    EXPECT_EQ(query->field(QStringLiteral("bm")).asInteger(), -3);
 }
 
 // Locate by several fields finds the first match, or leaves the cursor alone.

@@ -138,9 +138,17 @@ TEST(Money, OperationsBeyondTheRangeAreReported)
         {"7e12 x 200", [] { return Money::fromText(u"7000000000000").times(200); }},
         {"negative product", [&] { return price.times(-1e10); }},
         {"infinite factor", [&] { return price.times(std::numeric_limits<double>::infinity()); }},
+        {"factor not a number", [&] { return price.times(std::nan("")); }},
+        {"zero times infinity",
+         [] { return Money().times(std::numeric_limits<double>::infinity()); }},
         {"quotient", [&] { return price.dividedBy(1e-10); }},
         {"fromDouble 1e15", [] { return Money::fromDouble(1e15); }},
         {"fromDouble -1e20", [] { return Money::fromDouble(-1e20); }},
+        {"fromDouble infinity",
+         [] { return Money::fromDouble(std::numeric_limits<double>::infinity()); }},
+        {"fromDouble -infinity",
+         [] { return Money::fromDouble(-std::numeric_limits<double>::infinity()); }},
+        {"fromDouble not a number", [] { return Money::fromDouble(std::nan("")); }},
         {"fromInt", [] { return Money::fromInt(std::int64_t(1) << 60); }},
         {"sum", [&] { return big + big; }},
         {"difference", [&] { return -big - big; }},
@@ -166,7 +174,6 @@ TEST(Money, OperationsBeyondTheRangeAreReported)
     EXPECT_EQ(Money::fromText(u"922337203685477").times(1).toText(),
               QStringLiteral("922337203685477"));
     EXPECT_EQ(Money::fromDouble(-922337203685477.0).toText(), QStringLiteral("-922337203685477"));
-    EXPECT_TRUE(Money::fromDouble(std::nan("")).isZero());
 }
 
 // Numbers become the shortest general text of up to 15 significant digits.

@@ -5,6 +5,10 @@
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
 
+#include <limits>
+#include <optional>
+#include <vector>
+
 namespace
 {
 
@@ -264,5 +268,47 @@ TEST_F(AnalysisKitTest, FoldMatchesRowByRowSearch)
         SelectSummarySource(history, workLayout, request);
         FoldIntoWorkTable(history, work, workLayout, request);
         EXPECT_EQ(WorkRows(db()), expected) << c.what;
+    }
+}
+
+// A group's money sum beyond the range is refused (NumberRangeError), never wrapped into
+// some other amount, and no work row is written; sums at the ends of the range still hold.
+TEST_F(AnalysisKitTest, FoldRefusesSumsBeyondTheRange)
+{
+    constexpr qint64 Max = std::numeric_limits<qint64>::max();
+    constexpr qint64 Min = std::numeric_limits<qint64>::min();
+    struct Case {
+        const char* what;
+        std::vector<qint64> amounts; // ten-thousandths
+        std::optional<qint64> sum;   // nullopt: refused
+    };
+    const Case cases[] = {
+        {"two of 500000000000000", {5000000000000000000, 5000000000000000000}, std::nullopt},
+        {"below the range", {Min, -1}, std::nullopt},
+        {"the top of the range", {Max - 1, 1}, Max},
+        {"the bottom of the range", {Min + 1, -1}, Min},
+    };
+    const SummaryWorkSpec workLayout{.historyTable = QStringLiteral("cgfx"),
+                                     .columns = PurchaseSummaryColumns()};
+    const SummaryRequest request;
+    Dataset& history = *DM1->AQcgfx1;
+    Dataset& work = *DM1->AQcghz1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(QStringLiteral("DELETE FROM cgfx"));
+        for (const qint64 je : c.amounts) {
+            insert(QStringLiteral("cgfx"), {{QStringLiteral("gg"), QStringLiteral("N95")},
+                                            {QStringLiteral("sl"), 1},
+                                            {QStringLiteral("je"), je}});
+        }
+        EmptyWorkTable(work);
+        SelectSummarySource(history, workLayout, request);
+        if (!c.sum) {
+            EXPECT_THROW(FoldIntoWorkTable(history, work, workLayout, request), NumberRangeError);
+            EXPECT_EQ(count(QStringLiteral("cghz")), 0);
+            continue;
+        }
+        FoldIntoWorkTable(history, work, workLayout, request);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT je FROM cghz")).toLongLong(), *c.sum);
     }
 }

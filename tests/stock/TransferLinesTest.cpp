@@ -252,3 +252,23 @@ TEST_F(LinesTest, SingleLineTotalBeyondRangeIsRefused)
         });
     });
 }
+
+// A quantity whose share of the row's value leaves the range (9223372036855 at 100 a
+// piece) is refused as it is typed, once, with the amount's range message and the amount
+// shown as 0.00; nothing is written.
+TEST_F(LinesTest, QuantityBeyondTheRangeIsRefusedAsTyped)
+{
+    stock({.ch = QStringLiteral("P1"), .sl = 5, .je = 500});
+    inNewTransfer([&] {
+        fillHeader(QStringLiteral("11"));
+        addLines([&] {
+            ASSERT_TRUE(Operator::type(Fjtmx1->Edit1, QStringLiteral("P1")));
+            dialogs().clearMessages();
+            ASSERT_TRUE(Operator::type(Fjtmx1->Edit3, QStringLiteral("9223372036855")));
+            EXPECT_EQ(dialogs().messageTexts(),
+                      QStringList{QStringLiteral("“金额”的数值超出可保存的范围，请重新输入！")});
+            EXPECT_EQ(Fjtmx1->Edit5->text(), QStringLiteral("0.00"));
+            EXPECT_EQ(count(QStringLiteral("jtzwc")), 0);
+        });
+    });
+}
