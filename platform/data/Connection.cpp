@@ -7,6 +7,7 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 
 QString SqliteError(sqlite3* db, const QString& what)
 {
@@ -229,7 +230,14 @@ void Connection::open(const QString& path, const QByteArray& key)
 bool Connection::journalWritable()
 {
     const auto run = [this](const char* sql) {
-        return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            return true;
+        }
+        // The open's message names no cause (a file held too long, no room for the
+        // journal): the engine's goes to the log.
+        std::fprintf(stderr, "Write probe: %s\n",
+                     SqliteError(m_db, QString::fromLatin1(sql)).toUtf8().constData());
+        return false;
     };
     if (!run("BEGIN IMMEDIATE")) {
         return false;
