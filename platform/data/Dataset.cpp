@@ -290,11 +290,12 @@ namespace
 {
 
 // Every dataset that exists, in the order made; datasets are made and destroyed on the
-// user-interface thread only.
+// user-interface thread only. Never destroyed itself: a dataset may go after the
+// program's statics.
 std::vector<Dataset*>& LiveDatasets()
 {
-    static std::vector<Dataset*> datasets;
-    return datasets;
+    static auto* datasets = new std::vector<Dataset*>;
+    return *datasets;
 }
 
 } // namespace
