@@ -10,6 +10,8 @@
 
 #include <QtCore/QFileInfo>
 
+#include <cstdio>
+
 TDM1* DM1 = nullptr;
 
 const QStringList& LineTables()
@@ -204,8 +206,12 @@ bool TDM1::DataModuleCreate()
             }
         }
         return true;
-    } catch (const DataError&) {
-        // Whatever the cause, the operator sees one message and the program ends.
+    } catch (const DataError& error) {
+        // Whatever the cause, the operator sees one message and the program ends; the
+        // cause goes to the log.
+        std::fprintf(stderr, "The database did not open: %s\n",
+                     error.message().toUtf8().constData());
+        std::fflush(stderr);
         for (Dataset* dataset : m_datasets) {
             dataset->close();
         }

@@ -626,9 +626,9 @@ int FoldIntoWorkTable(const Dataset& history, Dataset& work, const SummaryWorkSp
                       types[std::size_t(i)]);
         }
         if (sqlite3_step(handle) != SQLITE_DONE) {
-            const QString reason = SqliteError(connection.handle(), insert);
+            EngineError error = EngineFailure(connection.handle(), insert);
             sqlite3_reset(handle);
-            throw DataError(reason);
+            throw error;
         }
         sqlite3_reset(handle);
         sqlite3_clear_bindings(handle);

@@ -244,9 +244,15 @@ void TDocumentEditor::NumberExit()
         return;
     }
     Dataset& header = headerDataset();
-    header.reopenWith(QStringLiteral("SELECT * FROM ") + m_kind.headerTable.toString() +
-                          QStringLiteral(" WHERE dh = ?"),
-                      {number});
+    try {
+        header.reopenWith(QStringLiteral("SELECT * FROM ") + m_kind.headerTable.toString() +
+                              QStringLiteral(" WHERE dh = ?"),
+                          {number});
+    } catch (const DataError& error) {
+        // The number is tested again at commit: the operator may go on.
+        ShowDataError(error);
+        return;
+    }
     // The list's totals follow the rows it now shows.
     written();
     if (header.isEmpty()) {

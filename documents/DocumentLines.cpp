@@ -199,7 +199,7 @@ void ReturnLineEnterKeys(Edit* returnedQuantity, Edit* exchangeCode, Edit* excha
 }
 
 bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& params,
-                     const QString& emptyText)
+                     const QString& emptyText, const QString& caption)
 {
     try {
         rows.reopenWith(sql, params);
@@ -208,7 +208,7 @@ bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& para
         return false;
     }
     if (rows.isEmpty()) {
-        Inform(emptyText, QStringLiteral("提示"));
+        Inform(emptyText, caption);
         return false;
     }
     return true;

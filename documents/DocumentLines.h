@@ -135,9 +135,9 @@ void ReturnLineEnterKeys(Edit* returnedQuantity, Edit* exchangeCode, Edit* excha
                          const std::function<bool()>& exchanging,
                          const std::function<void()>& submit);
 // A picker's rows selected (`sql` over `params`) before it opens: false after a failure's
-// message, or after `emptyText` (caption "提示") when there are none.
+// message, or after `emptyText` (under `caption`) when there are none.
 bool SelectForPicker(Dataset& rows, const QString& sql, const QVariantList& params,
-                     const QString& emptyText);
+                     const QString& emptyText, const QString& caption = QStringLiteral("提示"));
 // A line form's edits filled from the current row of a dataset (a picked row), in the order
 // given: a category's quantity rule runs before a quantity given after it stands.
 void FillEdits(Dataset& rows, std::initializer_list<std::pair<Edit*, const char*>> edits);

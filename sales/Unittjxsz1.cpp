@@ -13,6 +13,7 @@
 #include "documents/EditorLayout.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
+#include "documents/DocumentLines.h"
 
 #include "data/Dataset.h"
 #include "forms/Controls.h"
@@ -338,10 +339,9 @@ void TFtjxsz::BitBtn5Click()
     if (!numberComplete(caption) || !lookupsChosen(caption)) {
         return;
     }
-    DM1->AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg"),
-                             {WarehouseInForce()});
-    if (DM1->AQkcfx1->isEmpty()) {
-        Inform(QStringLiteral("该仓库没有货品，请重新选择仓库！"), caption);
+    if (!SelectForPicker(
+            *DM1->AQkcfx1, QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg"),
+            {WarehouseInForce()}, QStringLiteral("该仓库没有货品，请重新选择仓库！"), caption)) {
         return;
     }
     Fxsmx1->OpenForAdd(this);

@@ -11,6 +11,7 @@
 #include "documents/EditorLayout.h"
 #include "core/ShopReportHeader.h"
 #include "core/Unitdm1.h"
+#include "documents/DocumentLines.h"
 
 #include "data/Dataset.h"
 #include "forms/Controls.h"
@@ -297,16 +298,9 @@ void TFtjjtz::BitBtn5Click()
         Refuse(handler.lookup, handler.emptyText, caption, MsgIcon::Information);
         return;
     }
-    Dataset& stock = *DM1->AQkcfx1;
-    try {
-        stock.reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg,id"),
-                         {SourceInForce()});
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
-    }
-    if (stock.isEmpty()) {
-        Inform(QStringLiteral("该仓库没有商品可调出，请重新选择！"), caption);
+    if (!SelectForPicker(
+            *DM1->AQkcfx1, QStringLiteral("SELECT * FROM kcfx WHERE ck = ? order by pp,gg,id"),
+            {SourceInForce()}, QStringLiteral("该仓库没有商品可调出，请重新选择！"), caption)) {
         return;
     }
     Fjtmx1->OpenForAdd(this);

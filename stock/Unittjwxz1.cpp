@@ -10,6 +10,7 @@
 #include "core/DocumentKinds.h"
 #include "documents/EditorLayout.h"
 #include "core/Unitdm1.h"
+#include "documents/DocumentLines.h"
 
 #include "data/Dataset.h"
 #include "forms/Controls.h"
@@ -260,16 +261,9 @@ void TFtjwxz::BitBtn5Click()
         !headerChosen(QStringLiteral("供应商不可为空，请选择！"), caption)) {
         return;
     }
-    Dataset& stock = *DM1->AQkcfx1;
-    try {
-        stock.reopenWith(QStringLiteral("SELECT * FROM kcfx WHERE ghs = ? order by pp,gg,id"),
-                         {SupplierInForce()});
-    } catch (const DataError& error) {
-        ShowDataError(error);
-        return;
-    }
-    if (stock.isEmpty()) {
-        Inform(QStringLiteral("该供应商没有商品可调价，请重新选择！"), caption);
+    if (!SelectForPicker(
+            *DM1->AQkcfx1, QStringLiteral("SELECT * FROM kcfx WHERE ghs = ? order by pp,gg,id"),
+            {SupplierInForce()}, QStringLiteral("该供应商没有商品可调价，请重新选择！"), caption)) {
         return;
     }
     Fwxmx1->OpenForAdd(this);

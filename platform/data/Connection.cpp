@@ -7,10 +7,17 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 
 QString SqliteError(sqlite3* db, const QString& what)
 {
     return what + QStringLiteral(": ") + QString::fromUtf8(db ? sqlite3_errmsg(db) : "no database");
+}
+
+EngineError EngineFailure(sqlite3* db, const QString& statement)
+{
+    return EngineError(db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE, statement,
+                       QString::fromUtf8(db ? sqlite3_errmsg(db) : "no database"));
 }
 
 namespace
@@ -28,8 +35,10 @@ sqlite3_stmt* prepareStatement(sqlite3* db, const QString& sql)
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) !=
         SQLITE_OK) {
+        // The engine's text is read before the statement goes.
+        EngineError error = EngineFailure(db, sql);
         sqlite3_finalize(statement);
-        throw DataError(SqliteError(db, sql));
+        throw error;
     }
     return statement;
 }
@@ -85,9 +94,9 @@ void SqlStatement::bind(const QVariantList& params)
         }
         if (rc != SQLITE_OK) {
             // The constructor fails: nothing else gives the statement back.
-            const QString message = SqliteError(m_db, m_sql);
+            EngineError error = EngineFailure(m_db, m_sql);
             release();
-            throw DataError(message);
+            throw error;
         }
     }
 }
@@ -121,7 +130,7 @@ bool SqlStatement::step()
     if (rc == SQLITE_DONE) {
         return false;
     }
-    throw DataError(SqliteError(m_db, m_sql));
+    throw EngineFailure(m_db, m_sql);
 }
 
 QVariant SqlStatement::column(int index) const
@@ -177,6 +186,8 @@ void Connection::open(const QString& path, const QByteArray& key)
             sqlite3_close(db);
             throw DataError(message);
         }
+        // Set first: the key's read and the write probe below wait for the file too.
+        sqlite3_busy_timeout(db, m_busyTimeout);
         // A file the operator may read but not write is opened read-only by the engine
         // without a word; every later write would fail, so it is refused here.
         if (sqlite3_db_readonly(db, "main") != 0) {
@@ -219,7 +230,14 @@ void Connection::open(const QString& path, const QByteArray& key)
 bool Connection::journalWritable()
 {
     const auto run = [this](const char* sql) {
-        return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            return true;
+        }
+        // The open's message names no cause (a file held too long, no room for the
+        // journal): the engine's goes to the log.
+        std::fprintf(stderr, "Write probe: %s\n",
+                     SqliteError(m_db, QString::fromLatin1(sql)).toUtf8().constData());
+        return false;
     };
     if (!run("BEGIN IMMEDIATE")) {
         return false;
@@ -234,6 +252,14 @@ bool Connection::journalWritable()
     }
     run("ROLLBACK");
     return written;
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = milliseconds;
+    if (m_db) {
+        sqlite3_busy_timeout(m_db, milliseconds);
+    }
 }
 
 void Connection::close()
@@ -257,6 +283,7 @@ ReadingConnection::ReadingConnection(const Connection& connection, const QByteAr
     // The engine's own locking is not needed: one thread uses the handle at a time.
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_busy_timeout(m_db, connection.busyTimeout()) != SQLITE_OK ||
         !KeyHandle(m_db, key, connection.pageSize()) ||
         sqlite3_exec(m_db,
                      QByteArray("PRAGMA cache_size=-" + QByteArray::number(CacheKiB)).constData(),

@@ -33,6 +33,9 @@ public:
     // engine's former 1 KiB pages. The file does not record it: opening tries both.
     static constexpr int PageSize = 4096;
     static constexpr int FormerPageSize = 1024;
+    // How long a statement waits for the file while another program holds it (a
+    // second copy committing, a backup reading), in milliseconds, before it fails.
+    static constexpr int BusyTimeoutMs = 5000;
 
     // Throws DataError. The key goes through the key call, never into SQL text.
     void open(const QString& path, const QByteArray& key);
@@ -53,6 +56,11 @@ public:
     QStringList tableColumns(const QString& table);
 
     bool inTransaction() const { return !m_scopes.empty(); }
+
+    // The wait for a held file of this handle, of the next open() and of the reading
+    // handles made from it (BusyTimeoutMs unless set).
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return m_busyTimeout; }
 
 private:
     friend class Transaction;
@@ -77,6 +85,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_pageSize = 0;
+    int m_busyTimeout = BusyTimeoutMs;
     std::vector<Scope> m_scopes;
 };
 

@@ -18,6 +18,27 @@ private:
     QString m_message;
 };
 
+// A failure the database engine reported. message() says in words what happened (the
+// file held by another program, a full disk, a damaged file); the statement and the
+// engine's own text went to the log when the error was made, and are never shown.
+class EngineError final : public DataError
+{
+public:
+    // Logs the statement (or file) and the engine's text; `code` is the engine's result.
+    EngineError(int code, const QString& statement, const QString& engineText);
+
+    // The engine's primary result code.
+    int code() const { return m_code; }
+    // Whether the statement would have written (or began or ended a write).
+    bool writing() const { return m_writing; }
+    // Another program held the file for longer than the connection waits.
+    bool fileBusy() const;
+
+private:
+    int m_code;
+    bool m_writing;
+};
+
 // A number that its column cannot hold: money beyond the fixed-point range, or an integer
 // beyond the signed 32 bits of the integer columns. Thrown before anything is stored.
 class NumberRangeError final : public DataError

@@ -295,6 +295,37 @@ void Field::clear()
 
 // ---------------------------------------------------------------- Dataset
 
+namespace
+{
+
+// Every dataset that exists, in the order made; datasets are made and destroyed on the
+// user-interface thread only. Never destroyed itself: a dataset may go after the
+// program's statics.
+std::vector<Dataset*>& LiveDatasets()
+{
+    static auto* datasets = new std::vector<Dataset*>;
+    return *datasets;
+}
+
+} // namespace
+
+int Dataset::CancelEveryEdit()
+{
+    int cancelled = 0;
+    // A copy: a data source told of the cancel may make or destroy a dataset.
+    const std::vector<Dataset*> datasets = LiveDatasets();
+    for (Dataset* dataset : datasets) {
+        const auto& live = LiveDatasets();
+        if (std::find(live.begin(), live.end(), dataset) == live.end() ||
+            (dataset->m_state != DatasetState::Edit && dataset->m_state != DatasetState::Insert)) {
+            continue;
+        }
+        dataset->cancel();
+        ++cancelled;
+    }
+    return cancelled;
+}
+
 Dataset::Dataset(Connection& connection, QString name, DatasetKind kind, QString tableName,
                  FieldDefs fields, QObject* parent)
     : QObject(parent), m_connection(connection), m_name(std::move(name)), m_kind(kind),
@@ -323,6 +354,7 @@ Dataset::Dataset(Connection& connection, QString name, DatasetKind kind, QString
         m_defaultSql = QStringLiteral("select*from ") + m_tableName;
         m_sql = m_defaultSql;
     }
+    LiveDatasets().push_back(this);
 }
 
 void Dataset::restoreDefaults()
@@ -338,6 +370,7 @@ void Dataset::restoreDefaults()
 
 Dataset::~Dataset()
 {
+    std::erase(LiveDatasets(), this);
     m_connection.forgetDataset(this);
 }
 

@@ -146,6 +146,10 @@ public:
     void post(); // throws DataError (text over 50 characters, a failed write)
     void cancel();
     void deleteRecord(); // the cursor goes to the next row (or the new last one)
+    // Cancels every dataset (of any connection) in the edit or insert state: what a
+    // handler that an exception ended left open, whose buffer a later move or post would
+    // otherwise write. Returns how many were cancelled.
+    static int CancelEveryEdit();
 
     // --- fetched rows brought up to date in memory, after a write made elsewhere (a
     // statement of the connection), without running the SQL again. The rows keep their

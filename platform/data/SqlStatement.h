@@ -35,4 +35,7 @@ private:
     Connection* m_connection = nullptr;
 };
 
+// The engine's last failure on a handle, as text (for what only the log and the start-up
+// see), or as the error to throw, which says in words what happened and logs the rest.
 QString SqliteError(sqlite3* db, const QString& what);
+EngineError EngineFailure(sqlite3* db, const QString& statement);

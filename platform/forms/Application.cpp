@@ -1,6 +1,7 @@
 #include "forms/Application.h"
 
 #include "data/DataError.h"
+#include "data/Dataset.h"
 #include "forms/Dialogs.h"
 
 #include <cstdio>
@@ -37,5 +38,14 @@ void Application::ReportEscaped(const std::exception_ptr& error)
                    MsgButtons::Ok);
     } catch (...) {
         // The message itself failed: the log above is all that is left.
+    }
+    // A row the handler began to edit or append stays unwritten: left in that state, its
+    // buffer would go into the file with the next move or post, over whatever row is
+    // current then.
+    try {
+        Dataset::CancelEveryEdit();
+    } catch (...) {
+        std::fprintf(stderr, "Cancelling the edits left open failed\n");
+        std::fflush(stderr);
     }
 }

@@ -14,6 +14,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // What the net does with an exception that reached it: log it (stderr) and show it.
+    // What the net does with an exception that reached it: log it (stderr), show it, and
+    // cancel every dataset edit or append it left open.
     static void ReportEscaped(const std::exception_ptr& error);
 };

@@ -29,6 +29,17 @@ bool Confirm(const QString& text, const QString& caption)
 
 void ShowDataError(const DataError& error)
 {
+    // What the engine refused is told in the words of a failed read or write; the
+    // statement and the engine's text are in the log.
+    if (const auto* engine = dynamic_cast<const EngineError*>(&error)) {
+        if (engine->writing()) {
+            ShowWriteFailure(engine->message());
+        } else {
+            MessageBox(QStringLiteral("数据读取失败！\n") + engine->message(),
+                       QStringLiteral("数据库错误"), MsgIcon::Error);
+        }
+        return;
+    }
     MessageBox(error.message(), applicationTitle(), MsgIcon::Error, MsgButtons::Ok);
 }
 

@@ -25,7 +25,8 @@ void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon
 void Inform(const QString& text, const QString& caption);
 // A Yes/No question; true on Yes.
 bool Confirm(const QString& text, const QString& caption);
-// A database error that stopped a write, as the platform's error dialog shows it.
+// A database error that stopped a read or a write, in words: one the engine reported as
+// the failed read or write (ShowWriteFailure), any other as the platform's error dialog.
 void ShowDataError(const DataError& error);
 // A write that failed and was rolled back: the reason, and that nothing was changed.
 void ShowWriteFailure(const QString& reason);

@@ -1,3 +1,4 @@
+#include "FileHolder.h"
 #include "Fixture.h"
 #include "ReadOnlyFile.h"
 
@@ -17,6 +18,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <chrono>
 #include <set>
 
 namespace
@@ -313,6 +315,29 @@ TEST_F(DataModuleTest, SeveralThreadsGiveTheRowsOfOne)
         }
     }
     EXPECT_EQ(several.AQxsfx1->recordCount(), 3000);
+}
+
+// A file another program holds for a moment (a second copy committing) is waited for at
+// the start; one held for longer than the wait gets the connection message.
+TEST_F(DataModuleTest, StartWaitsForAFileHeldForAMoment)
+{
+    using namespace std::chrono_literals;
+    const QByteArray key = LoadSettings(programFolder()).DatabasePassword.toUtf8();
+    const QString path = db().path();
+    {
+        FileHolder holder(path, key);
+        holder.releaseAfter(300ms);
+        EXPECT_TRUE(DM1->DataModuleCreate());
+    }
+    EXPECT_TRUE(dialogs().messages().empty());
+    EXPECT_TRUE(DM1->ATtjyh1->active());
+
+    DM1->ADOC1.setBusyTimeout(20);
+    FileHolder holder(path, key);
+    EXPECT_FALSE(DM1->DataModuleCreate());
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_EQ(dialogs().lastMessage().text, QString::fromUtf16(DatabaseMissingText));
+    EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据库连接错误"));
 }
 
 // Groups left by a summary or alarm that ended with the program are gone at the next start.

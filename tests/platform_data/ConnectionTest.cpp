@@ -1,3 +1,4 @@
+#include "FileHolder.h"
 #include "ReadOnlyFile.h"
 #include "TestDatabase.h"
 
@@ -9,6 +10,10 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
+
+#include <chrono>
+#include <functional>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -275,6 +280,81 @@ TEST(Connection, StatementsRunAgainByText)
     EXPECT_EQ(c.rows(all, {QStringLiteral("a")}).size(), 1u);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(mc) FROM t")).toString(),
               QStringLiteral("one,a,b,c"));
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+// While another program holds the file for a moment, every handle waits for it: the
+// open (its key's read and its write probe), a reading handle, and a transaction.
+TEST(Connection, HandlesWaitForAFileHeldForAMoment)
+{
+    struct Case {
+        const char* what;
+        FileHolder::Hold hold;
+        std::function<void(const TestDatabase&, Connection&)> run;
+    };
+    const Case cases[] = {
+        {"open", FileHolder::Hold::Writers,
+         [](const TestDatabase& db, Connection& c) { c.open(db.path, TestDatabase::Key); }},
+        {"reading handle", FileHolder::Hold::Everyone,
+         [](const TestDatabase&, Connection& c) {
+             ReadingConnection reader(c, TestDatabase::Key);
+         }},
+        {"transaction", FileHolder::Hold::Writers,
+         [](const TestDatabase&, Connection& c) {
+             Transaction transaction(c);
+             c.execute(QStringLiteral("INSERT INTO t (mc) VALUES ('two')"));
+             transaction.commit();
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TestDatabase db = makeDatabase();
+        Connection c;
+        if (std::string_view(test.what) != "open") {
+            c.open(db.path, TestDatabase::Key);
+        }
+        {
+            FileHolder holder(db.path, TestDatabase::Key, test.hold);
+            holder.releaseAfter(300ms);
+            EXPECT_NO_THROW(test.run(db, c));
+        }
+        EXPECT_TRUE(c.isOpen());
+    }
+}
+
+// A hold that outlasts the wait fails the statement with words that say so; the
+// statement and the engine's text are not in them.
+TEST(Connection, AHoldOutlastingTheWaitIsToldInWords)
+{
+    TestDatabase db = makeDatabase();
+    Connection c;
+    c.open(db.path, TestDatabase::Key);
+    c.setBusyTimeout(20);
+    FileHolder holder(db.path, TestDatabase::Key, FileHolder::Hold::Everyone);
+    const QString words = QStringLiteral("数据库文件正被其他程序使用，请稍后再试！");
+    try {
+        c.execute(QStringLiteral("INSERT INTO t (mc) VALUES ('two')"));
+        ADD_FAILURE() << "the write went through";
+    } catch (const EngineError& error) {
+        EXPECT_TRUE(error.fileBusy());
+        EXPECT_TRUE(error.writing());
+        EXPECT_EQ(error.message(), words);
+    }
+    try {
+        c.scalar(QStringLiteral("SELECT count(*) FROM t"));
+        ADD_FAILURE() << "the read went through";
+    } catch (const EngineError& error) {
+        EXPECT_FALSE(error.writing());
+        EXPECT_EQ(error.message(), words);
+    }
+    holder.release();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
 }
 
 } // namespace

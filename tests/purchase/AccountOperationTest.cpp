@@ -187,7 +187,9 @@ TEST_F(PaymentTest, FailureHalfWayLeavesNothing)
     payOn([&] {
         pay(QStringLiteral("100"));
         EXPECT_EQ(dialogs().lastMessage().icon, MsgIcon::Error);
-        EXPECT_TRUE(lastText().contains(QStringLiteral("journal refused")));
+        // The engine's refusal is told in words; its own text goes to the log only.
+        EXPECT_EQ(lastText(), QStringLiteral("数据写入失败，本次操作的修改已全部撤销！\n"
+                                             "数据库拒绝了这次写入！"));
         EXPECT_TRUE(Fcgfk1->showing());
         EXPECT_EQ(Fcgfk1->DBEdit1->text(), QStringLiteral("CGRK-1"));
         EXPECT_EQ(Fcgfk1->DBEdit8->text(), QStringLiteral("600"));

@@ -1,0 +1,113 @@
+#include "FileHolder.h"
+#include "SalesEditorKit.h"
+
+#include "sales/Unittjxsz1.h"
+
+#include "core/Unitdm1.h"
+
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+// The sales editor while a second program holds the database file.
+class HeldFileTest : public SalesEditorTest
+{
+protected:
+    std::unique_ptr<FileHolder> hold(FileHolder::Hold how = FileHolder::Hold::Writers)
+    {
+        return std::make_unique<FileHolder>(
+            db().path(), LoadSettings(programFolder()).DatabasePassword.toUtf8(), how);
+    }
+};
+
+// A commit while another program holds the file for a moment waits for it, and is made.
+TEST_F(HeldFileTest, CommitWaitsForAFileHeldForAMoment)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 20);
+    inNewSale([&] {
+        fillHeader(number(QStringLiteral("1")));
+        addLine(QStringLiteral("P1"), QStringLiteral("1"));
+        ASSERT_EQ(lastText(), QStringLiteral("明细单个录入成功！"));
+        ASSERT_TRUE(Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("收讫")));
+        {
+            const auto holder = hold();
+            holder->releaseAfter(300ms);
+            ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn2));
+        }
+        EXPECT_EQ(lastText(), QStringLiteral("该单据提交成功!"));
+    });
+    EXPECT_EQ(count(QStringLiteral("xszwz")), 1);
+    EXPECT_EQ(count(QStringLiteral("xszwc"), QStringLiteral("bj = 'yz'")), 1);
+}
+
+// What the file's holder refuses for longer than the wait is told in words, a write as
+// the write failure, a read as a failed read; no statement or engine text reaches the
+// operator, and nothing is written.
+TEST_F(HeldFileTest, RefusalsWhileTheFileIsHeldAreToldInWords)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 20);
+    stockRow(QStringLiteral("P2"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 20);
+    const QString busy = QStringLiteral("数据库文件正被其他程序使用，请稍后再试！");
+    const QString writeFailed = QStringLiteral("数据写入失败，本次操作的修改已全部撤销！\n") + busy;
+    const QString readFailed = QStringLiteral("数据读取失败！\n") + busy;
+    struct Case {
+        const char* what;
+        FileHolder::Hold hold;
+        std::function<void()> before, act;
+        QString text;
+    };
+    inNewSale([&] {
+        fillHeader(number(QStringLiteral("2")));
+        addLine(QStringLiteral("P1"), QStringLiteral("1"));
+        ASSERT_EQ(lastText(), QStringLiteral("明细单个录入成功！"));
+        DM1->ADOC1.setBusyTimeout(20);
+        const Case cases[] = {
+            {"commit", FileHolder::Hold::Writers,
+             [&] { ASSERT_TRUE(Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("收讫"))); },
+             [&] { ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn2)); }, writeFailed},
+            {"adding a line", FileHolder::Hold::Writers, [] {},
+             [&] { addLine(QStringLiteral("P2"), QStringLiteral("1")); }, writeFailed},
+            {"the number's header reload", FileHolder::Hold::Everyone,
+             [&] { ASSERT_TRUE(Operator::type(Ftjxsz->Edit1, number(QStringLiteral("3")))); },
+             [&] { ASSERT_TRUE(Operator::focus(Ftjxsz->Edit6)); }, readFailed},
+            {"the stock list of 增加明细", FileHolder::Hold::Everyone, [] {},
+             [&] { ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn5)); }, readFailed},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.before();
+            const std::size_t shown = dialogs().messages().size();
+            {
+                const auto holder = hold(c.hold);
+                c.act();
+            }
+            ASSERT_GT(dialogs().messages().size(), shown);
+            for (std::size_t m = shown; m < dialogs().messages().size(); ++m) {
+                const QString& text = dialogs().messages()[m].text;
+                EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+                    << text.toStdString();
+            }
+            EXPECT_EQ(lastText(), c.text);
+            EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据库错误"));
+            EXPECT_EQ(count(QStringLiteral("xszwz")), 0);
+            EXPECT_EQ(count(QStringLiteral("xszwc")), 1);
+            EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("sl = 2")), 2);
+        }
+    });
+}
+
+} // namespace
