@@ -3,6 +3,7 @@
 #include "core/StockValue.h"
 
 #include "data/Connection.h"
+#include "data/DataError.h"
 #include "data/Money.h"
 
 #include <QtCore/QString>
@@ -52,7 +53,13 @@ void valueByPrice(Connection& db, const PricedGoods& goods)
     for (const QVariantList& row : rows) {
         const Money dj = moneyOf(row.at(1));
         const double zk = row.at(2).toDouble();
-        const StockPrice kept = KeptPrice(dj, zk, row.at(3).toDouble(), moneyOf(row.at(4)));
+        StockPrice kept{dj, zk};
+        try {
+            kept = KeptPrice(dj, zk, row.at(3).toDouble(), moneyOf(row.at(4)));
+        } catch (const NumberRangeError&) {
+            // A price beyond the money range: the row stays as it is, the file opens.
+            continue;
+        }
         if (kept.dj != dj || kept.zk != zk) {
             db.execute(update, {units(kept.dj), kept.zk, row.at(0)});
         }
@@ -107,13 +114,19 @@ void returnLinesByDiscount(Connection& db)
         const Money ydj = moneyOf(row.at(1));
         const Money value = moneyOf(row.at(2));
         const double sl = row.at(3).toDouble();
-        if (PriceValues(ydj, value.toDouble(), sl, value) ||
-            !holdsTakenValue(ydj, value, sl, row.at(4).toDouble())) {
+        StockPrice pair;
+        try {
+            if (PriceValues(ydj, value.toDouble(), sl, value) ||
+                !holdsTakenValue(ydj, value, sl, row.at(4).toDouble())) {
+                continue;
+            }
+            const double discount =
+                Money::fromDouble(value.toDouble() * 100.0 / (ydj.toDouble() * sl)).toDouble();
+            pair = KeptPrice(ydj, discount, sl, value);
+        } catch (const NumberRangeError&) {
+            // Numbers beyond the money range tell nothing: the line stays as it is.
             continue;
         }
-        const double discount =
-            Money::fromDouble(value.toDouble() * 100.0 / (ydj.toDouble() * sl)).toDouble();
-        const StockPrice pair = KeptPrice(ydj, discount, sl, value);
         db.execute(QStringLiteral("UPDATE cgtkc SET ydj = ?, yzk = ? WHERE id = ?"),
                    {units(pair.dj), units(Money::fromDouble(pair.zk)), row.at(0)});
     }
