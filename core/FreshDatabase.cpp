@@ -1,5 +1,6 @@
 #include "core/FreshDatabase.h"
 
+#include "core/FileFormat.h"
 #include "core/Passwords.h"
 #include "core/RightsCatalogue.h"
 #include "core/Schema.h"
@@ -162,6 +163,7 @@ void CreateFreshDatabase(const QString& path, const QByteArray& key, const QStri
     for (const QString& table : RightsTables()) {
         insertAdministratorRow(file.db(), *FindTable(table), passwordHash);
     }
+    exec(file.db(), QStringLiteral("PRAGMA user_version = %1").arg(FileFormatVersion));
     const QStringList missing = MissingSchemaParts(file.db());
     if (!missing.isEmpty()) {
         throw DataError(QStringLiteral("创建数据库失败，缺少：") +

@@ -1,6 +1,7 @@
 #include "core/Unitdm1.h"
 
 #include "core/DocumentKinds.h"
+#include "core/FileFormat.h"
 #include "core/Schema.h"
 
 #include "data/DatasetFetch.h"
@@ -173,6 +174,8 @@ bool TDM1::DataModuleCreate()
         ADOC1.open(path, key);
         // Before anything reads: the lookups of lines and effects rely on them.
         EnsureIndexes(ADOC1);
+        // Before anything reads what the columns of an older file meant.
+        ConvertOlderFile(ADOC1);
         FetchDatasets(ADOC1, key, m_datasets, fetchThreads(path));
         for (Dataset* dataset : m_datasets) {
             dataset->finishOpen();

@@ -1,5 +1,7 @@
 #include "documents/StockRows.h"
 
+#include "core/StockValue.h"
+
 #include "data/Connection.h"
 #include "data/DataError.h"
 
@@ -124,6 +126,12 @@ struct MergeRow {
     Money je;
 };
 
+// The row's dj and zk for a quantity and value: the pair that values it (see StockPrice).
+QVariantList priceParams(const StockPrice& price)
+{
+    return {stockMoney(price.dj), price.zk};
+}
+
 // The first row of the merge key: the stock key, less colour or configuration when the
 // merge leaves them out.
 std::optional<MergeRow> findMergeRow(Connection& db, const StockKey& key, const ArrivalMerge& merge)
@@ -157,10 +165,11 @@ qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHead
             merge.merges ? findMergeRow(db, key, merge) : std::nullopt) {
         const double sl = row->sl + line.sl;
         const Money je = row->je + line.je;
+        // The latest arrival's discount, with the price that values the merged goods at it.
         QString sql = QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, kdrq = ?, "
                                      "jsr = ?");
-        QVariantList params{sl,      stockMoney(je), stockMoney(je.dividedBy(sl)),
-                            line.zk, header.kdrq,    header.jsr};
+        QVariantList params{sl, stockMoney(je)};
+        params << priceParams(KeptPrice(line.dj, line.zk, sl, je)) << header.kdrq << header.jsr;
         if (merge.takesNumber) {
             sql += QStringLiteral(", dh = ?");
             params << line.dh;
@@ -169,11 +178,14 @@ qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHead
         db.execute(sql + QStringLiteral(" WHERE id = ?"), params);
         return row->id;
     }
+    // An arrival's own price and discount value it; goods put back with an origin that
+    // does not (written before rows kept their value in their price) take the price that does.
+    const StockPrice price = KeptPrice(line.dj, line.zk, line.sl, line.je);
     db.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, "
                               "ch, ck, kdrq, jsr, ghs) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {line.dh, line.gg, line.sl, stockMoney(line.dj), stockMoney(line.je), line.bz,
-                line.dw, line.lb, line.pp, line.ys, line.pz, line.zk, line.ch, header.ck,
+               {line.dh, line.gg, line.sl, stockMoney(price.dj), stockMoney(line.je), line.bz,
+                line.dw, line.lb, line.pp, line.ys, line.pz, price.zk, line.ch, header.ck,
                 header.kdrq, header.jsr, header.ghs});
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
@@ -191,8 +203,11 @@ qlonglong PutBackFromOrigin(Connection& db, const StockLine& goods, const StockO
         if (const auto row = FindStockRow(db, KeyOf(back, header.ghs, header.ck))) {
             const double sl = row->sl + back.sl;
             const Money je = row->je + back.je;
-            db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
-                       {sl, stockMoney(je), stockMoney(je.dividedBy(sl)), row->id});
+            QVariantList params{sl, stockMoney(je)};
+            params << priceParams(KeptPrice(row->dj, row->zk, sl, je)) << row->id;
+            db.execute(
+                QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?"),
+                params);
             return row->id;
         }
     }
@@ -201,7 +216,7 @@ qlonglong PutBackFromOrigin(Connection& db, const StockLine& goods, const StockO
 
 Money OriginValue(const StockOrigin& origin, double quantity)
 {
-    return origin.dj.times(quantity * origin.zk / 100.0);
+    return ValueAtPrice(origin.dj, origin.zk, quantity);
 }
 
 StockTaken removeLineFromStock(Connection& db, const StockKey& key, double quantity,
@@ -219,13 +234,14 @@ StockTaken removeLineFromStock(Connection& db, const StockKey& key, double quant
         db.execute(QStringLiteral("DELETE FROM kcfx WHERE id = ?"), {row->id});
         return taken;
     }
-    // The share of the row's value at this moment; a merged row's dj is already je / sl,
-    // so no discount is applied a second time.
+    // The share of the row's value at this moment.
     taken.value = ownAmount ? *ownAmount : row->je.times(quantity).dividedBy(row->sl);
     const double sl = row->sl - quantity;
     const Money je = row->je - taken.value;
-    db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
-               {sl, stockMoney(je), stockMoney(je.dividedBy(sl)), row->id});
+    QVariantList params{sl, stockMoney(je)};
+    params << priceParams(KeptPrice(row->dj, row->zk, sl, je)) << row->id;
+    db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?"),
+               params);
     return taken;
 }
 

@@ -73,7 +73,9 @@ struct StockOrigin {
     QString bz, ghs;
 };
 
-// One stock row as stored.
+// One stock row as stored. Its dj is the price that, at its discount zk, values each
+// piece at je / sl (dj × sl × zk / 100 = je, StockPrice), so that the pair a line copies
+// from it tells what the line's goods are worth.
 struct StockRow {
     qlonglong id = 0;
     StockKey key;
@@ -106,22 +108,23 @@ struct ArrivalMerge {
 };
 
 // Brings a line's goods in: a new row with every column, or merged into the first row
-// (lowest id) of the merge key (sl and je added, dj := je / sl, zk, kdrq, jsr and, when
-// the merge takes it, dh from the arrival; dw, bz stay). Returns the id of the row the
-// goods went to.
+// (lowest id) of the merge key (sl and je added, zk, kdrq, jsr and, when the merge takes
+// it, dh from the arrival, and dj the price that values the sum at that zk; dw, bz stay).
+// Returns the id of the row the goods went to.
 qlonglong postLineToStock(Connection& db, const StockLine& line, const StockHeader& header,
                           const ArrivalMerge& merge = {});
 
 // How goods put back merge into a row their key already has.
 enum class PutBackMerge {
-    AmountsOnly, // sl and je grow, dj := je / sl; nothing else changes
+    AmountsOnly, // sl and je grow, dj follows (at the row's zk); nothing else changes
     AsArrival,   // as postLineToStock: also zk, dh, kdrq, jsr of the origin
 };
 
 // Goods going back where they came from (a removed line undone, goods returned): into
 // the row of their key (the origin's supplier, `warehouse`), or a row made again from
-// the goods and their stock origin: dh, kdrq, jsr, bz, dj and zk of the origin, the
-// goods' quantity and value je. Returns the id of the row the goods went to.
+// the goods and their stock origin: dh, kdrq, jsr, bz, dj and zk of the origin (a dj
+// that does not value the goods at that zk gives way to one that does), the goods'
+// quantity and value je. Returns the id of the row the goods went to.
 qlonglong PutBackFromOrigin(Connection& db, const StockLine& goods, const StockOrigin& origin,
                             const QString& warehouse, PutBackMerge merge);
 
@@ -137,8 +140,8 @@ struct StockTaken {
 
 // Takes quantity out of the key's row. The value taken is the row's je × quantity / sl,
 // and all of je when the whole row leaves (the row is then deleted); an undone arrival
-// passes ownAmount and takes exactly that off instead. dj := je / sl after a partial
-// removal. No row: nothing happens and found is false.
+// passes ownAmount and takes exactly that off instead. After a partial removal dj values
+// what is left at the row's zk. No row: nothing happens and found is false.
 StockTaken removeLineFromStock(Connection& db, const StockKey& key, double quantity,
                                std::optional<Money> ownAmount = std::nullopt);
 

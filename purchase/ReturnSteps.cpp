@@ -4,10 +4,9 @@
 #include "documents/StockRows.h"
 
 #include "core/DocumentKinds.h"
+#include "core/StockValue.h"
 
 #include "data/Connection.h"
-
-#include <cmath>
 
 namespace
 {
@@ -38,39 +37,33 @@ StockHeader returnStockHeader(const DocumentHeader& header)
             header.text(QStringLiteral("kdrq")), header.text(QStringLiteral("sh"))};
 }
 
-// The hidden origin discount yzk (a money column) holds, from the commit on, the value
-// the line's goods took out of stock: their share of the row's value at that moment,
-// which no origin price and discount can tell for a merged row (its dj is already
-// je / sl). An undo puts exactly that back.
-const QString TakenValueColumn = QStringLiteral("yzk");
-
-Money takenValue(const DocumentLine& line)
+// The stock origin of the goods a line sends back: the price and discount (yzk, a money
+// column) of the row they left, which value them at what they were worth then.
+Money originPrice(const DocumentLine& line)
 {
-    return line.money(TakenValueColumn);
+    return line.money(QStringLiteral("ydj"));
 }
 
-// The discount a row made again from the goods shows: the one that gives their value
-// at the origin's unit price, to four places (100 for a merged row, whose dj is net).
-double discountOfValue(const DocumentLine& line, Money value, double quantity)
+double originDiscount(const DocumentLine& line)
 {
-    const Money price = line.money(QStringLiteral("ydj"));
-    if (price.isZero() || quantity == 0) {
-        return 100;
-    }
-    const double zk = double(value.units()) * 100.0 / (double(price.units()) * quantity);
-    return std::round(zk * 10000.0) / 10000.0;
+    return line.money(QStringLiteral("yzk")).toDouble();
 }
 
-// What a removed line's goods are put back with: their stock-in price and the discount
-// of their value, and the return's own number, date and handler with the line's note.
+// What the goods took out of stock, and what an undo puts back.
+Money originValue(const DocumentLine& line)
+{
+    return ValueAtPrice(originPrice(line), originDiscount(line), line.number(QStringLiteral("sl")));
+}
+
+// What a removed line's goods are put back with: their stock-in price and discount, and
+// the return's own number, date and handler with the line's note.
 StockOrigin returnedOrigin(const DocumentLine& line, const StockHeader& stored)
 {
-    const double sl = line.number(QStringLiteral("sl"));
     return {line.text(QStringLiteral("dh")),
             stored.kdrq,
             stored.jsr,
-            line.money(QStringLiteral("ydj")),
-            discountOfValue(line, takenValue(line), sl),
+            originPrice(line),
+            originDiscount(line),
             line.text(QStringLiteral("bz")),
             stored.ghs};
 }
@@ -115,9 +108,9 @@ void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const Sto
     }
     StockLine origin = goods;
     origin.dh = line.text(QStringLiteral("dhy"));
-    origin.dj = line.money(QStringLiteral("ydj"));
-    origin.je = takenValue(line);
-    origin.zk = discountOfValue(line, origin.je, goods.sl);
+    origin.dj = originPrice(line);
+    origin.zk = originDiscount(line);
+    origin.je = originValue(line);
     AppendHistoryRow(
         db, PurchaseHistory,
         PurchaseHistoryRow(origin, {stored.ghs, stored.ck, line.text(QStringLiteral("kdrqy")),
@@ -178,9 +171,14 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
     // Whatever the category: a code with a serial row gets the event.
     SerialEvent(connection, out.ch, {SerialPurchaseOut, h.ck, h.kdrq, h.jsr, out.dh, {}});
     const StockTaken taken = removeLineFromStock(connection, key, out.sl);
-    connection.execute(QStringLiteral("UPDATE cgtkc SET ") + TakenValueColumn +
-                           QStringLiteral(" = ? WHERE id = ?"),
-                       {MoneyValue(taken.value), line.id});
+    // The line keeps the pair of the row as its goods left it (this document's earlier
+    // lines may have brought goods of the key in since it was picked).
+    const Money takenDiscount = Money::fromDouble(taken.origin.zk);
+    if (taken.found && (taken.origin.dj != originPrice(line) ||
+                        takenDiscount != line.money(QStringLiteral("yzk")))) {
+        connection.execute(QStringLiteral("UPDATE cgtkc SET ydj = ?, yzk = ? WHERE id = ?"),
+                           {MoneyValue(taken.origin.dj), MoneyValue(takenDiscount), line.id});
+    }
     ReduceHistoryRowsInOrder(connection, PurchaseHistory, key, out.sl, out.je.dividedBy(out.sl));
 
     if (isExchange(line)) {
@@ -217,7 +215,7 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
                            line.text(QStringLiteral("dhy")),
                            {}});
     StockLine back = out;
-    back.je = takenValue(line);
+    back.je = originValue(line);
     PutBackFromOrigin(connection, back, returnedOrigin(line, s), s.ck, PutBackMerge::AsArrival);
     givePurchaseHistoryBack(connection, line, out, s);
 

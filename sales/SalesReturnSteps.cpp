@@ -293,35 +293,40 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
              MoneyValue(saleProfit(line, total, je)), sale->id});
     } else {
         const Money je = money(line, "yxsdj").times(sl * number(line, "yxszk") / 100.0);
-        AppendHistoryRow(connection, u"xsfx",
-                         {
-                             {QStringLiteral("dh"), text(line, "yxsdh")},
-                             {QStringLiteral("ch"), ch},
-                             {QStringLiteral("gg"), text(line, "gg")},
-                             {QStringLiteral("dw"), text(line, "dw")},
-                             {QStringLiteral("sl"), sl},
-                             {QStringLiteral("dj"), line.value(QStringLiteral("yxsdj"))},
-                             {QStringLiteral("zk"), number(line, "yxszk")},
-                             {QStringLiteral("je"), MoneyValue(je)},
-                             {QStringLiteral("ys"), text(line, "ys")},
-                             {QStringLiteral("pz"), text(line, "pz")},
-                             {QStringLiteral("pp"), text(line, "pp")},
-                             {QStringLiteral("lb"), text(line, "lb")},
-                             {QStringLiteral("bz"), text(line, "yxsbz")},
-                             {QStringLiteral("ck"), ck},
-                             {QStringLiteral("kdrq"), text(line, "yxsrq")},
-                             {QStringLiteral("jsr"), text(line, "yxssh")},
-                             {QStringLiteral("ghs"), kh},
-                             {QStringLiteral("yghs"), text(line, "tcghs")},
-                             {QStringLiteral("ydj"), line.value(QStringLiteral("tcdj"))},
-                             {QStringLiteral("yzk"), number(line, "tczk")},
-                             {QStringLiteral("ydh"), text(line, "tcdh")},
-                             {QStringLiteral("ykdrq"), text(line, "tcrq")},
-                             {QStringLiteral("ybz"), text(line, "tcbz")},
-                             {QStringLiteral("ysh"), text(line, "tcsh")},
-                             {QStringLiteral("lr"), MoneyValue(saleProfit(line, sl, je))},
-                             {QStringLiteral("tcbj"), QStringLiteral("否")},
-                         });
+        // The sale's commission flag, so that the commission counts it again.
+        const QVariant tcbj = connection.scalar(
+            QStringLiteral("SELECT tcbj FROM xszwz WHERE dh = ? ORDER BY id LIMIT 1"),
+            {text(line, "yxsdh")});
+        AppendHistoryRow(
+            connection, u"xsfx",
+            {
+                {QStringLiteral("dh"), text(line, "yxsdh")},
+                {QStringLiteral("ch"), ch},
+                {QStringLiteral("gg"), text(line, "gg")},
+                {QStringLiteral("dw"), text(line, "dw")},
+                {QStringLiteral("sl"), sl},
+                {QStringLiteral("dj"), line.value(QStringLiteral("yxsdj"))},
+                {QStringLiteral("zk"), number(line, "yxszk")},
+                {QStringLiteral("je"), MoneyValue(je)},
+                {QStringLiteral("ys"), text(line, "ys")},
+                {QStringLiteral("pz"), text(line, "pz")},
+                {QStringLiteral("pp"), text(line, "pp")},
+                {QStringLiteral("lb"), text(line, "lb")},
+                {QStringLiteral("bz"), text(line, "yxsbz")},
+                {QStringLiteral("ck"), ck},
+                {QStringLiteral("kdrq"), text(line, "yxsrq")},
+                {QStringLiteral("jsr"), text(line, "yxssh")},
+                {QStringLiteral("ghs"), kh},
+                {QStringLiteral("yghs"), text(line, "tcghs")},
+                {QStringLiteral("ydj"), line.value(QStringLiteral("tcdj"))},
+                {QStringLiteral("yzk"), number(line, "tczk")},
+                {QStringLiteral("ydh"), text(line, "tcdh")},
+                {QStringLiteral("ykdrq"), text(line, "tcrq")},
+                {QStringLiteral("ybz"), text(line, "tcbz")},
+                {QStringLiteral("ysh"), text(line, "tcsh")},
+                {QStringLiteral("lr"), MoneyValue(saleProfit(line, sl, je))},
+                {QStringLiteral("tcbj"), tcbj.isValid() ? tcbj.toString() : QStringLiteral("否")},
+            });
     }
     DeleteHistoryRowOfLine(connection, ReturnHistory, dh, ch);
 }

@@ -93,6 +93,10 @@ Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLi
     // The profit is the amount less the value that left stock; without a stock row it
     // stays as the line form computed it from the stock origin.
     const Money lr = taken.found ? je - taken.value : line.money(QStringLiteral("lr"));
+    // The origin's price and discount as the row stood when the goods left it: what a
+    // return puts back.
+    const QVariant ydj = taken.found ? money(taken.origin.dj) : line.value(QStringLiteral("ydj"));
+    const double yzk = taken.found ? taken.origin.zk : line.number(QStringLiteral("yzk"));
     AppendHistoryRow(db, History,
                      {
                          {QStringLiteral("dh"), number},
@@ -113,8 +117,8 @@ Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLi
                          {QStringLiteral("jsr"), header.sh},
                          {QStringLiteral("ghs"), header.kh},
                          {QStringLiteral("yghs"), text(line, "ghs")},
-                         {QStringLiteral("ydj"), line.value(QStringLiteral("ydj"))},
-                         {QStringLiteral("yzk"), line.number(QStringLiteral("yzk"))},
+                         {QStringLiteral("ydj"), ydj},
+                         {QStringLiteral("yzk"), yzk},
                          {QStringLiteral("ydh"), text(line, "ydh")},
                          {QStringLiteral("ykdrq"), text(line, "ykdrq")},
                          {QStringLiteral("ybz"), text(line, "ybz")},
@@ -122,8 +126,12 @@ Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLi
                          {QStringLiteral("lr"), money(lr)},
                          {QStringLiteral("tcbj"), header.tcbj},
                      });
-    if (taken.found && lr != line.money(QStringLiteral("lr")) && line.id != 0) {
-        db.execute(QStringLiteral("UPDATE xszwc SET lr = ? WHERE id = ?"), {money(lr), line.id});
+    if (taken.found && line.id != 0 &&
+        (lr != line.money(QStringLiteral("lr")) ||
+         taken.origin.dj != line.money(QStringLiteral("ydj")) ||
+         yzk != line.number(QStringLiteral("yzk")))) {
+        db.execute(QStringLiteral("UPDATE xszwc SET lr = ?, ydj = ?, yzk = ? WHERE id = ?"),
+                   {money(lr), ydj, yzk, line.id});
     }
     return taken.value;
 }

@@ -34,7 +34,7 @@ protected:
         mergedRows();
     }
 
-    // Receipts of 10 at 100, discount 90, merged: dj 90 is net, zk 90 stays.
+    // Receipts of 10 at 100, discount 90, merged: dj at zk 90 values each piece at je / sl.
     void mergedRows()
     {
         mergedRow(QStringLiteral("A1"), QStringLiteral("一号库"), 20, 1800);
@@ -54,7 +54,7 @@ protected:
                                         {QStringLiteral("dw"), QStringLiteral("只")},
                                         {QStringLiteral("sl"), sl},
                                         {QStringLiteral("je"), yuan(je)},
-                                        {QStringLiteral("dj"), yuan(je / sl)},
+                                        {QStringLiteral("dj"), yuan(je / sl * 100 / 90)},
                                         {QStringLiteral("zk"), 90.0},
                                         {QStringLiteral("ghs"), QStringLiteral("甲")},
                                         {QStringLiteral("ck"), ck},
@@ -101,7 +101,7 @@ protected:
                               {QStringLiteral("ydh"), QStringLiteral("CGRK-2")},
                               {QStringLiteral("ykdrq"), QStringLiteral("2024-05-02")},
                               {QStringLiteral("ysh"), QStringLiteral("李明")},
-                              {QStringLiteral("ydj"), yuan(90)},
+                              {QStringLiteral("ydj"), yuan(100)},
                               {QStringLiteral("yzk"), 90.0},
                               {QStringLiteral("bj"), QStringLiteral("dz")}}));
         CommitDocument(db(), Kind(DocKind::Sales), steps, saleHeader());
@@ -127,7 +127,7 @@ protected:
                                      {QStringLiteral("yxszk"), 100.0},
                                      {QStringLiteral("tcghs"), QStringLiteral("甲")},
                                      {QStringLiteral("tcdh"), QStringLiteral("CGRK-2")},
-                                     {QStringLiteral("tcdj"), yuan(90)},
+                                     {QStringLiteral("tcdj"), yuan(100)},
                                      {QStringLiteral("tczk"), 90.0},
                                      {QStringLiteral("bj"), QStringLiteral("dz")}});
         if (!exchange) {
@@ -144,7 +144,7 @@ protected:
                          {QStringLiteral("thcj"), yuan(0)},
                          {QStringLiteral("ykcghs"), QStringLiteral("甲")},
                          {QStringLiteral("ykcdh"), QStringLiteral("CGRK-2")},
-                         {QStringLiteral("ykcdj"), yuan(90)},
+                         {QStringLiteral("ykcdj"), yuan(100)},
                          {QStringLiteral("ykczk"), 90.0}});
         }
         insert(QStringLiteral("xstkc"), line);
@@ -156,9 +156,8 @@ protected:
         QStringList rows;
         for (const QVariantList& r :
              db().rows(QStringLiteral("SELECT ch, ck, sl, je FROM kcfx ORDER BY ch, ck"))) {
-            rows << r.at(0).toString() + u' ' + r.at(1).toString() + u' ' +
-                        r.at(2).toString() + u' ' +
-                        Money::fromUnits(r.at(3).toLongLong()).toText();
+            rows << r.at(0).toString() + u' ' + r.at(1).toString() + u' ' + r.at(2).toString() +
+                        u' ' + Money::fromUnits(r.at(3).toLongLong()).toText();
         }
         return rows;
     }
@@ -189,20 +188,20 @@ TEST_F(PutBackTest, RemovedLinesPutBackWhatTheyMoved)
                                    {QStringLiteral("je"), yuan(750)},
                                    {QStringLiteral("ghs"), QStringLiteral("甲")},
                                    {QStringLiteral("ydh"), QStringLiteral("CGRK-2")},
-                                   {QStringLiteral("ydj"), yuan(90)},
+                                   {QStringLiteral("ydj"), yuan(100)},
                                    {QStringLiteral("yzk"), 90.0},
                                    {QStringLiteral("bj"), QStringLiteral("dz")}}));
          },
          saleHeader()},
         {"sales return, returned goods", DocKind::SalesReturn, QStringLiteral("xstkc"),
-         [] { return std::make_unique<SalesReturnSteps>(); },
-         [&] { sale(salesSteps); }, [this] { salesReturnLine(false); },
+         [] { return std::make_unique<SalesReturnSteps>(); }, [&] { sale(salesSteps); },
+         [this] { salesReturnLine(false); },
          header({{QStringLiteral("dh"), QStringLiteral("XSTK-1")},
                  {QStringLiteral("kh"), QStringLiteral("客")},
                  {QStringLiteral("ck"), QStringLiteral("一号库")}})},
         {"sales return, exchange item", DocKind::SalesReturn, QStringLiteral("xstkc"),
-         [] { return std::make_unique<SalesReturnSteps>(); },
-         [&] { sale(salesSteps); }, [this] { salesReturnLine(true); },
+         [] { return std::make_unique<SalesReturnSteps>(); }, [&] { sale(salesSteps); },
+         [this] { salesReturnLine(true); },
          header({{QStringLiteral("dh"), QStringLiteral("XSTK-1")},
                  {QStringLiteral("kh"), QStringLiteral("客")},
                  {QStringLiteral("ck"), QStringLiteral("一号库")}})},
@@ -213,9 +212,9 @@ TEST_F(PutBackTest, RemovedLinesPutBackWhatTheyMoved)
                     with(goods(), {{QStringLiteral("dh"), QStringLiteral("CHTK-1")},
                                    {QStringLiteral("ch"), QStringLiteral("A1")},
                                    {QStringLiteral("sl"), 5.0},
-                                   {QStringLiteral("dj"), yuan(90)},
+                                   {QStringLiteral("dj"), yuan(100)},
                                    {QStringLiteral("zk"), 90.0},
-                                   {QStringLiteral("je"), yuan(405)},
+                                   {QStringLiteral("je"), yuan(450)},
                                    {QStringLiteral("ghs"), QStringLiteral("甲")},
                                    {QStringLiteral("ydh"), QStringLiteral("CGRK-2")},
                                    {QStringLiteral("bj"), QStringLiteral("dz")}}));
@@ -230,7 +229,7 @@ TEST_F(PutBackTest, RemovedLinesPutBackWhatTheyMoved)
                     with(goods(), {{QStringLiteral("dh"), QStringLiteral("CHTJ-1")},
                                    {QStringLiteral("ch"), QStringLiteral("A1")},
                                    {QStringLiteral("sl"), 20.0},
-                                   {QStringLiteral("dj"), yuan(90)},
+                                   {QStringLiteral("dj"), yuan(100)},
                                    {QStringLiteral("zk"), 90.0},
                                    {QStringLiteral("je"), yuan(1800)},
                                    {QStringLiteral("dj2"), yuan(80)},
@@ -263,7 +262,7 @@ TEST_F(PutBackTest, RemovedLinesPutBackWhatTheyMoved)
                           {QStringLiteral("dhy"), QStringLiteral("CGRK-2")},
                           {QStringLiteral("kdrqy"), QStringLiteral("2024-05-02")},
                           {QStringLiteral("shy"), QStringLiteral("李明")},
-                          {QStringLiteral("ydj"), yuan(90)},
+                          {QStringLiteral("ydj"), yuan(100)},
                           {QStringLiteral("yzk"), yuan(90)},
                           {QStringLiteral("bj"), QStringLiteral("dz")}}));
          },
@@ -287,9 +286,9 @@ TEST_F(PutBackTest, RemovedLinesPutBackWhatTheyMoved)
         EXPECT_EQ(stock(), before);
 
         // The next case starts from the three merged rows again.
-        for (const char* table : {"kcfx", "xszwz", "xszwc", "xsfx", "xstkz", "xstkc", "xtfx",
-                                  "jtzwz", "jtzwc", "dbfx", "wxzwz", "wxzwc", "djfx", "cgtkz",
-                                  "cgtkc", "ctfx", "cgfx", "chgz"}) {
+        for (const char* table :
+             {"kcfx", "xszwz", "xszwc", "xsfx", "xstkz", "xstkc", "xtfx", "jtzwz", "jtzwc", "dbfx",
+              "wxzwz", "wxzwc", "djfx", "cgtkz", "cgtkc", "ctfx", "cgfx", "chgz"}) {
             db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         }
         mergedRows();

@@ -349,11 +349,12 @@ TEST_F(ReturnFlow, EnteredLineRow)
         addLine(QStringLiteral("A1"), QStringLiteral("4"),
                 Exchange{QStringLiteral("B1"), QStringLiteral("BL-6C"), QStringLiteral("2")});
         ASSERT_EQ(lastText(), QStringLiteral("本次明细增加成功！"));
-        EXPECT_EQ(row(QStringLiteral("SELECT ch, thbz, sl, dj, zk, je, lb, pp, gg, ys, pz, dw, dhy, "
-                                     "kdrqy, shy, ydj, yzk, bj FROM cgtkc")),
-                  (QVariantList{"A1", "退换货", 4.0, units(50), 100.0, units(200), "配件",
-                                "诺基亚", "BL-5C", "无", "无", "块", Receipt, "2024-05-01",
-                                "李明", units(50), units(100), "dz"}));
+        EXPECT_EQ(
+            row(QStringLiteral("SELECT ch, thbz, sl, dj, zk, je, lb, pp, gg, ys, pz, dw, dhy, "
+                               "kdrqy, shy, ydj, yzk, bj FROM cgtkc")),
+            (QVariantList{"A1", "退换货", 4.0, units(50), 100.0, units(200), "配件", "诺基亚",
+                          "BL-5C", "无", "无", "块", Receipt, "2024-05-01", "李明", units(50),
+                          units(100), "dz"}));
         EXPECT_EQ(row(QStringLiteral("SELECT ch2, lb2, pp2, gg2, dw2, sl2, dj2, zk2, je2, ys2, "
                                      "pz2, thcj FROM cgtkc")),
                   (QVariantList{"B1", "配件", "诺基亚", "BL-6C", "台", 2, units(40), 100.0,
@@ -423,7 +424,7 @@ TEST_F(ReturnFlow, ModifyCancelAndSave)
               (QVariantList{units(500), units(500)}));
 }
 
-// Two receipts of one accessory at 90 % merge into one row whose dj is already je / sl.
+// Two receipts of one accessory at 90 % merge into one row whose dj at 90 % values it.
 // A return takes its share of the row's value off; removing that line in a modify-save
 // puts exactly that share back, never the discount a second time.
 TEST_F(ReturnFlow, MergedRowValueComesBackWhole)
@@ -431,14 +432,14 @@ TEST_F(ReturnFlow, MergedRowValueComesBackWhole)
     stockIn(accessory(QStringLiteral("A1"), Receipt, 10, yuan(100), 90));
     stockIn(accessory(QStringLiteral("A1"), QStringLiteral("CGRK20240502-1"), 10, yuan(100), 90));
     const QString stock = QStringLiteral("SELECT sl, je, dj, zk FROM kcfx WHERE ch = 'A1'");
-    ASSERT_EQ(row(stock), (QVariantList{20.0, units(1800), units(90), 90.0}));
+    ASSERT_EQ(row(stock), (QVariantList{20.0, units(1800), units(100), 90.0}));
     const QString dh = number(QStringLiteral("6"));
     inNewReturn([&] {
         fillHeader(dh);
         addLine(QStringLiteral("A1"), QStringLiteral("5"));
         commit();
     });
-    ASSERT_EQ(row(stock), (QVariantList{15.0, units(1350), units(90), 90.0}));
+    ASSERT_EQ(row(stock), (QVariantList{15.0, units(1350), units(100), 90.0}));
 
     inStoredReturn(dh, [&] {
         deleteCurrentLine(QStringLiteral("A1"));
@@ -447,7 +448,7 @@ TEST_F(ReturnFlow, MergedRowValueComesBackWhole)
         EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
     });
     EXPECT_EQ(row(QStringLiteral("SELECT sl, je, dj FROM kcfx WHERE ch = 'A1'")),
-              (QVariantList{19.0, units(1710), units(90)}));
+              (QVariantList{19.0, units(1710), units(100)}));
 }
 
 // A refund booked later through 现在退款 stays through a modify-save: refunded so far

@@ -88,12 +88,14 @@ TEST_F(StockRowsTest, RemovalTakesItsShareOfValue)
         std::optional<Money> own;
         Money taken;
         double left; // 0: row deleted
+        Money dj;    // the price that values what is left (at the row's 100 %)
     };
     const Case cases[] = {
-        {"share of a merged row", 1, std::nullopt, yuan(280).times(1).dividedBy(3), 2},
-        {"undone arrival", 1, yuan(100), yuan(100), 2},
-        {"whole row", 3, std::nullopt, yuan(280), 0},
-        {"whole row, own amount given", 3, yuan(100), yuan(280), 0},
+        {"share of a merged row", 1, std::nullopt, yuan(280).times(1).dividedBy(3), 2,
+         yuan(93.3333)},
+        {"undone arrival", 1, yuan(100), yuan(100), 2, yuan(90)},
+        {"whole row", 3, std::nullopt, yuan(280), 0, {}},
+        {"whole row, own amount given", 3, yuan(100), yuan(280), 0, {}},
     };
     for (const Case& c : cases) {
         db().execute(QStringLiteral("DELETE FROM kcfx"));
@@ -111,7 +113,7 @@ TEST_F(StockRowsTest, RemovalTakesItsShareOfValue)
         ASSERT_TRUE(row) << c.what;
         EXPECT_DOUBLE_EQ(row->sl, c.left) << c.what;
         EXPECT_EQ(row->je, yuan(280) - c.taken) << c.what;
-        EXPECT_EQ(row->dj, (yuan(280) - c.taken).dividedBy(c.left)) << c.what;
+        EXPECT_EQ(row->dj, c.dj) << c.what;
     }
     StockKey other = key;
     other.ck = QStringLiteral("二号仓");
@@ -142,11 +144,15 @@ TEST_F(StockRowsTest, PutBackFromOrigin)
         Money je;
         const char* dh;
         double zk;
+        Money dj; // values je at zk
     };
     const Case cases[] = {
-        {"made again", false, PutBackMerge::AmountsOnly, 1, yuan(90), "CGRK20240401-9", 90},
-        {"merged, amounts only", true, PutBackMerge::AmountsOnly, 3, yuan(290), "D1", 100},
-        {"merged as an arrival", true, PutBackMerge::AsArrival, 3, yuan(290), "CGRK20240401-9", 90},
+        {"made again", false, PutBackMerge::AmountsOnly, 1, yuan(90), "CGRK20240401-9", 90,
+         yuan(100)},
+        {"merged, amounts only", true, PutBackMerge::AmountsOnly, 3, yuan(290), "D1", 100,
+         yuan(96.6667)},
+        {"merged as an arrival", true, PutBackMerge::AsArrival, 3, yuan(290), "CGRK20240401-9", 90,
+         yuan(107.4074)},
     };
     for (const Case& c : cases) {
         db().execute(QStringLiteral("DELETE FROM kcfx"));
@@ -157,9 +163,7 @@ TEST_F(StockRowsTest, PutBackFromOrigin)
         ASSERT_EQ(stockRows(), 1) << c.what;
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT sl FROM kcfx")).toDouble(), c.sl) << c.what;
         EXPECT_EQ(money(QStringLiteral("kcfx"), QStringLiteral("je"), row), c.je) << c.what;
-        EXPECT_EQ(money(QStringLiteral("kcfx"), QStringLiteral("dj"), row),
-                  c.held ? c.je.dividedBy(c.sl) : yuan(100))
-            << c.what;
+        EXPECT_EQ(money(QStringLiteral("kcfx"), QStringLiteral("dj"), row), c.dj) << c.what;
         EXPECT_EQ(text(QStringLiteral("kcfx"), QStringLiteral("dh"), row), QLatin1String(c.dh))
             << c.what;
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT zk FROM kcfx")).toDouble(), c.zk) << c.what;

@@ -193,7 +193,7 @@ TEST_F(SalesEditorTest, CostAndProfitOfASaleFromAMergedRow)
     commitSale(dh,
                [&] { addLine(QStringLiteral("P1"), QStringLiteral("3"), QStringLiteral("150")); });
     EXPECT_EQ(row(QStringLiteral("SELECT sl, je, dj FROM kcfx")),
-              (QVariantList{7.0, units(630), units(90)}));
+              (QVariantList{7.0, units(630), units(100)}));
     EXPECT_EQ(row(QStringLiteral("SELECT je, lr FROM xsfx")),
               (QVariantList{units(450), units(180)}));
     EXPECT_EQ(row(QStringLiteral("SELECT lr FROM xszwc")), (QVariantList{units(180)}));

@@ -65,7 +65,7 @@ qlonglong SalesEditorTest::stockRow(const QString& code, const QString& category
                                 "ch, ck, kdrq, jsr, ghs) VALUES ('CGRK20240501-1', ?, ?, ?, ?, "
                                 "'', ?, ?, ?, '黑', ?, ?, ?, ?, '2024-05-01', '王五', ?)"),
                  {handset ? QStringLiteral("N95") : QStringLiteral("耳机"), quantity,
-                  qlonglong(Money::fromDouble(value / quantity).units()),
+                  qlonglong(Money::fromDouble(value / quantity * 100 / discount).units()),
                   qlonglong(Money::fromDouble(value).units()),
                   handset ? QStringLiteral("台") : QStringLiteral("只"), category,
                   handset ? QStringLiteral("诺基亚") : QStringLiteral("通用"),

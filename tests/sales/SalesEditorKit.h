@@ -23,7 +23,8 @@ protected:
     // Customers 甲 (with telephone and address) and 乙, warehouses 一号库 and 二号库,
     // staff 张三 and 李四, products N95 (手机) and 耳机 (配件) with their prices.
     void masters();
-    // A stock row of the supplier 华强 (handset: quantity 1, model N95; accessory: 耳机).
+    // A stock row of the supplier 华强 (handset: quantity 1, model N95; accessory: 耳机)
+    // worth `value`, its price the one that values it at `discount`.
     qlonglong stockRow(const QString& code, const QString& category, const QString& warehouse,
                        double quantity, double value, double discount = 100,
                        const QString& supplier = QStringLiteral("华强"));

@@ -170,7 +170,8 @@ TEST_F(DirectStockIn, AccessoryMerges)
     EXPECT_EQ(count(QStringLiteral("kcfx")), 1);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("kcfx"), QStringLiteral("sl"), row).toDouble(), 4.5);
     EXPECT_EQ(value(QStringLiteral("kcfx"), QStringLiteral("je"), row).toLongLong(), 400000);
-    EXPECT_EQ(value(QStringLiteral("kcfx"), QStringLiteral("dj"), row).toLongLong(), 88889);
+    // 40 for 4.5 at the latest discount of 80 %.
+    EXPECT_EQ(value(QStringLiteral("kcfx"), QStringLiteral("dj"), row).toLongLong(), 111111);
     EXPECT_EQ(scalar(QStringLiteral("SELECT zk || dh || bz || dw || ys || kdrq || jsr FROM kcfx"))
                   .toString(),
               QStringLiteral("80.0CGRK-9原备注个黑色") + today() + QStringLiteral("李明"));

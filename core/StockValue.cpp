@@ -1,0 +1,33 @@
+#include "core/StockValue.h"
+
+#include <cmath>
+
+Money ValueAtPrice(Money dj, double zk, double sl)
+{
+    return dj.times(sl * zk / 100.0);
+}
+
+bool PriceValues(Money dj, double zk, double sl, Money je)
+{
+    // Half a unit of the price on each piece at the discount, and half a unit of je.
+    const double slack = 0.5 * std::fabs(sl) * std::fabs(zk) / 100.0 + 0.5;
+    const Money value = ValueAtPrice(dj, zk, sl);
+    const double difference = std::fabs(double(value.units()) - double(je.units()));
+    return difference <= slack;
+}
+
+StockPrice PriceOfValue(Money je, double sl, double zk)
+{
+    if (zk == 0 && !je.isZero()) {
+        zk = 100;
+    }
+    return {je.dividedBy(sl * zk / 100.0), zk};
+}
+
+StockPrice KeptPrice(Money dj, double zk, double sl, Money je)
+{
+    if (PriceValues(dj, zk, sl, je)) {
+        return {dj, zk};
+    }
+    return PriceOfValue(je, sl, zk);
+}

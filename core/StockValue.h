@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/Money.h"
+
+// What a unit price and a discount say goods are worth: sl pieces at dj less the
+// discount zk (percent) are worth dj × sl × zk / 100, as in every goods column. A stock
+// row keeps its dj beside its zk so that this is its value je after every merge and
+// removal; a line that copies a row's pair then carries what its goods are worth when
+// they leave, also for a row that merged arrivals at a discount.
+struct StockPrice {
+    Money dj;
+    double zk = 100;
+};
+
+// dj × sl × zk / 100. Throws NumberRangeError beyond the money range.
+Money ValueAtPrice(Money dj, double zk, double sl);
+
+// Whether (dj, zk) values sl pieces at je, to within the rounding of a four-place price.
+bool PriceValues(Money dj, double zk, double sl, Money je);
+
+// The pair that values sl pieces at je with the discount zk: dj := je / sl × 100 / zk.
+// A discount of 0 values nothing, so goods still worth something keep their value at
+// 100; no quantity gives a price of 0. Throws NumberRangeError beyond the money range.
+StockPrice PriceOfValue(Money je, double sl, double zk);
+
+// The pair a row keeps after a change of its quantity or value: its own while that
+// still values it, else the price of its value at its discount.
+StockPrice KeptPrice(Money dj, double zk, double sl, Money je);
