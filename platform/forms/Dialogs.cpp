@@ -3,6 +3,7 @@
 #include "forms/Form.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
@@ -141,9 +142,9 @@ MessageBoxShown::MessageBoxShown(const MessageRequest& request, QWidget* parent)
     }
     box->setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
     // The box sizes itself to its text; a spanning strut keeps it as wide as the
-    // caption in the title bar, with room for the bar's icon and close button.
+    // title in the title bar, with room for the bar's icon and close button.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
-        const int width = CaptionWidth(request.caption);
+        const int width = CaptionWidth(ShownTitle(request.caption));
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
@@ -153,9 +154,25 @@ MessageBoxShown::~MessageBoxShown() = default;
 
 int MessageBoxShown::CaptionWidth(const QString& caption)
 {
-    QFont bold = QApplication::font();
+    // Window managers draw their titles bold in the desktop's title font.
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     bold.setBold(true);
     return QFontMetrics(bold).horizontalAdvance(caption) + 120;
+}
+
+QString MessageBoxShown::ShownTitle(const QString& caption)
+{
+    // Qt appends an application display name, where one is set, to every window title
+    // that does not already end in it; an empty title shows the program's name.
+    const QString program = QGuiApplication::applicationDisplayName();
+    const bool appended = program != QCoreApplication::applicationName();
+    if (caption.isEmpty()) {
+        return program;
+    }
+    if (!appended || caption.endsWith(program)) {
+        return caption;
+    }
+    return caption + QStringLiteral(" \u2014 ") + program;
 }
 
 MsgResult MessageBoxShown::answer() const

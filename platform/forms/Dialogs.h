@@ -56,14 +56,16 @@ public:
 };
 
 // The message box the real host shows for a request, made but not shown: its buttons
-// with their answers, only a close button in its title bar, at least as wide as its
-// caption needs.
+// with their answers, only a close button in its title bar, at least as wide as the
+// title it shows needs.
 struct MessageBoxShown {
     MessageBoxShown(const MessageRequest& request, QWidget* parent);
     ~MessageBoxShown();
-    // The width a caption needs in a title bar (its bold text, the icon and the close
-    // button).
+    // The width a title needs in a title bar (its bold text in the title font, the icon
+    // and the close button).
     static int CaptionWidth(const QString& caption);
+    // The title the window system shows for a caption.
+    static QString ShownTitle(const QString& caption);
     // The answer of the button clicked.
     MsgResult answer() const;
 
