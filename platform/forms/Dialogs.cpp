@@ -82,14 +82,11 @@ std::vector<ButtonSpec> buttonSpecs(MsgButtons buttons)
 
 QString runFileDialog(const FileRequest& request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.directory,
-                       request.filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.directory);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    if (!request.defaultSuffix.isEmpty()) {
-        dialog.setDefaultSuffix(request.defaultSuffix);
-    }
+    PrepareFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
@@ -217,6 +214,28 @@ QString QtDialogHost::saveFileName(const FileRequest& request)
         return {};
     }
     return runFileDialog(request, QFileDialog::AcceptSave);
+}
+
+void PrepareFileDialog(QFileDialog& dialog, const FileRequest& request)
+{
+    const QStringList parts = request.filter.split(u'|');
+    if (parts.size() >= 2 && parts.size() % 2 == 0) {
+        // Qt shows a filter with its pattern after it; a label that already names its
+        // pattern is shown alone.
+        QStringList filters;
+        for (qsizetype i = 0; i < parts.size(); i += 2) {
+            QString pattern = parts[i + 1];
+            pattern.replace(u';', u' ');
+            filters << parts[i] + QStringLiteral(" (") + pattern + u')';
+        }
+        dialog.setNameFilters(filters);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+    } else if (!request.filter.isEmpty()) {
+        dialog.setNameFilter(request.filter);
+    }
+    if (!request.defaultSuffix.isEmpty()) {
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    }
 }
 
 DialogHost& dialogHost()

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 class Form;
@@ -37,7 +38,9 @@ bool AnswerFits(MsgButtons buttons, MsgResult answer);
 
 struct FileRequest {
     QString title;
-    QString filter; // "备份文件 (*.bck)"
+    // Qt's form, "备份文件 (*.bck)", shown as it stands; or label and pattern apart,
+    // "备份文件（*.bck）|*.bck" (pairs joined by "|"), where the label alone is shown.
+    QString filter;
     QString directory;
     QString defaultSuffix; // "bck", without the dot
 };
@@ -84,6 +87,9 @@ public:
     QString openFileName(const FileRequest& request) override;
     QString saveFileName(const FileRequest& request) override;
 };
+
+// Gives a file dialog the request's filter, and its default suffix.
+void PrepareFileDialog(QFileDialog& dialog, const FileRequest& request);
 
 // The host in force: the real one unless a test installed its own.
 DialogHost& dialogHost();
