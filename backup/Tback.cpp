@@ -18,7 +18,7 @@
 namespace
 {
 
-const QString kBackupFilter = QStringLiteral("Talvex手机销售管理系统备份文件（*.bck） (*.bck)");
+const QString kBackupFilter = QStringLiteral("Talvex手机销售管理系统备份文件（*.bck）|*.bck");
 const QString kBackupTitle = QStringLiteral("Talvex手机销售管理系统数据备份");
 constexpr qint32 kFloppySize = 1400000;
 // Paths are longer than the 50 characters an edit takes by default.

@@ -31,13 +31,20 @@ void RegisterCoreForms(FormFactories& factories)
     factories.add(QStringLiteral("TFdl1"), Fdl1);
 }
 
+void NameQuendra()
+{
+    // No application display name: the window system would append it to every title,
+    // and a message box sized for its caption would cut it. The main window carries the
+    // program's name as its own caption.
+    QApplication::setApplicationName(QStringLiteral("Quendra"));
+    setApplicationTitle(ProductName());
+}
+
 int RunQuendra(int argc, char** argv, void (*registerForms)(FormFactories&))
 {
     Application app(argc, argv);
     UseChineseLanguage();
-    QApplication::setApplicationName(QStringLiteral("Quendra"));
-    QApplication::setApplicationDisplayName(ProductName());
-    setApplicationTitle(ProductName());
+    NameQuendra();
 
     FormFactories factories;
     registerForms(factories);

@@ -38,7 +38,9 @@ void BuildDocumentListPrint(Report& r, const DocumentListPrintLook& look)
     r.summary().addLabel(QRectF(0, 2, 20, 6), QStringLiteral("总计"), bold);
     const double summaryAt[3] = {30, 85, 140};
     for (int i = 0; i < 3; ++i) {
-        *look.summary[i] = &r.summary().addLabel(QRectF(summaryAt[i], 2, 50, 6), QString(), small);
+        *look.summary[i] =
+            &r.summary().addCaptioned(QRectF(summaryAt[i], 2, 12, 6),
+                                      QString::fromUtf16(look.summaryCaptions[i]), 36.5, small);
     }
 
     r.pageFooter().setHeight(8);

@@ -16,8 +16,10 @@ struct DocumentListPrintLook {
     DataSource* source = nullptr; // the list's header data source; nullptr without DM1
     QString printedAt = QStringLiteral("打印日期  ");
     std::vector<ReportColumnSpec> columns;
-    // The members that receive the labels the list fills.
+    // The members that receive the labels the list fills; the totals print after their
+    // captions.
     ReportLabel** title = nullptr;
+    const char16_t* summaryCaptions[3] = {};
     ReportLabel** summary[3] = {};
     ReportLabel** footer[3] = {};
 };

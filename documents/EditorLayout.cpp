@@ -33,9 +33,22 @@ struct Lines {
     const std::vector<GridColumn>& columns;
 };
 
+// The display format of a form's date pickers: one for all of them, so that a payment
+// date reads like the document date beside it. The long format when any picker is
+// given it, else the pickers' own.
+QString DateFormatOf(const std::vector<EditorControl>& controls)
+{
+    const bool anyLong = std::any_of(controls.begin(), controls.end(), [](const EditorControl& c) {
+        return std::holds_alternative<DateTimePicker**>(c.member) &&
+               HasTrait(c.traits, EditorTrait::LongDate);
+    });
+    return anyLong ? QLocale().dateFormat(QLocale::LongFormat) : QString();
+}
+
 // Makes one control into its member; nullptr for a plain text or a stretch, which the
-// layout makes in its place.
-QWidget* Make(Form& form, const Lines& lines, const EditorControl& c, QWidget* parent)
+// layout makes in its place. A date picker takes the form's date format when it has one.
+QWidget* Make(Form& form, const Lines& lines, const EditorControl& c, QWidget* parent,
+              const QString& dateFormat)
 {
     const QString text = Text(c.text);
     const auto named = [&c](auto* control) { return Named(control, c.name); };
@@ -63,8 +76,8 @@ QWidget* Make(Form& form, const Lines& lines, const EditorControl& c, QWidget* p
         made = e;
     } else if (DateTimePicker** const* date = std::get_if<DateTimePicker**>(&c.member)) {
         DateTimePicker* d = ** date = named(new DateTimePicker(parent));
-        if (HasTrait(c.traits, EditorTrait::LongDate)) {
-            d->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+        if (!dateFormat.isEmpty()) {
+            d->setDisplayFormat(dateFormat);
         }
         made = d;
     } else if (DBLookupComboBox** const* lookup = std::get_if<DBLookupComboBox**>(&c.member)) {
@@ -241,10 +254,11 @@ LineFormParts MakeLineFormParts(Form& form, const std::vector<EditorControl>& co
 {
     LineFormParts parts;
     std::map<EditorArea, QGroupBox*> holders;
+    const QString dateFormat = DateFormatOf(controls);
     for (const EditorControl& c : controls) {
         const auto holder = holders.find(c.place.area);
         QWidget* parent = holder != holders.end() ? static_cast<QWidget*>(holder->second) : &form;
-        QWidget* made = Make(form, {nullptr, gridColumns}, c, parent);
+        QWidget* made = Make(form, {nullptr, gridColumns}, c, parent, dateFormat);
         if (QGroupBox** const* group = std::get_if<QGroupBox**>(&c.member)) {
             holders[c.place.area] = **group;
             parts.groups[c.place.row] = {&c, **group};
@@ -302,9 +316,10 @@ void BuildEditorLook(Form& form, const EditorLook& look)
     std::map<EditorArea, Cells> areas;
     QWidget* taxGroup = nullptr;
     DBGrid* grid = nullptr;
+    const QString dateFormat = DateFormatOf(look.controls);
     for (const EditorControl& c : look.controls) {
         QWidget* parent = c.place.area == EditorArea::Tax ? taxGroup : &form;
-        QWidget* made = Make(form, {look.lineSource, look.lineColumns}, c, parent);
+        QWidget* made = Make(form, {look.lineSource, look.lineColumns}, c, parent, dateFormat);
         if (std::holds_alternative<QGroupBox**>(c.member)) {
             taxGroup = made;
         }

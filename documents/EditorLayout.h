@@ -57,7 +57,7 @@ enum class EditorTrait : unsigned {
     Hidden = 1 << 2,
     Numeric = 1 << 3,      // refilled with its text when emptied
     MinusLeading = 1 << 4, // numeric, with a leading minus sign
-    LongDate = 1 << 5,
+    LongDate = 1 << 5,     // the long date format, for every date picker of the form
     EnterMovesNext = 1 << 6,
     Cancel = 1 << 7,        // the form's Esc button
     NavigatorTips = 1 << 8, // "第一条记录" ... on the moving buttons

@@ -102,9 +102,9 @@ void TFcgtk1::OpenEditorForModify()
 void TFcgtk1::PrintList()
 {
     TFdycgt2& print = *Fdycgt2;
-    print.ytq->setText(QStringLiteral("应退款:") + Edit3->text());
-    print.yjq->setText(QStringLiteral("已退款:") + Edit4->text());
-    print.qk->setText(QStringLiteral("欠款:") + Edit6->text());
+    print.ytq->setText(Edit3->text());
+    print.yjq->setText(Edit4->text());
+    print.qk->setText(Edit6->text());
     // This print trims its footer values: a value of blanks only prints nothing.
     ShopReportTexts texts =
         ShopReportHeaderTexts(*DM1->ATdwsz1, QStringLiteral("采购退换帐单"), FooterKind::Standard);

@@ -102,9 +102,9 @@ void TFcgzw::OpenEditorForModify()
 void TFcgzw::PrintList()
 {
     TFdycgz2& print = *Fdycgz2;
-    print.yfq->setText(QStringLiteral("应付款:") + Edit3->text());
-    print.yjq->setText(QStringLiteral("已付款:") + Edit4->text());
-    print.qk->setText(QStringLiteral("欠款:") + Edit6->text());
+    print.yfq->setText(Edit3->text());
+    print.yjq->setText(Edit4->text());
+    print.qk->setText(Edit6->text());
     ShopReportHeader(print, {print.QRLabel1, print.xi1, print.xi2, print.xi3},
                      QStringLiteral("采购入库帐单"), FooterKind::Standard);
 }

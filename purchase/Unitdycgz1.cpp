@@ -37,9 +37,7 @@ TFdycgz1::TFdycgz1(QObject* parent) : QObject(parent)
     auto pairAt = [&t](int row, int column, const QString& caption, int span = 1) {
         const double x = column * 47.5;
         const double y = 17 + row * 7;
-        t.addLabel(QRectF(x, y, 18, 6), caption);
-        // A gap between caption and value: "整单折扣:" never runs into its figure.
-        return &t.addLabel(QRectF(x + 19.5, y, 27.5 + (span - 1) * 47.5, 6));
+        return &t.addCaptioned(QRectF(x, y, 18, 6), caption, 27.5 + (span - 1) * 47.5);
     };
     // A full number (CGRK + date + "-" + suffix) needs the second pair's room too.
     QRLabel29 = pairAt(0, 0, QStringLiteral("单号:"), 2);

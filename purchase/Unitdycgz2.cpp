@@ -27,6 +27,7 @@ TFdycgz2::TFdycgz2(QObject* parent) : QObject(parent)
                     {QStringLiteral("付款标志"), QStringLiteral("fkfs"), 18},
                 },
             .title = &QRLabel1,
+            .summaryCaptions = {u"应付款:", u"已付款:", u"欠款:"},
             .summary = {&yfq, &yjq, &qk},
             .footer = {&xi1, &xi2, &xi3},
         });

@@ -14,9 +14,9 @@ public:
     explicit TFdycgz2(QObject* parent = nullptr);
 
     ReportLabel* QRLabel1 = nullptr; // title
-    ReportLabel* yfq = nullptr;      // 应付款:
-    ReportLabel* yjq = nullptr;      // 已付款:
-    ReportLabel* qk = nullptr;       // 欠款:
+    ReportLabel* yfq = nullptr;      // the 应付款 total, after "应付款:"
+    ReportLabel* yjq = nullptr;      // the 已付款 total, after "已付款:"
+    ReportLabel* qk = nullptr;       // the 欠款 total, after "欠款:"
     ReportLabel* xi1 = nullptr;
     ReportLabel* xi2 = nullptr;
     ReportLabel* xi3 = nullptr;

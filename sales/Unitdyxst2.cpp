@@ -26,6 +26,7 @@ TFdyxst2::TFdyxst2(QObject* parent) : QObject(parent)
                     {QStringLiteral("退款标志"), QStringLiteral("tkfs"), 18},
                 },
             .title = &QRLabel1,
+            .summaryCaptions = {u"应退款:", u"已退款:", u"欠款:"},
             .summary = {&ytq, &yjq, &qk},
             .footer = {&xi1, &xi2, &xi3},
         });

@@ -14,9 +14,9 @@ public:
     explicit TFdyxst2(QObject* parent = nullptr);
 
     ReportLabel* QRLabel1 = nullptr; // title
-    ReportLabel* ytq = nullptr;      // 应退款:
-    ReportLabel* yjq = nullptr;      // 已退款:
-    ReportLabel* qk = nullptr;       // 欠款:
+    ReportLabel* ytq = nullptr;      // the 应退款 total, after "应退款:"
+    ReportLabel* yjq = nullptr;      // the 已退款 total, after "已退款:"
+    ReportLabel* qk = nullptr;       // the 欠款 total, after "欠款:"
     ReportLabel* xi1 = nullptr;
     ReportLabel* xi2 = nullptr;
     ReportLabel* xi3 = nullptr;

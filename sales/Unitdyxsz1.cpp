@@ -38,9 +38,7 @@ TFdyxsz1::TFdyxsz1(QObject* parent) : QObject(parent)
     auto pairAt = [&t](int row, int column, const QString& caption, int span = 1) {
         const double x = column * 47.5;
         const double y = 17 + row * 7;
-        t.addLabel(QRectF(x, y, 24, 6), caption);
-        // A gap between caption and value: "整单折扣(%):" never runs into its figure.
-        return &t.addLabel(QRectF(x + 25.5, y, 22 + (span - 1) * 47.5, 6));
+        return &t.addCaptioned(QRectF(x, y, 24, 6), caption, 22 + (span - 1) * 47.5);
     };
     QRLabel29 = pairAt(0, 0, QStringLiteral("单号:"), 2);
     QRLabel30 = pairAt(0, 2, QStringLiteral("开单日期:"));

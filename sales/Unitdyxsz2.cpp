@@ -26,6 +26,7 @@ TFdyxsz2::TFdyxsz2(QObject* parent) : QObject(parent)
                     {QStringLiteral("收款标志"), QStringLiteral("skfs"), 18},
                 },
             .title = &QRLabel1,
+            .summaryCaptions = {u"应收款:", u"已收款:", u"欠款:"},
             .summary = {&ysk, &yjk, &qk},
             .footer = {&xi1, &xi2, &xi3},
         });

@@ -14,9 +14,9 @@ public:
     explicit TFdyxsz2(QObject* parent = nullptr);
 
     ReportLabel* QRLabel1 = nullptr; // title
-    ReportLabel* ysk = nullptr;      // 应收款:
-    ReportLabel* yjk = nullptr;      // 已收款:
-    ReportLabel* qk = nullptr;       // 欠款:
+    ReportLabel* ysk = nullptr;      // the 应收款 total, after "应收款:"
+    ReportLabel* yjk = nullptr;      // the 已收款 total, after "已收款:"
+    ReportLabel* qk = nullptr;       // the 欠款 total, after "欠款:"
     ReportLabel* xi1 = nullptr;
     ReportLabel* xi2 = nullptr;
     ReportLabel* xi3 = nullptr;

@@ -107,9 +107,9 @@ void TFxstk1::OpenEditorForModify()
 void TFxstk1::PrintList()
 {
     TFdyxst2& print = *Fdyxst2;
-    print.ytq->setText(QStringLiteral("应退款:") + Edit3->text());
-    print.yjq->setText(QStringLiteral("已退款:") + Edit4->text());
-    print.qk->setText(QStringLiteral("欠款:") + Edit6->text());
+    print.ytq->setText(Edit3->text());
+    print.yjq->setText(Edit4->text());
+    print.qk->setText(Edit6->text());
     ShopReportHeader(print, {print.QRLabel1, print.xi1, print.xi2, print.xi3},
                      QStringLiteral("销售退换帐单"), FooterKind::Standard);
 }

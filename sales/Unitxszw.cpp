@@ -108,9 +108,9 @@ void TFxszw::OpenEditorForModify()
 void TFxszw::PrintList()
 {
     TFdyxsz2& print = *Fdyxsz2;
-    print.ysk->setText(QStringLiteral("应收款:") + Edit3->text());
-    print.yjk->setText(QStringLiteral("已收款:") + Edit4->text());
-    print.qk->setText(QStringLiteral("欠款:") + Edit6->text());
+    print.ysk->setText(Edit3->text());
+    print.yjk->setText(Edit4->text());
+    print.qk->setText(Edit6->text());
     ShopReportHeader(print, {print.QRLabel1, print.xi1, print.xi2, print.xi3},
                      QStringLiteral("销售出库帐单"), FooterKind::Standard);
 }

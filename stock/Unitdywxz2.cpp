@@ -49,7 +49,7 @@ TFdywxz2::TFdywxz2(QObject* parent) : QObject(parent)
             {QStringLiteral("已返利"), QStringLiteral("yjfl"), 18, TextAlign::Right},
             {QStringLiteral("欠款"), QStringLiteral("qk"), 18, TextAlign::Right},
             {QStringLiteral("经手人"), QStringLiteral("sh"), 16},
-            {QStringLiteral("返利标志"), QStringLiteral("flfs"), 14},
+            {QStringLiteral("返利标志"), QStringLiteral("flfs"), 16},
         },
         FramedColumnStyles(9));
 
@@ -57,9 +57,9 @@ TFdywxz2::TFdywxz2(QObject* parent) : QObject(parent)
     TextStyle bold = small;
     bold.bold = true;
     r.summary().addLabel(QRectF(0, 2, 16, 6), QStringLiteral("总计"), bold);
-    yfl = &r.summary().addLabel(QRectF(20, 2, 50, 6), QString(), small);
-    yjfl = &r.summary().addLabel(QRectF(72, 2, 50, 6), QString(), small);
-    qk = &r.summary().addLabel(QRectF(124, 2, 50, 6), QString(), small);
+    yfl = &r.summary().addCaptioned(QRectF(20, 2, 12, 6), QStringLiteral("应返利:"), 36.5, small);
+    yjfl = &r.summary().addCaptioned(QRectF(72, 2, 12, 6), QStringLiteral("已返利:"), 36.5, small);
+    qk = &r.summary().addCaptioned(QRectF(124, 2, 12, 6), QStringLiteral("欠款:"), 36.5, small);
 
     r.pageFooter().setHeight(8);
     xi1 = &r.pageFooter().addLabel(QRectF(0, 1, 80, 6), QString(), small);

@@ -15,9 +15,9 @@ public:
     explicit TFdywxz2(QObject* parent = nullptr);
 
     ReportLabel* QRLabel1 = nullptr; // title
-    ReportLabel* yfl = nullptr;      // 应返利:
-    ReportLabel* yjfl = nullptr;     // 已返利:
-    ReportLabel* qk = nullptr;       // 欠款:
+    ReportLabel* yfl = nullptr;      // the 应返利 total, after "应返利:"
+    ReportLabel* yjfl = nullptr;     // the 已返利 total, after "已返利:"
+    ReportLabel* qk = nullptr;       // the 欠款 total, after "欠款:"
     ReportLabel* xi1 = nullptr;
     ReportLabel* xi2 = nullptr;
     ReportLabel* xi3 = nullptr;

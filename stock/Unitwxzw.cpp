@@ -101,9 +101,9 @@ void TFwxzw::OpenEditorForModify()
 void TFwxzw::PrintList()
 {
     TFdywxz2& print = *Fdywxz2;
-    print.yfl->setText(QStringLiteral("应返利:") + Edit3->text());
-    print.yjfl->setText(QStringLiteral("已返利:") + Edit4->text());
-    print.qk->setText(QStringLiteral("欠款:") + Edit6->text());
+    print.yfl->setText(Edit3->text());
+    print.yjfl->setText(Edit4->text());
+    print.qk->setText(Edit6->text());
     ShopReportHeader(print, {print.QRLabel1, print.xi1, print.xi2, print.xi3},
                      QStringLiteral("存货调价帐单"), FooterKind::Standard);
 }

@@ -3,6 +3,7 @@
 #include "forms/Form.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
@@ -81,14 +82,11 @@ std::vector<ButtonSpec> buttonSpecs(MsgButtons buttons)
 
 QString runFileDialog(const FileRequest& request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.directory,
-                       request.filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.directory);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    if (!request.defaultSuffix.isEmpty()) {
-        dialog.setDefaultSuffix(request.defaultSuffix);
-    }
+    PrepareFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
@@ -141,9 +139,9 @@ MessageBoxShown::MessageBoxShown(const MessageRequest& request, QWidget* parent)
     }
     box->setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
     // The box sizes itself to its text; a spanning strut keeps it as wide as the
-    // caption in the title bar, with room for the bar's icon and close button.
+    // title in the title bar, with room for the bar's icon and close button.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
-        const int width = CaptionWidth(request.caption);
+        const int width = CaptionWidth(ShownTitle(request.caption));
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
@@ -153,9 +151,25 @@ MessageBoxShown::~MessageBoxShown() = default;
 
 int MessageBoxShown::CaptionWidth(const QString& caption)
 {
-    QFont bold = QApplication::font();
+    // Window managers draw their titles bold in the desktop's title font.
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     bold.setBold(true);
     return QFontMetrics(bold).horizontalAdvance(caption) + 120;
+}
+
+QString MessageBoxShown::ShownTitle(const QString& caption)
+{
+    // Qt appends an application display name, where one is set, to every window title
+    // that does not already end in it; an empty title shows the program's name.
+    const QString program = QGuiApplication::applicationDisplayName();
+    const bool appended = program != QCoreApplication::applicationName();
+    if (caption.isEmpty()) {
+        return program;
+    }
+    if (!appended || caption.endsWith(program)) {
+        return caption;
+    }
+    return caption + QStringLiteral(" \u2014 ") + program;
 }
 
 MsgResult MessageBoxShown::answer() const
@@ -200,6 +214,28 @@ QString QtDialogHost::saveFileName(const FileRequest& request)
         return {};
     }
     return runFileDialog(request, QFileDialog::AcceptSave);
+}
+
+void PrepareFileDialog(QFileDialog& dialog, const FileRequest& request)
+{
+    const QStringList parts = request.filter.split(u'|');
+    if (parts.size() >= 2 && parts.size() % 2 == 0) {
+        // Qt shows a filter with its pattern after it; a label that already names its
+        // pattern is shown alone.
+        QStringList filters;
+        for (qsizetype i = 0; i < parts.size(); i += 2) {
+            QString pattern = parts[i + 1];
+            pattern.replace(u';', u' ');
+            filters << parts[i] + QStringLiteral(" (") + pattern + u')';
+        }
+        dialog.setNameFilters(filters);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+    } else if (!request.filter.isEmpty()) {
+        dialog.setNameFilter(request.filter);
+    }
+    if (!request.defaultSuffix.isEmpty()) {
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    }
 }
 
 DialogHost& dialogHost()

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 class Form;
@@ -37,7 +38,9 @@ bool AnswerFits(MsgButtons buttons, MsgResult answer);
 
 struct FileRequest {
     QString title;
-    QString filter; // "备份文件 (*.bck)"
+    // Qt's form, "备份文件 (*.bck)", shown as it stands; or label and pattern apart,
+    // "备份文件（*.bck）|*.bck" (pairs joined by "|"), where the label alone is shown.
+    QString filter;
     QString directory;
     QString defaultSuffix; // "bck", without the dot
 };
@@ -56,14 +59,16 @@ public:
 };
 
 // The message box the real host shows for a request, made but not shown: its buttons
-// with their answers, only a close button in its title bar, at least as wide as its
-// caption needs.
+// with their answers, only a close button in its title bar, at least as wide as the
+// title it shows needs.
 struct MessageBoxShown {
     MessageBoxShown(const MessageRequest& request, QWidget* parent);
     ~MessageBoxShown();
-    // The width a caption needs in a title bar (its bold text, the icon and the close
-    // button).
+    // The width a title needs in a title bar (its bold text in the title font, the icon
+    // and the close button).
     static int CaptionWidth(const QString& caption);
+    // The title the window system shows for a caption.
+    static QString ShownTitle(const QString& caption);
     // The answer of the button clicked.
     MsgResult answer() const;
 
@@ -82,6 +87,9 @@ public:
     QString openFileName(const FileRequest& request) override;
     QString saveFileName(const FileRequest& request) override;
 };
+
+// Gives a file dialog the request's filter, and its default suffix.
+void PrepareFileDialog(QFileDialog& dialog, const FileRequest& request);
 
 // The host in force: the real one unless a test installed its own.
 DialogHost& dialogHost();

@@ -17,8 +17,9 @@ namespace
 constexpr double FitSlack = 0.001;
 // Texts whose tops lie this close read as one line.
 constexpr double LineTolerance = 1.0;
-// Room between a cell's ruled side and its text.
-constexpr double CellPadding = 0.5;
+// Room between a cell's ruled side and its text: enough to read the text apart from the
+// rule on the screen's preview too.
+constexpr double CellPadding = 1.0;
 
 QString applyTemplate(QString format, const QString& value)
 {
@@ -442,6 +443,15 @@ ReportSystemData& ReportBand::addSystemData(const QRectF& rect, SystemData kind,
                                             const QString& format, const TextStyle& style)
 {
     return add(std::make_unique<ReportSystemData>(rect, kind, format, style));
+}
+
+ReportLabel& ReportBand::addCaptioned(const QRectF& captionBox, const QString& caption,
+                                      double valueWidth, const TextStyle& style)
+{
+    addLabel(captionBox, caption, style);
+    return addLabel(
+        QRectF(captionBox.right() + CaptionGap, captionBox.top(), valueWidth, captionBox.height()),
+        QString(), style);
 }
 
 ReportShape& ReportBand::addLine(const QLineF& line, double penWidth)

@@ -200,6 +200,12 @@ public:
                               const TextStyle& style = {});
     ReportSystemData& addSystemData(const QRectF& rect, SystemData kind, const QString& format = {},
                                     const TextStyle& style = {});
+    // A caption and the label of its value on one line, the value CaptionGap mm after
+    // the caption's box, so that a caption never runs into its figure. Returns the
+    // value's label, which the print fills.
+    static constexpr double CaptionGap = 1.5;
+    ReportLabel& addCaptioned(const QRectF& captionBox, const QString& caption, double valueWidth,
+                              const TextStyle& style = {});
     ReportShape& addLine(const QLineF& line, double penWidth = 0.2);
     ReportShape& addBox(const QRectF& rect, double penWidth = 0.2);
 

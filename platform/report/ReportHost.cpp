@@ -4,6 +4,7 @@
 #include "report/ReportOutput.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintPreviewDialog>
@@ -38,9 +39,7 @@ public:
         // name in the documents folder. (With one, the print dialog builds its file
         // name from the document name itself.)
         if (QPrinterInfo::availablePrinters().isEmpty() && !pages.documentName.isEmpty()) {
-            printer.setOutputFileName(
-                QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                    .filePath(pages.documentName + QStringLiteral(".pdf")));
+            printer.setOutputFileName(ProposedPdfPath(pages.documentName));
         }
         QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
         dialog.setWindowTitle(QStringLiteral("打印预览"));
@@ -74,6 +73,16 @@ public:
 ReportHost* installedHost = nullptr;
 
 } // namespace
+
+QString ProposedPdfPath(const QString& documentName)
+{
+    // An account need not have a documents folder; the file goes where it can be
+    // written without making folders the operator never asked for.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder =
+        !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return QDir(folder).filePath(documentName + QStringLiteral(".pdf"));
+}
 
 ReportHost& reportHost()
 {

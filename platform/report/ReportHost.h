@@ -2,6 +2,8 @@
 
 #include "report/ReportPages.h"
 
+#include <QtCore/QString>
+
 #include <vector>
 
 class Report;
@@ -20,6 +22,10 @@ public:
     // the printer did not take the job.
     virtual bool print(const Report& report, const RenderedReport& pages) = 0;
 };
+
+// The file a print to PDF proposes for a document name: the name with ".pdf" in the
+// documents folder, or in the home folder where there is no documents folder.
+QString ProposedPdfPath(const QString& documentName);
 
 // The host in force: the real preview window and printer unless a test installed its own.
 ReportHost& reportHost();

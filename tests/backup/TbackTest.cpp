@@ -110,7 +110,7 @@ TEST_F(TbackTest, ShowsItsTabsAndDialogs)
     ASSERT_EQ(host.fileRequests().size(), 2u);
     const FileRequest& save = host.fileRequests()[0];
     EXPECT_EQ(save.title, QStringLiteral("备份数据库文件"));
-    EXPECT_EQ(save.filter, QStringLiteral("Talvex手机销售管理系统备份文件（*.bck） (*.bck)"));
+    EXPECT_EQ(save.filter, QStringLiteral("Talvex手机销售管理系统备份文件（*.bck）|*.bck"));
     EXPECT_EQ(save.defaultSuffix, QStringLiteral("bck"));
     EXPECT_EQ(host.fileRequests()[1].title, QStringLiteral("恢复数据库文件"));
     EXPECT_EQ(host.fileRequests()[1].filter, save.filter);

@@ -10,6 +10,8 @@
 #include <QtCore/QEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 
 namespace
@@ -339,6 +341,42 @@ TEST_F(DialogsTest, FileChoosers)
     ASSERT_EQ(host.fileRequests().size(), 3u);
     EXPECT_EQ(host.fileRequests()[0].defaultSuffix, QStringLiteral("xlsx"));
     EXPECT_EQ(host.problems().size(), 1);
+}
+
+// A file dialog shows each filter's label once: a label and pattern given apart show
+// the label alone and filter on the pattern; Qt's own form shows as it stands.
+TEST(RealFileDialog, FiltersShowTheirLabelOnce)
+{
+    struct Case {
+        QString filter;
+        QStringList shown;
+        QStringList given; // what the dialog filters on
+    };
+    const Case cases[] = {
+        {QStringLiteral("Talvex手机销售管理系统备份文件（*.bck）|*.bck"),
+         {QStringLiteral("Talvex手机销售管理系统备份文件（*.bck）")},
+         {QStringLiteral("Talvex手机销售管理系统备份文件（*.bck） (*.bck)")}},
+        {QStringLiteral("备份文件|*.bck;*.002|全部文件|*.*"),
+         {QStringLiteral("备份文件"), QStringLiteral("全部文件")},
+         {QStringLiteral("备份文件 (*.bck *.002)"), QStringLiteral("全部文件 (*.*)")}},
+        {QStringLiteral("Microsoft Excel 文件(*.xlsx)"),
+         {QStringLiteral("Microsoft Excel 文件(*.xlsx)")},
+         {QStringLiteral("Microsoft Excel 文件(*.xlsx)")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        PrepareFileDialog(dialog, FileRequest{QStringLiteral("恢复数据库文件"), c.filter, {}, {}});
+        const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QStringList shown;
+        for (int i = 0; i < types->count(); ++i) {
+            shown << types->itemText(i);
+        }
+        EXPECT_EQ(shown.join(u'/').toStdString(), c.shown.join(u'/').toStdString());
+        EXPECT_EQ(dialog.nameFilters().join(u'/').toStdString(), c.given.join(u'/').toStdString());
+    }
 }
 
 // The host goes back to the one before it when the test's host ends.

@@ -6,6 +6,7 @@
 #include "purchase/Unittjcgz1.h"
 
 #include "core/DocumentKinds.h"
+#include "core/FormRegistry.h"
 #include "core/Unitdm1.h"
 
 #include "forms/Controls.h"
@@ -13,6 +14,7 @@
 #include "forms/OperatorActions.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QLocale>
 
 namespace
 {
@@ -74,6 +76,22 @@ TEST_P(ProtocolTest, NumbersModesAndLineMarkers)
     CancelEditing(db(), kind, EditorMode::Modify, {b}, a);
     EXPECT_EQ(markers(a), (QStringList{"yz", "yz", "yz"}));
     EXPECT_TRUE(markers(b).isEmpty());
+}
+
+// The editor of every kind shows its dates in one format: the long one its document date
+// is given, also on the payment, refund or rebate date beside it.
+TEST_P(ProtocolTest, EditorDatesShowOneFormat)
+{
+    const DocumentKind& kind = Kind(GetParam());
+    auto* editor = qobject_cast<QWidget*>(FindForm(kind.editorForm.toString()));
+    ASSERT_NE(editor, nullptr);
+    const QList<DateTimePicker*> pickers = editor->findChildren<DateTimePicker*>();
+    ASSERT_FALSE(pickers.isEmpty());
+    for (const DateTimePicker* picker : pickers) {
+        EXPECT_EQ(picker->displayFormat().toStdString(),
+                  QLocale().dateFormat(QLocale::LongFormat).toStdString())
+            << picker->objectName().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ProtocolTest, ::testing::ValuesIn([] {

@@ -338,7 +338,7 @@ TEST_F(ReceiptList, PrintPageModel)
                             QStringLiteral(" 华强通讯 总仓 12.25 12.25 0 张三 付讫"));
     EXPECT_EQ(lines[4], QStringLiteral("CGRK-B ") + today() +
                             QStringLiteral(" 华强通讯 总仓 1250.5 250.25 1000.25 张三 欠款"));
-    EXPECT_EQ(lines[5], QStringLiteral("总计 应付款:1262.75 已付款:262.5 欠款:1000.25"));
+    EXPECT_EQ(lines[5], QStringLiteral("总计 应付款: 1262.75 已付款: 262.5 欠款: 1000.25"));
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("页码:1")));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("地址:人民路1号")));
 }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -353,6 +355,31 @@ TEST(ReportForm, PrintGoesToTheHost)
     EXPECT_FALSE(form.Print());
     EXPECT_EQ(host.prints.size(), 2u);
     EXPECT_TRUE(host.previews.empty());
+}
+
+// A print to PDF proposes a file in a folder that exists: the documents folder, or the
+// home folder on an account that has none.
+TEST(ReportHost, PdfProposalLiesInAFolderThatExists)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+
+    const QString without = ProposedPdfPath(QStringLiteral("销售出库帐单"));
+    const bool folderExists = QFileInfo(QFileInfo(without).path()).isDir();
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    const QString with = ProposedPdfPath(QStringLiteral("销售出库帐单"));
+
+    qputenv("HOME", oldHome);
+    oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_EQ(QFileInfo(without).fileName().toStdString(), "销售出库帐单.pdf");
+    EXPECT_TRUE(folderExists) << without.toStdString();
+    EXPECT_EQ(QFileInfo(without).path().toStdString(), home.path().toStdString());
+    EXPECT_EQ(QFileInfo(with).path().toStdString(),
+              home.filePath(QStringLiteral("Documents")).toStdString());
 }
 
 // The PDF file carries the Chinese texts, read back by a text extractor, and a

@@ -284,6 +284,6 @@ TEST_F(SalesReturnList, PrintPageModel)
                             QStringLiteral(" 甲 一号库 210 210 0 张三 退讫"));
     EXPECT_EQ(lines[4], QStringLiteral("XSTK-B ") + today() +
                             QStringLiteral(" 甲 一号库 -525.75 -100 -425.75 张三 欠款"));
-    EXPECT_EQ(lines[5], QStringLiteral("总计 应退款:-315.75 已退款:110 欠款:-425.75"));
+    EXPECT_EQ(lines[5], QStringLiteral("总计 应退款: -315.75 已退款: 110 欠款: -425.75"));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("地址:人民路1号")));
 }
