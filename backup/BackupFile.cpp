@@ -23,6 +23,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -186,22 +187,6 @@ QString existingSpelling(const QString& target)
         }
     }
     return found.isEmpty() ? target : folder.filePath(found);
-}
-
-// The folders that making `folder` would create, outermost first.
-QStringList missingFolders(const QString& folder)
-{
-    QStringList missing;
-    QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    while (!filesteps::present(at)) {
-        missing.prepend(at);
-        const QString parent = QFileInfo(at).path();
-        if (parent == at) {
-            break;
-        }
-        at = parent;
-    }
-    return missing;
 }
 
 } // namespace
@@ -532,7 +517,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         collect.archivePath = QFileInfo(archiveName).absoluteFilePath().toLower();
         // What a backup of this name stopped part-way left; what cannot be settled now is
         // tried again next time, and is never taken for a volume.
-        leftovers::settleVolumes(archiveName);
+        leftovers::removeVolumeParts(archiveName);
     }
     for (const QString& pattern : patterns) {
         CollectFiles(pattern, collect);
@@ -750,7 +735,7 @@ void TBackupFile::WriteSegment(BackupRun& run)
     }
     const QString next = volumeFileName(run.archiveName, volumeDigits(run.volumeNumber));
     // A disk that another backup of this name stopped on.
-    leftovers::settleVolumes(next);
+    leftovers::removeVolumeParts(next);
     if (!openVolume(run, next)) {
         fail(beCannotWriteArchive);
         return;
@@ -775,28 +760,33 @@ bool TBackupFile::completeVolume(BackupRun& run)
 {
     std::unique_ptr<QFile> part = std::move(run.volume);
     run.archive = nullptr;
+    const QString& name = run.volumeName;
     bool written = part->flush() && filesteps::syncHandle(part->handle(), part->fileName());
     part->close();
     written = written && part->error() == QFileDevice::NoError;
-    // An earlier volume of the name stays until the new one has taken the name on the disk.
-    const QString& name = run.volumeName;
-    const QString aside = leftovers::volumeAsideName(name);
-    const bool earlier = written && filesteps::present(name);
-    const bool movedAside = earlier && filesteps::renameFile(name, aside);
-    const bool placed = written && (movedAside || !earlier) &&
-                        filesteps::renameFile(part->fileName(), name) &&
-                        filesteps::syncFolder(QFileInfo(name).absolutePath());
-    if (!placed) {
-        if (movedAside) {
-            filesteps::renameFile(aside, name);
-        }
+    if (!written) {
         filesteps::removeFile(part->fileName());
         return false;
     }
-    if (movedAside) {
-        filesteps::removeFile(aside); // else the next backup of this name removes it
+    // An earlier volume of the name swaps places with the new one, so that until the new
+    // one is on the disk under the name it can be swapped back; a file system that cannot
+    // swap (a floppy's) takes the new volume over it.
+    const bool earlier = filesteps::present(name);
+    const bool swapped = earlier && filesteps::exchangeFiles(part->fileName(), name);
+    const bool renamed =
+        swapped || ((!earlier || errno == EINVAL) && filesteps::renameFile(part->fileName(), name));
+    const bool placed = renamed && filesteps::syncFolder(QFileInfo(name).absolutePath());
+    if (!placed && swapped) {
+        filesteps::exchangeFiles(part->fileName(), name);
+    } else if (!placed && renamed && !earlier) {
+        filesteps::removeFile(name);
     }
-    return true;
+    // The new volume that failed, or the earlier one it replaced; a backup of this name or
+    // the tool's start removes what cannot be removed now.
+    if (!renamed || swapped) {
+        filesteps::removeFile(part->fileName());
+    }
+    return placed;
 }
 
 void TBackupFile::dropVolume(BackupRun& run)
@@ -878,12 +868,13 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     }
     // What an earlier restore or backup stopped here left is settled first; a restore
     // that cannot be settled must not be overlaid by another.
-    if (!CleanUpLeftovers(folder.isEmpty() ? QDir::tempPath() : folder)) {
+    const QString recordFolder = folder.isEmpty() ? QDir::tempPath() : folder;
+    if (!CleanUpLeftovers(recordFolder)) {
         m_errorCode = beCannotReadFile;
         ReportError(m_errorCode);
         return false;
     }
-    run.record = std::make_unique<RestoreRecord>(RestoreRecord::folderFor(folder));
+    run.record = std::make_unique<RestoreRecord>(recordFolder);
 
     if (onStream) {
         run.archive = m_restoreStream;
@@ -956,7 +947,7 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
             }
             if (doRestore) {
                 const QString targetFolder = QFileInfo(target).absolutePath();
-                for (const QString& missing : missingFolders(targetFolder)) {
+                for (const QString& missing : filesteps::missingFolders(targetFolder)) {
                     if (!run.record->noteFolder(missing)) {
                         fail(beCannotReadFile);
                         break;

@@ -1,6 +1,8 @@
 #include "backup/FileSteps.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,10 +51,31 @@ bool present(const QString& path)
     return ::lstat(native(path).constData(), &info) == 0;
 }
 
+QStringList missingFolders(const QString& folder)
+{
+    QStringList missing;
+    QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!present(at)) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at) {
+            break;
+        }
+        at = parent;
+    }
+    return missing;
+}
+
 bool renameFile(const QString& from, const QString& to)
 {
     return allowed(Step::Rename, to) &&
            std::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+bool exchangeFiles(const QString& from, const QString& to)
+{
+    return allowed(Step::Rename, to) && ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD,
+                                                    native(to).constData(), RENAME_EXCHANGE) == 0;
 }
 
 bool removeFile(const QString& path)

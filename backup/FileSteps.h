@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 
@@ -20,8 +21,14 @@ void setHook(Hook hook);
 // Whether `path` is there as a name, whatever it names (a link is not followed). Not a step.
 bool present(const QString& path);
 
+// The folders that making `folder` would create, outermost first. Not a step.
+QStringList missingFolders(const QString& folder);
+
 // Replaces `to` when it exists.
 bool renameFile(const QString& from, const QString& to);
+// Swaps the files of the two names at once (a Rename step); false with errno EINVAL where
+// the file system cannot.
+bool exchangeFiles(const QString& from, const QString& to);
 // A file that is not there counts as removed.
 bool removeFile(const QString& path);
 // Opens the closed file `path` and puts its bytes on the disk.

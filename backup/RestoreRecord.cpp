@@ -18,7 +18,6 @@ namespace
 const QLatin1String kStagedMark(".savrel-new-");
 const QLatin1String kAsideMark(".savrel-old-");
 const QLatin1String kPartMark(".savrel-part");
-const QLatin1String kVolumeAsideMark(".savrel-old");
 
 using filesteps::present;
 
@@ -100,18 +99,22 @@ bool removeAsides(const std::vector<RestoreTarget>& targets)
     return removed;
 }
 
-// Temporaries, then the folders made for them, deepest first, each only when empty.
-bool removeMade(const QStringList& staged, const QStringList& folders)
+bool removeTemporaries(const QStringList& staged)
 {
     for (const QString& path : staged) {
         if (!removeIfPresent(path)) {
             return false;
         }
     }
+    return true;
+}
+
+// Deepest first, each only when empty; the record may be in one, so it goes before.
+void removeFolders(const QStringList& folders)
+{
     for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
         QDir().rmdir(*folder);
     }
-    return true;
 }
 
 QByteArray lineOf(const QJsonObject& object)
@@ -183,7 +186,6 @@ bool settleRecord(const QString& path)
     if (!readRecord(path, r)) {
         return false;
     }
-    bool settled = false;
     if (r.done || (r.planned && allInPlace(r.targets))) {
         if (!r.done) {
             // Over before it could say so: said now, before anything old is removed.
@@ -194,22 +196,16 @@ bool settleRecord(const QString& path)
                 return false;
             }
         }
-        settled = removeAsides(r.targets) && removeMade(r.staged, {});
-    } else {
-        settled = (!r.planned || undoTargets(r.targets)) && removeMade(r.staged, r.folders);
+        // The folders made hold restored files now.
+        return removeAsides(r.targets) && removeTemporaries(r.staged) &&
+               filesteps::removeFile(path);
     }
-    return settled && filesteps::removeFile(path);
-}
-
-// A volume's part is dropped; a volume moved aside goes back unless a complete one took
-// its name.
-bool settleVolumeLeftover(const QString& path)
-{
-    if (path.endsWith(kPartMark)) {
-        return filesteps::removeFile(path);
+    if ((r.planned && !undoTargets(r.targets)) || !removeTemporaries(r.staged) ||
+        !filesteps::removeFile(path)) {
+        return false;
     }
-    const QString volume = path.chopped(kVolumeAsideMark.size());
-    return present(volume) ? filesteps::removeFile(path) : filesteps::renameFile(path, volume);
+    removeFolders(r.folders);
+    return true;
 }
 
 } // namespace
@@ -232,78 +228,41 @@ QString volumePartName(const QString& volume)
     return volume + kPartMark;
 }
 
-QString volumeAsideName(const QString& volume)
-{
-    return volume + kVolumeAsideMark;
-}
-
-bool settleVolumes(const QString& archive)
+bool removeVolumeParts(const QString& archive)
 {
     const QFileInfo info(archive);
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString base = dot >= 0 ? name.left(dot) : name;
     const QRegularExpression further(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(base) + QStringLiteral("\\.[0-9]{3}(") +
-        QRegularExpression::escape(kPartMark) + u'|' +
-        QRegularExpression::escape(kVolumeAsideMark) + u')'));
+        QRegularExpression::escape(base) + QStringLiteral("\\.[0-9]{3}") +
+        QRegularExpression::escape(kPartMark)));
     const QDir folder = info.absoluteDir();
-    bool settled = true;
+    bool removed = true;
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : names) {
-        if (entry == name + kPartMark || entry == name + kVolumeAsideMark ||
-            further.match(entry).hasMatch()) {
-            settled = settleVolumeLeftover(folder.filePath(entry)) && settled;
+        if (entry == name + kPartMark || further.match(entry).hasMatch()) {
+            removed = filesteps::removeFile(folder.filePath(entry)) && removed;
         }
     }
-    return settled;
+    return removed;
 }
 
 } // namespace leftovers
 
-QString RestoreRecord::folderFor(const QString& destination)
-{
-    if (destination.isEmpty()) {
-        return QDir::tempPath();
-    }
-    QString folder = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
-    while (!QFileInfo(folder).isDir()) {
-        const QString parent = QFileInfo(folder).path();
-        if (parent == folder) {
-            break;
-        }
-        folder = parent;
-    }
-    return folder;
-}
-
 bool RestoreRecord::settleLeftovers(const QString& folder)
 {
-    const QString start = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    // A restore into a folder it had to make keeps its record in the folder above.
-    bool settled = true;
-    for (QString at = start;;) {
-        const QString record = QDir(at).filePath(QLatin1String(kFileName));
-        if (present(record)) {
-            settled = settleRecord(record) && settled;
-        }
-        const QString parent = QFileInfo(at).path();
-        if (parent == at) {
-            break;
-        }
-        at = parent;
-    }
-    if (!settled) {
+    const QDir dir(folder);
+    const QString record = dir.filePath(QLatin1String(kFileName));
+    if (present(record) && !settleRecord(record)) {
         return false;
     }
     // Temporaries no record names, of a restore or a backup stopped here.
-    const QDir dir(start);
+    bool settled = true;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (name.contains(kStagedMark)) {
+        if (name.contains(kStagedMark) || name.endsWith(kPartMark)) {
             settled = filesteps::removeFile(dir.filePath(name)) && settled;
-        } else if (name.endsWith(kPartMark) || name.endsWith(kVolumeAsideMark)) {
-            settled = settleVolumeLeftover(dir.filePath(name)) && settled;
         }
     }
     return settled;
@@ -316,11 +275,25 @@ RestoreRecord::~RestoreRecord() = default;
 bool RestoreRecord::append(const QByteArray& line)
 {
     if (!m_file.isOpen()) {
+        // A destination that is not there yet is made first and named first.
+        const QStringList missing = filesteps::missingFolders(m_folder);
+        for (const QString& folder : missing) {
+            if (!QDir().mkdir(folder)) {
+                return false;
+            }
+        }
         m_file.setFileName(QDir(m_folder).filePath(QLatin1String(kFileName)));
         // Unbuffered: a line written is a line the record holds, even if the process stops.
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             m_file.setFileName(QString());
+            removeFolders(missing);
             return false;
+        }
+        for (const QString& folder : missing) {
+            if (!append(lineOf(QJsonObject{{QStringLiteral("folder"), folder}}))) {
+                return false;
+            }
+            m_folders.append(folder);
         }
     }
     return m_file.write(line) == line.size();
@@ -373,18 +346,22 @@ bool RestoreRecord::noteDone(bool& undoable)
 
 bool RestoreRecord::undo()
 {
-    return undoTargets(m_targets) && removeMade(m_staged, m_folders) && removeRecord();
+    return undoTargets(m_targets) && drop();
 }
 
 bool RestoreRecord::finish()
 {
     // The folders made hold restored files now.
-    return removeAsides(m_targets) && removeMade(m_staged, {}) && removeRecord();
+    return removeAsides(m_targets) && removeTemporaries(m_staged) && removeRecord();
 }
 
 bool RestoreRecord::drop()
 {
-    return removeMade(m_staged, m_folders) && removeRecord();
+    if (!removeTemporaries(m_staged) || !removeRecord()) {
+        return false;
+    }
+    removeFolders(m_folders);
+    return true;
 }
 
 bool RestoreRecord::removeRecord()

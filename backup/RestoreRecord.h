@@ -15,13 +15,11 @@ namespace leftovers
 QString stagedName(const QString& target);
 // "<live>.savrel-old-<random>": a live file moved out of the way of the restored one.
 QString asideName(const QString& live);
-// "<volume>.savrel-part": a backup volume until it is complete.
+// "<volume>.savrel-part": a backup volume until it is complete; then, for a moment, the
+// earlier volume it took the name from.
 QString volumePartName(const QString& volume);
-// "<volume>.savrel-old": the volume of an earlier backup while the new one takes its name.
-QString volumeAsideName(const QString& volume);
-// Settles what stopped backups into `archive` left beside each of its volumes: parts are
-// removed; an earlier volume moved aside goes back unless a complete new one took its name.
-bool settleVolumes(const QString& archive);
+// Removes what stopped backups into `archive` left beside each of its volumes.
+bool removeVolumeParts(const QString& archive);
 
 } // namespace leftovers
 
@@ -48,14 +46,13 @@ class RestoreRecord final
 public:
     static constexpr const char* kFileName = ".savrel-restore";
 
-    // The folder that keeps the record of a restore into `destination`: the nearest folder
-    // of it or above it that exists; the temporary folder for an empty destination.
-    static QString folderFor(const QString& destination);
-    // Finishes or undoes each restore stopped into `folder` or a folder above it, then
-    // removes the temporaries stopped restores and backups left in `folder`. False when a
-    // stopped restore could not be settled; its record stays for the next try.
+    // Finishes or undoes the restore stopped whose record `folder` keeps, then removes the
+    // temporaries stopped restores and backups left in `folder`. False when a stopped
+    // restore could not be settled; its record stays for the next try.
     static bool settleLeftovers(const QString& folder);
 
+    // The record is kept in `folder`, the restore's destination; it is made, and the folder
+    // with it, by the first note.
     explicit RestoreRecord(const QString& folder);
     ~RestoreRecord();
     RestoreRecord(const RestoreRecord&) = delete;

@@ -1,5 +1,7 @@
 #include "ArchiveTestKit.h"
 
+#include "backup/FileSteps.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -8,6 +10,10 @@
 
 #include <zlib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <random>
 #include <stdexcept>
 
@@ -82,6 +88,63 @@ QStringList filesBelow(const QString& folder)
     }
     result.sort();
     return result;
+}
+
+QStringList foldersBelow(const QString& folder)
+{
+    QStringList result;
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir base(folder);
+    while (it.hasNext()) {
+        result.append(base.relativeFilePath(it.next()));
+    }
+    result.sort();
+    return result;
+}
+
+StepFault::StepFault(int failAt)
+{
+    filesteps::setHook(
+        [this, failAt](filesteps::Step, const QString&) { return ++m_steps != failAt; });
+}
+
+StepFault::~StepFault()
+{
+    filesteps::setHook({});
+}
+
+namespace
+{
+
+constexpr int kStoppedAtStep = 42;
+
+} // namespace
+
+bool stoppedAt(int stopAt, const std::function<void()>& work)
+{
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    if (child == 0) {
+        int steps = 0;
+        filesteps::setHook([&steps, stopAt](filesteps::Step, const QString&) {
+            if (++steps == stopAt) {
+                ::_exit(kStoppedAtStep);
+            }
+            return true;
+        });
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("cannot wait for the child");
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == kStoppedAtStep;
 }
 
 qint32 dosDate(const QDateTime& local)

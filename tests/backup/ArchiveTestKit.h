@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace archivekit
@@ -24,6 +25,29 @@ QByteArray readFile(const QString& path);
 void setModified(const QString& path, const QDateTime& modified);
 // Every file below `folder`, as paths relative to it, sorted.
 QStringList filesBelow(const QString& folder);
+
+// Every folder below `folder`, as paths relative to it, sorted.
+QStringList foldersBelow(const QString& folder);
+
+// Counts the archive component's file steps (renames, removals, syncs) while it lives, and
+// makes the `failAt`-th fail (0: none fails).
+class StepFault
+{
+public:
+    explicit StepFault(int failAt = 0);
+    ~StepFault();
+    StepFault(const StepFault&) = delete;
+    StepFault& operator=(const StepFault&) = delete;
+    int steps() const { return m_steps; }
+
+private:
+    int m_steps = 0;
+};
+
+// Runs `work` in a child process that ends, as a kill would, just before its `stopAt`-th
+// file step, and otherwise when `work` returns (or ends the process itself). True when the
+// child ended at that step.
+bool stoppedAt(int stopAt, const std::function<void()>& work);
 
 // The DOS form of a local date, computed here on its own.
 qint32 dosDate(const QDateTime& local);
