@@ -1,7 +1,6 @@
 #include "ArchiveTestKit.h"
 
-#include "backup/FileSteps.h"
-
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -103,10 +102,21 @@ QStringList foldersBelow(const QString& folder)
     return result;
 }
 
-StepFault::StepFault(int failAt)
+StepFault::StepFault(int failAt, std::optional<filesteps::Step> only) : m_failAt(failAt)
 {
-    filesteps::setHook(
-        [this, failAt](filesteps::Step, const QString&) { return ++m_steps != failAt; });
+    filesteps::setHook([this, only, counted = 0](filesteps::Step step, const QString&) mutable {
+        m_kinds.push_back(step);
+        if ((!only || step == *only) && ++counted == m_failAt) {
+            m_failedIndex = steps() - 1;
+            return false;
+        }
+        return true;
+    });
+}
+
+bool StepFault::failedRemoving() const
+{
+    return m_failedIndex >= 0 && m_kinds[size_t(m_failedIndex)] == filesteps::Step::Remove;
 }
 
 StepFault::~StepFault()
@@ -121,16 +131,20 @@ constexpr int kStoppedAtStep = 42;
 
 } // namespace
 
-bool stoppedAt(int stopAt, const std::function<void()>& work)
+bool stoppedAt(int stopAt, const std::function<void()>& work, std::optional<filesteps::Step> only)
 {
+    // The child has no threads but this one: whatever would paint a window there waits
+    // for drawing threads it does not have. What is pending is done here first.
+    QCoreApplication::processEvents();
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::runtime_error("cannot fork");
     }
     if (child == 0) {
+        ::alarm(20); // a child that hangs fails the test instead of stopping it
         int steps = 0;
-        filesteps::setHook([&steps, stopAt](filesteps::Step, const QString&) {
-            if (++steps == stopAt) {
+        filesteps::setHook([&steps, stopAt, only](filesteps::Step step, const QString&) {
+            if ((!only || step == *only) && ++steps == stopAt) {
                 ::_exit(kStoppedAtStep);
             }
             return true;

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <random>
@@ -487,9 +488,10 @@ TEST_F(RestoreSafetyTest, SeededDamageNeverMakesALiveFileWorse)
     EXPECT_GT(archived + otherBytes, 100);
 }
 
-// A failure at any rename, removal or sync of the replacement leaves every live file as it
-// was, or, once every target is in place, every one restored; the tool's next start
-// removes what such a failure left. A failed restore leaves none of the folders it made.
+// A failure at any rename, sync or removal of the replacement fails the restore and leaves
+// every live file as it was; only a removal, once every target is in place, may fail
+// after every one has been restored. The tool's next start removes what such a failure
+// left. A failed restore leaves none of the folders it made.
 TEST_F(RestoreSafetyTest, FailedStepLeavesEveryFileOldOrEveryFileRestored)
 {
     lay(m_clean);
@@ -501,6 +503,12 @@ TEST_F(RestoreSafetyTest, FailedStepLeavesEveryFileOldOrEveryFileRestored)
             const StepFault count;
             ASSERT_TRUE(restoreClean(place.fullPath));
             steps = count.steps();
+            // The renames reach the disk before the restore says it is done.
+            const auto& kinds = count.kinds();
+            const auto lastRename =
+                std::find(kinds.rbegin(), kinds.rend(), filesteps::Step::Rename);
+            EXPECT_NE(std::find(kinds.rbegin(), lastRename, filesteps::Step::SyncFolder),
+                      lastRename);
         }
         const FolderState restored = treeState();
         ASSERT_NE(restored, before);
@@ -515,6 +523,9 @@ TEST_F(RestoreSafetyTest, FailedStepLeavesEveryFileOldOrEveryFileRestored)
             {
                 const StepFault fault(k);
                 succeeded = restoreClean(place.fullPath);
+                if (!fault.failedRemoving()) {
+                    EXPECT_FALSE(succeeded);
+                }
             }
             failed += succeeded ? 0 : 1;
             EXPECT_EQ(withoutLeftovers(treeState()), succeeded ? restored : before);
@@ -523,8 +534,6 @@ TEST_F(RestoreSafetyTest, FailedStepLeavesEveryFileOldOrEveryFileRestored)
             EXPECT_EQ(after, succeeded ? restored : before);
             expectOwnJournal(after);
         }
-        // Only the clearing away of the old files comes after the point of no return.
-        EXPECT_GT(failed, steps / 2);
     }
 }
 
@@ -639,6 +648,9 @@ TEST_F(RestoreSafetyTest, BackupLeavesTheEarlierArchiveUnlessItCompletes)
         } else {
             const StepFault fault(k);
             done = backup();
+            if (!fault.failedRemoving()) {
+                EXPECT_FALSE(done);
+            }
         }
         EXPECT_EQ(readFile(archive), done ? complete : old);
         EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out));
