@@ -209,7 +209,7 @@ public:
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString name = leftovers::stagedName(m_target);
-            if (!record.noteStaged(name)) {
+            if (!record.noteStaged(QFileInfo(name).absoluteFilePath())) {
                 break;
             }
             m_file.setFileName(name);
@@ -1102,16 +1102,17 @@ void TBackupFile::replaceTargets(RestoreRun& run)
     RestoreRecord& record = *run.record;
     QSet<QString> targets;
     for (const auto& file : run.staged) {
-        targets.insert(file->target());
+        targets.insert(QFileInfo(file->target()).absoluteFilePath());
     }
     // Each target's old file and its journals go aside, a journal the archive itself brings
     // back excepted: a journal left beside the restored file would be played into it.
     std::vector<RestoreTarget> plan;
     QStringList folders;
     for (const auto& file : run.staged) {
+        // Absolute, as the record keeps them.
         RestoreTarget target;
-        target.target = file->target();
-        target.staged = file->path();
+        target.target = QFileInfo(file->target()).absoluteFilePath();
+        target.staged = QFileInfo(file->path()).absoluteFilePath();
         if (filesteps::present(target.target)) {
             target.aside = leftovers::asideName(target.target);
         }

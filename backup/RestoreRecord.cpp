@@ -178,8 +178,8 @@ bool readRecord(const QString& path, Recorded& recorded)
     return true;
 }
 
-// A record names only absolute paths of its own making; one that names nothing else is
-// read as it stands.
+// Finishes the restore the record tells of when every target holds its restored file, and
+// undoes it otherwise. The record names absolute paths, so it reads the same from anywhere.
 bool settleRecord(const QString& path)
 {
     Recorded r;

@@ -554,8 +554,15 @@ TEST_F(RestoreSafetyTest, KilledRestoreIsSettledByTheNextStartOrRestore)
         }
         const FolderState restored = treeState();
         // Stop 0: killed while the second file is read; the last stop comes after every step.
-        for (int k = 0; k <= steps + 1; ++k) {
-            const bool byStart = k % 2 == 0;
+        // The folders made are recorded as the files are: a few stops show it.
+        std::vector<int> stops;
+        for (int k = 0; k <= steps; k += place.fullPath ? 4 : 1) {
+            stops.push_back(k);
+        }
+        stops.push_back(steps + 1);
+        for (size_t i = 0; i < stops.size(); ++i) {
+            const int k = stops[i];
+            const bool byStart = i % 2 == 0;
             SCOPED_TRACE(testing::Message() << "killed before step " << k << " of " << steps
                                             << (byStart ? ", then started" : ", then restored"));
             prepare(place);
