@@ -46,7 +46,7 @@ class RestoreRecord final
 public:
     static constexpr const char* kFileName = ".savrel-restore";
 
-    // Finishes or undoes the restore stopped whose record `folder` keeps, then removes the
+    // Finishes or undoes the stopped restore whose record `folder` keeps, then removes the
     // temporaries stopped restores and backups left in `folder`. False when a stopped
     // restore could not be settled; its record stays for the next try.
     static bool settleLeftovers(const QString& folder);
