@@ -4,6 +4,8 @@
 #include "backup/BlockCodec.h"
 #include "backup/BlockPool.h"
 #include "backup/DosDate.h"
+#include "backup/FileSteps.h"
+#include "backup/RestoreRecord.h"
 
 #include "forms/Dialogs.h"
 
@@ -13,17 +15,15 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QtEndian>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -189,51 +189,29 @@ QString existingSpelling(const QString& target)
     return found.isEmpty() ? target : folder.filePath(found);
 }
 
-// The folders that making `folder` would create, deepest first.
-QStringList missingFolders(const QString& folder)
-{
-    QStringList missing;
-    QDir dir(folder);
-    while (!dir.exists()) {
-        missing.append(dir.absolutePath());
-        if (!dir.cdUp()) {
-            break;
-        }
-    }
-    return missing;
-}
-
 } // namespace
 
-// A restored file's bytes in a temporary file beside its target. The target is replaced
-// only by replace(), an atomic rename; until then the target is untouched, and a staged
-// file that is dropped takes its temporary with it.
+// A restored file's bytes in a temporary file beside its target. The target is untouched
+// until the whole archive has been read; the restore's record names the temporary before
+// it is made, and removes it with the rest of what the restore made.
 class TBackupFile::StagedFile final
 {
 public:
     explicit StagedFile(const QString& target) : m_target(target) {}
-    ~StagedFile()
-    {
-        if (!m_replaced) {
-            m_file.close();
-            if (!m_file.fileName().isEmpty()) {
-                QFile::remove(m_file.fileName());
-            }
-        }
-    }
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
     // Creates the temporary; a new file of that name, never one that is there.
-    bool create()
+    bool create(RestoreRecord& record)
     {
         if (QFileInfo(m_target).isDir()) {
             return false;
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name =
-                m_target + u'.' +
-                QString::number(QRandomGenerator::global()->generate() % 0x1000000u, 36);
+            const QString name = leftovers::stagedName(m_target);
+            if (!record.noteStaged(QFileInfo(name).absoluteFilePath())) {
+                break;
+            }
             m_file.setFileName(name);
             if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 // A replaced file keeps its permissions, as an overwritten one would.
@@ -258,6 +236,7 @@ public:
         return m_file;
     }
     const QString& target() const { return m_target; }
+    QString path() const { return m_file.fileName(); }
 
     // Gathers the bytes into large writes, and hands what has come so far to the disk
     // now and then, so that the sync before the rename finds little left to write.
@@ -292,25 +271,6 @@ public:
         return m_file.error() == QFileDevice::NoError;
     }
 
-    // As a save of a document would: the rename must not reach the disk before the bytes.
-    void syncToDisk() const
-    {
-        QFile sealed(m_file.fileName());
-        if (sealed.open(QIODevice::ReadOnly)) {
-            ::fsync(sealed.handle());
-        }
-    }
-
-    bool replace()
-    {
-        if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
-                        QFile::encodeName(m_target).constData()) != 0) {
-            return false;
-        }
-        m_replaced = true;
-        return true;
-    }
-
 private:
     static constexpr qint64 kWriteSize = qint64(1) << 20;
     static constexpr qint64 kWritebackStep = qint64(8) << 20;
@@ -336,7 +296,6 @@ private:
     QFile m_file;
     qint64 m_written = 0;
     qint64 m_handed = 0; // bytes whose writing to the disk has been started
-    bool m_replaced = false;
 };
 
 QString ErrorText(int code)
@@ -378,7 +337,8 @@ struct TBackupFile::BackupRun {
 
     QString archiveName; // first volume; empty on a stream
     QIODevice* archive = nullptr;
-    std::unique_ptr<QFile> volume;
+    std::unique_ptr<QFile> volume; // the part that takes volumeName when complete
+    QString volumeName;
     int volumeNumber = 1;
     bool chunkInVolume = false;
     QFile* source = nullptr;
@@ -425,9 +385,12 @@ struct TBackupFile::RestoreRun {
     std::unique_ptr<StagedFile> target;
     QString targetName;
     qint32 targetDate = 0;
-    // Complete files waiting for the whole archive to prove sound, in archive order.
+    // Complete files waiting for the whole archive to prove sound, in archive order; one
+    // per target, the last entry of a name.
     std::vector<std::unique_ptr<StagedFile>> staged;
-    QStringList createdFolders; // made for targets; removed again when nothing is replaced
+    int stagedEntries = 0;
+    // Names what the restore makes and does; removed with it.
+    std::unique_ptr<RestoreRecord> record;
     int workers = 0;
     std::unique_ptr<BlockPool> pool; // made for the first segment written
     MessagePace messages;
@@ -552,6 +515,9 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
     CollectRun collect;
     if (!onStream) {
         collect.archivePath = QFileInfo(archiveName).absoluteFilePath().toLower();
+        // What a backup of this name stopped part-way left; what cannot be settled now is
+        // tried again next time, and is never taken for a volume.
+        leftovers::removeVolumeParts(archiveName);
     }
     for (const QString& pattern : patterns) {
         CollectFiles(pattern, collect);
@@ -603,10 +569,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
             }
         } else {
             run.archiveName = archiveName;
-            run.volume = std::make_unique<QFile>(archiveName);
-            if (run.volume->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                run.archive = run.volume.get();
-            } else {
+            if (!openVolume(run, archiveName)) {
                 fail(beCannotWriteArchive);
             }
         }
@@ -632,6 +595,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
             isList ? QByteArray(kFileListName) : toArchiveText(lowerAscii(path).trimmed());
         if (!writeText(*run.archive, name)) {
             m_errorCode = beCannotWriteArchive;
+            dropVolume(run);
             throw EBackupError(beCannotWriteArchive);
         }
         QFile source(path);
@@ -658,15 +622,13 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
     }
 
     if (m_continue) {
-        if (writeInt32(*run.archive, 0) && (onStream || run.volume->flush())) {
+        if (writeInt32(*run.archive, 0) && (onStream || completeVolume(run))) {
             result = true;
         } else {
             fail(beCannotWriteArchive);
         }
     }
-    if (run.volume) {
-        run.volume->close();
-    }
+    dropVolume(run);
     listFile.reset();
     if (OnProgress) {
         bool go = m_continue;
@@ -762,23 +724,85 @@ void TBackupFile::WriteSegment(BackupRun& run)
     }
     ++run.volumeNumber;
     const QByteArray record = QByteArray(kVolumeMark) + volumeDigits(run.volumeNumber);
-    if (!writeText(archive, record) || !run.volume->flush()) {
+    // The volume is complete before the operator is asked to change the disk.
+    if (!writeText(archive, record) || !completeVolume(run)) {
         fail(beCannotWriteArchive);
         return;
     }
-    run.volume->close();
     if (!askForDisk(quint16(run.volumeNumber))) {
         m_continue = false;
         return;
     }
-    run.volume =
-        std::make_unique<QFile>(volumeFileName(run.archiveName, volumeDigits(run.volumeNumber)));
-    if (!run.volume->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QString next = volumeFileName(run.archiveName, volumeDigits(run.volumeNumber));
+    // A disk that another backup of this name stopped on.
+    leftovers::removeVolumeParts(next);
+    if (!openVolume(run, next)) {
         fail(beCannotWriteArchive);
         return;
     }
-    run.archive = run.volume.get();
     run.chunkInVolume = false;
+}
+
+bool TBackupFile::openVolume(BackupRun& run, const QString& name)
+{
+    run.volumeName = name;
+    run.volume = std::make_unique<QFile>(leftovers::volumePartName(name));
+    if (!run.volume->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        run.volume.reset();
+        run.archive = nullptr;
+        return false;
+    }
+    run.archive = run.volume.get();
+    return true;
+}
+
+bool TBackupFile::completeVolume(BackupRun& run)
+{
+    std::unique_ptr<QFile> part = std::move(run.volume);
+    run.archive = nullptr;
+    const QString& name = run.volumeName;
+    bool written = part->flush() && filesteps::syncHandle(part->handle(), part->fileName());
+    part->close();
+    written = written && part->error() == QFileDevice::NoError;
+    if (!written) {
+        filesteps::removeFile(part->fileName());
+        return false;
+    }
+    // An earlier volume of the name swaps places with the new one, so that until the new
+    // one is on the disk under the name it can be swapped back; a file system that cannot
+    // swap (a floppy's) takes the new volume over it.
+    const bool earlier = filesteps::present(name);
+    const bool swapped = earlier && filesteps::exchangeFiles(part->fileName(), name);
+    const bool renamed =
+        swapped || ((!earlier || errno == EINVAL) && filesteps::renameFile(part->fileName(), name));
+    const bool placed = renamed && filesteps::syncFolder(QFileInfo(name).absolutePath());
+    if (!placed && swapped) {
+        filesteps::exchangeFiles(part->fileName(), name);
+    } else if (!placed && renamed && !earlier) {
+        filesteps::removeFile(name);
+    }
+    // The new volume that failed, or the earlier one it replaced; a backup of this name or
+    // the tool's start removes what cannot be removed now.
+    if (!renamed || swapped) {
+        filesteps::removeFile(part->fileName());
+    }
+    return placed;
+}
+
+void TBackupFile::dropVolume(BackupRun& run)
+{
+    if (!run.volume) {
+        return;
+    }
+    run.volume->close();
+    filesteps::removeFile(run.volume->fileName());
+    run.volume.reset();
+    run.archive = nullptr;
+}
+
+bool TBackupFile::CleanUpLeftovers(const QString& folder)
+{
+    return RestoreRecord::settleLeftovers(folder);
 }
 
 bool TBackupFile::resolveTarget(const QString& stored, const QString& destination,
@@ -833,15 +857,28 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
 
     RestoreRun run;
     run.workers = m_workerCount;
-    if (archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0) {
+    const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
+    if (onStream ? m_restoreStream == nullptr : !QFileInfo(archiveName).isFile()) {
+        return false;
+    }
+
+    QString folder = destination;
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    // What an earlier restore or backup stopped here left is settled first; a restore
+    // that cannot be settled must not be overlaid by another.
+    const QString recordFolder = folder.isEmpty() ? QDir::tempPath() : folder;
+    if (!CleanUpLeftovers(recordFolder)) {
+        m_errorCode = beCannotReadFile;
+        ReportError(m_errorCode);
+        return false;
+    }
+    run.record = std::make_unique<RestoreRecord>(recordFolder);
+
+    if (onStream) {
         run.archive = m_restoreStream;
-        if (run.archive == nullptr) {
-            return false;
-        }
     } else {
-        if (!QFileInfo(archiveName).isFile()) {
-            return false;
-        }
         run.archiveName = archiveName;
         run.volume = std::make_unique<QFile>(archiveName);
         if (!run.volume->open(QIODevice::ReadOnly)) {
@@ -849,11 +886,6 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
             throw EBackupError(beCannotReadArchive);
         }
         run.archive = run.volume.get();
-    }
-
-    QString folder = destination;
-    if (!folder.isEmpty() && !folder.endsWith(u'/')) {
-        folder += u'/';
     }
 
     try {
@@ -915,12 +947,17 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
             }
             if (doRestore) {
                 const QString targetFolder = QFileInfo(target).absolutePath();
-                const QStringList missing = missingFolders(targetFolder);
-                QDir().mkpath(targetFolder);
-                for (const QString& made : missing) {
-                    if (QFileInfo(made).isDir()) {
-                        run.createdFolders.append(made);
+                for (const QString& missing : filesteps::missingFolders(targetFolder)) {
+                    if (!run.record->noteFolder(missing)) {
+                        fail(beCannotReadFile);
+                        break;
                     }
+                    if (!QDir().mkdir(missing)) {
+                        break;
+                    }
+                }
+                if (!m_continue) {
+                    break;
                 }
                 doRestore = QFileInfo(targetFolder).isDir();
             }
@@ -938,7 +975,7 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
             run.target = std::make_unique<StagedFile>(target);
             run.targetName = target;
             run.targetDate = date;
-            if (!run.target->create()) {
+            if (!run.target->create(*run.record)) {
                 run.target.reset();
                 fail(beCannotReadFile);
                 break;
@@ -1048,47 +1085,94 @@ void TBackupFile::finishFile(RestoreRun& run)
         fail(beCannotReadFile);
         return;
     }
+    // A later entry of the same name replaces what an earlier one restored.
+    std::erase_if(run.staged, [&](const std::unique_ptr<StagedFile>& earlier) {
+        return earlier->target() == file->target();
+    });
     run.staged.push_back(std::move(file));
+    ++run.stagedEntries;
 }
 
 void TBackupFile::replaceTargets(RestoreRun& run)
 {
+    if (run.staged.empty()) {
+        dropStaged(run);
+        return;
+    }
+    RestoreRecord& record = *run.record;
     QSet<QString> targets;
     for (const auto& file : run.staged) {
-        targets.insert(file->target());
-        file->syncToDisk();
+        targets.insert(QFileInfo(file->target()).absoluteFilePath());
     }
+    // Each target's old file and its journals go aside, a journal the archive itself brings
+    // back excepted: a journal left beside the restored file would be played into it.
+    std::vector<RestoreTarget> plan;
+    QStringList folders;
     for (const auto& file : run.staged) {
-        if (!file->replace()) {
-            fail(beCannotReadFile);
-            break;
+        // Absolute, as the record keeps them.
+        RestoreTarget target;
+        target.target = QFileInfo(file->target()).absoluteFilePath();
+        target.staged = QFileInfo(file->path()).absoluteFilePath();
+        if (filesteps::present(target.target)) {
+            target.aside = leftovers::asideName(target.target);
         }
-        ++m_processedCount;
-    }
-    // A journal of the replaced file would be played into the restored one; one that the
-    // archive itself brought back belongs to it.
-    for (const auto& file : run.staged) {
         for (const char* suffix : kStaleCompanions) {
-            const QString companion = file->target() + QLatin1String(suffix);
-            if (!targets.contains(companion) && QFileInfo::exists(companion) &&
-                !QFile::remove(companion)) {
-                fail(beCannotReadFile);
+            const QString companion = target.target + QLatin1String(suffix);
+            if (!targets.contains(companion) && filesteps::present(companion)) {
+                target.companions.push_back({companion, leftovers::asideName(companion)});
             }
         }
+        plan.push_back(target);
+        folders.append(QFileInfo(target.target).absolutePath());
     }
+    for (const QString& made : record.madeFolders()) {
+        folders.append(QFileInfo(made).path());
+    }
+    folders.removeDuplicates();
+
+    // The restored bytes are on the disk before any name changes, and the plan before the
+    // first rename. Every old name is free before a restored file takes one.
+    bool placed = true;
+    for (const auto& file : run.staged) {
+        placed = placed && filesteps::syncFile(file->path());
+    }
+    placed = placed && record.notePlan(plan);
+    for (const RestoreTarget& target : plan) {
+        placed = placed &&
+                 (target.aside.isEmpty() || filesteps::renameFile(target.target, target.aside));
+        for (const RestoreTarget::Moved& companion : target.companions) {
+            placed = placed && filesteps::renameFile(companion.live, companion.aside);
+        }
+    }
+    for (const RestoreTarget& target : plan) {
+        placed = placed && filesteps::renameFile(target.staged, target.target);
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        placed = placed && filesteps::syncFolder(folder);
+    }
+    bool undoable = true;
+    placed = placed && record.noteDone(undoable);
     run.staged.clear();
+    if (!placed) {
+        fail(beCannotReadFile);
+        // What cannot be undone now is settled when the tool starts or restores again.
+        if (undoable) {
+            record.undo();
+        }
+        return;
+    }
+    // Every target is in place; what is left of the old files goes now or at the next start.
+    record.finish();
+    m_processedCount = run.stagedEntries;
 }
 
 void TBackupFile::dropStaged(RestoreRun& run)
 {
     run.target.reset();
     run.staged.clear();
-    std::sort(run.createdFolders.begin(), run.createdFolders.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& folder : std::as_const(run.createdFolders)) {
-        QDir().rmdir(folder); // only when empty
+    if (run.record) {
+        run.record->drop();
     }
-    run.createdFolders.clear();
 }
 
 void TBackupFile::ReadSegment(RestoreRun& run, bool write, bool tagRead)

@@ -116,20 +116,30 @@ public:
 
     // Stores every file matched by `patterns` (a path with a file name or mask,
     // optionally followed by " /s" for its subfolders too) into the archive `archiveName`.
-    // True when the end record was written. Throws EBackupError only when an entry name
-    // cannot be written.
+    // True when the end record was written. Each volume is written beside its name and
+    // takes it when complete, so a backup that fails or stops leaves an earlier archive of
+    // that name as it was, apart from the volumes it completed. Throws EBackupError only
+    // when an entry name cannot be written.
     bool BackupFiles(const QStringList& patterns, const QString& archiveName);
 
     // Restores the archive whose first volume is `archiveName` into `destination` (a
     // folder; empty means the stored paths). True when no error occurred and nothing
     // stopped it. A missing archive gives false with no message. Each file is written
     // to a temporary file beside its target; only when the whole archive has been read
-    // to its end record are the targets replaced, each by an atomic rename, and the
-    // stale -journal, -wal and -shm files beside them removed. A restore that fails or
-    // is stopped replaces nothing and leaves no temporary. ProcessedCount counts the
-    // files replaced. Names that would lead outside the destination are skipped. Throws
-    // EBackupError when the archive is unreadable outside a file being written.
+    // to its end record are the targets replaced: every one, or none. The old files and
+    // their stale -journal, -wal and -shm files are moved aside first and put back on any
+    // failure, so no restored file ever lies beside a journal not its own. A restore that
+    // fails or is stopped replaces nothing and leaves no temporary; one that is killed is
+    // finished or undone by CleanUpLeftovers. ProcessedCount counts the files replaced.
+    // Names that would lead outside the destination are skipped. Throws EBackupError when
+    // the archive is unreadable outside a file being written.
     bool RestoreArchive(const QString& archiveName, const QString& destination);
+
+    // Finishes or undoes a restore into `folder` that was stopped part-way (the process
+    // killed, the machine off), and removes the temporaries stopped restores and backups
+    // left there. Every restore does it first; the tool does it at its start. False when
+    // a stopped restore could not be settled; it is tried again the next time.
+    static bool CleanUpLeftovers(const QString& folder);
 
     // 100 - segment bytes * 100 / input bytes (truncated), 0 when nothing was read.
     int CompressionPercent() const;
@@ -161,6 +171,9 @@ private:
     void nextVolume(RestoreRun& run, const QByteArray& record);
     void finishFile(RestoreRun& run);
     void replaceTargets(RestoreRun& run);
+    bool openVolume(BackupRun& run, const QString& name);
+    bool completeVolume(BackupRun& run);
+    void dropVolume(BackupRun& run);
     void dropStaged(RestoreRun& run);
     bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;
     bool askForDisk(quint16 diskId);

@@ -1,5 +1,6 @@
 #include "backup/SavrelApp.h"
 
+#include "backup/BackupFile.h"
 #include "backup/Tback.h"
 
 #include "forms/Dialogs.h"
@@ -13,6 +14,9 @@ int RunSavrel(QApplication& app)
     UseChineseLanguage();
     QApplication::setApplicationName(QStringLiteral("Savrel"));
     setApplicationTitle(QStringLiteral("Talvex数据库备份-恢复工具"));
+    // A restore stopped part-way is finished or undone before anything reads the folder;
+    // what cannot be settled now is tried again by the next start or restore.
+    TBackupFile::CleanUpLeftovers(ProgramFolder());
     Tback back(ProgramFolder());
     QObject::connect(&back, &QDialog::finished, &app, &QCoreApplication::quit);
     back.show();

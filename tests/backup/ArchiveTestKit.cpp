@@ -1,5 +1,6 @@
 #include "ArchiveTestKit.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -8,6 +9,10 @@
 
 #include <zlib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <random>
 #include <stdexcept>
 
@@ -82,6 +87,78 @@ QStringList filesBelow(const QString& folder)
     }
     result.sort();
     return result;
+}
+
+QStringList foldersBelow(const QString& folder)
+{
+    QStringList result;
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir base(folder);
+    while (it.hasNext()) {
+        result.append(base.relativeFilePath(it.next()));
+    }
+    result.sort();
+    return result;
+}
+
+StepFault::StepFault(int failAt, std::optional<filesteps::Step> only) : m_failAt(failAt)
+{
+    filesteps::setHook([this, only, counted = 0](filesteps::Step step, const QString&) mutable {
+        m_kinds.push_back(step);
+        if ((!only || step == *only) && ++counted == m_failAt) {
+            m_failedIndex = steps() - 1;
+            return false;
+        }
+        return true;
+    });
+}
+
+bool StepFault::failedRemoving() const
+{
+    return m_failedIndex >= 0 && m_kinds[size_t(m_failedIndex)] == filesteps::Step::Remove;
+}
+
+StepFault::~StepFault()
+{
+    filesteps::setHook({});
+}
+
+namespace
+{
+
+constexpr int kStoppedAtStep = 42;
+
+} // namespace
+
+bool stoppedAt(int stopAt, const std::function<void()>& work, std::optional<filesteps::Step> only)
+{
+    // The child has no threads but this one: whatever would paint a window there waits
+    // for drawing threads it does not have. What is pending is done here first.
+    QCoreApplication::processEvents();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    if (child == 0) {
+        ::alarm(20); // a child that hangs fails the test instead of stopping it
+        int steps = 0;
+        filesteps::setHook([&steps, stopAt, only](filesteps::Step step, const QString&) {
+            if ((!only || step == *only) && ++steps == stopAt) {
+                ::_exit(kStoppedAtStep);
+            }
+            return true;
+        });
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("cannot wait for the child");
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == kStoppedAtStep;
 }
 
 qint32 dosDate(const QDateTime& local)

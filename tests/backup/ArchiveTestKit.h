@@ -8,6 +8,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "backup/FileSteps.h"
+
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace archivekit
@@ -24,6 +28,36 @@ QByteArray readFile(const QString& path);
 void setModified(const QString& path, const QDateTime& modified);
 // Every file below `folder`, as paths relative to it, sorted.
 QStringList filesBelow(const QString& folder);
+
+// Every folder below `folder`, as paths relative to it, sorted.
+QStringList foldersBelow(const QString& folder);
+
+// Counts the archive component's file steps (renames, removals, syncs) while it lives, and
+// makes the `failAt`-th fail (0: none fails), counting only steps of the kind `only` if given.
+class StepFault
+{
+public:
+    explicit StepFault(int failAt = 0, std::optional<filesteps::Step> only = std::nullopt);
+    ~StepFault();
+    StepFault(const StepFault&) = delete;
+    StepFault& operator=(const StepFault&) = delete;
+    int steps() const { return int(m_kinds.size()); }
+    // The kind of each step so far, in order.
+    const std::vector<filesteps::Step>& kinds() const { return m_kinds; }
+    // Whether the step that failed was a removal, which may come after everything is in place.
+    bool failedRemoving() const;
+
+private:
+    int m_failAt = 0;
+    int m_failedIndex = -1;
+    std::vector<filesteps::Step> m_kinds;
+};
+
+// Runs `work` in a child process that ends, as a kill would, just before its `stopAt`-th
+// file step (of the kind `only` if given), and otherwise when `work` returns (or ends the
+// process itself). True when the child ended at that step. No window may be showing.
+bool stoppedAt(int stopAt, const std::function<void()>& work,
+               std::optional<filesteps::Step> only = std::nullopt);
 
 // The DOS form of a local date, computed here on its own.
 qint32 dosDate(const QDateTime& local);

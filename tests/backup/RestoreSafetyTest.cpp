@@ -12,6 +12,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtEndian>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <random>
@@ -100,6 +103,52 @@ protected:
         return state;
     }
 
+    // The files and, as "name/", the folders below the destination.
+    FolderState treeState() const
+    {
+        FolderState state = folderState();
+        for (const QString& folder : foldersBelow(dest())) {
+            state.insert(folder + u'/', QByteArray());
+        }
+        return state;
+    }
+
+    // Where the targets are replaced: the live files of a program folder with their
+    // journals, or an empty folder that the stored paths lead below, so that the restore
+    // makes several folders, one inside the other.
+    struct Place {
+        const char* what;
+        bool fullPath;
+    };
+    static constexpr Place kPlaces[] = {{"over the live files", false},
+                                        {"into folders the restore makes", true}};
+    FolderState prepare(const Place& place) const
+    {
+        if (place.fullPath) {
+            QDir(dest()).removeRecursively();
+            QDir().mkpath(dest());
+        } else {
+            liveFolder();
+        }
+        return treeState();
+    }
+
+    // The clean volumes restored as the tool restores them, without assertions, so that it
+    // can run in a child process.
+    bool restoreClean(bool fullPath, const TBackupFile::TProgressEvent& progress = {}) const
+    {
+        TBackupFile restore;
+        restore.OnError = [](TBackupFile&, int, const QString&) {};
+        restore.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+        restore.OnProgress = progress;
+        restore.setRestoreFullPath(fullPath);
+        try {
+            return restore.RestoreArchive(path(QStringLiteral("bad/a.bck")), dest());
+        } catch (const EBackupError&) {
+            return false;
+        }
+    }
+
     // Lays the volumes out as "bad/a.bck", "bad/a.002".
     void lay(const std::vector<QByteArray>& parts) const
     {
@@ -175,6 +224,29 @@ protected:
     std::vector<QByteArray> m_clean;
     Layout m_layout;
 };
+
+// What is left of a stopped restore is known by its names.
+FolderState withoutLeftovers(FolderState state)
+{
+    state.removeIf([](const auto& file) {
+        return file.key().contains(QLatin1String(".savrel-")) ||
+               file.key().endsWith(QLatin1String(".savrel-restore"));
+    });
+    return state;
+}
+
+// The journal beside the database is its own: the live journal beside the live file, none
+// beside the restored one, which the archive brings without a journal.
+void expectOwnJournal(const FolderState& state)
+{
+    const QString database = QStringLiteral("qoru_data.mdb");
+    if (state.value(database) == "LIVE DATABASE") {
+        EXPECT_EQ(state.value(database + QStringLiteral("-journal")), "LIVE JOURNAL");
+    } else {
+        EXPECT_FALSE(state.contains(database + QStringLiteral("-journal")));
+        EXPECT_FALSE(state.contains(database + QStringLiteral("-wal")));
+    }
+}
 
 QByteArray patched(QByteArray bytes, qsizetype at, const QByteArray& with)
 {
@@ -414,4 +486,204 @@ TEST_F(RestoreSafetyTest, SeededDamageNeverMakesALiveFileWorse)
     // The damage reached both outcomes often enough to mean something.
     EXPECT_GT(failed, 800);
     EXPECT_GT(archived + otherBytes, 100);
+}
+
+// A failure at any rename, sync or removal of the replacement fails the restore and leaves
+// every live file as it was; only a removal, once every target is in place, may fail
+// after every one has been restored. The tool's next start removes what such a failure
+// left. A failed restore leaves none of the folders it made.
+TEST_F(RestoreSafetyTest, FailedStepLeavesEveryFileOldOrEveryFileRestored)
+{
+    lay(m_clean);
+    for (const Place& place : kPlaces) {
+        SCOPED_TRACE(place.what);
+        const FolderState before = prepare(place);
+        int steps = 0;
+        {
+            const StepFault count;
+            ASSERT_TRUE(restoreClean(place.fullPath));
+            steps = count.steps();
+            // The renames reach the disk before the restore says it is done.
+            const auto& kinds = count.kinds();
+            const auto lastRename =
+                std::find(kinds.rbegin(), kinds.rend(), filesteps::Step::Rename);
+            EXPECT_NE(std::find(kinds.rbegin(), lastRename, filesteps::Step::SyncFolder),
+                      lastRename);
+        }
+        const FolderState restored = treeState();
+        ASSERT_NE(restored, before);
+        if (!place.fullPath) {
+            ASSERT_EQ(restored, *expectedAfter(m_clean, before));
+        }
+        int failed = 0;
+        for (int k = 1; k <= steps; ++k) {
+            SCOPED_TRACE(testing::Message() << "step " << k << " of " << steps << " fails");
+            prepare(place);
+            bool succeeded = false;
+            {
+                const StepFault fault(k);
+                succeeded = restoreClean(place.fullPath);
+                if (!fault.failedRemoving()) {
+                    EXPECT_FALSE(succeeded);
+                }
+            }
+            failed += succeeded ? 0 : 1;
+            EXPECT_EQ(withoutLeftovers(treeState()), succeeded ? restored : before);
+            EXPECT_TRUE(TBackupFile::CleanUpLeftovers(dest()));
+            const FolderState after = treeState();
+            EXPECT_EQ(after, succeeded ? restored : before);
+            expectOwnJournal(after);
+        }
+    }
+}
+
+// A restore killed at any of those steps, or while it reads the archive, is finished or
+// undone by the tool's next start or by the next restore: every live file old or every one
+// restored, no journal beside a file that is not its own, nothing the restore made left.
+TEST_F(RestoreSafetyTest, KilledRestoreIsSettledByTheNextStartOrRestore)
+{
+    lay(m_clean);
+    for (const Place& place : kPlaces) {
+        SCOPED_TRACE(place.what);
+        const FolderState before = prepare(place);
+        int steps = 0;
+        {
+            const StepFault count;
+            ASSERT_TRUE(restoreClean(place.fullPath));
+            steps = count.steps();
+        }
+        const FolderState restored = treeState();
+        // Stop 0: killed while the second file is read; the last stop comes after every step.
+        // The folders made are recorded as the files are: a few stops show it.
+        std::vector<int> stops;
+        for (int k = 0; k <= steps; k += place.fullPath ? 4 : 1) {
+            stops.push_back(k);
+        }
+        stops.push_back(steps + 1);
+        for (size_t i = 0; i < stops.size(); ++i) {
+            const int k = stops[i];
+            const bool byStart = i % 2 == 0;
+            SCOPED_TRACE(testing::Message() << "killed before step " << k << " of " << steps
+                                            << (byStart ? ", then started" : ", then restored"));
+            prepare(place);
+            const bool stopped = stoppedAt(k, [&] {
+                restoreClean(place.fullPath, [k](TBackupFile&, const QString& name, int, bool&) {
+                    if (k == 0 && name.endsWith(QLatin1String("notes.txt"))) {
+                        ::_exit(0);
+                    }
+                });
+            });
+            EXPECT_EQ(stopped, k >= 1 && k <= steps);
+            if (byStart) {
+                EXPECT_TRUE(TBackupFile::CleanUpLeftovers(dest()));
+            } else {
+                EXPECT_TRUE(restoreClean(place.fullPath));
+            }
+            const FolderState after = treeState();
+            if (k == 0) {
+                EXPECT_EQ(after, before);
+            } else if (byStart && after != restored) {
+                EXPECT_EQ(after, before);
+            } else {
+                EXPECT_EQ(after, restored);
+            }
+            expectOwnJournal(after);
+        }
+    }
+}
+
+// A backup that fails at any of its file steps, is stopped while it writes, or is killed at
+// any step or while it writes, leaves the earlier one-volume archive of its name as it was;
+// one past its last step leaves the new archive whole. What a killed one left beside the
+// archive is removed by the tool's next start or the next backup of that name.
+TEST_F(RestoreSafetyTest, BackupLeavesTheEarlierArchiveUnlessItCompletes)
+{
+    const QString out = path(QStringLiteral("out"));
+    const QString archive = path(QStringLiteral("out/a.bck"));
+    const auto backup = [&](const TBackupFile::TProgressEvent& progress = {}) {
+        TBackupFile component;
+        component.OnError = [](TBackupFile&, int, const QString&) {};
+        component.OnProgress = progress;
+        try {
+            return component.BackupFiles({path(QStringLiteral("src/qoru_data.mdb"))}, archive);
+        } catch (const EBackupError&) {
+            return false;
+        }
+    };
+    // Stops (or kills) the backup while it writes the database's blocks.
+    const auto midway = [](bool kill) -> TBackupFile::TProgressEvent {
+        return [kill](TBackupFile&, const QString& name, int, bool& go) {
+            if (name.endsWith(QLatin1String("qoru_data.mdb"))) {
+                if (kill) {
+                    ::_exit(0);
+                }
+                go = false;
+            }
+        };
+    };
+    QDir().mkpath(out);
+    {
+        TBackupFile earlier;
+        ASSERT_TRUE(earlier.BackupFiles({path(QStringLiteral("src/notes.txt"))}, archive));
+    }
+    const QByteArray old = readFile(archive);
+    const auto reset = [&] {
+        QDir(out).removeRecursively();
+        writeFile(archive, old);
+    };
+    const QStringList alone{QStringLiteral("a.bck")};
+
+    reset();
+    int steps = 0;
+    {
+        const StepFault count;
+        ASSERT_TRUE(backup());
+        steps = count.steps();
+    }
+    const QByteArray complete = readFile(archive);
+    ASSERT_TRUE(parse({complete}).ok);
+    ASSERT_NE(complete, old);
+    EXPECT_EQ(filesBelow(out), alone);
+
+    // Step 0: stopped while writing.
+    for (int k = 0; k <= steps; ++k) {
+        SCOPED_TRACE(testing::Message() << "step " << k << " of " << steps << " fails");
+        reset();
+        bool done = false;
+        if (k == 0) {
+            done = backup(midway(false));
+        } else {
+            const StepFault fault(k);
+            done = backup();
+            if (!fault.failedRemoving()) {
+                EXPECT_FALSE(done);
+            }
+        }
+        EXPECT_EQ(readFile(archive), done ? complete : old);
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out));
+        EXPECT_EQ(filesBelow(out), alone);
+        EXPECT_EQ(readFile(archive), done ? complete : old);
+    }
+    // Kill 0: while writing; the last comes after every step.
+    for (int k = 0; k <= steps + 1; ++k) {
+        const bool byStart = k % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "killed before step " << k << " of " << steps
+                                        << (byStart ? ", then started" : ", then backed up"));
+        reset();
+        EXPECT_EQ(
+            stoppedAt(k, [&] { backup(k == 0 ? midway(true) : TBackupFile::TProgressEvent()); }),
+            k >= 1 && k <= steps);
+        const QByteArray left = readFile(archive);
+        EXPECT_TRUE(left == old || left == complete);
+        if (k == 0) {
+            EXPECT_EQ(left, old);
+        }
+        if (byStart) {
+            EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out));
+        } else {
+            EXPECT_TRUE(backup());
+        }
+        EXPECT_EQ(filesBelow(out), alone);
+        EXPECT_EQ(readFile(archive), byStart ? left : complete);
+    }
 }

@@ -1,10 +1,12 @@
 #include "ArchiveTestKit.h"
 
+#include "backup/SavrelApp.h"
 #include "backup/Tback.h"
 
 #include "forms/Controls.h"
 #include "forms/OperatorActions.h"
 #include "forms/ScriptedDialogHost.h"
+#include "shell/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
@@ -239,6 +243,54 @@ TEST_F(TbackTest, DamagedArchiveLeavesTheDatabase)
     EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->BitBtn4->isEnabled());
+}
+
+// A restore whose replacement fails says so over the database as it was, its hot journal
+// still beside it. One killed after the restored file took the name, before the rest was
+// cleared away, is finished when the tool starts again: no old journal beside it.
+TEST_F(TbackTest, FailedOrKilledRestoreKeepsEachJournalWithItsDatabase)
+{
+    const QString archive = archiveOfDatabase();
+    const QString journal = database + QStringLiteral("-journal");
+    const auto live = [&] {
+        writeFile(database, "LIVE", kTbackDate);
+        writeFile(journal, "HOT JOURNAL", kTbackDate);
+    };
+    live();
+    {
+        const StepFault fault(1, filesteps::Step::Rename);
+        restoreFrom(archive);
+    }
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Cannot read file"),
+                                    QStringLiteral("数据库恢复失败！")}));
+    EXPECT_EQ(readFile(database), QByteArray("LIVE"));
+    EXPECT_EQ(readFile(journal), QByteArray("HOT JOURNAL"));
+    EXPECT_EQ(filesBelow(folder), (QStringList{QStringLiteral("qoru_data.mdb"),
+                                               QStringLiteral("qoru_data.mdb-journal")}));
+
+    live();
+    window.reset();
+    EXPECT_TRUE(stoppedAt(
+        1,
+        [&] {
+            TBackupFile restore;
+            restore.OnError = [](TBackupFile&, int, const QString&) {};
+            restore.RestoreArchive(archive, folder);
+        },
+        filesteps::Step::Remove));
+    const ScopedProgramFolder program(folder);
+    const QString name = QCoreApplication::applicationName();
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Tback*>(widget) != nullptr && widget->isVisible()) {
+                widget->close();
+            }
+        }
+    });
+    RunSavrel(*qApp);
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(readFile(database), rowBytes(50000));
+    EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
 }
 
 // While a backup runs the controls are disabled and the window refuses to close.

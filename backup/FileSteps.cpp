@@ -1,0 +1,123 @@
+#include "backup/FileSteps.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace filesteps
+{
+
+namespace
+{
+
+Hook& hook()
+{
+    static Hook installed;
+    return installed;
+}
+
+bool allowed(Step step, const QString& path)
+{
+    if (hook() && !hook()(step, path)) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+void setHook(Hook installed)
+{
+    hook() = std::move(installed);
+}
+
+bool present(const QString& path)
+{
+    struct stat info;
+    return ::lstat(native(path).constData(), &info) == 0;
+}
+
+QStringList missingFolders(const QString& folder)
+{
+    QStringList missing;
+    QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!present(at)) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at) {
+            break;
+        }
+        at = parent;
+    }
+    return missing;
+}
+
+bool renameFile(const QString& from, const QString& to)
+{
+    return allowed(Step::Rename, to) &&
+           std::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+bool exchangeFiles(const QString& from, const QString& to)
+{
+    return allowed(Step::Rename, to) && ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD,
+                                                    native(to).constData(), RENAME_EXCHANGE) == 0;
+}
+
+bool removeFile(const QString& path)
+{
+    if (!allowed(Step::Remove, path)) {
+        return false;
+    }
+    return ::unlink(native(path).constData()) == 0 || errno == ENOENT;
+}
+
+bool syncFile(const QString& path)
+{
+    if (!allowed(Step::OpenForSync, path)) {
+        return false;
+    }
+    const int handle = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
+        return false;
+    }
+    const bool synced = syncHandle(handle, path);
+    ::close(handle);
+    return synced;
+}
+
+bool syncHandle(int handle, const QString& path)
+{
+    return allowed(Step::Sync, path) && ::fsync(handle) == 0;
+}
+
+bool syncFolder(const QString& folder)
+{
+    if (!allowed(Step::SyncFolder, folder)) {
+        return false;
+    }
+    const int handle = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) {
+        return false;
+    }
+    // A file system that cannot sync a folder (EINVAL) keeps its names by other means.
+    const bool synced = ::fsync(handle) == 0 || errno == EINVAL;
+    ::close(handle);
+    return synced;
+}
+
+} // namespace filesteps

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+// The file-system steps that make a restore or a backup final: renames, removals and the
+// syncs that put them on the disk. They all pass through here, so that a test can fail any
+// one of them, or stop the process at it.
+namespace filesteps
+{
+
+enum class Step { Rename, Remove, OpenForSync, Sync, SyncFolder };
+
+// Called before each step with the path it acts on; false makes the step fail without
+// doing it (errno EIO). Without a hook every step runs.
+using Hook = std::function<bool(Step step, const QString& path)>;
+void setHook(Hook hook);
+
+// Whether `path` is there as a name, whatever it names (a link is not followed). Not a step.
+bool present(const QString& path);
+
+// The folders that making `folder` would create, outermost first. Not a step.
+QStringList missingFolders(const QString& folder);
+
+// Replaces `to` when it exists.
+bool renameFile(const QString& from, const QString& to);
+// Swaps the files of the two names at once (a Rename step); false with errno EINVAL where
+// the file system cannot.
+bool exchangeFiles(const QString& from, const QString& to);
+// A file that is not there counts as removed.
+bool removeFile(const QString& path);
+// Opens the closed file `path` and puts its bytes on the disk.
+bool syncFile(const QString& path);
+// Puts the bytes of the open file `handle` (named `path`) on the disk.
+bool syncHandle(int handle, const QString& path);
+// Puts the names in `folder` (renames, removals) on the disk.
+bool syncFolder(const QString& folder);
+
+} // namespace filesteps
