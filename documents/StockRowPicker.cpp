@@ -129,6 +129,7 @@ void TStockRowPicker::buildPicker(QGroupBox* single, QGroupBox* batch, Edit* cod
     QGroupBox* box = r.searchBox = Named(new QGroupBox(this), "GroupBox3");
     r.searchModel = Named(new Edit(box), "Edit11");
     r.searchCode = Named(new Edit(box), "Edit13");
+    r.searchCode->setHoldsCode();
     r.byCategory = Named(new CheckBox(QStringLiteral("按类别查询"), box), "CheckBox1");
     r.category = Named(new ComboBox(box), "ComboBox2");
     r.byBrand = Named(new CheckBox(QStringLiteral("按品牌查询"), box), "CheckBox2");
