@@ -1,8 +1,11 @@
 #include "Fixture.h"
+#include "WindowSettle.h"
 
 #include "core/FormRegistry.h"
 #include "core/Unitdl1.h"
+#include "core/Unitdm1.h"
 #include "core/Unitqoru.h"
+#include "data/Dataset.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
@@ -11,7 +14,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
@@ -39,42 +41,6 @@ namespace geometry
 
 // The longest code the shop keeps: a handset's serial number.
 const QString LongestCode = QStringLiteral("860001000000012");
-
-// Whether the display test runs under a window manager (its launcher says so).
-bool underWindowManager()
-{
-    return !qEnvironmentVariable("QUENDRA_WINDOW_MANAGER").isEmpty();
-}
-
-// Lets the window system map the window; under a window manager, until its frame is
-// known and stands still.
-void settle(QWidget& window)
-{
-    QApplication::processEvents();
-    if (!underWindowManager()) {
-        return;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    QRect last;
-    int still = 0;
-    while (timer.elapsed() < 3000 && still < 5) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        const QWindow* handle = window.windowHandle();
-        const QRect frame = window.frameGeometry();
-        if (qEnvironmentVariableIsSet("GEO_DEBUG")) {
-            fprintf(stderr, "  %lld: %d,%d %dx%d exposed %d margins %d\n", timer.elapsed(), frame.x(), frame.y(), frame.width(), frame.height(), handle && handle->isExposed(), handle ? handle->frameMargins().top() : -1);
-        }
-        if (!handle || !handle->isExposed() || handle->frameMargins().isNull()) {
-            continue;
-        }
-        still = frame == last ? still + 1 : 0;
-        last = frame;
-        if (still == 0) {
-            QThread::msleep(10);
-        }
-    }
-}
 
 bool insideItemView(const QWidget& control)
 {
@@ -105,7 +71,8 @@ QList<QLineEdit*> codeEdits(QWidget& form)
     for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
         const QWidget* owner = edit->parentWidget();
         if (edit->isVisible() && !insideItemView(*edit) &&
-            !qobject_cast<const QAbstractSpinBox*>(owner) && !qobject_cast<const QComboBox*>(owner)) {
+            !qobject_cast<const QAbstractSpinBox*>(owner) &&
+            !qobject_cast<const QComboBox*>(owner)) {
             edits << edit;
         }
     }
@@ -157,9 +124,9 @@ int textRoom(const QLineEdit& edit)
     QStyleOptionFrame option;
     option.initFrom(&edit);
     option.rect = edit.rect();
-    option.lineWidth =
-        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
-                        : 0;
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     const QRect contents =
@@ -187,7 +154,8 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
     if (!form.isVisible()) {
         return; // it closed itself on showing
     }
-    const QString where = mode.isEmpty() ? formClass : formClass + QStringLiteral(" (") + mode + u')';
+    const QString where =
+        mode.isEmpty() ? formClass : formClass + QStringLiteral(" (") + mode + u')';
     for (QLineEdit* edit : codeEdits(form)) {
         const int needed = edit->fontMetrics().horizontalAdvance(LongestCode);
         const int room = textRoom(*edit);
@@ -201,9 +169,6 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
     }
     const QRect screen = form.screen()->availableGeometry();
     const QRect frame = form.frameGeometry();
-    if (qEnvironmentVariableIsSet("GEO_DEBUG")) {
-        fprintf(stderr, "%s frame %d,%d %dx%d geom %d,%d %dx%d exposed %d\n", qPrintable(where), frame.x(), frame.y(), frame.width(), frame.height(), form.x(), form.y(), form.width(), form.height(), form.windowHandle() && form.windowHandle()->isExposed());
-    }
     if (!screen.contains(frame)) {
         faults.frames << QStringLiteral("%1: frame %2 × %3 at (%4, %5) is not inside %6 × %7")
                              .arg(where)
@@ -216,10 +181,12 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
     }
     // It opens no larger than it asks for, or than the least that shows its controls.
     const QSize asked = form.clientSizeAsked();
-    if (mode.isEmpty() && !asked.isEmpty() && form.layout() && !(form.windowState() & Qt::WindowMaximized)) {
+    if (mode.isEmpty() && !asked.isEmpty() && form.layout() &&
+        !(form.windowState() & Qt::WindowMaximized)) {
         const QSize least = asked.expandedTo(form.layout()->totalMinimumSize());
         if (form.width() > least.width() + 1 || form.height() > least.height() + 1) {
-            faults.frames << QStringLiteral("%1: %2 × %3 where it asks for %4 × %5 and needs %6 × %7")
+            faults.frames << QStringLiteral(
+                                 "%1: %2 × %3 where it asks for %4 × %5 and needs %6 × %7")
                                  .arg(where)
                                  .arg(form.width())
                                  .arg(form.height())
@@ -248,7 +215,7 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
 // group it shows, chosen as the operator does.
 void checkModes(const QString& formClass, Form& form, Faults& faults)
 {
-    settle(form);
+    SettleOnScreen(form);
     check(formClass, {}, form, faults);
     for (RadioGroup* group : form.findChildren<RadioGroup*>()) {
         if (!group->isVisible() || !group->isEnabled()) {
@@ -260,7 +227,7 @@ void checkModes(const QString& formClass, Form& form, Faults& faults)
                 continue;
             }
             Operator::click(button);
-            settle(form);
+            SettleOnScreen(form);
             check(formClass, button->text(), form, faults);
         }
     }
@@ -325,6 +292,27 @@ TEST_F(FormGeometry, DISABLED_FormsAsTheyOpen)
         return Fdl1->modalResult();
     });
     Fmain->show();
+    // A stock list of handsets for the pickers.
+    for (int n = 1; n <= 8; ++n) {
+        insert(QStringLiteral("kcfx"),
+               {{QStringLiteral("dh"), QStringLiteral("CGRK202605010%1").arg(n)},
+                {QStringLiteral("ch"), QStringLiteral("86000100000%1").arg(1000 + n)},
+                {QStringLiteral("gg"), QStringLiteral("N95")},
+                {QStringLiteral("pp"), QStringLiteral("诺基亚")},
+                {QStringLiteral("lb"), QStringLiteral("手机")},
+                {QStringLiteral("dw"), QStringLiteral("部")},
+                {QStringLiteral("sl"), 1},
+                {QStringLiteral("dj"), 10000000},
+                {QStringLiteral("je"), 10000000},
+                {QStringLiteral("zk"), 100},
+                {QStringLiteral("ys"), QStringLiteral("黑")},
+                {QStringLiteral("pz"), QStringLiteral("标配")},
+                {QStringLiteral("ghs"), QStringLiteral("华强通讯")},
+                {QStringLiteral("ck"), QStringLiteral("一号库")},
+                {QStringLiteral("kdrq"), QStringLiteral("2026-05-01")},
+                {QStringLiteral("jsr"), QStringLiteral("张三")}});
+    }
+    DM1->AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx"));
     for (const QString& entry : qEnvironmentVariable("QUENDRA_SHOT_FORMS").split(u',')) {
         // "TFwxmx1:1": the form with the second item of its first radio group chosen.
         const QString formClass = entry.section(u':', 0, 0);
@@ -332,18 +320,24 @@ TEST_F(FormGeometry, DISABLED_FormsAsTheyOpen)
         auto* form = qobject_cast<Form*>(FindForm(formClass));
         ASSERT_NE(form, nullptr) << formClass.toStdString();
         dialogs().queueModal([&](Form& shown) {
+            SettleOnScreen(shown);
             if (item > 0) {
                 Operator::click(shown.findChild<RadioGroup*>()->button(item));
             }
-            geometry::settle(shown);
+            // The longest code in each code edit that only shows one, to see it whole.
+            for (QLineEdit* edit : geometry::codeEdits(shown)) {
+                if (edit->isReadOnly() || !edit->isEnabled()) {
+                    edit->setText(geometry::LongestCode);
+                }
+            }
+            SettleOnScreen(shown);
             QElapsedTimer timer;
             timer.start();
             while (timer.elapsed() < 300) {
                 QApplication::processEvents(QEventLoop::AllEvents, 20);
             }
             QGuiApplication::primaryScreen()->grabWindow(0).save(
-                QDir(folder).filePath(QString(entry).replace(u':', u'-') +
-                                      QStringLiteral(".png")));
+                QDir(folder).filePath(QString(entry).replace(u':', u'-') + QStringLiteral(".png")));
             return int(mrCancel);
         });
         ShowModal(*form);
