@@ -73,7 +73,6 @@ public:
     // The edit shows or takes a goods code: it is never narrower than the longest code
     // (a handset's fifteen-digit serial) needs to show whole in its font.
     void setHoldsCode();
-    bool holdsCode() const { return m_holdsCode; }
 
     // What the operator's click does, once the edit has the focus.
     void clickAsOperator() { Q_EMIT clicked(); }
