@@ -88,7 +88,8 @@ QWidget* WholeCaption(QWidget* caption)
     return caption;
 }
 
-QLayout* BoxBeside(QWidget* box, QWidget* choice)
+// A caption and its field, side by side; stackCaptions stands the caption over it.
+QBoxLayout* BoxBeside(QWidget* box, QWidget* choice)
 {
     WholeCaption(box);
     auto* row = new QHBoxLayout;
@@ -97,18 +98,20 @@ QLayout* BoxBeside(QWidget* box, QWidget* choice)
     return row;
 }
 
-QLayout* DateRangeBeside(QWidget* box, DateTimePicker* from, DateTimePicker* to)
+QBoxLayout* DateRangeBeside(QWidget* box, DateTimePicker* from, DateTimePicker* to)
 {
     WholeCaption(box);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(from, 1);
+    dates->addWidget(new QLabel(QStringLiteral("至"), box->parentWidget()));
+    dates->addWidget(to, 1);
     auto* row = new QHBoxLayout;
     row->addWidget(box);
-    row->addWidget(from, 1);
-    row->addWidget(new QLabel(QStringLiteral("至"), box->parentWidget()));
-    row->addWidget(to, 1);
+    row->addLayout(dates, 1);
     return row;
 }
 
-QLayout* LabelBeside(const QString& label, QWidget* edit)
+QBoxLayout* LabelBeside(const QString& label, QWidget* edit)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(WholeCaption(new QLabel(label, edit->parentWidget())));
@@ -280,6 +283,29 @@ void ConnectSharedRoles(Form& form, const BuiltAnalysisForm& built)
     }
 }
 
+// A form of a fixed size keeps it where its captions beside their fields would widen it:
+// they stand over their fields instead, which then take the width of the column.
+void stackCaptions(Form& form, const AnalysisLayout& layout, QWidget& filterGroup,
+                   const std::vector<QBoxLayout*>& pairs)
+{
+    if (!layout.fixedSize || !form.layout() ||
+        form.layout()->totalMinimumSize().width() <= layout.width) {
+        return;
+    }
+    for (QBoxLayout* pair : pairs) {
+        pair->setDirection(QBoxLayout::TopToBottom);
+        // A choice or a typed filter takes the width of its caption's column (a code edit
+        // keeps its own least width); the dates keep the room their texts need.
+        if (QWidget* field = pair->itemAt(1)->widget()) {
+            field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
+        }
+    }
+    // The sizes the layouts above them hold are those of the captions beside.
+    filterGroup.layout()->invalidate();
+    filterGroup.updateGeometry();
+    form.layout()->invalidate();
+}
+
 // A form of a fixed size grows to what its texts need on the display in use.
 void keepWhole(Form& form, const AnalysisLayout& layout)
 {
@@ -306,13 +332,21 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
 
     auto* top = Named(new QGroupBox(TextOf(layout.filterTitle), &form), "GroupBox1");
     auto* filters = new QGridLayout(top);
+    std::vector<QBoxLayout*> pairs;
+    const auto pair = [&pairs](QBoxLayout* made) {
+        pairs.push_back(made);
+        return made;
+    };
     for (const EditSpec* control : {&layout.serial, &layout.model}) {
         if (!control->edit) {
             continue;
         }
         Edit* edit = Into(control->edit, Named(new Edit(top), control->edit.name));
-        AddAt(filters, LabelBeside(TextOf(control->label), edit), control->cell);
+        AddAt(filters, pair(LabelBeside(TextOf(control->label), edit)), control->cell);
         (control == &layout.serial ? built.serial : built.model) = edit;
+        if (control == &layout.serial) {
+            edit->setHoldsCode();
+        }
     }
     for (const BoxSpec& control : layout.boxes) {
         AnalysisBox box{.column = TextOf(control.column), .dimension = TextOf(control.dimension)};
@@ -329,7 +363,7 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
                 built.brand = box.lookup;
             }
         }
-        AddAt(filters, BoxBeside(box.box, box.choice()), control.cell);
+        AddAt(filters, pair(BoxBeside(box.box, box.choice())), control.cell);
         built.boxes.push_back(box);
     }
     if (layout.date.box) {
@@ -337,7 +371,8 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
                                                     layout.date.box.name));
         built.from = Into(layout.date.from, MakeDatePicker(top, layout.date.from.name));
         built.to = Into(layout.date.to, MakeDatePicker(top, layout.date.to.name));
-        AddAt(filters, DateRangeBeside(built.dateBox, built.from, built.to), layout.date.cell);
+        AddAt(filters, pair(DateRangeBeside(built.dateBox, built.from, built.to)),
+              layout.date.cell);
     }
     DBNavigator* navigator = nullptr;
     if (layout.navigator) {
@@ -385,6 +420,7 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
     whole->addWidget(built.grid, 1);
     ConnectSharedRoles(form, built);
     if (!layout.tableTitle && !layout.note && layout.totals.empty()) {
+        stackCaptions(form, layout, *top, pairs);
         keepWhole(form, layout);
         return built;
     }
@@ -410,6 +446,7 @@ BuiltAnalysisForm BuildAnalysisForm(Form& form, const AnalysisLayout& layout)
     if (!layout.note) {
         totals->addStretch();
     }
+    stackCaptions(form, layout, *top, pairs);
     keepWhole(form, layout);
     return built;
 }

@@ -17,11 +17,13 @@
 #include "forms/FormHelpers.h"
 #include "forms/DataControls.h"
 
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <string_view>
 
 namespace
@@ -153,12 +155,24 @@ void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit*
     kindRow->addWidget(kind);
     kindRow->addWidget(new QLabel(QStringLiteral("退换原因"), form));
     kindRow->addWidget(reason, 1);
+    // The fields of a group's two columns share its width alike; its labels keep theirs.
+    for (QGroupBox* group : {returned, exchange}) {
+        if (auto* cells = qobject_cast<QGridLayout*>(group->layout())) {
+            cells->setColumnStretch(1, 1);
+            cells->setColumnStretch(3, 1);
+        }
+    }
     auto* groups = new QHBoxLayout;
     groups->addWidget(returned, even ? 1 : 0);
     groups->addWidget(exchange, even ? 1 : 0);
     if (even) {
-        returned->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        exchange->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Equal halves, neither narrower than what either one's fields need.
+        const int least =
+            std::max(returned->minimumSizeHint().width(), exchange->minimumSizeHint().width());
+        for (QGroupBox* group : {returned, exchange}) {
+            group->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            group->setMinimumWidth(least);
+        }
     }
     auto* buttonRow = new QHBoxLayout;
     for (QWidget* w : leading) {

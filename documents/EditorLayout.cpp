@@ -45,6 +45,12 @@ QString DateFormatOf(const std::vector<EditorControl>& controls)
     return anyLong ? QLocale().dateFormat(QLocale::LongFormat) : QString();
 }
 
+// A field under the code's caption shows or takes a goods code.
+bool LabelledAsCode(const EditorControl& c)
+{
+    return c.label && Text(c.label).contains(QStringLiteral("串号/条码/编码"));
+}
+
 // Makes one control into its member; nullptr for a plain text or a stretch, which the
 // layout makes in its place. A date picker takes the form's date format when it has one.
 QWidget* Make(Form& form, const Lines& lines, const EditorControl& c, QWidget* parent,
@@ -72,6 +78,9 @@ QWidget* Make(Form& form, const Lines& lines, const EditorControl& c, QWidget* p
         }
         if (c.placeholder) {
             e->setPlaceholderText(Text(c.placeholder));
+        }
+        if (LabelledAsCode(c)) {
+            e->setHoldsCode();
         }
         made = e;
     } else if (DateTimePicker** const* date = std::get_if<DateTimePicker**>(&c.member)) {

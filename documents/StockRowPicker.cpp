@@ -27,6 +27,8 @@ namespace
 {
 
 const QString StockOrder = QStringLiteral("order by pp,gg,id");
+// Enough of the list to see which rows a batch entry takes.
+constexpr int PickerListRows = 5;
 
 } // namespace
 
@@ -129,6 +131,7 @@ void TStockRowPicker::buildPicker(QGroupBox* single, QGroupBox* batch, Edit* cod
     QGroupBox* box = r.searchBox = Named(new QGroupBox(this), "GroupBox3");
     r.searchModel = Named(new Edit(box), "Edit11");
     r.searchCode = Named(new Edit(box), "Edit13");
+    r.searchCode->setHoldsCode();
     r.byCategory = Named(new CheckBox(QStringLiteral("按类别查询"), box), "CheckBox1");
     r.category = Named(new ComboBox(box), "ComboBox2");
     r.byBrand = Named(new CheckBox(QStringLiteral("按品牌查询"), box), "CheckBox2");
@@ -166,9 +169,15 @@ void TStockRowPicker::buildPicker(QGroupBox* single, QGroupBox* batch, Edit* cod
     auto* top = new QHBoxLayout;
     top->addWidget(r.mode);
     top->addWidget(box, 1);
-    auto* entry = new QHBoxLayout;
-    entry->addWidget(single, 1);
-    entry->addWidget(batch, 1);
+    // The two ways of entry share one place of the height of the taller, so the list
+    // keeps its share in both.
+    auto* entry = new QGridLayout;
+    for (QGroupBox* way : {single, batch}) {
+        QSizePolicy policy = way->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        way->setSizePolicy(policy);
+        entry->addWidget(way, 0, 0);
+    }
     auto* note = new QHBoxLayout;
     note->addWidget(new QLabel(m_scope.gridNote, this));
     note->addStretch();
@@ -204,6 +213,7 @@ void TStockRowPicker::buildPicker(QGroupBox* single, QGroupBox* batch, Edit* cod
 void TStockRowPicker::bindPicker(const StockPickerRoles& roles)
 {
     m_roles = roles;
+    roles.grid->setMinimumRows(PickerListRows);
     connect(roles.code, &Edit::changed, this, &TStockRowPicker::CodeChange);
     connect(roles.mode, &RadioGroup::changed, this, &TStockRowPicker::ModeClick);
     connect(roles.category, &ComboBox::changed, this, &TStockRowPicker::CategoryChange);

@@ -32,7 +32,7 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("Fcgtmx"));
     setWindowTitle(QStringLiteral("增加采购退换明细"));
-    setClientSize(720, 520);
+    setClientSize(820, 520);
 
     using A = EditorArea;
     using T = EditorTrait;

@@ -37,7 +37,7 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("Fxtmx1"));
     setWindowTitle(QStringLiteral("增加销售退换明细"));
-    setClientSize(720, 520);
+    setClientSize(820, 520);
 
     using A = EditorArea;
     using T = EditorTrait;

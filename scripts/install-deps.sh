@@ -14,6 +14,7 @@ packages=(
   libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
   xvfb poppler-utils
+  openbox
 )
 
 missing=()

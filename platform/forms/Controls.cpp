@@ -8,7 +8,11 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -123,6 +127,39 @@ void Edit::setGreyReadOnly(bool on)
 {
     setReadOnly(on);
     setColor(on ? EditColor::Light3D : EditColor::Window);
+}
+
+void Edit::setHoldsCode()
+{
+    m_holdsCode = true;
+    updateCodeWidth();
+}
+
+void Edit::updateCodeWidth()
+{
+    // Fifteen of the font's widest digit, with the room the edit keeps round its text.
+    const QFontMetrics metrics = fontMetrics();
+    int digit = 0;
+    for (char16_t c = u'0'; c <= u'9'; ++c) {
+        digit = std::max(digit, metrics.horizontalAdvance(QChar(c)));
+    }
+    constexpr int codeLength = 15;
+    constexpr int innerMargin = 2; // the edit's own free pixels either side of its text
+    const QMargins margins = textMargins();
+    const QSize text(digit * codeLength + 2 * innerMargin + margins.left() + margins.right() + 1,
+                     metrics.height());
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    setMinimumWidth(style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this).width());
+}
+
+void Edit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (m_holdsCode &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        updateCodeWidth();
+    }
 }
 
 void Edit::onTextChanged(const QString& text)

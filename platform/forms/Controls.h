@@ -70,6 +70,9 @@ public:
     QColor color() const;
     // Read-only and grey, or editable and white, as the money edits switch.
     void setGreyReadOnly(bool on);
+    // The edit shows or takes a goods code: it is never narrower than the longest code
+    // (a handset's fifteen-digit serial) needs to show whole in its font.
+    void setHoldsCode();
 
     // What the operator's click does, once the edit has the focus.
     void clickAsOperator() { Q_EMIT clicked(); }
@@ -85,10 +88,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void onTextChanged(const QString& text);
     void updateValidator();
+    void updateCodeWidth();
 
     QValidator* m_validator = nullptr;
     QString m_refill;
@@ -96,6 +101,7 @@ private:
     bool m_numeric = false;
     MinusSign m_minus = MinusSign::Refused;
     bool m_hasFocus = false;
+    bool m_holdsCode = false;
     EnterRule m_enter;
 };
 

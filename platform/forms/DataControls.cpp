@@ -8,8 +8,11 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 namespace
 {
@@ -278,6 +281,27 @@ QString DBGrid::cellText(int row, int column) const
 void DBGrid::setRowSelect(bool on)
 {
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DBGrid::setMinimumRows(int rows)
+{
+    m_minimumRows = rows;
+    updateGeometry();
+}
+
+QSize DBGrid::minimumSizeHint() const
+{
+    QSize hint = QTableView::minimumSizeHint();
+    if (m_minimumRows > 0) {
+        const int titles =
+            horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+        const int bar = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                            ? 0
+                            : horizontalScrollBar()->sizeHint().height();
+        const int rows = m_minimumRows * verticalHeader()->defaultSectionSize();
+        hint.setHeight(std::max(hint.height(), titles + rows + bar + 2 * frameWidth()));
+    }
+    return hint;
 }
 
 void DBGrid::reload()

@@ -69,6 +69,9 @@ public:
 
     // Whole-row selection (the default) or single cells.
     void setRowSelect(bool on);
+    // The grid is never lower than its titles, this many rows and a scroll bar need.
+    void setMinimumRows(int rows);
+    QSize minimumSizeHint() const override;
     void setEnterRule(EnterRule rule) { m_enter = std::move(rule); }
 
     // What a click and a double-click of the operator on a row do.
@@ -97,6 +100,7 @@ private:
     std::vector<int> m_fieldIndexes;
     bool m_defaultColumns = true;
     bool m_syncing = false;
+    int m_minimumRows = 0;
     EnterRule m_enter{EnterKey::Own, {}};
 };
 

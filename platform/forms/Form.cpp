@@ -4,7 +4,13 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLayout>
+
+#include <algorithm>
 
 Form::Form(QWidget* parent) : QDialog(parent)
 {
@@ -25,6 +31,7 @@ void Form::setModalResult(int result)
 
 void Form::setClientSize(int width, int height)
 {
+    m_clientSize = QSize(width, height);
     resize(width, height);
 }
 
@@ -78,10 +85,65 @@ bool Form::FormKeyDown(QKeyEvent*)
 void Form::showEvent(QShowEvent* event)
 {
     // A window coming back from the task bar is no new showing.
-    if (!event->spontaneous()) {
-        runShowHook();
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
     }
-    QDialog::showEvent(event);
+    runShowHook();
+    fitToShownControls();
+    QDialog::showEvent(event); // centres a form that nothing placed
+    keepFrameOnScreen();
+}
+
+void Form::fitToShownControls()
+{
+    QLayout* shape = layout();
+    if (!shape || m_clientSize.isEmpty() || (windowState() & Qt::WindowMaximized)) {
+        return;
+    }
+    // The layout grew the window for every control before FormShow hid some of them.
+    shape->invalidate();
+    shape->activate();
+    const QSize least =
+        m_clientSize.expandedTo(shape->totalMinimumSize()).expandedTo(minimumSize());
+    const QSize fitted = size().boundedTo(least);
+    if (fitted == size()) {
+        return;
+    }
+    const QSize before = size();
+    resize(fitted);
+    if (testAttribute(Qt::WA_Moved)) {
+        // Placed by FormShow (centred): it keeps its centre.
+        move(pos() + QPoint((before.width() - fitted.width()) / 2,
+                            (before.height() - fitted.height()) / 2));
+    }
+}
+
+void Form::keepFrameOnScreen()
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        return;
+    }
+    // The window manager's frame, as it framed this window or, before it did, another.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        for (const QWindow* other : QGuiApplication::topLevelWindows()) {
+            if (other->isVisible() && !other->frameMargins().isNull()) {
+                frame = other->frameMargins();
+                break;
+            }
+        }
+    }
+    const QRect area = shownOn->availableGeometry();
+    const QSize whole = size().grownBy(frame);
+    const QPoint at = pos(); // the frame's top left
+    const QPoint inside(
+        std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - whole.width())),
+        std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height())));
+    if (inside != at) {
+        move(inside);
+    }
 }
 
 void Form::hideEvent(QHideEvent* event)

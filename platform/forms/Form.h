@@ -3,6 +3,7 @@
 #include "forms/Dialogs.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSize>
 #include <QtWidgets/QDialog>
 
 class QAbstractButton;
@@ -30,6 +31,8 @@ public:
     void setModalResult(int result);
     // Sets the client area, as the form's description gives it.
     void setClientSize(int width, int height);
+    // The client area the form's description gives (empty: none given).
+    QSize clientSizeAsked() const { return m_clientSize; }
 
     // Hooks run by the dialog hosts (and by the form's own show and close events).
     // runShowHook runs FormShow once per showing (a second call while the form
@@ -65,7 +68,13 @@ protected:
     void done(int result) override;
 
 private:
+    // On showing: what FormShow hid gives its room back, down to the client size asked
+    // for (or the least the controls shown need), and the frame stands on the screen.
+    void fitToShownControls();
+    void keepFrameOnScreen();
+
     int m_modalResult = mrNone;
+    QSize m_clientSize;
     bool m_closing = false;
     bool m_showing = false;
     bool m_escCloses = false;

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "WindowSettle.h"
 
 #include "core/FormRegistry.h"
 #include "core/Unitdl1.h"
@@ -173,14 +174,14 @@ TEST_F(FormTexts, EveryFormShowsItsTextsWhole)
                     return Fdl1->modalResult();
                 });
                 Fmain->show();
-                QApplication::processEvents();
+                SettleOnScreen(*Fmain);
                 faults << misfits(formClass, *Fmain);
                 Fmain->hide();
                 dialogs().clearScripts();
                 continue;
             }
             dialogs().queueModal([&](Form& shown) {
-                QApplication::processEvents();
+                SettleOnScreen(shown);
                 faults << misfits(formClass, shown);
                 return int(mrCancel);
             });

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "WindowSettle.h"
 
 #include "core/CommandRoutes.h"
 #include "core/Unitdl1.h"
@@ -32,7 +33,7 @@ protected:
             return Fdl1->modalResult();
         });
         Fmain->show();
-        QApplication::processEvents();
+        SettleOnScreen(*Fmain);
     }
     void TearDown() override
     {

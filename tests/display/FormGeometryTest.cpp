@@ -1,0 +1,349 @@
+#include "Fixture.h"
+#include "WindowSettle.h"
+
+#include "core/FormRegistry.h"
+#include "core/Unitdl1.h"
+#include "core/Unitdm1.h"
+#include "core/Unitqoru.h"
+#include "data/Dataset.h"
+
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/Form.h"
+#include "forms/OperatorActions.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
+
+namespace
+{
+
+using FormGeometry = QuendraTest;
+
+// Named apart: the display test's files may build as one unit.
+namespace geometry
+{
+
+// The longest code the shop keeps: a handset's serial number.
+const QString LongestCode = QStringLiteral("860001000000012");
+
+bool insideItemView(const QWidget& control)
+{
+    for (const QWidget* w = control.parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QRect rectIn(const QWidget& form, const QWidget& control)
+{
+    return QRect(control.mapTo(&form, QPoint(0, 0)), control.size());
+}
+
+// A caption that names a serial, bar or goods code ("串号/条码/编码", "按串号/条码/编码查询").
+bool namesCode(const QString& text)
+{
+    return text.contains(QStringLiteral("串号")) || text.contains(QStringLiteral("条码"));
+}
+
+// The edits the operator reads or types a code in: the edit beside (or under) a caption
+// that names a code, and the data-bound edits of a code column.
+QList<QLineEdit*> codeEdits(QWidget& form)
+{
+    QList<QLineEdit*> edits;
+    for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+        const QWidget* owner = edit->parentWidget();
+        if (edit->isVisible() && !insideItemView(*edit) &&
+            !qobject_cast<const QAbstractSpinBox*>(owner) &&
+            !qobject_cast<const QComboBox*>(owner)) {
+            edits << edit;
+        }
+    }
+    QList<QLineEdit*> found;
+    for (QLineEdit* edit : edits) {
+        if (auto* bound = qobject_cast<DBEdit*>(edit);
+            bound && bound->dataField().startsWith(QLatin1String("ch"))) {
+            found << edit;
+        }
+    }
+    for (QWidget* caption : form.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(caption)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(caption)) {
+            text = button->text();
+        }
+        if (!caption->isVisible() || insideItemView(*caption) || !namesCode(text)) {
+            continue;
+        }
+        const QRect c = rectIn(form, *caption);
+        QLineEdit* nearest = nullptr;
+        int distance = 0;
+        for (QLineEdit* edit : edits) {
+            const QRect e = rectIn(form, *edit);
+            int d = -1;
+            if (e.left() >= c.right() - 1 && e.center().y() >= c.top() &&
+                e.center().y() <= c.bottom()) {
+                d = e.left() - c.right(); // beside it
+            } else if (e.top() >= c.bottom() - 1 && e.left() < c.right() && e.right() > c.left()) {
+                d = e.top() - c.bottom(); // under it
+            }
+            if (d >= 0 && d <= 40 && (!nearest || d < distance)) {
+                nearest = edit;
+                distance = d;
+            }
+        }
+        if (nearest && !found.contains(nearest)) {
+            found << nearest;
+        }
+    }
+    return found;
+}
+
+// The width an edit has for its text: its contents less its text margins and the two
+// pixels the edit keeps free on either side.
+int textRoom(const QLineEdit& edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * 2;
+}
+
+struct Faults {
+    QStringList codes;
+    QStringList frames;
+    QStringList rows;
+};
+
+QString named(const QString& formClass, const QWidget& control)
+{
+    return formClass.mid(1) + u'.' + control.objectName();
+}
+
+// What one state of a shown form does wrong: a code edit too narrow for the longest code,
+// a frame off the screen or larger than the form needs, a grid with room for fewer than
+// three rows.
+void check(const QString& formClass, const QString& mode, Form& form, Faults& faults)
+{
+    if (!form.isVisible()) {
+        return; // it closed itself on showing
+    }
+    const QString where =
+        mode.isEmpty() ? formClass : formClass + QStringLiteral(" (") + mode + u')';
+    for (QLineEdit* edit : codeEdits(form)) {
+        const int needed = edit->fontMetrics().horizontalAdvance(LongestCode);
+        const int room = textRoom(*edit);
+        if (room < needed) {
+            faults.codes << QStringLiteral("%1: %2 is %3 px wide, its text %4 of %5 px")
+                                .arg(where, named(formClass, *edit))
+                                .arg(edit->width())
+                                .arg(room)
+                                .arg(needed);
+        }
+    }
+    const QRect screen = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    if (!screen.contains(frame)) {
+        faults.frames << QStringLiteral("%1: frame %2 × %3 at (%4, %5) is not inside %6 × %7")
+                             .arg(where)
+                             .arg(frame.width())
+                             .arg(frame.height())
+                             .arg(frame.x())
+                             .arg(frame.y())
+                             .arg(screen.width())
+                             .arg(screen.height());
+    }
+    // It opens no larger than it asks for, or than the least that shows its controls.
+    const QSize asked = form.clientSizeAsked();
+    if (mode.isEmpty() && !asked.isEmpty() && form.layout() &&
+        !(form.windowState() & Qt::WindowMaximized)) {
+        const QSize least = asked.expandedTo(form.layout()->totalMinimumSize());
+        if (form.width() > least.width() + 1 || form.height() > least.height() + 1) {
+            faults.frames << QStringLiteral(
+                                 "%1: %2 × %3 where it asks for %4 × %5 and needs %6 × %7")
+                                 .arg(where)
+                                 .arg(form.width())
+                                 .arg(form.height())
+                                 .arg(asked.width())
+                                 .arg(asked.height())
+                                 .arg(form.layout()->totalMinimumSize().width())
+                                 .arg(form.layout()->totalMinimumSize().height());
+        }
+    }
+    for (DBGrid* grid : form.findChildren<DBGrid*>()) {
+        if (!grid->isVisible()) {
+            continue;
+        }
+        const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+        const int rows = rowHeight > 0 ? grid->viewport()->height() / rowHeight : 0;
+        if (rows < 3) {
+            faults.rows << QStringLiteral("%1: %2 has room for %3 rows (%4 px)")
+                               .arg(where, named(formClass, *grid))
+                               .arg(rows)
+                               .arg(grid->viewport()->height());
+        }
+    }
+}
+
+// The form in each of its modes: as it opens, then each further item of every radio
+// group it shows, chosen as the operator does.
+void checkModes(const QString& formClass, Form& form, Faults& faults)
+{
+    SettleOnScreen(form);
+    check(formClass, {}, form, faults);
+    for (RadioGroup* group : form.findChildren<RadioGroup*>()) {
+        if (!group->isVisible() || !group->isEnabled()) {
+            continue;
+        }
+        for (int item = 1; item < group->count(); ++item) {
+            QRadioButton* button = group->button(item);
+            if (!button->isVisible() || !button->isEnabled()) {
+                continue;
+            }
+            Operator::click(button);
+            SettleOnScreen(form);
+            check(formClass, button->text(), form, faults);
+        }
+    }
+}
+
+} // namespace geometry
+} // namespace
+
+// Every form of the creation table, shown as the program shows it and in each of its
+// modes: each edit of a code holds the longest code whole, the frame stands on the screen
+// at the size the form asks for (or the least its controls need), and each grid shows at
+// least three rows.
+TEST_F(FormGeometry, EveryFormInEachModeShowsWholeCodesAFrameOnTheScreenAndThreeRows)
+{
+    using namespace geometry;
+    // The forms open over the main window, as they do after the login.
+    dialogs().scriptForm(QStringLiteral("TFdl1"), [](Form&) {
+        Fdl1->DBLookupComboBox1->chooseTextAsOperator(administrator());
+        Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
+        Fdl1->SpeedButton1->click();
+        return Fdl1->modalResult();
+    });
+    Fmain->show();
+    Faults faults;
+    checkModes(QStringLiteral("TFmain"), *Fmain, faults);
+    for (const CreationRow& row : CreationTable()) {
+        for (const QString& formClass : row.classes) {
+            auto* form = qobject_cast<Form*>(FindForm(formClass));
+            if (!form || form == Fmain) {
+                continue; // the data module and the prints; the main window stands open
+            }
+            dialogs().queueModal([&](Form& shown) {
+                checkModes(formClass, shown, faults);
+                return int(mrCancel);
+            });
+            ShowModal(*form);
+        }
+    }
+    Fmain->hide();
+    dialogs().clearScripts();
+    dialogs().clearMessages();
+    dialogs().clearProblems();
+    EXPECT_TRUE(faults.codes.isEmpty()) << faults.codes.size() << " code edits cut:\n"
+                                        << faults.codes.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.frames.isEmpty()) << faults.frames.size() << " frames amiss:\n"
+                                         << faults.frames.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.rows.isEmpty()) << faults.rows.size() << " grids too low:\n"
+                                       << faults.rows.join(u'\n').toStdString();
+}
+
+// Not a check: run by hand under a display with QUENDRA_SHOTS set and QUENDRA_SHOT_FORMS
+// naming form classes (--gtest_also_run_disabled_tests), to look at them as they open.
+TEST_F(FormGeometry, DISABLED_FormsAsTheyOpen)
+{
+    const QString folder = qEnvironmentVariable("QUENDRA_SHOTS");
+    ASSERT_FALSE(folder.isEmpty());
+    QDir().mkpath(folder);
+    dialogs().scriptForm(QStringLiteral("TFdl1"), [](Form&) {
+        Fdl1->DBLookupComboBox1->chooseTextAsOperator(administrator());
+        Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
+        Fdl1->SpeedButton1->click();
+        return Fdl1->modalResult();
+    });
+    Fmain->show();
+    // A stock list of handsets for the pickers.
+    for (int n = 1; n <= 8; ++n) {
+        insert(QStringLiteral("kcfx"),
+               {{QStringLiteral("dh"), QStringLiteral("CGRK202605010%1").arg(n)},
+                {QStringLiteral("ch"), QStringLiteral("86000100000%1").arg(1000 + n)},
+                {QStringLiteral("gg"), QStringLiteral("N95")},
+                {QStringLiteral("pp"), QStringLiteral("诺基亚")},
+                {QStringLiteral("lb"), QStringLiteral("手机")},
+                {QStringLiteral("dw"), QStringLiteral("部")},
+                {QStringLiteral("sl"), 1},
+                {QStringLiteral("dj"), 10000000},
+                {QStringLiteral("je"), 10000000},
+                {QStringLiteral("zk"), 100},
+                {QStringLiteral("ys"), QStringLiteral("黑")},
+                {QStringLiteral("pz"), QStringLiteral("标配")},
+                {QStringLiteral("ghs"), QStringLiteral("华强通讯")},
+                {QStringLiteral("ck"), QStringLiteral("一号库")},
+                {QStringLiteral("kdrq"), QStringLiteral("2026-05-01")},
+                {QStringLiteral("jsr"), QStringLiteral("张三")}});
+    }
+    DM1->AQkcfx1->reopenWith(QStringLiteral("SELECT * FROM kcfx"));
+    for (const QString& entry : qEnvironmentVariable("QUENDRA_SHOT_FORMS").split(u',')) {
+        // "TFwxmx1:1": the form with the second item of its first radio group chosen.
+        const QString formClass = entry.section(u':', 0, 0);
+        const int item = entry.section(u':', 1, 1).toInt();
+        auto* form = qobject_cast<Form*>(FindForm(formClass));
+        ASSERT_NE(form, nullptr) << formClass.toStdString();
+        dialogs().queueModal([&](Form& shown) {
+            SettleOnScreen(shown);
+            if (item > 0) {
+                Operator::click(shown.findChild<RadioGroup*>()->button(item));
+            }
+            // The longest code in each code edit that only shows one, to see it whole.
+            for (QLineEdit* edit : geometry::codeEdits(shown)) {
+                if (edit->isReadOnly() || !edit->isEnabled()) {
+                    edit->setText(geometry::LongestCode);
+                }
+            }
+            SettleOnScreen(shown);
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 300) {
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QDir(folder).filePath(QString(entry).replace(u':', u'-') + QStringLiteral(".png")));
+            return int(mrCancel);
+        });
+        ShowModal(*form);
+    }
+    Fmain->hide();
+    dialogs().clearScripts();
+    dialogs().clearMessages();
+    dialogs().clearProblems();
+}
