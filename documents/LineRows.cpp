@@ -180,24 +180,49 @@ bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append
 bool AddBatchLines(TDocumentEditor& editor, const std::function<int()>& append, QWidget* focus,
                    const QString& rangeLabel, const QString& caption)
 {
-    int appended = 0;
-    try {
-        appended = append();
-    } catch (const NumberRangeError&) {
+    // The editor shows its lines and money as they were before the batch.
+    const auto showAsBefore = [&editor] {
         editor.selectLinesInForce();
+        try {
+            editor.RecomputeMoney();
+        } catch (const NumberRangeError&) {
+            // The lines before the batch were refused by their own entry already.
+        }
+    };
+    int appended = 0;
+    bool totalFits = true;
+    try {
+        // The batch and the total it leaves are one step: a total beyond the range undoes
+        // the lines before any message is shown, so no refusal waits with the file locked.
+        Transaction transaction(DM1->ADOC1);
+        appended = append();
+        if (appended > 0) {
+            editor.selectLinesInForce();
+            try {
+                editor.RecomputeMoney();
+            } catch (const NumberRangeError&) {
+                totalFits = false;
+            }
+        }
+        if (totalFits) {
+            transaction.commit();
+        }
+    } catch (const NumberRangeError&) {
+        showAsBefore();
         RefuseOutOfRange(focus, rangeLabel, caption);
         return false;
     } catch (const DataError& error) {
-        editor.selectLinesInForce();
+        showAsBefore();
         ShowWriteFailure(error.message());
+        return false;
+    }
+    if (!totalFits) {
+        showAsBefore();
+        RefuseOutOfRange(focus, editor.TotalLabel(), caption);
         return false;
     }
     if (appended == 0) {
         Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), caption);
-        return false;
-    }
-    editor.selectLinesInForce();
-    if (!WithinRange(focus, editor.TotalLabel(), caption, [&editor] { editor.RecomputeMoney(); })) {
         return false;
     }
     ShowMessage(QStringLiteral("明细批量录入成功！"));

@@ -72,12 +72,13 @@ bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append
                     const QString& doneText);
 
 // The batch 提交 of a line form, after its checks of the batch values: `append` (the kind's
-// batch step, in one transaction) writes a line for each listed stock row not yet in the
-// document and returns how many. An amount beyond the range (NumberRangeError) is refused
-// naming `rangeLabel`, another DataError shown as a write undone; none appended informs
-// "没有满足条件的商品，请重新搜索！". Then the editor selects its lines again, its total must
-// stay within the range (refused here, and again at the commit) and "明细批量录入成功！" is
-// shown. Refusals go under `caption`, the focus to `focus`. False after any of them.
+// batch step) writes a line for each listed stock row not yet in the document and returns
+// how many. It runs in one transaction with the editor's recompute of its money over the
+// new lines: a refused batch appends nothing, and the editor's lines and money stay as
+// they were. An amount beyond the range (NumberRangeError) is refused naming `rangeLabel`,
+// a total beyond it naming the editor's total, another DataError shown as a write undone;
+// none appended informs "没有满足条件的商品，请重新搜索！"; else "明细批量录入成功！" is shown.
+// Refusals go under `caption`, the focus to `focus`. False after any of them.
 bool AddBatchLines(TDocumentEditor& editor, const std::function<int()>& append, QWidget* focus,
                    const QString& rangeLabel, const QString& caption);
 

@@ -162,51 +162,37 @@ int AppendAdjustmentLines(Connection& db, const QString& number,
     const std::size_t code = at("ch");
     const std::size_t quantity = at("sl");
     const std::size_t amount = at("je");
-    const QString marks = QLatin1Char('(') +
-                          QStringList(columns.size(), QStringLiteral("?")).join(u',') +
-                          QLatin1Char(')');
-    const QString head =
-        QStringLiteral("INSERT INTO wxzwc (") + columns.join(u',') + QStringLiteral(") VALUES ");
-    // Several rows to one statement: a batch of thousands stays one short transaction.
-    constexpr int RowsPerStatement = 20;
-    const QString fullText = head + QStringList(RowsPerStatement, marks).join(u',');
-    const QVariant entered = LineStatusText(LineStatus::Entered);
-    const QVariant dj2 = MoneyValue(price.dj2);
-    const QVariant zk2 = price.zk2;
-    const QVariant bz2 = price.bz2;
-    QVariantList params;
-    int pending = 0;
+    // One row to a statement, prepared once and bound again for each line: the engine
+    // runs a statement of many VALUES rows at a good deal more cost per row.
+    const QString insert =
+        QStringLiteral("INSERT INTO wxzwc (") + columns.join(u',') + QStringLiteral(") VALUES (") +
+        QStringList(columns.size(), QStringLiteral("?")).join(u',') + QLatin1Char(')');
+    // The values every line shares lead the parameters; each line puts its own after them.
+    QVariantList params{number, LineStatusText(LineStatus::Entered), MoneyValue(price.dj2),
+                        price.zk2, price.bz2};
+    const qsizetype shared = params.size();
+    params.reserve(columns.size());
     int appended = 0;
+    codes.reserve(codes.size() + qsizetype(rows.size()));
     Transaction transaction(db);
-    const auto flush = [&] {
-        if (pending > 0) {
-            db.execute(pending == RowsPerStatement ? fullText
-                                                   : head + QStringList(pending, marks).join(u','),
-                       params);
-            appended += pending;
-            pending = 0;
-            params.clear();
-        }
-    };
     for (const DocumentRow& row : rows) {
-        const QString ch = row.values[code].second.toString().trimmed();
-        if (codes.contains(ch)) {
+        // One look-up: a code already among the lines leaves the set as it was.
+        const qsizetype known = codes.size();
+        codes.insert(row.values[code].second.toString().trimmed());
+        if (codes.size() == known) {
             continue;
         }
-        codes.insert(ch);
         const Money je2 =
             AdjustedAmount(row.values[quantity].second.toDouble(), price.dj2, price.zk2);
         const Money je = Money::fromUnits(row.values[amount].second.toLongLong());
-        params << QVariant(number) << entered << dj2 << zk2 << bz2 << MoneyValue(je2)
-               << MoneyValue(je - je2);
+        params << MoneyValue(je2) << MoneyValue(je - je2);
         for (const std::size_t index : from) {
             params << row.values[index].second;
         }
-        if (++pending == RowsPerStatement) {
-            flush();
-        }
+        db.execute(insert, params);
+        params.resize(shared);
+        ++appended;
     }
-    flush();
     transaction.commit();
     return appended;
 }

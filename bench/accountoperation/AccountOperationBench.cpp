@@ -6,7 +6,7 @@
 // indexes; the totals the forms show must equal what the file holds.
 //
 //   bench_accountoperation [folder]   generate the large file (once) into folder, then run
-#include "LargeDatabase.h"
+#include "BenchKit.h"
 #include "PlainStatements.h"
 
 #include "accounts/Unityfgl1.h"
@@ -28,7 +28,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -206,18 +205,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = args.size() > 1
-                               ? QDir(args[1]).absolutePath()
-                               : QDir::temp().filePath(QStringLiteral("quendra-bench-dm"));
-    QDir().mkpath(folder);
-    const Settings settings = LoadSettings(folder);
-    const QByteArray key = settings.DatabasePassword.toUtf8();
-    const QString large = DatabasePath(settings, folder);
-    if (!QFileInfo::exists(large)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(large));
-        GenerateLargeDatabase(large, key);
-    }
+    const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
+    const BenchFile file = LargeBenchFile(folder);
+    const QString& large = file.path;
+    const QByteArray& key = file.key;
     // The program folder of the run: the work copy under the settings' file name.
     const QString workFolder = QDir(folder).filePath(QStringLiteral("accountoperation"));
     QDir().mkpath(workFolder);

@@ -116,7 +116,7 @@ bool sameContent(const QString& a, const QString& b)
 bool runOne(const QString& folder, const char* what, const char* kind, bool encrypted, qint64 bytes)
 {
     const QDir dir(folder);
-    const QString database = dir.filePath(QStringLiteral("qoru_data.mdb"));
+    const QString database = dir.filePath(QStringLiteral("backup-bench.mdb"));
     const QString archive = dir.filePath(QStringLiteral("bench.bck"));
     const QString restoreDir = dir.filePath(QStringLiteral("restored"));
     const QString gz = dir.filePath(QStringLiteral("bench.gz"));
@@ -148,7 +148,7 @@ bool runOne(const QString& folder, const char* what, const char* kind, bool encr
         std::printf("  a step failed\n");
         return false;
     }
-    const bool same = sameContent(database, restoreDir + QStringLiteral("/qoru_data.mdb"));
+    const bool same = sameContent(database, restoreDir + QStringLiteral("/backup-bench.mdb"));
     const double mb = double(bytes) / (1 << 20);
     std::printf("  %-22s %8.3f s %8.1f MB/s   archive %lld bytes (compression %d %%)\n", "backup",
                 backup, mb / backup, static_cast<long long>(QFileInfo(archive).size()), percent);

@@ -6,6 +6,7 @@
 #include "documents/DocumentProtocol.h"
 
 #include "data/Connection.h"
+#include "data/DataError.h"
 #include "data/Dataset.h"
 #include "shell/Settings.h"
 
@@ -17,6 +18,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 QString BenchFolder(const QString& defaultName)
@@ -28,24 +30,71 @@ QString BenchFolder(const QString& defaultName)
     return folder;
 }
 
-BenchFile PrepareBenchFile(const QString& folder, const QString& fileName,
-                           const BenchGenerator& generate)
+namespace
+{
+
+// The maker's name as the engine's application id in the file's header: a copy of the
+// file keeps it, a file made by anything else has another (0 unless set).
+int makerMark(const char* name)
+{
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char* c = name; *c; ++c) {
+        hash = (hash ^ std::uint8_t(*c)) * 16777619u;
+    }
+    return int(hash | 1u);
+}
+
+int markOf(const QString& path, const QByteArray& key)
+{
+    try {
+        Connection c;
+        c.open(path, key);
+        return c.scalar(QStringLiteral("PRAGMA application_id")).toInt();
+    } catch (const DataError&) {
+        return 0; // not a database under this key
+    }
+}
+
+} // namespace
+
+BenchFile PrepareBenchFile(const QString& folder, const QString& fileName, const BenchMaker& maker)
 {
     const Settings settings = LoadSettings(folder);
     BenchFile file;
     file.key = settings.DatabasePassword.toUtf8();
     file.path =
         fileName.isEmpty() ? DatabasePath(settings, folder) : QDir(folder).filePath(fileName);
-    if (!QFileInfo::exists(file.path)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(file.path));
-        generate(file.path, file.key);
+    const int mark = makerMark(maker.name);
+    if (QFileInfo::exists(file.path)) {
+        if (markOf(file.path, file.key) == mark) {
+            return file;
+        }
+        std::fprintf(stderr,
+                     "%s was not made by this benchmark's generator (%s): remove it, or give "
+                     "the benchmark a folder of its own\n",
+                     qPrintable(file.path), maker.name);
+        std::exit(3);
+    }
+    std::fprintf(stderr, "generating %s ...\n", qPrintable(file.path));
+    const QString part = file.path + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+    maker.generate(part, file.key);
+    {
+        Connection c;
+        c.open(part, file.key);
+        c.execute(QStringLiteral("PRAGMA application_id = %1").arg(mark));
+    }
+    if (!QFile::rename(part, file.path)) {
+        std::fprintf(stderr, "cannot put %s in place\n", qPrintable(file.path));
+        std::exit(1);
     }
     return file;
 }
 
 BenchFile LargeBenchFile(const QString& folder)
 {
-    return PrepareBenchFile(folder, QString(), GenerateLargeDatabase);
+    return PrepareBenchFile(folder, QString(), {"large database", GenerateLargeDatabase});
 }
 
 QString FreshCopy(const QString& source, const QString& work, const QByteArray& key,
@@ -172,7 +221,7 @@ void StepTimes::add(Side side, const std::string& name, double ms)
         m_steps.push_back({name});
         step = m_steps.end() - 1;
     }
-    (side == Side::Layer ? step->layer : step->plain) += ms / m_rounds;
+    (side == Side::Layer ? step->layer : step->plain).push_back(ms);
 }
 
 double StepTimes::total(Side side, const std::vector<std::string>& steps) const
@@ -180,7 +229,7 @@ double StepTimes::total(Side side, const std::vector<std::string>& steps) const
     double sum = 0;
     for (const Step& s : m_steps) {
         if (std::find(steps.begin(), steps.end(), s.name) != steps.end()) {
-            sum += side == Side::Layer ? s.layer : s.plain;
+            sum += Median(side == Side::Layer ? s.layer : s.plain);
         }
     }
     return sum;
@@ -196,8 +245,8 @@ void StepTimes::print() const
 {
     for (const Step& s : m_steps) {
         const std::string label = s.name + ":";
-        std::printf("%-20s layer %8.1f ms, plain sqlite3 %8.1f ms\n", label.c_str(), s.layer,
-                    s.plain);
+        std::printf("%-20s layer %8.1f ms, plain sqlite3 %8.1f ms\n", label.c_str(),
+                    Median(s.layer), Median(s.plain));
     }
 }
 

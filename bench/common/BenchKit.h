@@ -31,10 +31,18 @@ struct BenchFile {
 
 using BenchGenerator = std::function<void(const QString& path, const QByteArray& key)>;
 
+// What makes a benchmark's file: its name (kept in the file it made) and its generator.
+struct BenchMaker {
+    const char* name;
+    BenchGenerator generate;
+};
+
 // The file `fileName` in folder (an empty name: the settings' own database file), made
-// by `generate` when it does not exist yet.
-BenchFile PrepareBenchFile(const QString& folder, const QString& fileName,
-                           const BenchGenerator& generate);
+// by `maker` when it does not exist yet (under a temporary name, put in place complete).
+// A file found there is used only when `maker` made it: the file of another benchmark,
+// of an older build, one left half-made or any other file under that name is never run
+// on nor replaced; the benchmark says so and exits.
+BenchFile PrepareBenchFile(const QString& folder, const QString& fileName, const BenchMaker& maker);
 // The start-up benchmark's large file in folder (the document benchmarks' base).
 BenchFile LargeBenchFile(const QString& folder);
 
@@ -77,7 +85,8 @@ double Lap(QElapsedTimer& timer);
 double Median(std::vector<double> values);
 
 // Times of the named steps of a benchmark, the layer and the plain program side by
-// side, each averaged over the rounds.
+// side, each the median of its rounds (one time a step and side in each round): a
+// round that another program's disk traffic held up does not decide the ratio.
 class StepTimes
 {
 public:
@@ -86,7 +95,7 @@ public:
     int rounds() const { return m_rounds; }
     // Adds one round's time of a step.
     void add(Side side, const std::string& step, double ms);
-    // The sum of the steps' average times on one side.
+    // The sum of the steps' median times on one side.
     double total(Side side, const std::vector<std::string>& steps) const;
     // One line per step, in the order they were first added.
     void print() const;
@@ -97,8 +106,8 @@ public:
 private:
     struct Step {
         std::string name;
-        double layer = 0;
-        double plain = 0;
+        std::vector<double> layer{};
+        std::vector<double> plain{};
     };
     int m_rounds;
     std::vector<Step> m_steps;

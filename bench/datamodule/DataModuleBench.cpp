@@ -19,7 +19,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 
 #include <sqlcipher/sqlite3.h>
@@ -180,48 +179,45 @@ Figures runChild(const QString& mode, const QString& folder)
             parts[3].toLongLong(), parts.mid(4).join(u' ')};
 }
 
+// The large file copied to `work` with every large table repeated `times` times.
+void repeatLarge(const QString& large, const QString& work, const QByteArray& key, int times)
+{
+    QFile::copy(large, work);
+    Connection c;
+    c.open(work, key);
+    Transaction t(c);
+    for (const TableDef& table : SchemaTables()) {
+        if (c.scalar(QStringLiteral("SELECT count(*) FROM ") + table.table).toLongLong() < 1000) {
+            continue;
+        }
+        QStringList columns;
+        for (const FieldDef& f : table.fields) {
+            if (f.type != FieldType::AutoNumber) {
+                columns << f.name;
+            }
+        }
+        const QString list = columns.join(u',');
+        const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 WHERE id <= ?")
+                                 .arg(table.table, list);
+        const QVariant last = c.scalar(QStringLiteral("SELECT max(id) FROM ") + table.table);
+        for (int i = 1; i < times; ++i) {
+            c.execute(copy, {last});
+        }
+    }
+    t.commit();
+}
+
 // The program folder of a file with every large table repeated `times` times, made
 // from the large file once.
 QString repeatedFolder(const QString& folder, const BenchFile& large, int times)
 {
     const QString repeated = QDir(folder).filePath(QStringLiteral("times%1").arg(times));
     QDir().mkpath(repeated);
-    const Settings settings = LoadSettings(repeated);
-    const QString path = DatabasePath(settings, repeated);
-    if (QFileInfo::exists(path)) {
-        return repeated;
-    }
-    std::fprintf(stderr, "generating %s ...\n", qPrintable(path));
-    const QString work = path + QStringLiteral(".part");
-    QFile::remove(work);
-    QFile::copy(large.path, work);
-    {
-        Connection c;
-        c.open(work, large.key);
-        Transaction t(c);
-        for (const TableDef& table : SchemaTables()) {
-            if (c.scalar(QStringLiteral("SELECT count(*) FROM ") + table.table).toLongLong() <
-                1000) {
-                continue;
-            }
-            QStringList columns;
-            for (const FieldDef& f : table.fields) {
-                if (f.type != FieldType::AutoNumber) {
-                    columns << f.name;
-                }
-            }
-            const QString list = columns.join(u',');
-            const QString copy =
-                QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 WHERE id <= ?")
-                    .arg(table.table, list);
-            const QVariant last = c.scalar(QStringLiteral("SELECT max(id) FROM ") + table.table);
-            for (int i = 1; i < times; ++i) {
-                c.execute(copy, {last});
-            }
-        }
-        t.commit();
-    }
-    QFile::rename(work, path);
+    const std::string maker = "large database, repeated " + std::to_string(times) + " times";
+    PrepareBenchFile(repeated, QString(),
+                     {maker.c_str(), [&](const QString& work, const QByteArray& key) {
+                          repeatLarge(large.path, work, key, times);
+                      }});
     return repeated;
 }
 

@@ -1,19 +1,18 @@
 #include "SalesLargeDatabase.h"
 
+#include "BenchKit.h"
+
 #include "core/Schema.h"
 
 #include "data/Connection.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
-QString SalesLargeDatabase(const QString& large, const QString& folder, const QByteArray& key)
+namespace
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("sales-large.mdb"));
-    if (QFileInfo::exists(path)) {
-        return path;
-    }
+
+void generate(const QString& large, const QString& path, const QByteArray& key)
+{
     QFile::copy(large, path);
     Connection c;
     c.open(path, key);
@@ -36,5 +35,16 @@ QString SalesLargeDatabase(const QString& large, const QString& folder, const QB
                              "shuil, sfkp, zk, tcbj FROM xszwz WHERE id <= 5000"));
     c.execute(QStringLiteral("UPDATE kcfx SET ck = ?"), {SalesLargeWarehouse});
     t.commit();
-    return path;
+}
+
+} // namespace
+
+QString SalesLargeDatabase(const QString& large, const QString& folder)
+{
+    const auto fromLarge = [&large](const QString& path, const QByteArray& key) {
+        generate(large, path, key);
+    };
+    return PrepareBenchFile(folder, QStringLiteral("sales-large.mdb"),
+                            {"sales large database", fromLarge})
+        .path;
 }

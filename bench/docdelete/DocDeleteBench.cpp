@@ -243,8 +243,8 @@ int main(int argc, char** argv)
     UseOffscreenPlatform();
     QApplication app(argc, argv);
     const QString folder = BenchFolder(QStringLiteral("quendra-bench-docdelete"));
-    const BenchFile file =
-        PrepareBenchFile(folder, QStringLiteral("docdelete-source.mdb"), generate);
+    const BenchFile file = PrepareBenchFile(folder, QStringLiteral("docdelete-source.mdb"),
+                                            {"document delete", generate});
     const QString& source = file.path;
     const QByteArray& key = file.key;
     const QString work = QDir(folder).filePath(QStringLiteral("docdelete-work.mdb"));

@@ -579,7 +579,7 @@ int main(int argc, char** argv)
     const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
     const BenchFile large = LargeBenchFile(folder);
     const QByteArray& key = large.key;
-    const QString source = SalesLargeDatabase(large.path, folder, key);
+    const QString source = SalesLargeDatabase(large.path, folder);
     const QString work = QDir(folder).filePath(QStringLiteral("sales-bench.mdb"));
     StepTimes times(3);
     using Side = StepTimes::Side;

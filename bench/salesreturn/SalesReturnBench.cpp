@@ -729,7 +729,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
     const BenchFile large = LargeBenchFile(folder);
-    const QString source = SalesLargeDatabase(large.path, folder, large.key);
+    const QString source = SalesLargeDatabase(large.path, folder);
     const StepTimes times = RunOnCopies(
         folder, QStringLiteral("salesreturn-bench.mdb"),
         [&source](const QString&, const QString& work, const QByteArray& key) {

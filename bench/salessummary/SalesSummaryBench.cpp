@@ -89,8 +89,9 @@ SummaryRequest request(bool allBoxes)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const BenchFile file = PrepareBenchFile(BenchFolder(QStringLiteral("quendra-bench-sales")),
-                                            QStringLiteral("sales-summary.mdb"), generate);
+    const BenchFile file =
+        PrepareBenchFile(BenchFolder(QStringLiteral("quendra-bench-sales")),
+                         QStringLiteral("sales-summary.mdb"), {"sales summary", generate});
     Connection c;
     c.open(file.path, file.key);
     EnsureIndexes(c);

@@ -3,7 +3,7 @@
 // engine's own calls (prepared, bound, one transaction), on the same encrypted file
 // with the same indexes; the alarm's work rows must come out identical on both sides.
 //
-//   bench_stock [folder]      generate the file (once) into folder, then run
+//   bench_stock [folder]      generate the file (once) into folder/stock, then run
 #include "BenchKit.h"
 #include "StockFile.h"
 
@@ -17,12 +17,10 @@
 
 #include "data/Connection.h"
 #include "shell/ProgramFolder.h"
-#include "shell/Settings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -264,18 +262,14 @@ double plainRename(Plain& p, int row)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = args.size() > 1
-                               ? QDir(args[1]).absolutePath()
-                               : QDir::temp().filePath(QStringLiteral("quendra-bench-stock"));
+    // The data module opens the settings' file of its program folder: a folder of its own
+    // inside the run's, so that the folder may hold the other benchmarks' files too.
+    const QString folder =
+        QDir(BenchFolder(QStringLiteral("quendra-bench-stock"))).filePath(QStringLiteral("stock"));
     QDir().mkpath(folder);
-    const Settings settings = LoadSettings(folder);
-    const QByteArray key = settings.DatabasePassword.toUtf8();
-    const QString path = DatabasePath(settings, folder);
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(path));
-        GenerateStockFile(path, key);
-    }
+    const BenchFile file = PrepareBenchFile(folder, QString(), StockFileMaker);
+    const QString& path = file.path;
+    const QByteArray& key = file.key;
     setProgramFolderForTests(folder);
     TDM1 dm;
     if (!dm.DataModuleCreate()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchKit.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
@@ -13,6 +15,7 @@ inline constexpr int StockFileRows = 200000;
 inline constexpr int StockFileProducts = 5000;
 
 void GenerateStockFile(const QString& path, const QByteArray& key);
+inline const BenchMaker StockFileMaker{"stock file", GenerateStockFile};
 
 // The code of the stock row numbered `row` ("C0001200").
 std::string StockFileCode(int row);

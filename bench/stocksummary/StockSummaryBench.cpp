@@ -42,7 +42,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const BenchFile file = PrepareBenchFile(BenchFolder(QStringLiteral("quendra-bench-stocksum")),
-                                            QStringLiteral("stock-summary.mdb"), GenerateStockFile);
+                                            QStringLiteral("stock-summary.mdb"), StockFileMaker);
     Connection c;
     c.open(file.path, file.key);
     EnsureIndexes(c);

@@ -1,6 +1,7 @@
 // The header money of every editor with money, at commit and at modify-save: text that a
 // recompute counts as 0 is refused before anything is written, and a total of the lines
-// beyond the money range is refused rather than stored as some other amount.
+// beyond the money range is refused rather than stored as some other amount, also when a
+// line form's batch would take it there.
 #include "PurchaseTestKit.h"
 
 #include "core/DocumentKinds.h"
@@ -8,12 +9,17 @@
 #include "core/Unitdm1.h"
 #include "documents/DocumentEditor.h"
 #include "documents/DocumentProtocol.h"
+#include "sales/Unittjxsz1.h"
+#include "sales/Unitxsmx1.h"
+#include "stock/Unittjwxz1.h"
+#include "stock/Unitwxmx1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 #include "forms/OperatorActions.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QRadioButton>
 
 #include <functional>
 
@@ -233,6 +239,69 @@ TEST_F(HeaderMoneyRangeTest, TotalBeyondTheRangeIsRefusedAtCommit)
                       QStringLiteral("“合计金额”的数值超出可保存的范围，请重新输入！"));
         });
         EXPECT_EQ(count(kind.headerTable.toString()), 0);
+    }
+}
+
+// A batch whose lines each fit but whose total with a line already in the grid does not
+// is refused once, naming the total, and appends nothing: no line row stays, the grid
+// and the total are as before.
+TEST_F(HeaderMoneyRangeTest, BatchTakingTheTotalBeyondTheRangeAppendsNothing)
+{
+    struct BatchCase {
+        DocKind kind;
+        const char* amountColumn;
+        // The editor's 增加明细, and the batch entry inside the line form it opens.
+        std::function<BitBtn*()> addLines;
+        std::function<void()> batch;
+    };
+    const BatchCase cases[] = {
+        {DocKind::Sales, "je", [] { return Ftjxsz->BitBtn5; },
+         [] {
+             // 5e14 a piece for the listed row of one piece.
+             ASSERT_TRUE(Operator::click(Fxsmx1->RadioGroup1->button(1)));
+             ASSERT_TRUE(Operator::type(Fxsmx1->Edit19, QStringLiteral("500000000000000")));
+             ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn6));
+         }},
+        {DocKind::PriceAdjustment, "cje", [] { return Ftjwxz->BitBtn5; },
+         [] {
+             // Adjusted to 0, the row's whole value of 5e14 is the difference.
+             ASSERT_TRUE(Operator::click(Fwxmx1->RadioGroup1->button(1)));
+             ASSERT_TRUE(Operator::type(Fwxmx1->Edit20, QStringLiteral("0")));
+             ASSERT_TRUE(Operator::click(Fwxmx1->BitBtn5));
+         }},
+    };
+    const Money half = Money::fromInt(500000000000000);
+    db().execute(QStringLiteral("INSERT INTO kcfx (dh, ch, lb, pp, gg, ys, pz, dw, sl, dj, zk, "
+                                "je, ck, ghs, kdrq, jsr) VALUES ('CGRK20240101-1', 'B1', '配件', "
+                                "'通用', '耳机', '黑', '无', '只', 1, ?, 100, ?, '一号库', '甲', "
+                                "'2024-01-01', '张三')"),
+                 {qlonglong(half.units()), qlonglong(half.units())});
+    for (const BatchCase& c : cases) {
+        const DocumentKind& kind = Kind(c.kind);
+        SCOPED_TRACE(kind.prefix.toString().toStdString());
+        inEditor(kind, false, [&] {
+            TDocumentEditor& editor = editorOf(kind);
+            addLine(kind, {c.kind, c.amountColumn}, numberOf(kind), half);
+            editor.selectLinesInForce();
+            editor.RecomputeMoney();
+            const int rows = count(kind.lineTable.toString());
+            const int gridRows = editor.roles().grid->rowCount();
+            const QString total = editor.roles().money.total->text();
+            ASSERT_EQ(gridRows, 1);
+            dialogs().clearMessages();
+            dialogs().queueModal([&](Form&) {
+                c.batch();
+                return int(mrNone);
+            });
+            ASSERT_TRUE(Operator::click(c.addLines()));
+            ASSERT_EQ(dialogs().messages().size(), 1u);
+            EXPECT_EQ(dialogs().lastMessage().text,
+                      QStringLiteral("“%1”的数值超出可保存的范围，请重新输入！")
+                          .arg(editor.TotalLabel()));
+            EXPECT_EQ(count(kind.lineTable.toString()), rows);
+            EXPECT_EQ(editor.roles().grid->rowCount(), gridRows);
+            EXPECT_EQ(editor.roles().money.total->text(), total);
+        });
     }
 }
 
