@@ -2,7 +2,6 @@
 #include "WindowSettle.h"
 
 #include "core/FormRegistry.h"
-#include "core/Unitdl1.h"
 #include "core/Unitdm1.h"
 #include "core/Unitqoru.h"
 #include "data/Dataset.h"
@@ -244,12 +243,7 @@ TEST_F(FormGeometry, EveryFormInEachModeShowsWholeCodesAFrameOnTheScreenAndThree
 {
     using namespace geometry;
     // The forms open over the main window, as they do after the login.
-    dialogs().scriptForm(QStringLiteral("TFdl1"), [](Form&) {
-        Fdl1->DBLookupComboBox1->chooseTextAsOperator(administrator());
-        Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
-        Fdl1->SpeedButton1->click();
-        return Fdl1->modalResult();
-    });
+    scriptAdministratorLogin();
     Fmain->show();
     Faults faults;
     checkModes(QStringLiteral("TFmain"), *Fmain, faults);
@@ -285,12 +279,7 @@ TEST_F(FormGeometry, DISABLED_FormsAsTheyOpen)
     const QString folder = qEnvironmentVariable("QUENDRA_SHOTS");
     ASSERT_FALSE(folder.isEmpty());
     QDir().mkpath(folder);
-    dialogs().scriptForm(QStringLiteral("TFdl1"), [](Form&) {
-        Fdl1->DBLookupComboBox1->chooseTextAsOperator(administrator());
-        Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
-        Fdl1->SpeedButton1->click();
-        return Fdl1->modalResult();
-    });
+    scriptAdministratorLogin();
     Fmain->show();
     // A stock list of handsets for the pickers.
     for (int n = 1; n <= 8; ++n) {

@@ -2,7 +2,6 @@
 #include "WindowSettle.h"
 
 #include "core/FormRegistry.h"
-#include "core/Unitdl1.h"
 #include "core/Unitqoru.h"
 
 #include "forms/Controls.h"
@@ -167,12 +166,7 @@ TEST_F(FormTexts, EveryFormShowsItsTextsWhole)
             }
             if (form == Fmain) {
                 // The main window shows plainly, after the login.
-                dialogs().scriptForm(QStringLiteral("TFdl1"), [](Form&) {
-                    Fdl1->DBLookupComboBox1->chooseTextAsOperator(administrator());
-                    Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
-                    Fdl1->SpeedButton1->click();
-                    return Fdl1->modalResult();
-                });
+                scriptAdministratorLogin();
                 Fmain->show();
                 SettleOnScreen(*Fmain);
                 faults << misfits(formClass, *Fmain);

@@ -2,7 +2,6 @@
 
 #include "core/FormRegistry.h"
 #include "core/Startup.h"
-#include "core/Unitdl1.h"
 #include "core/Unitqoru.h"
 
 #include "forms/Controls.h"
@@ -197,12 +196,7 @@ TEST_F(MessageTitles, EveryFormIsTitledByItsCaption)
                 continue; // the data module, the prints and the two forms never shown
             }
             if (form == Fmain) {
-                dialogs().scriptForm(QStringLiteral("TFdl1"), [](Form&) {
-                    Fdl1->DBLookupComboBox1->chooseTextAsOperator(administrator());
-                    Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
-                    Fdl1->SpeedButton1->click();
-                    return Fdl1->modalResult();
-                });
+                scriptAdministratorLogin();
                 Fmain->show();
                 check(formClass, *Fmain);
                 Fmain->hide();

@@ -26,12 +26,7 @@ protected:
     {
         QuendraTest::SetUp();
         Fdl1->LoginAttemptCount = 0;
-        dialogs().scriptForm(QStringLiteral("TFdl1"), [](Form&) {
-            Fdl1->DBLookupComboBox1->chooseTextAsOperator(administrator());
-            Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
-            Fdl1->SpeedButton1->click();
-            return Fdl1->modalResult();
-        });
+        scriptAdministratorLogin();
         Fmain->show();
         SettleOnScreen(*Fmain);
     }

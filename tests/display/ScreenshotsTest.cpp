@@ -1,6 +1,5 @@
 #include "PurchaseTestKit.h"
 
-#include "core/Unitdl1.h"
 #include "core/Unitdm1.h"
 #include "core/Unitqoru.h"
 #include "documents/DocumentProtocol.h"
@@ -72,12 +71,7 @@ TEST_F(Screenshots, DISABLED_FormsOnTheDisplay)
     reopenAll();
 
     // The main window with the pointer on a navigation button.
-    dialogs().scriptForm(QStringLiteral("TFdl1"), [](Form&) {
-        Fdl1->DBLookupComboBox1->chooseTextAsOperator(administrator());
-        Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
-        Fdl1->SpeedButton1->click();
-        return Fdl1->modalResult();
-    });
+    scriptAdministratorLogin();
     Fmain->show();
     settle();
     auto* purchasing = qobject_cast<QWidget*>(Fmain->control(QStringLiteral("SpeedButton50")));
