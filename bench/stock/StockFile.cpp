@@ -87,7 +87,7 @@ void GenerateStockFile(const QString& path, const QByteArray& key)
     sqlite3_stmt* sale =
         prepareStockFile(db, "INSERT INTO xsfx (dh, gg, sl, dj, je, lb, pp, ch, ck, kdrq, jsr) "
                              "VALUES (?, ?, 1, 0, 0, ?, ?, ?, ?, ?, '李明')");
-    for (int row = 0; row < StockFileRows; ++row) {
+    for (int row = 0; row < StockFileRows(); ++row) {
         const int i = (row * 7919) % StockFileProducts;
         const bool serialGoods = i % 6 == 0 || i % 6 == 1 || i % 6 == 4;
         // Quantity goods in halves, so that rounding at every store matters.
@@ -138,4 +138,14 @@ void GenerateStockFile(const QString& path, const QByteArray& key)
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+int StockFileRows()
+{
+    return BenchSize(200000, 4000);
+}
+
+BenchMaker StockFileMaker()
+{
+    return {SmallRun() ? "stock file, small" : "stock file", GenerateStockFile};
 }
