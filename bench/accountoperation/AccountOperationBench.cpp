@@ -27,6 +27,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/Settings.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -149,7 +150,7 @@ double plainPayment(PlainSide& s, int row, long long amount)
     p.run("UPDATE ghs SET hje1 = (yfk - jfk) - (ytk - jtk) - (yfl - jfl) WHERE id = ?",
           {partnerId});
     p.run("INSERT INTO fkmxz (ghs, dh, jsr, fkrq, fkje) VALUES (?, ?, ?, ?, ?)",
-          {header[1], header[0], std::string(Handler), std::string("2026-05-01"), amount});
+          {header[1], header[0], std::string(Handler), u8(DateText(QDate::currentDate())), amount});
     p.exec("COMMIT");
     booked.yjfk = settled;
     booked.qk = owed;
@@ -183,6 +184,35 @@ double plainPayment(PlainSide& s, int row, long long amount)
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     return current < s.partners.size() ? ms : -1;
+}
+
+// What a payment on the list's row left: the receipt's amounts and way of payment, and
+// its journal rows' handler, date and amount. (The two sides pay alike receipts of
+// different rows.)
+std::vector<QString> paymentOutcome(const QString& path, const QByteArray& key, int row)
+{
+    Connection c;
+    c.open(path, key);
+    const QVariantList receipt =
+        c.rows(QStringLiteral("SELECT id, dh FROM cgzwz ORDER BY dh, id LIMIT 1 OFFSET ?"), {row})
+            .at(0);
+    std::vector<QString> outcome;
+    const auto add = [&outcome](const QString& table, const std::vector<QVariantList>& rows) {
+        for (const QVariantList& r : rows) {
+            QStringList values;
+            for (const QVariant& v : r) {
+                values << v.toString();
+            }
+            outcome.push_back(table + QLatin1Char(' ') + values.join(QLatin1Char(' ')));
+        }
+    };
+    add(QStringLiteral("cgzwz"),
+        c.rows(QStringLiteral("SELECT hjje, ygfk, yjfk, ybfk, qk, fkfs FROM cgzwz WHERE id = ?"),
+               {receipt.at(0)}));
+    add(QStringLiteral("fkmxz"),
+        c.rows(QStringLiteral("SELECT jsr, fkrq, fkje FROM fkmxz WHERE dh = ? ORDER BY id"),
+               {receipt.at(1)}));
+    return outcome;
 }
 
 QString sumText(Connection& c, const char* table, const char* column)
@@ -254,6 +284,12 @@ int main(int argc, char** argv)
                 DM1->AQcgzz->recordCount(), DM1->AQghs1->recordCount(), layerMs, plainMs);
 
     std::printf("totals %s\n", same ? "as expected" : "DIFFERENT");
+    // Both sides wrote the same: each round's receipt and journal rows alike.
+    for (int i = 0; i < rounds; ++i) {
+        same = SameOutcome(paymentOutcome(work, key, 9000 * i + 17),
+                           paymentOutcome(work, key, 9000 * i + 4517)) &&
+               same;
+    }
     PrintRatio("account operation", layerMs, plainMs, 2);
     DM1->ADOC1.close();
     return same ? 0 : 2;
