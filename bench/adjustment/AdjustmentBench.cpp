@@ -329,7 +329,8 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     timer.restart();
     p.exec("BEGIN");
     for (const PlainRow& r : rows) {
-        const long long je2 = (long long)(P::number(r[2]) * 200000 * 0.9);
+        // The new pair's value: 20 at 90 %.
+        const long long je2 = PlainStock::valueAtPrice(200000, 90, P::number(r[2]));
         p.run(
             "INSERT INTO wxzwc (dh, bj, dj2, zk2, bz2, je2, cje, ch, dw, sl, dj, zk, je, lb, pp, "
             "gg, ys, pz, bz, ck) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
