@@ -29,6 +29,7 @@ namespace
 constexpr int kPage = 4096;
 // Runs of each step (one in a small run).
 int runs = 3;
+bool small = false;
 // Blocks are deflated and inflated on every core against gzip's one.
 constexpr double kGoal = 0.5;
 
@@ -159,8 +160,11 @@ bool runOne(const QString& folder, const char* what, const char* kind, bool encr
     std::printf("  %-22s %8.3f s %8.1f MB/s   %s\n", "restore", restore, mb / restore,
                 same ? "restored file identical" : "RESTORED FILE DIFFERS");
     std::printf("  %-22s %8.3f s %8.1f MB/s\n", "gzip -d", gunzipTime, mb / gunzipTime);
-    std::printf("ratio backup %s: %.2f (goal: at most %g)\n", kind, backup / gzipTime, kGoal);
-    std::printf("ratio restore %s: %.2f (goal: at most %g)\n", kind, restore / gunzipTime, kGoal);
+    const char* judged = small ? ", small run: not judged" : "";
+    std::printf("ratio backup %s: %.2f (goal: at most %g)%s\n", kind, backup / gzipTime, kGoal,
+                judged);
+    std::printf("ratio restore %s: %.2f (goal: at most %g)%s\n", kind, restore / gunzipTime, kGoal,
+                judged);
     for (const QString& f : {database, archive, gz, gunzipped}) {
         QFile::remove(f);
     }
@@ -175,7 +179,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     // A small run: 4 MB once each, for the restored file's check only (the test command's).
-    const bool small = args.removeAll(QStringLiteral("--small")) > 0;
+    small = args.removeAll(QStringLiteral("--small")) > 0;
     if (small) {
         runs = 1;
     }

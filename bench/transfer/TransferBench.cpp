@@ -529,6 +529,7 @@ int main(int argc, char** argv)
                     QStringLiteral("transfer-bench.mdb"), prepareCopy, runLayer, runPlain);
     times.printRatio("transfer commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
     times.printRatio("transfer batch entry", {"batch entry, 2000"}, 2);
-    times.printRatio("transfer batch delete, 5000 documents", {DeleteStep}, 2);
+    times.printRatio("transfer batch delete, " + std::to_string(listed()) + " documents",
+                     {DeleteStep}, 2);
     return SameOutcome(LayerOutcome, PlainOutcome) ? 0 : 1;
 }
