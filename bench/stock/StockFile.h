@@ -11,9 +11,9 @@
 // rows for the handsets and a sales row for every tenth) of 5,000 products of the six
 // categories, quantity goods in halves so that rounding at every store matters; dated
 // 2026-01-01, every twentieth 2026-05-01. Written once by GenerateStockFile; a small run's
-// file has 4,000 stock rows (and its own maker's name).
+// file has 4,000 stock rows of 500 products (and its own maker's name).
 int StockFileRows();
-inline constexpr int StockFileProducts = 5000;
+int StockFileProducts();
 
 void GenerateStockFile(const QString& path, const QByteArray& key);
 BenchMaker StockFileMaker();
