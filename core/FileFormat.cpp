@@ -208,22 +208,36 @@ StockPrice pairOfValue(Money ydj, double sl, Money value)
     return KeptPrice(ydj, discountOf(ydj).toDouble(), sl, value);
 }
 
+// The discounts the file still records of where a return line's goods came from: the
+// origin document's own line of the goods (a receipt's, or an exchange's goods received
+// back), its purchase history rows (gone once all their goods were returned) and the
+// stock row the goods left.
 std::vector<double> originDiscounts(Connection& db, const QVariantList& row)
 {
     // row: dhy, ch, ys, lb, pp, gg, pz, ghs, ck from index 5 on.
+    const QVariant dhy = row.at(5);
+    const QVariant ch = row.at(6);
+    const QVariant lb = row.at(8);
+    const QVariant pp = row.at(9);
+    const QVariant gg = row.at(10);
     std::vector<double> discounts;
-    const auto add = [&](const std::vector<QVariantList>& found) {
-        for (const QVariantList& r : found) {
-            discounts.push_back(r.at(0).toDouble());
+    const auto add = [&](const QString& sql, const QVariantList& params) {
+        for (const QVariantList& found : db.rows(sql, params)) {
+            discounts.push_back(found.at(0).toDouble());
         }
     };
-    add(db.rows(QStringLiteral("SELECT zk FROM cgfx WHERE dh = ? AND ch = ? AND lb = ? AND pp = ? "
-                               "AND gg = ? ORDER BY id"),
-                {row.at(5), row.at(6), row.at(8), row.at(9), row.at(10)}));
-    add(db.rows(QStringLiteral("SELECT zk FROM kcfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? "
-                               "AND gg = ? AND pz = ? AND ghs = ? AND ck = ? ORDER BY id"),
-                {row.at(6), row.at(7), row.at(8), row.at(9), row.at(10), row.at(11), row.at(12),
-                 row.at(13)}));
+    add(QStringLiteral("SELECT zk FROM cgzwc WHERE dh = ? AND ch = ? AND lb = ? AND pp = ? "
+                       "AND gg = ? AND bj <> 'dz'"),
+        {dhy, ch, lb, pp, gg});
+    add(QStringLiteral("SELECT zk2 FROM cgtkc WHERE dh = ? AND ch2 = ? AND lb2 = ? AND pp2 = ? "
+                       "AND gg2 = ? AND bj <> 'dz'"),
+        {dhy, ch, lb, pp, gg});
+    add(QStringLiteral("SELECT zk FROM cgfx WHERE dh = ? AND ch = ? AND lb = ? AND pp = ? "
+                       "AND gg = ?"),
+        {dhy, ch, lb, pp, gg});
+    add(QStringLiteral("SELECT zk FROM kcfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? "
+                       "AND gg = ? AND pz = ? AND ghs = ? AND ck = ?"),
+        {ch, row.at(7), lb, pp, gg, row.at(11), row.at(12), row.at(13)});
     return discounts;
 }
 
