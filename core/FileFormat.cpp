@@ -91,9 +91,8 @@ bool plausibleValue(Money ydj, double sl, Money value)
     return value.units() > 0 && (value <= atPrice || withinRounding(value, atPrice, sl));
 }
 
-// A committed purchase return line as the file keeps it, with what the file still
-// records of its origin: the discounts of the origin receipt's history rows of the
-// goods (the receipt by dhy) and of the stock row the goods left.
+// A committed purchase return line as the file keeps it, with the discounts the file
+// still records of its origin (originDiscounts below).
 struct ReturnLine {
     Money ydj;
     Money yzk;
