@@ -800,9 +800,37 @@ void TBackupFile::dropVolume(BackupRun& run)
     run.archive = nullptr;
 }
 
-bool TBackupFile::CleanUpLeftovers(const QString& folder)
+namespace
 {
-    return RestoreRecord::settleLeftovers(folder);
+
+// The part of a volume a stopped backup left: only a regular file named after a volume of
+// an archive (".bck" or three digits), never a user's file that merely ends so.
+SettleResult removeStrayParts(const QString& folder)
+{
+    const QRegularExpression volumePart(QStringLiteral("^.+\\.(bck|[0-9]{3})\\.savrel-part$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (volumePart.match(name).hasMatch()) {
+            filesteps::removeFile(dir.filePath(name));
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+SettleResult TBackupFile::CleanUpLeftovers(const QString& folder)
+{
+    // Each record a stopped run leaves is settled on its own; the first in the way is told.
+    for (const auto settle : {&RestoreRecord::settleLeftovers, &removeStrayParts}) {
+        const SettleResult settled = settle(folder);
+        if (!settled) {
+            return settled;
+        }
+    }
+    return {};
 }
 
 bool TBackupFile::resolveTarget(const QString& stored, const QString& destination,
@@ -867,14 +895,14 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
         folder += u'/';
     }
     // What an earlier restore or backup stopped here left is settled first; a restore
-    // that cannot be settled must not be overlaid by another.
-    const QString recordFolder = folder.isEmpty() ? QDir::tempPath() : folder;
-    if (!CleanUpLeftovers(recordFolder)) {
+    // that cannot be settled must not be overlaid by another. Without a destination each
+    // folder that gets a target is settled when the record there is made.
+    if (!folder.isEmpty() && !CleanUpLeftovers(folder)) {
         m_errorCode = beCannotReadFile;
         ReportError(m_errorCode);
         return false;
     }
-    run.record = std::make_unique<RestoreRecord>(recordFolder);
+    run.record = std::make_unique<RestoreRecord>(folder);
 
     if (onStream) {
         run.archive = m_restoreStream;
@@ -1155,8 +1183,11 @@ void TBackupFile::replaceTargets(RestoreRun& run)
     run.staged.clear();
     if (!placed) {
         fail(beCannotReadFile);
-        // What cannot be undone now is settled when the tool starts or restores again.
-        if (undoable) {
+        // Reported failed, so only ever undone: now, or when the tool starts or restores
+        // again. A done line that could not be taken back and no failed line after it
+        // leaves the restore to be finished then.
+        const bool failedNoted = record.noteFailed();
+        if (undoable || failedNoted) {
             record.undo();
         }
         return;
