@@ -163,7 +163,6 @@ private:
     struct CollectRun;
     struct BackupRun;
     struct RestoreRun;
-    class StagedFile;
 
     void CollectFiles(const QString& pattern, CollectRun& run);
     void readAhead(BackupRun& run);
