@@ -105,9 +105,9 @@ public:
     // Before any rename: removes the temporaries, the folders made and the record.
     bool drop();
 
+private:
     struct Sheet;
 
-private:
     // The record that names `path`; null when its folder holds a record in the way.
     Sheet* sheetFor(const QString& path);
 
