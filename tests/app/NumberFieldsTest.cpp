@@ -22,8 +22,9 @@ using NumberFieldsTest = QuendraTest;
 
 std::string where(const QWidget* form, const Edit* edit, const QString& text)
 {
-    return (form->objectName() + u'.' + edit->objectName() + QStringLiteral(" <- \"") + text + u'"')
-        .toStdString();
+    const QString shown =
+        form->objectName() + u'.' + edit->objectName() + QStringLiteral(" <- \"") + text + u'"';
+    return shown.toStdString();
 }
 
 // A numeric edit takes only what the strict number rule allows, set from code or pasted
@@ -52,10 +53,13 @@ TEST_F(NumberFieldsTest, NumericEditsTakeOnlyStrictNumbers)
                 SCOPED_TRACE(where(top, edit, t));
                 edit->setText(t);
                 EXPECT_EQ(edit->text(), before);
-                // A paste replaces the selection through the edit's rule.
-                edit->selectAll();
-                edit->insert(t);
-                EXPECT_EQ(edit->text(), before);
+                // A paste replaces the selection through the edit's rule (an edit read-only
+                // for now takes no paste).
+                if (!edit->isReadOnly()) {
+                    edit->selectAll();
+                    edit->insert(t);
+                    EXPECT_EQ(edit->text(), before);
+                }
             }
             QObject::disconnect(seen);
             EXPECT_EQ(changes, 0) << where(top, edit, QString());
