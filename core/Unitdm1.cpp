@@ -221,8 +221,9 @@ bool TDM1::DataModuleCreate()
                    MsgButtons::Ok);
         return false;
     } catch (const DataError& error) {
-        // Whatever the cause, the operator sees one message and the program ends; the
-        // cause goes to the log.
+        // The operator sees one message and the program ends; the cause goes to the log.
+        // A file that is only held by another program is told as held: reinstalling
+        // over it could cost the data.
         std::fprintf(stderr, "The database did not open: %s\n",
                      error.message().toUtf8().constData());
         std::fflush(stderr);
@@ -230,7 +231,9 @@ bool TDM1::DataModuleCreate()
             dataset->close();
         }
         ADOC1.close();
-        MessageBox(QString::fromUtf16(DatabaseMissingText),
+        const auto* engine = dynamic_cast<const EngineError*>(&error);
+        MessageBox(engine && engine->fileBusy() ? engine->message()
+                                                : QString::fromUtf16(DatabaseMissingText),
                    QString::fromUtf16(DatabaseMissingCaption), MsgIcon::Error, MsgButtons::Ok);
         return false;
     }
