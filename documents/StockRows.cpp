@@ -234,8 +234,10 @@ StockTaken removeLineFromStock(Connection& db, const StockKey& key, double quant
         db.execute(QStringLiteral("DELETE FROM kcfx WHERE id = ?"), {row->id});
         return taken;
     }
-    // The share of the row's value at this moment.
-    taken.value = ownAmount ? *ownAmount : row->je.times(quantity).dividedBy(row->sl);
+    // What the row's pair gives these goods: the line that copies the pair puts back
+    // exactly this, so a removal and its undo leave je as it was.
+    taken.value =
+        ownAmount ? *ownAmount : RemovedValue(row->dj, row->zk, row->sl, row->je, quantity);
     const double sl = row->sl - quantity;
     const Money je = row->je - taken.value;
     QVariantList params{sl, stockMoney(je)};
@@ -249,6 +251,12 @@ bool StockHolds(Connection& db, const StockKey& key, double quantity)
 {
     const auto row = FindStockRow(db, key);
     return row && row->sl >= quantity;
+}
+
+bool StockHolds(Connection& db, const StockKey& key, double quantity, Money amount)
+{
+    const auto row = FindStockRow(db, key);
+    return row && HoldsArrival(row->sl, row->je, quantity, amount);
 }
 
 std::optional<StockKey> FirstShortStock(Connection& db, const std::vector<StockDemand>& demands,

@@ -8,6 +8,7 @@
 
 #include "data/Connection.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -36,11 +37,36 @@ QString notBackInStockText(const QString& ch)
     return QStringLiteral("串号/条码/编码“%1”的退回货品已不在库存中，不可修改本单据！").arg(ch);
 }
 
-// What the returned goods are worth in stock: their stock-in price and discount, never
-// the price they were sold or returned at.
-Money returnedCost(const DocumentLine& line)
+// What quantity pieces are worth at the stock-in pair of the sale (tcdj, tczk), never
+// at the price they were sold or returned at.
+Money costAtPair(const DocumentLine& line, double quantity)
 {
-    return money(line, "tcdj").times(number(line, "sl") * number(line, "tczk") / 100.0);
+    return money(line, "tcdj").times(quantity * number(line, "tczk") / 100.0);
+}
+
+// What the returned goods put back into stock: the cost their sale row gives up, so that
+// what a sale took out comes back to the unit however it is returned. The row keeps
+// the cost of what it still holds at the pair (see saleProfit), and its last pieces
+// take the rest; without a sale row, the pair's value.
+Money returnedValue(const DocumentLine& line, const std::optional<PickedSale>& sale)
+{
+    const double sl = number(line, "sl");
+    if (!sale) {
+        return costAtPair(line, sl);
+    }
+    return (sale->je - sale->lr) - costAtPair(line, std::max(sale->sl - sl, 0.0));
+}
+
+// What an undo takes off stock again, the sale row holding what is left of the sale:
+// the cost the row takes back (its pieces with these at the pair, less what it holds).
+// Right after the commit this is the value the commit put back.
+Money undoneValue(const DocumentLine& line, const std::optional<PickedSale>& sale)
+{
+    const double sl = number(line, "sl");
+    if (!sale) {
+        return costAtPair(line, sl);
+    }
+    return costAtPair(line, sale->sl + sl) - (sale->je - sale->lr);
 }
 
 // The exchange item as the sales steps take it out: a sales line of the return's
@@ -105,10 +131,11 @@ const StockOriginColumns ReturnedOrigin{.dh = QStringLiteral("tcdh"),
                                         .bz = QStringLiteral("tcbz"),
                                         .ghs = QStringLiteral("tcghs")};
 
-void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse)
+void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse,
+                       Money value)
 {
     StockLine goods = StockLineOf(line);
-    goods.je = returnedCost(line);
+    goods.je = value;
     PutBackFromOrigin(db, goods, StockOriginOf(line, ReturnedOrigin), warehouse,
                       PutBackMerge::AsArrival);
 }
@@ -116,7 +143,7 @@ void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& 
 // The profit a sale row keeps: its amount less the stock-in value of what it still holds.
 Money saleProfit(const DocumentLine& line, double sl, Money je)
 {
-    return je - money(line, "tcdj").times(sl * number(line, "tczk") / 100.0);
+    return je - costAtPair(line, sl);
 }
 
 void appendReturnHistory(Connection& db, const DocumentHeader& header, const DocumentLine& line)
@@ -177,18 +204,19 @@ bool IsExchangeLine(const DocumentLine& line)
 std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                                        const QString& customer)
 {
-    const auto rows =
-        db.rows(QStringLiteral("SELECT id, sl, je FROM xsfx WHERE ch = ? AND ys = ? AND lb = ? AND "
-                               "pp = ? AND gg = ? AND pz = ? AND ghs = ? AND dh = ? "
-                               "ORDER BY id LIMIT 1"),
-                {text(line, "ch"), text(line, "ys"), text(line, "lb"), text(line, "pp"),
-                 text(line, "gg"), text(line, "pz"), customer, text(line, "yxsdh")});
+    const auto rows = db.rows(
+        QStringLiteral("SELECT id, sl, je, lr FROM xsfx WHERE ch = ? AND ys = ? AND lb = ? AND "
+                       "pp = ? AND gg = ? AND pz = ? AND ghs = ? AND dh = ? "
+                       "ORDER BY id LIMIT 1"),
+        {text(line, "ch"), text(line, "ys"), text(line, "lb"), text(line, "pp"), text(line, "gg"),
+         text(line, "pz"), customer, text(line, "yxsdh")});
     if (rows.empty()) {
         return std::nullopt;
     }
     const QVariantList& r = rows.front();
     return PickedSale{r.at(0).toLongLong(), r.at(1).toDouble(),
-                      Money::fromUnits(r.at(2).toLongLong())};
+                      Money::fromUnits(r.at(2).toLongLong()),
+                      Money::fromUnits(r.at(3).toLongLong())};
 }
 
 void SalesReturnSteps::checkLines(Connection& connection, const DocumentHeader& header,
@@ -231,11 +259,12 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
                  .jsr = header.text(QStringLiteral("sh")),
                  .dh = dh,
                  .ghs = std::nullopt});
-    returnedIntoStock(connection, line, ck);
-
     // The sale row the goods were picked from (tested by checkLines).
-    if (const std::optional<PickedSale> sale =
-            PickedSaleOf(connection, line, header.text(QStringLiteral("kh")))) {
+    const std::optional<PickedSale> sale =
+        PickedSaleOf(connection, line, header.text(QStringLiteral("kh")));
+    returnedIntoStock(connection, line, ck, returnedValue(line, sale));
+
+    if (sale) {
         const double sl = sale->sl - number(line, "sl");
         if (sl <= 0) {
             connection.execute(QStringLiteral("DELETE FROM xsfx WHERE id = ?"), {sale->id});
@@ -264,7 +293,9 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     const QString ch = text(line, "ch");
     const double sl = number(line, "sl");
     const StockKey key = ReturnStockKey(line, ck);
-    if (!StockHolds(connection, key, sl)) {
+    const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh);
+    const Money value = undoneValue(line, sale);
+    if (!StockHolds(connection, key, sl, value)) {
         throw DocumentRefusal(notBackInStockText(ch));
     }
 
@@ -281,10 +312,10 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
                            .jsr = text(line, "yxssh"),
                            .dh = text(line, "yxsdh"),
                            .ghs = std::nullopt});
-    removeLineFromStock(connection, key, sl, returnedCost(line));
+    removeLineFromStock(connection, key, sl, value);
 
     // The quantity goes back to the sale row it was taken from, or that row is made again.
-    if (const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh)) {
+    if (sale) {
         const double total = sale->sl + sl;
         const Money je = sale->je + money(line, "je");
         connection.execute(
@@ -347,11 +378,13 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     const double sl = number(line, "sl");
     if (ck != oldCk) {
         const StockKey from = ReturnStockKey(line, oldCk);
-        if (!StockHolds(connection, from, sl)) {
+        const Money value =
+            undoneValue(line, PickedSaleOf(connection, line, stored.text(QStringLiteral("kh"))));
+        if (!StockHolds(connection, from, sl, value)) {
             throw DocumentRefusal(notBackInStockText(ch));
         }
-        removeLineFromStock(connection, from, sl, returnedCost(line));
-        returnedIntoStock(connection, line, ck);
+        removeLineFromStock(connection, from, sl, value);
+        returnedIntoStock(connection, line, ck, value);
     }
     if (const auto serial = SerialRowOfDocument(connection, ch, dh)) {
         UpdateSerialRow(connection, *serial, {.xzzt = SerialState(SerialSalesBack, ck), .jsr = sh});

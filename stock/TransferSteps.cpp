@@ -54,12 +54,12 @@ QString notAtReceivingText(const DocumentLine& line, const QString& warehouse)
 }
 
 // Takes the line's own goods and amount back off the receiving warehouse; refuses when
-// its row is missing or short.
+// its row no longer holds them.
 void takeBackFrom(Connection& db, const DocumentLine& line, const QString& warehouse)
 {
     const StockKey key = keyOf(line, warehouse);
     const double quantity = line.number(col("sl"));
-    if (!StockHolds(db, key, quantity)) {
+    if (!StockHolds(db, key, quantity, line.money(col("je")))) {
         throw DocumentRefusal(notAtReceivingText(line, warehouse));
     }
     removeLineFromStock(db, key, quantity, line.money(col("je")));
