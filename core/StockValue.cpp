@@ -34,12 +34,12 @@ StockPrice KeptPrice(Money dj, double zk, double sl, Money je)
 
 Money RemovedValue(Money dj, double zk, double sl, Money je, double quantity)
 {
-    if (quantity >= sl) {
+    if (quantity == sl) {
         return je;
     }
     const Money value = ValueAtPrice(dj, zk, quantity);
     // A pair within its rounding of a tiny je may value part of it above the whole.
-    if (je >= Money() && value > je) {
+    if (quantity < sl && je >= Money() && value > je) {
         return je;
     }
     return value;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 
 namespace
 {
@@ -210,6 +211,17 @@ protected:
         }
         return rows;
     }
+    // Every stock row's quantity and value.
+    QStringList values()
+    {
+        QStringList rows;
+        for (const QVariantList& r :
+             db().rows(QStringLiteral("SELECT ch, sl, je FROM kcfx ORDER BY ch"))) {
+            rows << r.at(0).toString() + u' ' + r.at(1).toString() + u' ' +
+                        Money::fromUnits(r.at(2).toLongLong()).toText();
+        }
+        return rows;
+    }
 };
 
 TEST_F(ExactUndoTest, UndoneArrivalRefusedWhenTheMergedRowNoLongerHoldsIt)
@@ -380,6 +392,69 @@ TEST_F(ExactUndoTest, RowMadeAgainIsWithinThePairsRounding)
     const double bound = 0.5 * 10000 * 85 / 100.0 + 0.5;
     EXPECT_LE(std::fabs(double((r->je - yuan(8877.50)).units())), bound);
     EXPECT_TRUE(PriceValues(r->dj, r->zk, r->sl, yuan(8877.50)));
+}
+
+// Long random work through the kinds' own steps: receipts at four-place prices and
+// discounts, sales, partial purchase returns and sales returns on one merged row. Each
+// movement is committed, undone by a modify-save that removes its line, and committed
+// again under a new number: every undo leaves the row exactly as the commit found it.
+TEST_F(ExactUndoTest, RandomMovementsUndoToTheUnit)
+{
+    std::mt19937 random(39);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const double discounts[] = {100, 90, 85, 73.5};
+    receipt(QStringLiteral("CGRK-0"), 50, yuan(1.0333), 85);
+    int number = 0;
+    for (int step = 0; step < 60; ++step) {
+        const std::optional<StockRow> r = row();
+        const auto sold = db().rows(QStringLiteral("SELECT dh, sl FROM xsfx WHERE ghs = ? AND "
+                                                   "sl > 0 ORDER BY id"),
+                                    {Customer});
+        const int kind = pick(0, 3);
+        // One movement under a new number: its kind, id and header.
+        std::function<std::tuple<DocKind, qint64, DocumentHeader>()> move;
+        if (kind == 0 || !r || r->sl < 2) {
+            const double sl = pick(1, 20);
+            const Money dj = Money::fromUnits(pick(5000, 30000));
+            const double zk = discounts[pick(0, 3)];
+            move = [=, this, &number] {
+                const QString n = QStringLiteral("CGRK-R%1").arg(++number);
+                return std::tuple{DocKind::PurchaseReceipt, receipt(n, sl, dj, zk),
+                                  receiptHeader(n)};
+            };
+        } else if (kind == 1) {
+            const double sl = pick(1, int(r->sl));
+            move = [=, this, &number] {
+                const QString n = QStringLiteral("XSCK-R%1").arg(++number);
+                return std::tuple{DocKind::Sales, sale(n, sl), saleHeader(n)};
+            };
+        } else if (kind == 2 || sold.empty()) {
+            const double sl = pick(1, int(r->sl) - 1);
+            move = [=, this, &number] {
+                const QString n = QStringLiteral("CGTK-R%1").arg(++number);
+                return std::tuple{
+                    DocKind::PurchaseReturn, purchaseReturn(n, sl),
+                    header({{QStringLiteral("dh"), n}, {QStringLiteral("ghs"), Supplier}})};
+            };
+        } else {
+            const QVariantList& s = sold.at(std::size_t(pick(0, int(sold.size()) - 1)));
+            const QString saleNumber = s.at(0).toString();
+            const double sl = pick(1, int(s.at(1).toDouble()));
+            move = [=, this, &number] {
+                const QString n = QStringLiteral("XSTK-R%1").arg(++number);
+                return std::tuple{DocKind::SalesReturn, salesReturn(n, saleNumber, sl),
+                                  saleHeader(n)};
+            };
+        }
+        const QStringList before = values();
+        const auto [docKind, id, h] = move();
+        SCOPED_TRACE(h.text(QStringLiteral("dh")).toStdString());
+        ASSERT_NO_THROW(removeLines(docKind, id, h));
+        ASSERT_EQ(values(), before);
+        move();
+    }
 }
 
 } // namespace
