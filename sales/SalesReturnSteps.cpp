@@ -44,29 +44,15 @@ Money costAtPair(const DocumentLine& line, double quantity)
     return money(line, "tcdj").times(quantity * number(line, "tczk") / 100.0);
 }
 
-// What the returned goods put back into stock: the cost their sale row gives up, so that
-// what a sale took out comes back to the unit however it is returned. The row keeps
-// the cost of what it still holds at the pair (see saleProfit), and its last pieces
-// take the rest; without a sale row, the pair's value.
-Money returnedValue(const DocumentLine& line, const std::optional<PickedSale>& sale)
+// What returned goods put back into stock, taken from a sale row that holds `held`
+// pieces before they leave it: the cost at the pair of what it holds less the cost of
+// what it keeps, so that returns in any parts add up to what a sale taken at the pair
+// cost, to the unit, and each undo (the row holding `held` again) takes off the same.
+// A sale that took a row's whole remainder at its je comes back as the pair values it.
+Money returnedValue(const DocumentLine& line, double held)
 {
     const double sl = number(line, "sl");
-    if (!sale) {
-        return costAtPair(line, sl);
-    }
-    return (sale->je - sale->lr) - costAtPair(line, std::max(sale->sl - sl, 0.0));
-}
-
-// What an undo takes off stock again, the sale row holding what is left of the sale:
-// the cost the row takes back (its pieces with these at the pair, less what it holds).
-// Right after the commit this is the value the commit put back.
-Money undoneValue(const DocumentLine& line, const std::optional<PickedSale>& sale)
-{
-    const double sl = number(line, "sl");
-    if (!sale) {
-        return costAtPair(line, sl);
-    }
-    return costAtPair(line, sale->sl + sl) - (sale->je - sale->lr);
+    return costAtPair(line, held) - costAtPair(line, std::max(held - sl, 0.0));
 }
 
 // The exchange item as the sales steps take it out: a sales line of the return's
@@ -204,19 +190,18 @@ bool IsExchangeLine(const DocumentLine& line)
 std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                                        const QString& customer)
 {
-    const auto rows = db.rows(
-        QStringLiteral("SELECT id, sl, je, lr FROM xsfx WHERE ch = ? AND ys = ? AND lb = ? AND "
-                       "pp = ? AND gg = ? AND pz = ? AND ghs = ? AND dh = ? "
-                       "ORDER BY id LIMIT 1"),
-        {text(line, "ch"), text(line, "ys"), text(line, "lb"), text(line, "pp"), text(line, "gg"),
-         text(line, "pz"), customer, text(line, "yxsdh")});
+    const auto rows =
+        db.rows(QStringLiteral("SELECT id, sl, je FROM xsfx WHERE ch = ? AND ys = ? AND lb = ? AND "
+                               "pp = ? AND gg = ? AND pz = ? AND ghs = ? AND dh = ? "
+                               "ORDER BY id LIMIT 1"),
+                {text(line, "ch"), text(line, "ys"), text(line, "lb"), text(line, "pp"),
+                 text(line, "gg"), text(line, "pz"), customer, text(line, "yxsdh")});
     if (rows.empty()) {
         return std::nullopt;
     }
     const QVariantList& r = rows.front();
     return PickedSale{r.at(0).toLongLong(), r.at(1).toDouble(),
-                      Money::fromUnits(r.at(2).toLongLong()),
-                      Money::fromUnits(r.at(3).toLongLong())};
+                      Money::fromUnits(r.at(2).toLongLong())};
 }
 
 void SalesReturnSteps::checkLines(Connection& connection, const DocumentHeader& header,
@@ -262,7 +247,8 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
     // The sale row the goods were picked from (tested by checkLines).
     const std::optional<PickedSale> sale =
         PickedSaleOf(connection, line, header.text(QStringLiteral("kh")));
-    returnedIntoStock(connection, line, ck, returnedValue(line, sale));
+    returnedIntoStock(connection, line, ck,
+                      returnedValue(line, sale ? sale->sl : number(line, "sl")));
 
     if (sale) {
         const double sl = sale->sl - number(line, "sl");
@@ -294,7 +280,7 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     const double sl = number(line, "sl");
     const StockKey key = ReturnStockKey(line, ck);
     const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh);
-    const Money value = undoneValue(line, sale);
+    const Money value = returnedValue(line, (sale ? sale->sl : 0) + sl);
     if (!StockHolds(connection, key, sl, value)) {
         throw DocumentRefusal(notBackInStockText(ch));
     }
@@ -378,8 +364,9 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     const double sl = number(line, "sl");
     if (ck != oldCk) {
         const StockKey from = ReturnStockKey(line, oldCk);
-        const Money value =
-            undoneValue(line, PickedSaleOf(connection, line, stored.text(QStringLiteral("kh"))));
+        const std::optional<PickedSale> sale =
+            PickedSaleOf(connection, line, stored.text(QStringLiteral("kh")));
+        const Money value = returnedValue(line, (sale ? sale->sl : 0) + sl);
         if (!StockHolds(connection, from, sl, value)) {
             throw DocumentRefusal(notBackInStockText(ch));
         }

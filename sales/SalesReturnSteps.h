@@ -21,7 +21,6 @@ struct PickedSale {
     qlonglong id = 0;
     double sl = 0;
     Money je;
-    Money lr; // je - lr: what the goods it still holds took out of stock
 };
 std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                                        const QString& customer);

@@ -16,7 +16,8 @@
 #include <optional>
 #include <random>
 
-namespace
+// Named, as the test sources of this folder build as one unit.
+namespace exact_undo
 {
 
 Money yuan(double amount)
@@ -72,6 +73,11 @@ protected:
         return header({{QStringLiteral("dh"), number},
                        {QStringLiteral("kh"), Customer},
                        {QStringLiteral("tcbj"), QStringLiteral("否")}});
+    }
+
+    static DocumentHeader returnHeader(const QString& number)
+    {
+        return header({{QStringLiteral("dh"), number}, {QStringLiteral("kh"), Customer}});
     }
 
     static StockKey key()
@@ -147,7 +153,7 @@ protected:
                               {QStringLiteral("tczk"), sold.front().at(2)},
                               {QStringLiteral("bj"), QStringLiteral("dz")}}));
         SalesReturnSteps steps;
-        return CommitDocument(db(), Kind(DocKind::SalesReturn), steps, saleHeader(number));
+        return CommitDocument(db(), Kind(DocKind::SalesReturn), steps, returnHeader(number));
     }
 
     // A purchase return of quantity at 1 yuan, its line copying the row's pair; its id.
@@ -342,7 +348,7 @@ TEST_F(ExactUndoTest, CommitAndUndoLeaveTheRowToTheUnit)
              const qint64 s = sale(QStringLiteral("XSCK-1"), 2);
              const Money afterSale = row()->je;
              const qint64 r = salesReturn(QStringLiteral("XSTK-1"), QStringLiteral("XSCK-1"), 1);
-             removeLines(DocKind::SalesReturn, r, saleHeader(QStringLiteral("XSTK-1")));
+             removeLines(DocKind::SalesReturn, r, returnHeader(QStringLiteral("XSTK-1")));
              EXPECT_EQ(row()->je, afterSale);
              removeLines(DocKind::Sales, s, saleHeader(QStringLiteral("XSCK-1")));
              valueIs(merged);
@@ -353,9 +359,9 @@ TEST_F(ExactUndoTest, CommitAndUndoLeaveTheRowToTheUnit)
              const qint64 a = salesReturn(QStringLiteral("XSTK-1"), QStringLiteral("XSCK-1"), 1);
              const Money afterFirst = row()->je;
              const qint64 b = salesReturn(QStringLiteral("XSTK-2"), QStringLiteral("XSCK-1"), 1);
-             removeLines(DocKind::SalesReturn, b, saleHeader(QStringLiteral("XSTK-2")));
+             removeLines(DocKind::SalesReturn, b, returnHeader(QStringLiteral("XSTK-2")));
              EXPECT_EQ(row()->je, afterFirst);
-             removeLines(DocKind::SalesReturn, a, saleHeader(QStringLiteral("XSTK-1")));
+             removeLines(DocKind::SalesReturn, a, returnHeader(QStringLiteral("XSTK-1")));
              removeLines(DocKind::Sales, s, saleHeader(QStringLiteral("XSCK-1")));
              valueIs(merged);
          }},
@@ -445,7 +451,7 @@ TEST_F(ExactUndoTest, RandomMovementsUndoToTheUnit)
             move = [=, this, &number] {
                 const QString n = QStringLiteral("XSTK-R%1").arg(++number);
                 return std::tuple{DocKind::SalesReturn, salesReturn(n, saleNumber, sl),
-                                  saleHeader(n)};
+                                  returnHeader(n)};
             };
         }
         const QStringList before = values();
@@ -457,4 +463,4 @@ TEST_F(ExactUndoTest, RandomMovementsUndoToTheUnit)
     }
 }
 
-} // namespace
+} // namespace exact_undo
