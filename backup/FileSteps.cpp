@@ -120,4 +120,51 @@ bool syncFolder(const QString& folder)
     return synced;
 }
 
+RecordRead readRecordFile(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    const int handle = ::open(native(path).constData(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0) {
+        if (errno == ENOENT) {
+            return RecordRead::Absent;
+        }
+        // O_NOFOLLOW refuses a link with ELOOP, whatever it points at.
+        return errno == ELOOP ? RecordRead::NotRegular : RecordRead::Unreadable;
+    }
+    RecordRead result = RecordRead::Read;
+    struct stat info;
+    if (::fstat(handle, &info) != 0) {
+        result = RecordRead::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        result = RecordRead::NotRegular;
+    } else if (info.st_size > kRecordLimit) {
+        result = RecordRead::TooLarge;
+    } else {
+        // One byte past the limit tells a file that grew since the look at its size.
+        bytes.resize(kRecordLimit + 1);
+        qint64 filled = 0;
+        while (filled < bytes.size()) {
+            const ssize_t got = ::read(handle, bytes.data() + filled, bytes.size() - filled);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                result = RecordRead::Unreadable;
+                break;
+            }
+            if (got == 0) {
+                break;
+            }
+            filled += got;
+        }
+        if (result == RecordRead::Read && filled > kRecordLimit) {
+            result = RecordRead::TooLarge;
+        }
+        bytes.resize(result == RecordRead::Read ? filled : 0);
+    }
+    ::close(handle);
+    return result;
+}
+
 } // namespace filesteps

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -37,5 +38,14 @@ bool syncFile(const QString& path);
 bool syncHandle(int handle, const QString& path);
 // Puts the names in `folder` (renames, removals) on the disk.
 bool syncFolder(const QString& folder);
+
+// Why a record that a stopped run left could not be read. Not a step.
+enum class RecordRead { Read, Absent, NotRegular, TooLarge, Unreadable };
+// The largest record read: a real one is a few KB.
+inline constexpr qint64 kRecordLimit = 1024 * 1024;
+// Reads the record file `path` whole into `bytes`, without blocking on it (a FIFO) and
+// without following a link: anything that is not a regular file, or is larger than
+// kRecordLimit, is refused before a byte of it is read.
+RecordRead readRecordFile(const QString& path, QByteArray& bytes);
 
 } // namespace filesteps
