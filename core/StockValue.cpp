@@ -31,3 +31,27 @@ StockPrice KeptPrice(Money dj, double zk, double sl, Money je)
     }
     return PriceOfValue(je, sl, zk);
 }
+
+Money RemovedValue(Money dj, double zk, double sl, Money je, double quantity)
+{
+    if (quantity == sl) {
+        return je;
+    }
+    const Money value = ValueAtPrice(dj, zk, quantity);
+    // A pair within its rounding of a tiny je may value part of it above the whole.
+    if (quantity < sl && je >= Money() && value > je) {
+        return je;
+    }
+    return value;
+}
+
+bool HoldsArrival(double sl, Money je, double quantity, Money amount)
+{
+    if (sl < quantity) {
+        return false;
+    }
+    if (sl == quantity) {
+        return je == amount;
+    }
+    return je >= amount;
+}

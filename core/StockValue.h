@@ -26,3 +26,16 @@ StockPrice PriceOfValue(Money je, double sl, double zk);
 // The pair a row keeps after a change of its quantity or value: its own while that
 // still values it, else the price of its value at its discount.
 StockPrice KeptPrice(Money dj, double zk, double sl, Money je);
+
+// What taking quantity out of a row of sl pieces worth je at the pair (dj, zk) takes:
+// the row's whole je when its whole remainder leaves, else the value the pair gives
+// the quantity (ValueAtPrice, never more than je), which is to the unit what the pair
+// a line copies puts back. So only the last goods of a row carry its rounding.
+// Throws NumberRangeError beyond the money range.
+Money RemovedValue(Money dj, double zk, double sl, Money je, double quantity);
+
+// Whether a row of sl pieces worth je still holds an arrival of quantity worth amount,
+// so that undoing it takes exactly that off: at least the quantity and the value, and
+// when the arrival is the whole remainder, exactly its value (a row of no goods keeps
+// no value).
+bool HoldsArrival(double sl, Money je, double quantity, Money amount);

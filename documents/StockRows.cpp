@@ -229,17 +229,24 @@ StockTaken removeLineFromStock(Connection& db, const StockKey& key, double quant
     }
     taken.found = true;
     taken.origin = row->origin;
+    // The pair that values the row (one an older build merged may keep a price that does
+    // not), which the line copies.
+    const StockPrice pair = KeptPrice(row->dj, row->zk, row->sl, row->je);
+    taken.origin.dj = pair.dj;
+    taken.origin.zk = pair.zk;
     if (quantity == row->sl) {
         taken.value = row->je;
         db.execute(QStringLiteral("DELETE FROM kcfx WHERE id = ?"), {row->id});
         return taken;
     }
-    // The share of the row's value at this moment.
-    taken.value = ownAmount ? *ownAmount : row->je.times(quantity).dividedBy(row->sl);
+    // What the pair gives these goods: the line that copies the pair puts back exactly
+    // this, so a removal and its undo leave je as it was.
+    taken.value =
+        ownAmount ? *ownAmount : RemovedValue(pair.dj, pair.zk, row->sl, row->je, quantity);
     const double sl = row->sl - quantity;
     const Money je = row->je - taken.value;
     QVariantList params{sl, stockMoney(je)};
-    params << priceParams(KeptPrice(row->dj, row->zk, sl, je)) << row->id;
+    params << priceParams(KeptPrice(pair.dj, pair.zk, sl, je)) << row->id;
     db.execute(QStringLiteral("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?"),
                params);
     return taken;
@@ -249,6 +256,12 @@ bool StockHolds(Connection& db, const StockKey& key, double quantity)
 {
     const auto row = FindStockRow(db, key);
     return row && row->sl >= quantity;
+}
+
+bool StockHolds(Connection& db, const StockKey& key, double quantity, Money amount)
+{
+    const auto row = FindStockRow(db, key);
+    return row && HoldsArrival(row->sl, row->je, quantity, amount);
 }
 
 std::optional<StockKey> FirstShortStock(Connection& db, const std::vector<StockDemand>& demands,

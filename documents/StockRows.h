@@ -138,16 +138,22 @@ struct StockTaken {
     StockOrigin origin; // the row's stock-in data before the removal
 };
 
-// Takes quantity out of the key's row. The value taken is the row's je × quantity / sl,
-// and all of je when the whole row leaves (the row is then deleted); an undone arrival
-// passes ownAmount and takes exactly that off instead. After a partial removal dj values
-// what is left at the row's zk. No row: nothing happens and found is false.
+// Takes quantity out of the key's row. The value taken is what the row's pair (dj, zk)
+// gives the quantity (RemovedValue), so that a line copying the pair puts back exactly
+// that, and all of je when the whole row leaves (the row is then deleted); an undone
+// arrival passes ownAmount and takes exactly that off instead (test it first with the
+// StockHolds that takes the amount). After a partial removal dj values what is left at
+// the row's zk. No row: nothing happens and found is false.
 StockTaken removeLineFromStock(Connection& db, const StockKey& key, double quantity,
                                std::optional<Money> ownAmount = std::nullopt);
 
 // Whether the key's row still holds at least quantity (the goods a line brought in are
 // still in stock as they came).
 bool StockHolds(Connection& db, const StockKey& key, double quantity);
+// Whether the key's row still holds an arrival of quantity worth amount, so that undoing
+// it takes exactly that off (HoldsArrival): a merged row that has since given up part of
+// the arrival's value no longer holds it.
+bool StockHolds(Connection& db, const StockKey& key, double quantity, Money amount);
 
 // The stock test of a document: the lines' demands are summed per key, the credits
 // (removed lines of the same key, given back first) subtracted, and each key's row must

@@ -22,11 +22,11 @@ StockHeader receiptStockHeader(const DocumentHeader& header)
 }
 
 // Takes exactly what the line brought in off its stock row; refuses when the row no
-// longer holds it.
+// longer holds its quantity and its value.
 void takeBack(Connection& connection, const StockLine& line, const StockHeader& stored)
 {
     const StockKey key = KeyOf(line, stored.ghs, stored.ck);
-    if (!StockHolds(connection, key, line.sl)) {
+    if (!StockHolds(connection, key, line.sl, line.je)) {
         throw DocumentRefusal(NotInStockText(line.ch));
     }
     removeLineFromStock(connection, key, line.sl, line.je);

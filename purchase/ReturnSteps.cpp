@@ -202,7 +202,7 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
     const StockHeader s = returnStockHeader(stored);
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
-        if (!StockHolds(connection, KeyOf(in, s.ghs, s.ck), in.sl)) {
+        if (!StockHolds(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je)) {
             throw DocumentRefusal(NotInStockText(in.ch));
         }
     }
@@ -242,7 +242,7 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         if (now.ghs != before.ghs || now.ck != before.ck) {
             // Only this line's own goods move, never a whole merged row.
             const StockKey from = KeyOf(in, before.ghs, before.ck);
-            if (!StockHolds(connection, from, in.sl)) {
+            if (!StockHolds(connection, from, in.sl, in.je)) {
                 throw DocumentRefusal(NotInStockText(in.ch));
             }
             removeLineFromStock(connection, from, in.sl, in.je);

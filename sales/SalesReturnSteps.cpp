@@ -8,6 +8,7 @@
 
 #include "data/Connection.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -36,11 +37,22 @@ QString notBackInStockText(const QString& ch)
     return QStringLiteral("串号/条码/编码“%1”的退回货品已不在库存中，不可修改本单据！").arg(ch);
 }
 
-// What the returned goods are worth in stock: their stock-in price and discount, never
-// the price they were sold or returned at.
-Money returnedCost(const DocumentLine& line)
+// What quantity pieces are worth at the stock-in pair of the sale (tcdj, tczk), never
+// at the price they were sold or returned at.
+Money costAtPair(const DocumentLine& line, double quantity)
 {
-    return money(line, "tcdj").times(number(line, "sl") * number(line, "tczk") / 100.0);
+    return money(line, "tcdj").times(quantity * number(line, "tczk") / 100.0);
+}
+
+// What returned goods put back into stock, taken from a sale row that holds `held`
+// pieces before they leave it: the cost at the pair of what it holds less the cost of
+// what it keeps, so that returns in any parts add up to what a sale taken at the pair
+// cost, to the unit, and each undo (the row holding `held` again) takes off the same.
+// A sale that took a row's whole remainder at its je comes back as the pair values it.
+Money returnedValue(const DocumentLine& line, double held)
+{
+    const double sl = number(line, "sl");
+    return costAtPair(line, held) - costAtPair(line, std::max(held - sl, 0.0));
 }
 
 // The exchange item as the sales steps take it out: a sales line of the return's
@@ -105,10 +117,11 @@ const StockOriginColumns ReturnedOrigin{.dh = QStringLiteral("tcdh"),
                                         .bz = QStringLiteral("tcbz"),
                                         .ghs = QStringLiteral("tcghs")};
 
-void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse)
+void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse,
+                       Money value)
 {
     StockLine goods = StockLineOf(line);
-    goods.je = returnedCost(line);
+    goods.je = value;
     PutBackFromOrigin(db, goods, StockOriginOf(line, ReturnedOrigin), warehouse,
                       PutBackMerge::AsArrival);
 }
@@ -116,7 +129,7 @@ void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& 
 // The profit a sale row keeps: its amount less the stock-in value of what it still holds.
 Money saleProfit(const DocumentLine& line, double sl, Money je)
 {
-    return je - money(line, "tcdj").times(sl * number(line, "tczk") / 100.0);
+    return je - costAtPair(line, sl);
 }
 
 void appendReturnHistory(Connection& db, const DocumentHeader& header, const DocumentLine& line)
@@ -231,11 +244,13 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
                  .jsr = header.text(QStringLiteral("sh")),
                  .dh = dh,
                  .ghs = std::nullopt});
-    returnedIntoStock(connection, line, ck);
-
     // The sale row the goods were picked from (tested by checkLines).
-    if (const std::optional<PickedSale> sale =
-            PickedSaleOf(connection, line, header.text(QStringLiteral("kh")))) {
+    const std::optional<PickedSale> sale =
+        PickedSaleOf(connection, line, header.text(QStringLiteral("kh")));
+    returnedIntoStock(connection, line, ck,
+                      returnedValue(line, sale ? sale->sl : number(line, "sl")));
+
+    if (sale) {
         const double sl = sale->sl - number(line, "sl");
         if (sl <= 0) {
             connection.execute(QStringLiteral("DELETE FROM xsfx WHERE id = ?"), {sale->id});
@@ -264,7 +279,9 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     const QString ch = text(line, "ch");
     const double sl = number(line, "sl");
     const StockKey key = ReturnStockKey(line, ck);
-    if (!StockHolds(connection, key, sl)) {
+    const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh);
+    const Money value = returnedValue(line, (sale ? sale->sl : 0) + sl);
+    if (!StockHolds(connection, key, sl, value)) {
         throw DocumentRefusal(notBackInStockText(ch));
     }
 
@@ -281,10 +298,10 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
                            .jsr = text(line, "yxssh"),
                            .dh = text(line, "yxsdh"),
                            .ghs = std::nullopt});
-    removeLineFromStock(connection, key, sl, returnedCost(line));
+    removeLineFromStock(connection, key, sl, value);
 
     // The quantity goes back to the sale row it was taken from, or that row is made again.
-    if (const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh)) {
+    if (sale) {
         const double total = sale->sl + sl;
         const Money je = sale->je + money(line, "je");
         connection.execute(
@@ -347,11 +364,14 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     const double sl = number(line, "sl");
     if (ck != oldCk) {
         const StockKey from = ReturnStockKey(line, oldCk);
-        if (!StockHolds(connection, from, sl)) {
+        const std::optional<PickedSale> sale =
+            PickedSaleOf(connection, line, stored.text(QStringLiteral("kh")));
+        const Money value = returnedValue(line, (sale ? sale->sl : 0) + sl);
+        if (!StockHolds(connection, from, sl, value)) {
             throw DocumentRefusal(notBackInStockText(ch));
         }
-        removeLineFromStock(connection, from, sl, returnedCost(line));
-        returnedIntoStock(connection, line, ck);
+        removeLineFromStock(connection, from, sl, value);
+        returnedIntoStock(connection, line, ck, value);
     }
     if (const auto serial = SerialRowOfDocument(connection, ch, dh)) {
         UpdateSerialRow(connection, *serial, {.xzzt = SerialState(SerialSalesBack, ck), .jsr = sh});

@@ -12,7 +12,7 @@ class Connection;
 class Dataset;
 
 // What a sale does to the other tables, line by line: the handset's serial row, the
-// stock row the goods leave (at their share of its value), the sales history row with
+// stock row the goods leave (at the value its pair gives them), the sales history row with
 // cost and profit; and the customer's totals with the receipt journal row. Commit,
 // modify-save and the sales returns' exchange goods all take goods out through here.
 

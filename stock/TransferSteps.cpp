@@ -4,6 +4,8 @@
 #include "documents/LineRows.h"
 #include "documents/StockRows.h"
 
+#include "core/StockValue.h"
+
 #include "data/Connection.h"
 
 #include <QtCore/QStringList>
@@ -54,12 +56,12 @@ QString notAtReceivingText(const DocumentLine& line, const QString& warehouse)
 }
 
 // Takes the line's own goods and amount back off the receiving warehouse; refuses when
-// its row is missing or short.
+// its row no longer holds them.
 void takeBackFrom(Connection& db, const DocumentLine& line, const QString& warehouse)
 {
     const StockKey key = keyOf(line, warehouse);
     const double quantity = line.number(col("sl"));
-    if (!StockHolds(db, key, quantity)) {
+    if (!StockHolds(db, key, quantity, line.money(col("je")))) {
         throw DocumentRefusal(notAtReceivingText(line, warehouse));
     }
     removeLineFromStock(db, key, quantity, line.money(col("je")));
@@ -202,12 +204,8 @@ void TransferSteps::reverseMoney(Connection&, const DocumentKind&, const Documen
 
 Money ShareOf(const DocumentRow& row, double quantity)
 {
-    const double sl = row.number(col("sl"));
-    const Money je = row.money(col("je"));
-    if (quantity == sl) {
-        return je;
-    }
-    return je.times(quantity).dividedBy(sl);
+    return RemovedValue(row.money(col("dj")), row.number(col("zk")), row.number(col("sl")),
+                        row.money(col("je")), quantity);
 }
 
 DocumentLine TransferLineOf(const DocumentRow& row, const QString& number, double quantity,

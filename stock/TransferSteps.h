@@ -14,8 +14,8 @@ class Connection;
 // warehouse's row and brought to the receiving warehouse's (merged, or made again from
 // the line's stock origin), and a transfer history row. No partner, no journal.
 //
-// Values move whole: the goods leaving the source take their share of the row's value
-// at that moment (all of it when the whole row leaves), the receiving row gets exactly
+// Values move whole: the goods leaving the source take what the row's pair gives them
+// at that moment (all of its value when the whole row leaves), the receiving row gets exactly
 // that, and the line and its history row record it; undoing a line or moving it to
 // another receiving warehouse moves back exactly the line's own amount.
 class TransferSteps final : public DocumentSteps
@@ -53,8 +53,8 @@ private:
 QString TransferStockShortText(); // “调拨数量”不可大于“库存量”，请重新输入调拨数量！
 QString TransferSourceChangedText(); // a changed source warehouse with committed lines
 
-// The value a quantity of a stock row carries: its share of the row's value, all of
-// it when the whole row goes.
+// The value a quantity of a stock row carries: what the row's pair gives it
+// (RemovedValue), all of the row's value when the whole row goes; what the commit moves.
 Money ShareOf(const DocumentRow& row, double quantity);
 
 // The "dz" line a stock row gives at single entry: its goods and stock origin, the

@@ -167,8 +167,10 @@ TEST_F(FileFormatTest, OlderReturnLinesAreReadByWhatTheyHold)
         const qint64 id = commitReturn(c.goods, c.returned);
         const Money taken = c.goods.je.times(c.returned / c.goods.sl);
         if (c.valueWritten) {
-            db().execute(QStringLiteral("UPDATE cgtkc SET yzk = ? WHERE dh = ?"),
-                         {qlonglong(taken.units()), Number});
+            // That build's line also kept the row's own price, whether or not it valued it.
+            const Money rowPrice = c.merged ? yuan(90) : c.goods.dj;
+            db().execute(QStringLiteral("UPDATE cgtkc SET ydj = ?, yzk = ? WHERE dh = ?"),
+                         {qlonglong(rowPrice.units()), qlonglong(taken.units()), Number});
         }
         if (c.merged) {
             db().execute(QStringLiteral("UPDATE kcfx SET dj = ? WHERE ch = ?"),

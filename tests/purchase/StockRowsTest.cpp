@@ -72,8 +72,9 @@ TEST_F(StockRowsTest, EachKeyValueSeparatesRows)
     }
 }
 
-// A removal takes the row's share of value; the whole row leaving takes all of it; an
-// undone arrival takes its own amount; a missing row is no error.
+// A removal takes what the row's pair gives its goods (what a line copying the pair puts
+// back); the whole row leaving takes all of it; an undone arrival takes its own amount;
+// a missing row is no error.
 TEST_F(StockRowsTest, RemovalTakesItsShareOfValue)
 {
     const StockHeader h = header(QStringLiteral("甲"), QStringLiteral("一号仓"));
@@ -92,6 +93,8 @@ TEST_F(StockRowsTest, RemovalTakesItsShareOfValue)
     };
     const Case cases[] = {
         {"share of a merged row", 1, std::nullopt, yuan(280).times(1).dividedBy(3), 2,
+         yuan(93.3333)},
+        {"two at the row's pair, not two thirds of je", 2, std::nullopt, yuan(186.6666), 1,
          yuan(93.3333)},
         {"undone arrival", 1, yuan(100), yuan(100), 2, yuan(90)},
         {"whole row", 3, std::nullopt, yuan(280), 0, {}},

@@ -182,8 +182,9 @@ TEST_F(SalesEditorTest, SaleBeyondTheLinesOwnStockRowIsRefused)
     EXPECT_EQ(scalar(QStringLiteral("SELECT sum(sl) FROM kcfx")).toDouble(), 11.0);
 }
 
-// Goods from a merged row take its value share (je × quantity / sl), so the discount
-// of its last arrival is not applied twice; the profit is the amount less that value.
+// Goods from a merged row take the value its pair gives them (dj × quantity × zk / 100,
+// the pair valuing the row), so the discount of its last arrival is not applied twice;
+// the profit is the amount less that value.
 TEST_F(SalesEditorTest, CostAndProfitOfASaleFromAMergedRow)
 {
     masters();

@@ -49,7 +49,7 @@ TEST_F(CommitTest, AccessoryMergesIntoTheReceivingRow)
     });
 }
 
-// A partial move out of a merged row carries the row's value share (je × q / sl), not
+// A partial move out of a merged row carries the value the row's pair gives it, not
 // quantity × unit price again; the new row at the receiving warehouse is made again
 // from the line's stock origin.
 TEST_F(CommitTest, PartialMoveCarriesTheValueShare)
