@@ -103,6 +103,12 @@ public:
     void setRestoreFullPath(bool on) { m_restoreFullPath = on; }
     bool SaveFileID() const { return m_saveFileId; }
     void setSaveFileID(bool on) { m_saveFileId = on; }
+    // Whether each volume goes on a disk of its own, changed at the disk prompt (floppies).
+    // Then each volume takes its name as soon as it is complete, before the next disk is
+    // asked for; otherwise the volumes are written into one folder and replace the earlier
+    // archive of the name whole, once the last is written. False by default.
+    bool RemovableDisks() const { return m_removableDisks; }
+    void setRemovableDisks(bool on) { m_removableDisks = on; }
 
     // Threads that deflate and inflate blocks; 0, the default, means one per core the
     // process may use. The archive's bytes are the same for any count.
@@ -171,8 +177,9 @@ private:
     void nextVolume(RestoreRun& run, const QByteArray& record);
     void finishFile(RestoreRun& run);
     void replaceTargets(RestoreRun& run);
-    bool openVolume(BackupRun& run, const QString& name);
-    bool completeVolume(BackupRun& run);
+    bool openVolume(BackupRun& run);
+    // `last`: the archive's end record is written.
+    bool completeVolume(BackupRun& run, bool last);
     void dropVolume(BackupRun& run);
     void dropStaged(RestoreRun& run);
     bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;
@@ -189,6 +196,7 @@ private:
     bool m_setArchiveFlag = false;
     bool m_restoreFullPath = false;
     bool m_saveFileId = false;
+    bool m_removableDisks = false;
     int m_workerCount = 0;
     QIODevice* m_backupStream = nullptr;
     QIODevice* m_restoreStream = nullptr;

@@ -17,7 +17,6 @@ namespace
 
 const QLatin1String kStagedMark(".savrel-new-");
 const QLatin1String kAsideMark(".savrel-old-");
-const QLatin1String kPartMark(".savrel-part");
 
 using filesteps::present;
 
@@ -223,31 +222,6 @@ QString asideName(const QString& live)
     return freeName(live, kAsideMark);
 }
 
-QString volumePartName(const QString& volume)
-{
-    return volume + kPartMark;
-}
-
-bool removeVolumeParts(const QString& archive)
-{
-    const QFileInfo info(archive);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString base = dot >= 0 ? name.left(dot) : name;
-    const QRegularExpression further(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(base) + QStringLiteral("\\.[0-9]{3}") +
-        QRegularExpression::escape(kPartMark)));
-    const QDir folder = info.absoluteDir();
-    bool removed = true;
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : names) {
-        if (entry == name + kPartMark || further.match(entry).hasMatch()) {
-            removed = filesteps::removeFile(folder.filePath(entry)) && removed;
-        }
-    }
-    return removed;
-}
-
 } // namespace leftovers
 
 bool RestoreRecord::settleLeftovers(const QString& folder)
@@ -257,11 +231,12 @@ bool RestoreRecord::settleLeftovers(const QString& folder)
     if (present(record) && !settleRecord(record)) {
         return false;
     }
-    // Temporaries no record names, of a restore or a backup stopped here.
+    // Temporaries no record names, of a restore stopped here; a backup's parts are its
+    // set's to settle.
     bool settled = true;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (name.contains(kStagedMark) || name.endsWith(kPartMark)) {
+        if (name.contains(kStagedMark)) {
             settled = filesteps::removeFile(dir.filePath(name)) && settled;
         }
     }
