@@ -752,8 +752,8 @@ bool TBackupFile::openVolume(BackupRun& run)
     if (!run.set) {
         run.set = std::make_unique<VolumeSet>(run.archiveName, !m_removableDisks);
     }
-    run.volumePart = volumeset::partName(volumeset::volumeName(
-        QFileInfo(run.archiveName).absoluteFilePath(), run.volumeNumber));
+    run.volumePart = volumeset::partName(
+        volumeset::volumeName(QFileInfo(run.archiveName).absoluteFilePath(), run.volumeNumber));
     const int handle = run.set->createPart(run.volumeNumber);
     run.volume = std::make_unique<QFile>();
     if (handle < 0 ||

@@ -80,9 +80,8 @@ bool renameFile(const QString& from, const QString& to)
 
 bool exchangeFiles(const QString& from, const QString& to)
 {
-    return allowed(Step::Exchange, to) && ::renameat2(AT_FDCWD, native(from).constData(),
-                                                      AT_FDCWD, native(to).constData(),
-                                                      RENAME_EXCHANGE) == 0;
+    return allowed(Step::Exchange, to) && ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD,
+                                                      native(to).constData(), RENAME_EXCHANGE) == 0;
 }
 
 bool cannotExchange(int error)

@@ -146,20 +146,21 @@ bool parsePlan(const QByteArray& bytes, const QString& archiveFile, Plan& plan)
             Volume volume;
             volume.name = line.value(QLatin1String("volume")).toString();
             if (!rule.volume(volume.name) || !plan.parts.contains(volume.name) ||
-                !readId(line.value(QLatin1String("new")), volume.newFile) ||
-                volume.newFile == 0 || !readId(line.value(QLatin1String("old")), volume.oldFile)) {
+                !readId(line.value(QLatin1String("new")), volume.newFile) || volume.newFile == 0 ||
+                !readId(line.value(QLatin1String("old")), volume.oldFile)) {
                 return false;
             }
             plan.volumes.push_back(volume);
         } else if (line.size() == 2 && line.contains(QLatin1String("stale")) && !plan.swap) {
             Volume stale;
             stale.name = line.value(QLatin1String("stale")).toString();
-            if (!rule.volume(stale.name) || !readId(line.value(QLatin1String("old")), stale.oldFile)) {
+            if (!rule.volume(stale.name) ||
+                !readId(line.value(QLatin1String("old")), stale.oldFile)) {
                 return false;
             }
             plan.stale.push_back(stale);
-        } else if (line.size() == 1 && key == QLatin1String("swap") &&
-                   line.value(key).toBool() && !plan.swap && !plan.volumes.empty()) {
+        } else if (line.size() == 1 && key == QLatin1String("swap") && line.value(key).toBool() &&
+                   !plan.swap && !plan.volumes.empty()) {
             plan.swap = true;
         } else if (line.size() == 1 && key == QLatin1String("in") && line.value(key).toBool() &&
                    plan.swap && !plan.in) {
@@ -308,8 +309,8 @@ bool VolumeSet::settleFolder(const QString& folder)
 }
 
 VolumeSet::VolumeSet(const QString& archive, bool replaceOthers)
-    : m_archive(QFileInfo(archive).absoluteFilePath()),
-      m_folder(QFileInfo(archive).absolutePath()), m_replaceOthers(replaceOthers)
+    : m_archive(QFileInfo(archive).absoluteFilePath()), m_folder(QFileInfo(archive).absolutePath()),
+      m_replaceOthers(replaceOthers)
 {
 }
 
@@ -401,8 +402,7 @@ bool VolumeSet::commit()
         plan += lineOf(QJsonObject{{QStringLiteral("stale"), stale.name},
                                    {QStringLiteral("old"), idText(stale.oldFile)}});
     }
-    if (!appendSynced(plan) ||
-        !appendSynced(lineOf(QJsonObject{{QStringLiteral("swap"), true}})) ||
+    if (!appendSynced(plan) || !appendSynced(lineOf(QJsonObject{{QStringLiteral("swap"), true}})) ||
         !filesteps::syncFolder(m_folder)) {
         // The lines may be there: the record is settled as it reads.
         return undo();

@@ -205,8 +205,8 @@ TEST_F(VolumeSetTest, SwapFallsBackWhereTheFileSystemCannotSwap)
         int error;
         bool backedUp;
     };
-    const Case cases[] = {{EINVAL, true}, {ENOSYS, true}, {EOPNOTSUPP, true},
-                          {ENOTSUP, true}, {EIO, false},  {EACCES, false}};
+    const Case cases[] = {{EINVAL, true},  {ENOSYS, true}, {EOPNOTSUPP, true},
+                          {ENOTSUP, true}, {EIO, false},   {EACCES, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "swap fails with errno " << c.error);
         layOld();
@@ -254,8 +254,9 @@ TEST_F(VolumeSetTest, PartsItDidNotMakeAreLeftAlone)
             writeFile(part, "SOMEONE'S FILE");
         }
         if (c.removalFails) {
-            filesteps::setHook(
-                [](filesteps::Step step, const QString&) { return step != filesteps::Step::Remove; });
+            filesteps::setHook([](filesteps::Step step, const QString&) {
+                return step != filesteps::Step::Remove;
+            });
         }
         EXPECT_FALSE(backup());
         EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
@@ -348,7 +349,8 @@ TEST(RestoreFullPathTest, RestoresEveryFileIntoAMissingDestination)
         EXPECT_EQ(restore.ProcessedCount(), count);
         for (qsizetype i = 0; i < count; ++i) {
             // The stored path below its root.
-            const QString below = dest + u'/' + QFileInfo(sources[i]).absoluteFilePath().toLower().mid(1);
+            const QString below =
+                dest + u'/' + QFileInfo(sources[i]).absoluteFilePath().toLower().mid(1);
             EXPECT_EQ(readFile(below), QFileInfo(sources[i]).fileName().toUtf8());
         }
         EXPECT_EQ(filesBelow(dest).size(), count);
