@@ -122,10 +122,13 @@ public:
 
     // Stores every file matched by `patterns` (a path with a file name or mask,
     // optionally followed by " /s" for its subfolders too) into the archive `archiveName`.
-    // True when the end record was written. Each volume is written beside its name and
-    // takes it when complete, so a backup that fails or stops leaves an earlier archive of
-    // that name as it was, apart from the volumes it completed. Throws EBackupError only
-    // when an entry name cannot be written.
+    // True when the end record was written. Each volume is written beside its name; in one
+    // folder they all take their names once the last is written, replacing the earlier
+    // archive of that name whole (its further volumes too), so a backup that fails or
+    // stops leaves that archive as it was. With RemovableDisks each volume takes its name
+    // when complete. What a killed backup left is settled by the next backup of the name,
+    // a restore of it, or CleanUpLeftovers. Throws EBackupError only when an entry name
+    // cannot be written.
     bool BackupFiles(const QStringList& patterns, const QString& archiveName);
 
     // Restores the archive whose first volume is `archiveName` into `destination` (a
@@ -141,9 +144,9 @@ public:
     // the archive is unreadable outside a file being written.
     bool RestoreArchive(const QString& archiveName, const QString& destination);
 
-    // Finishes or undoes a restore into `folder` that was stopped part-way (the process
-    // killed, the machine off), and removes the temporaries stopped restores and backups
-    // left there. Every restore does it first; the tool does it at its start. False when
+    // Finishes or undoes a restore or a backup into `folder` that was stopped part-way (the
+    // process killed, the machine off), and removes the temporaries stopped restores left
+    // there. Every restore does it first; the tool does it at its start. False when
     // a stopped restore could not be settled; it is tried again the next time.
     static bool CleanUpLeftovers(const QString& folder);
 
