@@ -280,7 +280,7 @@ void TAccountDetailList::BitBtn3Click()
         rows.deleteRecord();
     } catch (const DataError& error) {
         ReopenKeepingRow(rows);
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     showTotal();

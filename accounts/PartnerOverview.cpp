@@ -222,7 +222,7 @@ void TPartnerOverview::DeleteClick()
         list.deleteRecord();
     } catch (const DataError& error) {
         ReopenKeepingRow(list);
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     TotalsToLast();

@@ -74,7 +74,7 @@ bool ChangeShownLines(LineScope scope, const QString& amountLabel,
         return false;
     } catch (const DataError& error) {
         Ftjygz->ReselectLines(current);
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return false;
     }
     Ftjygz->ReselectLines(current);

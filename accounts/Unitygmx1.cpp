@@ -102,7 +102,7 @@ bool TFygmx1::addLines(const std::vector<qint64>& staffIds, int& added)
         added = AddPayrollLines(DM1->ADOC1, Ftjygz->numberInForce(), staffIds, names);
     } catch (const DataError& error) {
         Ftjygz->ReselectLines();
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return false;
     }
     Ftjygz->ReselectLines();

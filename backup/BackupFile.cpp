@@ -7,6 +7,7 @@
 #include "backup/FileSteps.h"
 #include "backup/RestoreRecord.h"
 #include "backup/VolumeSet.h"
+#include "backup/RestoreStaging.h"
 
 #include "forms/Dialogs.h"
 
@@ -44,7 +45,6 @@ constexpr qint32 kMaxTextLength = 65535;
 // Volume names carry three digits; a thousandth volume would overwrite an earlier one.
 constexpr int kMaxVolumes = 999;
 // Files beside a database that belong to its previous state.
-const char* const kStaleCompanions[] = {"-journal", "-wal", "-shm"};
 
 int zlibLevel(TCompressionLevel level)
 {
@@ -191,113 +191,6 @@ QString existingSpelling(const QString& target)
 }
 
 } // namespace
-
-// A restored file's bytes in a temporary file beside its target. The target is untouched
-// until the whole archive has been read; the restore's record names the temporary before
-// it is made, and removes it with the rest of what the restore made.
-class TBackupFile::StagedFile final
-{
-public:
-    explicit StagedFile(const QString& target) : m_target(target) {}
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
-
-    // Creates the temporary; a new file of that name, never one that is there.
-    bool create(RestoreRecord& record)
-    {
-        if (QFileInfo(m_target).isDir()) {
-            return false;
-        }
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = leftovers::stagedName(m_target);
-            if (!record.noteStaged(QFileInfo(name).absoluteFilePath())) {
-                break;
-            }
-            m_file.setFileName(name);
-            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                // A replaced file keeps its permissions, as an overwritten one would.
-                const QFileInfo existing(m_target);
-                if (existing.exists()) {
-                    m_file.setPermissions(existing.permissions());
-                }
-                return true;
-            }
-            if (!QFileInfo::exists(name)) {
-                break;
-            }
-        }
-        m_file.setFileName(QString());
-        return false;
-    }
-
-    // The file with every byte written so far in it.
-    QFile& file()
-    {
-        writeBuffered();
-        return m_file;
-    }
-    const QString& target() const { return m_target; }
-    QString path() const { return m_file.fileName(); }
-
-    // Gathers the bytes into large writes, and hands what has come so far to the disk
-    // now and then, so that the sync before the rename finds little left to write.
-    bool write(const char* data, qint64 size)
-    {
-        m_buffer.insert(m_buffer.end(), data, data + size);
-        if (qint64(m_buffer.size()) >= kWriteSize && !writeBuffered()) {
-            return false;
-        }
-        if (m_written - m_handed >= kWritebackStep) {
-            if (!m_file.flush()) {
-                m_failed = true;
-                return false;
-            }
-            ::sync_file_range(m_file.handle(), m_handed, m_written - m_handed,
-                              SYNC_FILE_RANGE_WRITE);
-            m_handed = m_written;
-        }
-        return !m_failed;
-    }
-
-    // Gives the complete file its date and closes it.
-    bool seal(const QDateTime& date)
-    {
-        if (!writeBuffered() || !m_file.flush()) {
-            return false;
-        }
-        if (date.isValid()) {
-            m_file.setFileTime(date, QFileDevice::FileModificationTime);
-        }
-        m_file.close();
-        return m_file.error() == QFileDevice::NoError;
-    }
-
-private:
-    static constexpr qint64 kWriteSize = qint64(1) << 20;
-    static constexpr qint64 kWritebackStep = qint64(8) << 20;
-
-    bool writeBuffered()
-    {
-        if (m_failed) {
-            return false;
-        }
-        const qint64 size = qint64(m_buffer.size());
-        if (size > 0 && m_file.write(m_buffer.data(), size) != size) {
-            m_failed = true;
-            return false;
-        }
-        m_written += size;
-        m_buffer.clear();
-        return true;
-    }
-
-    std::vector<char> m_buffer; // bytes not yet written
-    bool m_failed = false;
-    QString m_target;
-    QFile m_file;
-    qint64 m_written = 0;
-    qint64 m_handed = 0; // bytes whose writing to the disk has been started
-};
 
 QString ErrorText(int code)
 {
@@ -799,11 +692,33 @@ void TBackupFile::dropVolume(BackupRun& run)
     run.set.reset();
 }
 
-bool TBackupFile::CleanUpLeftovers(const QString& folder)
+namespace
 {
-    // A backup's volumes first: until its set is settled, a part may hold the earlier archive.
-    const bool volumes = VolumeSet::settleFolder(folder);
-    return RestoreRecord::settleLeftovers(folder) && volumes;
+
+// A backup's volume sets, settled before anything else: until then a part may hold the
+// earlier archive.
+SettleResult settleVolumeSets(const QString& folder)
+{
+    SettleResult settled;
+    bool foreign = false;
+    if (!VolumeSet::settleFolder(folder, &settled.path, &foreign)) {
+        settled.block = foreign ? SettleResult::Block::Foreign : SettleResult::Block::Failed;
+    }
+    return settled;
+}
+
+} // namespace
+
+SettleResult TBackupFile::CleanUpLeftovers(const QString& folder)
+{
+    // Each record a stopped run leaves is settled on its own; the first in the way is told.
+    for (const auto settle : {&settleVolumeSets, &RestoreRecord::settleLeftovers}) {
+        const SettleResult settled = settle(folder);
+        if (!settled) {
+            return settled;
+        }
+    }
+    return {};
 }
 
 bool TBackupFile::resolveTarget(const QString& stored, const QString& destination,
@@ -875,14 +790,14 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
         folder += u'/';
     }
     // What an earlier restore or backup stopped here left is settled first; a restore
-    // that cannot be settled must not be overlaid by another.
-    const QString recordFolder = folder.isEmpty() ? QDir::tempPath() : folder;
-    if (!CleanUpLeftovers(recordFolder)) {
+    // that cannot be settled must not be overlaid by another. Without a destination each
+    // folder that gets a target is settled when the record there is made.
+    if (!folder.isEmpty() && !CleanUpLeftovers(folder)) {
         m_errorCode = beCannotReadFile;
         ReportError(m_errorCode);
         return false;
     }
-    run.record = std::make_unique<RestoreRecord>(recordFolder);
+    run.record = std::make_unique<RestoreRecord>(folder);
 
     if (onStream) {
         run.archive = m_restoreStream;
@@ -1108,70 +1023,12 @@ void TBackupFile::replaceTargets(RestoreRun& run)
         dropStaged(run);
         return;
     }
-    RestoreRecord& record = *run.record;
-    QSet<QString> targets;
-    for (const auto& file : run.staged) {
-        targets.insert(QFileInfo(file->target()).absoluteFilePath());
-    }
-    // Each target's old file and its journals go aside, a journal the archive itself brings
-    // back excepted: a journal left beside the restored file would be played into it.
-    std::vector<RestoreTarget> plan;
-    QStringList folders;
-    for (const auto& file : run.staged) {
-        // Absolute, as the record keeps them.
-        RestoreTarget target;
-        target.target = QFileInfo(file->target()).absoluteFilePath();
-        target.staged = QFileInfo(file->path()).absoluteFilePath();
-        if (filesteps::present(target.target)) {
-            target.aside = leftovers::asideName(target.target);
-        }
-        for (const char* suffix : kStaleCompanions) {
-            const QString companion = target.target + QLatin1String(suffix);
-            if (!targets.contains(companion) && filesteps::present(companion)) {
-                target.companions.push_back({companion, leftovers::asideName(companion)});
-            }
-        }
-        plan.push_back(target);
-        folders.append(QFileInfo(target.target).absolutePath());
-    }
-    for (const QString& made : record.madeFolders()) {
-        folders.append(QFileInfo(made).path());
-    }
-    folders.removeDuplicates();
-
-    // The restored bytes are on the disk before any name changes, and the plan before the
-    // first rename. Every old name is free before a restored file takes one.
-    bool placed = true;
-    for (const auto& file : run.staged) {
-        placed = placed && filesteps::syncFile(file->path());
-    }
-    placed = placed && record.notePlan(plan);
-    for (const RestoreTarget& target : plan) {
-        placed = placed &&
-                 (target.aside.isEmpty() || filesteps::renameFile(target.target, target.aside));
-        for (const RestoreTarget::Moved& companion : target.companions) {
-            placed = placed && filesteps::renameFile(companion.live, companion.aside);
-        }
-    }
-    for (const RestoreTarget& target : plan) {
-        placed = placed && filesteps::renameFile(target.staged, target.target);
-    }
-    for (const QString& folder : std::as_const(folders)) {
-        placed = placed && filesteps::syncFolder(folder);
-    }
-    bool undoable = true;
-    placed = placed && record.noteDone(undoable);
+    const bool placed = staging::replaceTargets(*run.record, run.staged);
     run.staged.clear();
     if (!placed) {
         fail(beCannotReadFile);
-        // What cannot be undone now is settled when the tool starts or restores again.
-        if (undoable) {
-            record.undo();
-        }
         return;
     }
-    // Every target is in place; what is left of the old files goes now or at the next start.
-    record.finish();
     m_processedCount = run.stagedEntries;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/RestoreRecord.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -145,10 +147,12 @@ public:
     bool RestoreArchive(const QString& archiveName, const QString& destination);
 
     // Finishes or undoes a restore or a backup into `folder` that was stopped part-way (the
-    // process killed, the machine off), and removes the temporaries stopped restores left
-    // there. Every restore does it first; the tool does it at its start. False when
-    // a stopped restore could not be settled; it is tried again the next time.
-    static bool CleanUpLeftovers(const QString& folder);
+    // process killed, the machine off), and removes what stopped restores and backups left
+    // there and their records name. Every restore does it first; the tool does it at its
+    // start. False, with the record in the way, when one could not be settled: a record
+    // that is not this program's is left as it is; one of its own is tried again the next
+    // time.
+    static SettleResult CleanUpLeftovers(const QString& folder);
 
     // 100 - segment bytes * 100 / input bytes (truncated), 0 when nothing was read.
     int CompressionPercent() const;
@@ -169,7 +173,6 @@ private:
     struct CollectRun;
     struct BackupRun;
     struct RestoreRun;
-    class StagedFile;
 
     void CollectFiles(const QString& pattern, CollectRun& run);
     void readAhead(BackupRun& run);

@@ -3,20 +3,32 @@
 #include "backup/FileSteps.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 
 namespace
 {
 
 const QLatin1String kStagedMark(".savrel-new-");
 const QLatin1String kAsideMark(".savrel-old-");
+// The journals a restore moves aside with their database.
+const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+// The random part freeName() gives a name: base 36 of a number below 0x1000000.
+constexpr quint32 kRandomRange = 0x1000000u;
 
 using filesteps::present;
 
@@ -29,14 +41,65 @@ QString freeName(const QString& base, QLatin1String mark)
 {
     for (;;) {
         const QString name =
-            base + mark + QString::number(QRandomGenerator::global()->generate() % 0x1000000u, 36);
+            base + mark +
+            QString::number(QRandomGenerator::global()->generate() % kRandomRange, 36);
         if (!present(name)) {
             return name;
         }
     }
 }
 
-// The restored bytes may be at the target's name: it had no file, or its old file is aside.
+// Whether `name` is `base` with `mark` and a random part exactly as freeName() makes it.
+bool hasForm(const QString& name, const QString& base, QLatin1String mark)
+{
+    if (base.isEmpty() || !name.startsWith(base + mark)) {
+        return false;
+    }
+    const QString random = name.mid(base.size() + mark.size());
+    if (random.isEmpty() || random.size() > 5 || (random.size() > 1 && random.at(0) == u'0')) {
+        return false;
+    }
+    for (const QChar c : random) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'))) {
+            return false;
+        }
+    }
+    bool ok = false;
+    return random.toUInt(&ok, 36) < kRandomRange && ok;
+}
+
+// `path` names something inside `folder` (absolute, clean, a folder not a link), reached
+// without passing through a link or anything but a folder.
+bool insideWithoutLinks(const QString& folder, const QString& path)
+{
+    if (!QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path) {
+        return false;
+    }
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    if (!path.startsWith(prefix) || path.size() == prefix.size()) {
+        return false;
+    }
+    const QStringList parts = path.mid(prefix.size()).split(u'/');
+    QString at = prefix.chopped(1);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        at += u'/' + parts[i];
+        struct stat info;
+        if (::lstat(QFile::encodeName(at).constData(), &info) != 0) {
+            return errno == ENOENT; // nothing further is there to act on
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString parentOf(const QString& path)
+{
+    return QFileInfo(path).path();
+}
+
+// The restored bytes at the target's name: it had no file, or its old file is aside.
 bool mayHoldRestored(const RestoreTarget& target)
 {
     return target.aside.isEmpty() ? !present(target.staged) && present(target.target)
@@ -69,7 +132,10 @@ bool undoTargets(const std::vector<RestoreTarget>& targets)
         if (mayHoldRestored(*t) && !removeIfPresent(t->target)) {
             return false;
         }
-        for (auto c = t->companions.rbegin(); c != t->companions.rend(); ++c) {
+        // Journals come back only with their own file, never beside a restored one whose
+        // old file is gone (a record that lost its last line).
+        const bool oldComesBack = t->aside.isEmpty() || aside;
+        for (auto c = t->companions.rbegin(); c != t->companions.rend() && oldComesBack; ++c) {
             if (present(c->aside) && !filesteps::renameFile(c->aside, c->live)) {
                 return false;
             }
@@ -78,6 +144,65 @@ bool undoTargets(const std::vector<RestoreTarget>& targets)
             return false;
         }
         if (!removeIfPresent(t->staged)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The one aside of `live` in its folder, of the exact form; empty when none or several.
+QString soleAside(const QString& live)
+{
+    const QFileInfo info(live);
+    const QDir folder = info.dir();
+    const QStringList names = folder.entryList({info.fileName() + kAsideMark + u'*'},
+                                               QDir::AllEntries | QDir::Hidden | QDir::System);
+    QString found;
+    for (const QString& name : names) {
+        if (hasForm(name, info.fileName(), kAsideMark)) {
+            if (!found.isEmpty()) {
+                return QString();
+            }
+            found = folder.filePath(name);
+        }
+    }
+    return found;
+}
+
+// The database a journal's name belongs to; empty for any other name.
+QString journalOwner(const QString& path)
+{
+    for (const char* suffix : kCompanionSuffixes) {
+        if (path.endsWith(QLatin1String(suffix))) {
+            return path.chopped(qsizetype(qstrlen(suffix)));
+        }
+    }
+    return QString();
+}
+
+// A record cut before its plan cannot say what was moved: a target that is missing while
+// an aside of it is there gets the aside back, and its journals with it. A journal goes
+// back only with its own file, never beside one that may be the restored one.
+bool putBackMissing(const QStringList& targets)
+{
+    for (const QString& target : targets) {
+        const QString owner = journalOwner(target);
+        if (present(target) ||
+            (!owner.isEmpty() && (present(owner) || !soleAside(owner).isEmpty()))) {
+            continue;
+        }
+        const QString aside = soleAside(target);
+        if (aside.isEmpty()) {
+            continue;
+        }
+        for (const char* suffix : kCompanionSuffixes) {
+            const QString companion = target + QLatin1String(suffix);
+            const QString companionAside = present(companion) ? QString() : soleAside(companion);
+            if (!companionAside.isEmpty() && !filesteps::renameFile(companionAside, companion)) {
+                return false;
+            }
+        }
+        if (!filesteps::renameFile(aside, target)) {
             return false;
         }
     }
@@ -108,12 +233,34 @@ bool removeTemporaries(const QStringList& staged)
     return true;
 }
 
-// Deepest first, each only when empty; the record may be in one, so it goes before.
-void removeFolders(const QStringList& folders)
+// Deepest first, each only when empty; `keep` (the record's own folder) is left for last.
+void removeFolders(const QStringList& folders, const QString& keep = QString())
 {
     for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
-        QDir().rmdir(*folder);
+        if (*folder != keep) {
+            QDir().rmdir(*folder);
+        }
     }
+}
+
+// The folders whose names an undo changed, so that the changes are on the disk.
+bool syncFolders(const QString& recordFolder, const std::vector<RestoreTarget>& targets,
+                 const QStringList& staged, const QStringList& folders)
+{
+    QStringList touched{recordFolder};
+    for (const RestoreTarget& t : targets) {
+        touched.append(parentOf(t.target));
+    }
+    for (const QString& path : staged + folders) {
+        touched.append(parentOf(path));
+    }
+    touched.removeDuplicates();
+    for (const QString& folder : std::as_const(touched)) {
+        if (QFileInfo(folder).isDir() && !filesteps::syncFolder(folder)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QByteArray lineOf(const QJsonObject& object)
@@ -135,6 +282,7 @@ QJsonObject targetLine(const RestoreTarget& target)
 
 const QByteArray kPlannedLine = lineOf(QJsonObject{{QStringLiteral("planned"), true}});
 const QByteArray kDoneLine = lineOf(QJsonObject{{QStringLiteral("done"), true}});
+const QByteArray kFailedLine = lineOf(QJsonObject{{QStringLiteral("failed"), true}});
 
 struct Recorded {
     QStringList staged;
@@ -142,69 +290,211 @@ struct Recorded {
     std::vector<RestoreTarget> targets;
     bool planned = false;
     bool done = false;
+    bool failed = false;
 };
 
-// Lines are only appended: one cut short by a stop is not a line, and is passed over.
-bool readRecord(const QString& path, Recorded& recorded)
+bool stringField(const QJsonObject& line, const char* key, QString& value)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QJsonValue field = line.value(QLatin1String(key));
+    if (!field.isString()) {
         return false;
     }
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        const QJsonObject line = QJsonDocument::fromJson(lines[i]).object();
-        if (line.contains(QLatin1String("stage"))) {
-            recorded.staged.append(line.value(QLatin1String("stage")).toString());
-        } else if (line.contains(QLatin1String("folder"))) {
-            recorded.folders.append(line.value(QLatin1String("folder")).toString());
-        } else if (line.contains(QLatin1String("target"))) {
+    value = field.toString();
+    return true;
+}
+
+bool readTarget(const QJsonObject& line, RestoreTarget& target)
+{
+    if (line.size() != 4 || !stringField(line, "target", target.target) ||
+        !stringField(line, "new", target.staged) || !stringField(line, "old", target.aside) ||
+        !line.value(QLatin1String("companions")).isArray()) {
+        return false;
+    }
+    for (const QJsonValue c : line.value(QLatin1String("companions")).toArray()) {
+        const QJsonArray pair = c.toArray();
+        if (pair.size() != 2 || !pair.at(0).isString() || !pair.at(1).isString()) {
+            return false;
+        }
+        target.companions.push_back({pair.at(0).toString(), pair.at(1).toString()});
+    }
+    return true;
+}
+
+// Lines are only appended: one cut short by a stop is not a line, and is passed over. A
+// line of any other shape is not this program's.
+bool parseRecord(const QByteArray& bytes, Recorded& recorded)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(lines[i], &error);
+        if (error.error != QJsonParseError::NoError) {
+            continue;
+        }
+        if (!document.isObject()) {
+            return false;
+        }
+        const QJsonObject line = document.object();
+        QString path;
+        if (line.contains(QLatin1String("target"))) {
             RestoreTarget target;
-            target.target = line.value(QLatin1String("target")).toString();
-            target.staged = line.value(QLatin1String("new")).toString();
-            target.aside = line.value(QLatin1String("old")).toString();
-            for (const QJsonValue c : line.value(QLatin1String("companions")).toArray()) {
-                target.companions.push_back(
-                    {c.toArray().at(0).toString(), c.toArray().at(1).toString()});
+            if (!readTarget(line, target)) {
+                return false;
             }
             recorded.targets.push_back(target);
-        } else if (line.value(QLatin1String("planned")).toBool()) {
+        } else if (line.size() != 1) {
+            return false;
+        } else if (stringField(line, "stage", path)) {
+            recorded.staged.append(path);
+        } else if (stringField(line, "folder", path)) {
+            recorded.folders.append(path);
+        } else if (line.value(QLatin1String("planned")) == QJsonValue(true)) {
             recorded.planned = true;
-        } else if (line.value(QLatin1String("done")).toBool()) {
+        } else if (line.value(QLatin1String("done")) == QJsonValue(true)) {
             recorded.done = true;
+        } else if (line.value(QLatin1String("failed")) == QJsonValue(true)) {
+            recorded.failed = true;
+        } else {
+            return false;
         }
     }
     return true;
 }
 
-// Finishes the restore the record tells of when every target holds its restored file, and
-// undoes it otherwise. The record names absolute paths, so it reads the same from anywhere.
-bool settleRecord(const QString& path)
+// The whole record before any of it is done: every path inside `folder` without a link on
+// the way, each temporary and aside of its target's exact form, no name twice.
+bool ownRecord(const QString& folder, const Recorded& r)
 {
-    Recorded r;
-    if (!readRecord(path, r)) {
-        return false;
+    QSet<QString> named;
+    const auto fresh = [&](const QString& path) {
+        if (named.contains(path) || !insideWithoutLinks(folder, path)) {
+            return false;
+        }
+        named.insert(path);
+        return true;
+    };
+    const auto stagedFormOf = [&](const QString& path) {
+        const qsizetype mark = path.lastIndexOf(kStagedMark);
+        return mark > 0 && hasForm(path, path.left(mark), kStagedMark) &&
+               insideWithoutLinks(folder, path.left(mark));
+    };
+    for (const QString& path : r.folders) {
+        // The record's own folder when the restore made it, or one inside it.
+        if (path != folder && !insideWithoutLinks(folder, path)) {
+            return false;
+        }
     }
-    if (r.done || (r.planned && allInPlace(r.targets))) {
-        if (!r.done) {
-            // Over before it could say so: said now, before anything old is removed.
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
-                file.write('\n' + kDoneLine) != kDoneLine.size() + 1 ||
-                !filesteps::syncHandle(file.handle(), path)) {
+    for (const QString& path : r.staged) {
+        if (!stagedFormOf(path) || !insideWithoutLinks(folder, path)) {
+            return false;
+        }
+    }
+    const QString record = QDir(folder).filePath(QLatin1String(RestoreRecord::kFileName));
+    named.insert(record);
+    for (const RestoreTarget& t : r.targets) {
+        if (!fresh(t.target) || !hasForm(t.staged, t.target, kStagedMark) ||
+            !r.staged.contains(t.staged) || !fresh(t.staged)) {
+            return false;
+        }
+        if (!t.aside.isEmpty() && (!hasForm(t.aside, t.target, kAsideMark) || !fresh(t.aside))) {
+            return false;
+        }
+        for (const RestoreTarget::Moved& c : t.companions) {
+            const bool companion = std::any_of(
+                std::begin(kCompanionSuffixes), std::end(kCompanionSuffixes),
+                [&](const char* suffix) { return c.live == t.target + QLatin1String(suffix); });
+            if (!companion || !fresh(c.live) || !hasForm(c.aside, c.live, kAsideMark) ||
+                !fresh(c.aside)) {
                 return false;
             }
         }
-        // The folders made hold restored files now.
-        return removeAsides(r.targets) && removeTemporaries(r.staged) &&
-               filesteps::removeFile(path);
     }
-    if ((r.planned && !undoTargets(r.targets)) || !removeTemporaries(r.staged) ||
-        !filesteps::removeFile(path)) {
+    return true;
+}
+
+// Appends to the record at `path` only while it is a regular file, never through a link.
+bool appendToRecord(const QString& path, const QByteArray& bytes)
+{
+    const int handle = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0) {
         return false;
     }
-    removeFolders(r.folders);
-    return true;
+    struct stat info;
+    bool written = ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
+                   ::write(handle, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    written = written && filesteps::syncHandle(handle, path);
+    ::close(handle);
+    return written;
+}
+
+SettleResult blockedBy(SettleResult::Block block, const QString& path)
+{
+    SettleResult result;
+    result.block = block;
+    result.path = path;
+    return result;
+}
+
+// Finishes the restore the record tells of when every target holds its restored file and
+// it was not reported failed, and undoes it otherwise. The record names absolute paths.
+SettleResult settleRecord(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QLatin1String(RestoreRecord::kFileName));
+    QByteArray bytes;
+    const filesteps::RecordRead read = filesteps::readRecordFile(path, bytes);
+    if (read == filesteps::RecordRead::Absent) {
+        return {};
+    }
+    Recorded r;
+    if (read != filesteps::RecordRead::Read || !parseRecord(bytes, r) || !ownRecord(folder, r)) {
+        return blockedBy(SettleResult::Block::Foreign, path);
+    }
+    const SettleResult failed = blockedBy(SettleResult::Block::Failed, path);
+    if (!r.failed && (r.done || (r.planned && allInPlace(r.targets)))) {
+        // Over before it could say so: said now, before anything old is removed.
+        if (!r.done && !appendToRecord(path, '\n' + kDoneLine)) {
+            return failed;
+        }
+        // The folders made hold restored files now.
+        if (!removeAsides(r.targets) || !removeTemporaries(r.staged) ||
+            !filesteps::removeFile(path)) {
+            return failed;
+        }
+        return {};
+    }
+    QStringList named;
+    for (const RestoreTarget& t : r.targets) {
+        named.append(t.target);
+    }
+    for (const QString& staged : std::as_const(r.staged)) {
+        named.append(staged.left(staged.lastIndexOf(kStagedMark)));
+    }
+    if (!r.planned) {
+        // Cut before it could name them: the asides of this program's form in the folder.
+        const QDir dir(folder);
+        const QStringList names = dir.entryList({u'*' + kAsideMark + u'*'},
+                                                QDir::AllEntries | QDir::Hidden | QDir::System);
+        for (const QString& name : names) {
+            const QString live = name.left(name.lastIndexOf(kAsideMark));
+            if (hasForm(name, live, kAsideMark)) {
+                named.append(dir.filePath(live));
+            }
+        }
+    }
+    named.removeDuplicates();
+    if (!(r.planned ? undoTargets(r.targets) : putBackMissing(named)) ||
+        !removeTemporaries(r.staged)) {
+        return failed;
+    }
+    removeFolders(r.folders, folder);
+    if (!syncFolders(folder, r.targets, r.staged, r.folders) || !filesteps::removeFile(path)) {
+        return failed;
+    }
+    if (r.folders.contains(folder)) {
+        QDir().rmdir(folder);
+    }
+    return {};
 }
 
 } // namespace
@@ -224,126 +514,258 @@ QString asideName(const QString& live)
 
 } // namespace leftovers
 
-bool RestoreRecord::settleLeftovers(const QString& folder)
+SettleResult RestoreRecord::settleLeftovers(const QString& folder)
 {
-    const QDir dir(folder);
-    const QString record = dir.filePath(QLatin1String(kFileName));
-    if (present(record) && !settleRecord(record)) {
-        return false;
-    }
-    // Temporaries no record names, of a restore stopped here; a backup's parts are its
-    // set's to settle.
-    bool settled = true;
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (name.contains(kStagedMark)) {
-            settled = filesteps::removeFile(dir.filePath(name)) && settled;
-        }
-    }
-    return settled;
+    return settleRecord(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
-RestoreRecord::RestoreRecord(const QString& folder) : m_folder(folder) {}
+// The record of one folder and what it names.
+struct RestoreRecord::Sheet {
+    QString folder;
+    QString path;
+    int handle = -1;
+    QStringList staged;
+    QStringList folders;
+    std::vector<RestoreTarget> targets;
+    bool failed = false;
+
+    ~Sheet()
+    {
+        if (handle >= 0) {
+            ::close(handle);
+        }
+    }
+
+    bool append(const QByteArray& line)
+    {
+        if (handle < 0) {
+            // A destination that is not there yet is made first and named first.
+            const QStringList missing = filesteps::missingFolders(folder);
+            for (const QString& made : missing) {
+                if (!QDir().mkdir(made)) {
+                    return false;
+                }
+            }
+            path = QDir(folder).filePath(QLatin1String(kFileName));
+            // Written straight to the file: a line written is a line the record holds, even
+            // if the process stops. Never through a link, never over what is there.
+            handle = ::open(QFile::encodeName(path).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (handle < 0) {
+                path.clear();
+                removeFolders(missing);
+                return false;
+            }
+            for (const QString& made : missing) {
+                if (!append(lineOf(QJsonObject{{QStringLiteral("folder"), made}}))) {
+                    return false;
+                }
+                folders.append(made);
+            }
+        }
+        return ::write(handle, line.constData(), size_t(line.size())) == line.size();
+    }
+
+    bool sync() { return filesteps::syncHandle(handle, path) && filesteps::syncFolder(folder); }
+
+    bool undo()
+    {
+        if (!undoTargets(targets) || !removeTemporaries(staged)) {
+            return false;
+        }
+        removeFolders(folders, folder);
+        return syncFolders(folder, targets, staged, folders) && removeRecord();
+    }
+
+    bool drop()
+    {
+        if (!removeTemporaries(staged)) {
+            return false;
+        }
+        removeFolders(folders, folder);
+        return removeRecord();
+    }
+
+    bool finish()
+    {
+        // The folders made hold restored files now.
+        return removeAsides(targets) && removeTemporaries(staged) && removeRecord();
+    }
+
+    // Last: the record's folder itself when the restore made it.
+    bool removeRecord()
+    {
+        if (path.isEmpty()) {
+            return true; // none was made
+        }
+        ::close(handle);
+        handle = -1;
+        if (!filesteps::removeFile(path)) {
+            return false;
+        }
+        path.clear();
+        if (folders.contains(folder)) {
+            QDir().rmdir(folder);
+        }
+        return true;
+    }
+};
+
+RestoreRecord::RestoreRecord(const QString& folder)
+    : m_folder(folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
+{
+}
 
 RestoreRecord::~RestoreRecord() = default;
 
-bool RestoreRecord::append(const QByteArray& line)
+RestoreRecord::Sheet* RestoreRecord::sheetFor(const QString& path)
 {
-    if (!m_file.isOpen()) {
-        // A destination that is not there yet is made first and named first.
-        const QStringList missing = filesteps::missingFolders(m_folder);
-        for (const QString& folder : missing) {
-            if (!QDir().mkdir(folder)) {
-                return false;
+    QString folder = m_folder;
+    if (folder.isEmpty()) {
+        // Beside what it names: a folder the restore makes is named where it is made.
+        const QString parent = QDir::cleanPath(parentOf(QFileInfo(path).absoluteFilePath()));
+        for (const auto& sheet : m_sheets) {
+            if (sheet->folders.contains(parent)) {
+                return sheet.get();
             }
         }
-        m_file.setFileName(QDir(m_folder).filePath(QLatin1String(kFileName)));
-        // Unbuffered: a line written is a line the record holds, even if the process stops.
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            m_file.setFileName(QString());
-            removeFolders(missing);
-            return false;
-        }
-        for (const QString& folder : missing) {
-            if (!append(lineOf(QJsonObject{{QStringLiteral("folder"), folder}}))) {
-                return false;
-            }
-            m_folders.append(folder);
+        folder = parent;
+    }
+    for (const auto& sheet : m_sheets) {
+        if (sheet->folder == folder) {
+            return sheet.get();
         }
     }
-    return m_file.write(line) == line.size();
+    if (m_folder.isEmpty()) {
+        // A folder not settled by the restore's start: settled now, before a record in it.
+        const SettleResult settled = settleLeftovers(folder);
+        if (!settled) {
+            m_blocked = settled;
+            return nullptr;
+        }
+    }
+    auto sheet = std::make_unique<Sheet>();
+    sheet->folder = folder;
+    m_sheets.push_back(std::move(sheet));
+    return m_sheets.back().get();
 }
 
 bool RestoreRecord::noteStaged(const QString& path)
 {
-    if (!append(lineOf(QJsonObject{{QStringLiteral("stage"), path}}))) {
+    Sheet* sheet = sheetFor(path);
+    if (!sheet || !sheet->append(lineOf(QJsonObject{{QStringLiteral("stage"), path}}))) {
         return false;
     }
-    m_staged.append(path);
+    sheet->staged.append(path);
     return true;
 }
 
 bool RestoreRecord::noteFolder(const QString& path)
 {
-    if (!append(lineOf(QJsonObject{{QStringLiteral("folder"), path}}))) {
+    Sheet* sheet = sheetFor(path);
+    if (!sheet || !sheet->append(lineOf(QJsonObject{{QStringLiteral("folder"), path}}))) {
         return false;
     }
-    m_folders.append(path);
+    sheet->folders.append(path);
     return true;
 }
 
 bool RestoreRecord::notePlan(const std::vector<RestoreTarget>& targets)
 {
-    m_targets = targets;
     for (const RestoreTarget& target : targets) {
-        if (!append(lineOf(targetLine(target)))) {
+        Sheet* sheet = sheetFor(target.target);
+        if (!sheet) {
+            return false;
+        }
+        sheet->targets.push_back(target);
+        if (!sheet->append(lineOf(targetLine(target)))) {
             return false;
         }
     }
-    return append(kPlannedLine) && filesteps::syncHandle(m_file.handle(), m_file.fileName()) &&
-           filesteps::syncFolder(m_folder);
+    for (const auto& sheet : m_sheets) {
+        if (!sheet->targets.empty() && (!sheet->append(kPlannedLine) || !sheet->sync())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool RestoreRecord::noteDone(bool& undoable)
 {
-    const qint64 before = m_file.size();
     undoable = true;
-    if (!append(kDoneLine)) {
-        return false; // a line cut short is no line
+    // Each record's size before, so that a done line said where another failed is taken back.
+    std::vector<std::pair<Sheet*, off_t>> said;
+    const auto takeBack = [&] {
+        for (const auto& [sheet, before] : said) {
+            undoable = ::ftruncate(sheet->handle, before) == 0 && undoable;
+        }
+        return false;
+    };
+    for (const auto& sheet : m_sheets) {
+        if (sheet->targets.empty()) {
+            continue;
+        }
+        struct stat info;
+        if (::fstat(sheet->handle, &info) != 0) {
+            return takeBack();
+        }
+        said.emplace_back(sheet.get(), info.st_size);
+        // A line cut short is no line; one not on the disk is unsaid again, or else the
+        // restore can only be finished.
+        if (!sheet->append(kDoneLine) || !filesteps::syncHandle(sheet->handle, sheet->path)) {
+            return takeBack();
+        }
     }
-    if (filesteps::syncHandle(m_file.handle(), m_file.fileName())) {
-        return true;
+    return true;
+}
+
+bool RestoreRecord::noteFailed()
+{
+    bool noted = true;
+    for (const auto& sheet : m_sheets) {
+        if (sheet->targets.empty()) {
+            continue;
+        }
+        // Said even where the sync fails: a later start that reads it undoes.
+        const bool written = sheet->append(kFailedLine);
+        sheet->failed = written;
+        noted = written && filesteps::syncHandle(sheet->handle, sheet->path) && noted;
     }
-    // Not on the disk: unsaid again, or else the restore can only be finished.
-    undoable = m_file.resize(before);
-    return false;
+    return noted;
+}
+
+QStringList RestoreRecord::madeFolders() const
+{
+    QStringList folders;
+    for (const auto& sheet : m_sheets) {
+        folders += sheet->folders;
+    }
+    return folders;
 }
 
 bool RestoreRecord::undo()
 {
-    return undoTargets(m_targets) && drop();
+    bool undone = true;
+    for (auto sheet = m_sheets.rbegin(); sheet != m_sheets.rend(); ++sheet) {
+        undone = (*sheet)->undo() && undone;
+    }
+    return undone;
 }
 
 bool RestoreRecord::finish()
 {
-    // The folders made hold restored files now.
-    return removeAsides(m_targets) && removeTemporaries(m_staged) && removeRecord();
+    bool finished = true;
+    for (const auto& sheet : m_sheets) {
+        finished = sheet->finish() && finished;
+    }
+    return finished;
 }
 
 bool RestoreRecord::drop()
 {
-    if (!removeTemporaries(m_staged) || !removeRecord()) {
-        return false;
+    bool dropped = true;
+    for (auto sheet = m_sheets.rbegin(); sheet != m_sheets.rend(); ++sheet) {
+        dropped = (*sheet)->drop() && dropped;
     }
-    removeFolders(m_folders);
-    return true;
-}
-
-bool RestoreRecord::removeRecord()
-{
-    if (m_file.fileName().isEmpty()) {
-        return true; // none was made
-    }
-    m_file.close();
-    return filesteps::removeFile(m_file.fileName());
+    return dropped;
 }

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
 #include <vector>
 
 // The names of what a restore or a backup makes beside the files it works on, so that a
@@ -31,23 +32,44 @@ struct RestoreTarget {
     std::vector<Moved> companions;
 };
 
+// What settling a folder met: nothing in the way, or the record that stands in it.
+struct SettleResult {
+    enum class Block {
+        None,
+        // Not a record this program can tell it wrote (not a small regular file, or naming
+        // anything but what a restore of its own made there): left as it is, nothing done.
+        Foreign,
+        // One of its own whose steps failed: tried again the next time.
+        Failed,
+    };
+    Block block = Block::None;
+    QString path;
+    explicit operator bool() const { return block == Block::None; }
+};
+
 // What a restore does to the live files, written to a record file before each step, so
 // that a restore stopped at any point is finished or undone the next time the tool starts
 // or restores. The record lists the temporaries and folders before they are made, then the
 // whole plan, on the disk before the first rename; a restore is over once every target
-// holds its restored file, and the record says so before the old files are removed.
+// holds its restored file, and the record says so before the old files are removed. One
+// that failed says so before it is undone, and is never finished later.
+//
+// The record lies in the folder it settles and names only paths inside it, none through a
+// link; every temporary and aside has the exact form leftovers:: gives it. A record that
+// names anything else is not this program's and is left alone.
 class RestoreRecord final
 {
 public:
     static constexpr const char* kFileName = ".savrel-restore";
 
-    // Finishes or undoes the stopped restore whose record `folder` keeps, then removes the
-    // temporaries stopped restores and backups left in `folder`. False when a stopped
-    // restore could not be settled; its record stays for the next try.
-    static bool settleLeftovers(const QString& folder);
+    // Finishes or undoes the stopped restore whose record `folder` keeps. Nothing else in
+    // the folder is touched: every temporary a restore makes is named by its record.
+    static SettleResult settleLeftovers(const QString& folder);
 
     // The record is kept in `folder`, the restore's destination; it is made, and the folder
-    // with it, by the first note.
+    // with it, by the first note. An empty `folder`: a record in each folder that holds a
+    // target (or the nearest one that is there, for the folders the restore makes), each
+    // settled before the first note in it.
     explicit RestoreRecord(const QString& folder);
     ~RestoreRecord();
     RestoreRecord(const RestoreRecord&) = delete;
@@ -62,9 +84,14 @@ public:
     // False when that could not be recorded; `undoable` then says whether the record still
     // reads as not over, so that undo() is sound.
     bool noteDone(bool& undoable);
+    // The restore is reported failed: from now on it is only undone. False when the record
+    // could not say so.
+    bool noteFailed();
 
     // The folders noted, outermost first.
-    const QStringList& madeFolders() const { return m_folders; }
+    QStringList madeFolders() const;
+    // What stood in the way of a record when an empty destination needed one.
+    const SettleResult& blocked() const { return m_blocked; }
 
     // Moves the renames back: every target as it was. Then drops what was made.
     bool undo();
@@ -74,12 +101,12 @@ public:
     bool drop();
 
 private:
-    bool append(const QByteArray& line);
-    bool removeRecord();
+    struct Sheet;
+
+    // The record that names `path`; null when its folder holds a record in the way.
+    Sheet* sheetFor(const QString& path);
 
     QString m_folder;
-    QFile m_file;
-    QStringList m_staged;
-    QStringList m_folders;
-    std::vector<RestoreTarget> m_targets;
+    std::vector<std::unique_ptr<Sheet>> m_sheets;
+    SettleResult m_blocked;
 };

@@ -15,8 +15,10 @@ int RunSavrel(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("Savrel"));
     setApplicationTitle(QStringLiteral("Talvex数据库备份-恢复工具"));
     // A restore stopped part-way is finished or undone before anything reads the folder;
-    // what cannot be settled now is tried again by the next start or restore.
-    TBackupFile::CleanUpLeftovers(ProgramFolder());
+    // what cannot be settled now is told, and tried again by the next start or restore.
+    if (const SettleResult settled = TBackupFile::CleanUpLeftovers(ProgramFolder()); !settled) {
+        MessageBox(leftoverInTheWayText(settled), applicationTitle(), MsgIcon::Warning);
+    }
     Tback back(ProgramFolder());
     QObject::connect(&back, &QDialog::finished, &app, &QCoreApplication::quit);
     back.show();

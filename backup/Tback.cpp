@@ -26,6 +26,19 @@ constexpr int kPathLength = 32767;
 
 } // namespace
 
+QString leftoverInTheWayText(const SettleResult& settled)
+{
+    const QString path = QDir::toNativeSeparators(settled.path);
+    if (settled.block == SettleResult::Block::Foreign) {
+        return QStringLiteral("文件“%1”不是本程序留下的恢复记录，或其内容无法识别，程序没有按它改动"
+                              "任何文件。请检查该文件，确认无用后将其删除或移走，然后再试。")
+            .arg(path);
+    }
+    return QStringLiteral("上次中断的数据库恢复未能处理完毕，其记录文件“%1”仍在。请确认该文件所在"
+                          "的磁盘可以写入，然后再试。")
+        .arg(path);
+}
+
 // Disables the window's controls for the length of a backup or restore.
 class Tback::BusyScope
 {
@@ -294,6 +307,11 @@ void Tback::BitBtn4Click()
         return;
     }
     BackupFile1.setRestoreMode(TRestoreMode::rmAll);
+    // A record in the way refuses the restore in words, before the component reports it.
+    if (const SettleResult settled = TBackupFile::CleanUpLeftovers(m_programFolder); !settled) {
+        MessageBox(leftoverInTheWayText(settled), QStringLiteral("恢复错误"), MsgIcon::Error);
+        return;
+    }
     bool restored = false;
     {
         BusyScope running(*this);

@@ -16,6 +16,10 @@ class QTabWidget;
 class QWidget;
 class SpeedButton;
 
+// What the operator is told of a record that stands in the way of settling a folder:
+// which file it is and what to do about it.
+QString leftoverInTheWayText(const SettleResult& settled);
+
 // The window of the backup tool: backs the database file of the program folder up into
 // an archive the operator names, and restores it from one. While either runs, its
 // controls are disabled and it cannot be closed. A successful run closes it.

@@ -278,7 +278,7 @@ QString previousName(const QString& volume)
 
 } // namespace volumeset
 
-bool VolumeSet::settle(const QString& archive)
+bool VolumeSet::settle(const QString& archive, bool* foreign)
 {
     const QString record = archive + QLatin1String(kMark);
     if (!present(record)) {
@@ -289,20 +289,33 @@ bool VolumeSet::settle(const QString& archive)
     const QFileInfo info(archive);
     if (filesteps::readRecordFile(record, bytes) != filesteps::RecordRead::Read ||
         !parsePlan(bytes, info.fileName(), plan)) {
+        if (foreign != nullptr) {
+            *foreign = true;
+        }
         return false;
     }
     return settlePlan(info.absoluteDir(), plan) && filesteps::removeFile(record);
 }
 
-bool VolumeSet::settleFolder(const QString& folder)
+bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* foreign)
 {
     const QDir dir(folder);
     const QLatin1String mark(kMark);
     bool settled = true;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (name.endsWith(mark) && name.size() > mark.size()) {
-            settled = settle(dir.filePath(name.chopped(mark.size()))) && settled;
+        if (!name.endsWith(mark) || name.size() <= mark.size()) {
+            continue;
+        }
+        bool notOurs = false;
+        if (!settle(dir.filePath(name.chopped(mark.size())), &notOurs) && settled) {
+            settled = false;
+            if (blocked != nullptr) {
+                *blocked = dir.filePath(name);
+            }
+            if (foreign != nullptr) {
+                *foreign = notOurs;
+            }
         }
     }
     return settled;

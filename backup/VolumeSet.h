@@ -42,10 +42,13 @@ public:
 
     // Finishes or undoes a stopped backup into `archive` (its first volume) from the record
     // beside it. True when none is left. A record that cannot be read, or names anything but
-    // this archive's own volumes and their parts, is left as it is, with all it names: false.
-    static bool settle(const QString& archive);
-    // settle() for each archive in `folder` that has a record there.
-    static bool settleFolder(const QString& folder);
+    // this archive's own volumes and their parts, is left as it is, with all it names: false,
+    // and `foreign` (when given) true.
+    static bool settle(const QString& archive, bool* foreign = nullptr);
+    // settle() for each archive in `folder` that has a record there; `blocked` (when given)
+    // names the first record that is left.
+    static bool settleFolder(const QString& folder, QString* blocked = nullptr,
+                             bool* foreign = nullptr);
 
     // The set of the archive whose first volume is `archive`. `replaceOthers`: the earlier
     // archive's further volumes that the new set does not replace go with it; false where

@@ -8,6 +8,10 @@
 
 #include <QtCore/QString>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace
 {
 
@@ -71,64 +75,199 @@ bool plausibleDiscount(double zk)
     return zk > 0 && zk <= 100;
 }
 
-// Whether a committed purchase return line's yzk holds the value its goods took out of
-// stock rather than its origin's discount. The line form writes the discount; one build
-// wrote the value over it at commit, and nothing else in the file tells which build
-// committed a line, so the numbers decide. The value reading's discount is what the
-// value is of the goods at their origin price (ydj × sl):
-// - only one reading gives a discount in 0..100: that one;
-// - both do: a value of exactly the goods at their price is the value (the row's dj was
-//   already je / sl), else the reading whose discount is the line's own, which the line
-//   form starts from the origin's;
-// - otherwise the column's own meaning, the discount.
-bool holdsTakenValue(Money ydj, Money yzk, double sl, double lineDiscount)
+// Whether two values of sl pieces agree to the rounding of a four-place price: half a
+// unit on each piece, and a unit for the rounding of the values themselves.
+bool withinRounding(Money a, Money b, double sl)
 {
-    const double atPrice = ydj.toDouble() * sl;
-    if (atPrice <= 0) {
-        return false;
-    }
-    const double asDiscount = yzk.toDouble();
-    const double asValue = asDiscount * 100.0 / atPrice;
-    if (plausibleDiscount(asDiscount) != plausibleDiscount(asValue)) {
-        return plausibleDiscount(asValue);
-    }
-    if (!plausibleDiscount(asDiscount)) {
-        return false;
-    }
-    if (PriceValues(ydj, 100, sl, yzk)) {
+    const double slack = 0.5 * std::fabs(sl) + 1.0;
+    return std::fabs(double(a.units()) - double(b.units())) <= slack;
+}
+
+// Whether a value of sl pieces is at most their value at the price, to its rounding:
+// a value a discount of 0..100 can give.
+bool plausibleValue(Money ydj, double sl, Money value)
+{
+    const Money atPrice = ValueAtPrice(ydj, 100, sl);
+    return value.units() > 0 && (value <= atPrice || withinRounding(value, atPrice, sl));
+}
+
+// A committed purchase return line as the file keeps it, with the discounts the file
+// still records of its origin (originDiscounts below).
+struct ReturnLine {
+    Money ydj;
+    Money yzk;
+    double sl = 0;
+    double zk = 100; // the line's own discount
+    std::vector<double> originDiscounts;
+};
+
+// The line's yzk read as a discount: one the origin had (the line form copies the
+// discount of the row it picks, which is its receipt's).
+bool readsAsOriginDiscount(const ReturnLine& line)
+{
+    const Money asDiscount = line.yzk;
+    return plausibleDiscount(asDiscount.toDouble()) &&
+           std::any_of(line.originDiscounts.begin(), line.originDiscounts.end(),
+                       [&](double zk) { return Money::fromDouble(zk) == asDiscount; });
+}
+
+// The line's yzk read as the value its goods took out of stock: their share of a row
+// worth its price a piece (merged or reduced, dj = je / sl), or at its discount (a row
+// as its receipt brought it in).
+bool readsAsOriginValue(const ReturnLine& line)
+{
+    if (withinRounding(ValueAtPrice(line.ydj, 100, line.sl), line.yzk, line.sl)) {
         return true;
     }
-    if (asDiscount == lineDiscount) {
+    return std::any_of(line.originDiscounts.begin(), line.originDiscounts.end(), [&](double zk) {
+        return withinRounding(ValueAtPrice(line.ydj, zk, line.sl), line.yzk, line.sl);
+    });
+}
+
+// Whether the line's yzk holds the value taken, judged by the line's own numbers alone.
+// The value reading's discount is what the value is of the goods at their origin price
+// (ydj × sl):
+// - only one reading gives a discount in 0..100 (to the price's rounding): that one;
+// - both do: a value of the goods at their price is the value (the row's dj was already
+//   je / sl), else the reading whose discount is the line's own, which the line form
+//   starts from the origin's;
+// - otherwise the column's own meaning, the discount.
+bool holdsTakenValueByItsNumbers(const ReturnLine& line)
+{
+    const Money ydj = line.ydj;
+    const double sl = line.sl;
+    if (ydj.units() <= 0 || sl <= 0) {
         return false;
     }
-    return PriceValues(ydj, lineDiscount, sl, yzk);
+    const bool asDiscount = plausibleDiscount(line.yzk.toDouble());
+    const bool asValue = plausibleValue(ydj, sl, line.yzk);
+    if (asDiscount != asValue) {
+        return asValue;
+    }
+    if (!asDiscount) {
+        return false;
+    }
+    if (withinRounding(ValueAtPrice(ydj, 100, sl), line.yzk, sl)) {
+        return true;
+    }
+    if (Money::fromDouble(line.zk) == line.yzk) {
+        return false;
+    }
+    return withinRounding(ValueAtPrice(ydj, line.zk, sl), line.yzk, sl);
+}
+
+// Whether the line's yzk holds the value its goods took out of stock rather than its
+// origin's discount. The line form writes the discount; one build wrote the value over
+// it at commit, and nothing in the line tells which build committed it. What the file
+// still records of the origin decides first: yzk is one of its discounts, or what its
+// goods were worth there. Only where both or neither hold do the line's own numbers.
+bool holdsTakenValue(const ReturnLine& line)
+{
+    if (line.ydj.units() <= 0 || line.sl <= 0) {
+        return false;
+    }
+    const bool asDiscount = readsAsOriginDiscount(line);
+    const bool asValue = readsAsOriginValue(line);
+    if (asDiscount != asValue) {
+        return asValue;
+    }
+    return holdsTakenValueByItsNumbers(line);
+}
+
+// The origin pair whose value of sl pieces is `value` to the unit, as the undo of the
+// line computes it: the origin's price with the discount of that value when one of four
+// places gives it, else the nearest price that has one (a step of a four-place discount
+// moves the value of dearer goods by more than a unit). A discount stays at most 100
+// where such a pair is near; otherwise the pair that values the goods to the price's
+// rounding.
+StockPrice pairOfValue(Money ydj, double sl, Money value)
+{
+    const auto discountOf = [&](Money dj) {
+        return Money::fromDouble(double(value.units()) * 100.0 / (double(dj.units()) * sl));
+    };
+    constexpr int Steps = 200;
+    for (int step = 0; step <= Steps; ++step) {
+        for (const int sign : {1, -1}) {
+            if (step == 0 && sign < 0) {
+                continue;
+            }
+            const Money dj = ydj + Money::fromUnits(sign * step);
+            if (dj.units() <= 0) {
+                continue;
+            }
+            const Money zk = discountOf(dj);
+            for (const int near : {0, -1, 1}) {
+                const double discount = (zk + Money::fromUnits(near)).toDouble();
+                if (plausibleDiscount(discount) && ValueAtPrice(dj, discount, sl) == value) {
+                    return {dj, discount};
+                }
+            }
+        }
+    }
+    return KeptPrice(ydj, discountOf(ydj).toDouble(), sl, value);
+}
+
+// The discounts the file still records of where a return line's goods came from: the
+// origin document's own line of the goods (a receipt's, or an exchange's goods received
+// back), its purchase history rows (gone once all their goods were returned) and the
+// stock row the goods left.
+std::vector<double> originDiscounts(Connection& db, const QVariantList& row)
+{
+    // row: dhy, ch, ys, lb, pp, gg, pz, ghs, ck from index 5 on.
+    const QVariant dhy = row.at(5);
+    const QVariant ch = row.at(6);
+    const QVariant lb = row.at(8);
+    const QVariant pp = row.at(9);
+    const QVariant gg = row.at(10);
+    std::vector<double> discounts;
+    const auto add = [&](const QString& sql, const QVariantList& params) {
+        for (const QVariantList& found : db.rows(sql, params)) {
+            discounts.push_back(found.at(0).toDouble());
+        }
+    };
+    add(QStringLiteral("SELECT zk FROM cgzwc WHERE dh = ? AND ch = ? AND lb = ? AND pp = ? "
+                       "AND gg = ? AND bj <> 'dz'"),
+        {dhy, ch, lb, pp, gg});
+    add(QStringLiteral("SELECT zk2 FROM cgtkc WHERE dh = ? AND ch2 = ? AND lb2 = ? AND pp2 = ? "
+                       "AND gg2 = ? AND bj <> 'dz'"),
+        {dhy, ch, lb, pp, gg});
+    add(QStringLiteral("SELECT zk FROM cgfx WHERE dh = ? AND ch = ? AND lb = ? AND pp = ? "
+                       "AND gg = ?"),
+        {dhy, ch, lb, pp, gg});
+    add(QStringLiteral("SELECT zk FROM kcfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? "
+                       "AND gg = ? AND pz = ? AND ghs = ? AND ck = ?"),
+        {ch, row.at(7), lb, pp, gg, row.at(11), row.at(12), row.at(13)});
+    return discounts;
 }
 
 // Committed purchase return lines whose yzk holds the value taken get the origin pair
-// that values their goods: the origin's price with the discount of that value.
+// that values their goods at that value: the origin's price with the discount of it.
 void returnLinesByDiscount(Connection& db)
 {
     const auto rows = db.rows(
-        QStringLiteral("SELECT id, ydj, yzk, sl, zk FROM cgtkc WHERE bj <> 'dz' ORDER BY id"));
+        QStringLiteral("SELECT id, ydj, yzk, sl, zk, dhy, ch, ys, lb, pp, gg, pz, "
+                       "(SELECT ghs FROM cgtkz WHERE cgtkz.dh = cgtkc.dh ORDER BY id LIMIT 1), "
+                       "(SELECT ck FROM cgtkz WHERE cgtkz.dh = cgtkc.dh ORDER BY id LIMIT 1) "
+                       "FROM cgtkc WHERE bj <> 'dz' ORDER BY id"));
     for (const QVariantList& row : rows) {
-        const Money ydj = moneyOf(row.at(1));
-        const Money value = moneyOf(row.at(2));
-        const double sl = row.at(3).toDouble();
+        ReturnLine line{moneyOf(row.at(1)), moneyOf(row.at(2)), row.at(3).toDouble(),
+                        row.at(4).toDouble(), originDiscounts(db, row)};
         StockPrice pair;
         try {
-            if (PriceValues(ydj, value.toDouble(), sl, value) ||
-                !holdsTakenValue(ydj, value, sl, row.at(4).toDouble())) {
+            if (!holdsTakenValue(line)) {
                 continue;
             }
-            const double discount =
-                Money::fromDouble(value.toDouble() * 100.0 / (ydj.toDouble() * sl)).toDouble();
-            pair = KeptPrice(ydj, discount, sl, value);
+            pair = pairOfValue(line.ydj, line.sl, line.yzk);
         } catch (const NumberRangeError&) {
             // Numbers beyond the money range tell nothing: the line stays as it is.
             continue;
         }
+        const Money discount = Money::fromDouble(pair.zk);
+        if (pair.dj == line.ydj && discount == line.yzk) {
+            continue;
+        }
         db.execute(QStringLiteral("UPDATE cgtkc SET ydj = ?, yzk = ? WHERE id = ?"),
-                   {units(pair.dj), units(Money::fromDouble(pair.zk)), row.at(0)});
+                   {units(pair.dj), units(discount), row.at(0)});
     }
 }
 
@@ -139,12 +278,28 @@ int FileFormatOf(Connection& connection)
     return connection.scalar(QStringLiteral("PRAGMA user_version")).toInt();
 }
 
+NewerFileFormat::NewerFileFormat() : DataError(QString::fromUtf16(NewerFileFormatText)) {}
+
+void RefuseNewerFile(Connection& connection)
+{
+    if (FileFormatOf(connection) > FileFormatVersion) {
+        throw NewerFileFormat();
+    }
+}
+
 void ConvertOlderFile(Connection& connection)
 {
-    if (FileFormatOf(connection) >= FileFormatVersion) {
+    RefuseNewerFile(connection);
+    if (FileFormatOf(connection) == FileFormatVersion) {
         return;
     }
     Transaction transaction(connection);
+    // Read again now that no other start can write: one that converted the file while
+    // this one waited for it leaves nothing to do.
+    RefuseNewerFile(connection);
+    if (FileFormatOf(connection) == FileFormatVersion) {
+        return;
+    }
     // The lines first: their reading compares with nothing the stock conversion changes.
     returnLinesByDiscount(connection);
     for (const PricedGoods& goods : Priced) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DataError.h"
+
 class Connection;
 
 // The format of a database file, kept in its user version: what its columns mean.
@@ -14,7 +16,21 @@ inline constexpr int FileFormatVersion = 1;
 // The version a file records (0 for a file that never recorded one).
 int FileFormatOf(Connection& connection);
 
+// A file of a newer format than this build's: its columns may mean what this build does
+// not know, so it is neither converted nor opened. message() is the operator's text.
+inline constexpr const char16_t* NewerFileFormatText =
+    u"该数据库文件由更新版本的Talvex手机进销存软件写入，本版本无法打开，请使用新版本的软件！";
+class NewerFileFormat final : public DataError
+{
+public:
+    NewerFileFormat();
+};
+
+// Throws NewerFileFormat when the file records a format above this build's.
+void RefuseNewerFile(Connection& connection);
+
 // Brings a file of an older format to this one, once, in one transaction that also
-// records the version; a file of this format or a newer one is left as it is. Throws
-// DataError; nothing is changed then.
+// records the version; a file of this format is left as it is. The version is read again
+// inside the transaction, so two starts at once convert the file once. Throws
+// NewerFileFormat for a file of a newer format, else DataError; nothing is changed then.
 void ConvertOlderFile(Connection& connection);

@@ -172,6 +172,8 @@ bool TDM1::DataModuleCreate()
         const QString path = DatabasePath(settings, folder);
         const QByteArray key = settings.DatabasePassword.toUtf8();
         ADOC1.open(path, key);
+        // Before anything is written to a file whose columns this build may misread.
+        RefuseNewerFile(ADOC1);
         // Before anything reads: the lookups of lines and effects rely on them.
         EnsureIndexes(ADOC1);
         // Before anything reads what the columns of an older file meant.
@@ -209,9 +211,19 @@ bool TDM1::DataModuleCreate()
             }
         }
         return true;
+    } catch (const NewerFileFormat& error) {
+        // The file is there and sound: the operator is told why it does not open.
+        for (Dataset* dataset : m_datasets) {
+            dataset->close();
+        }
+        ADOC1.close();
+        MessageBox(error.message(), QString::fromUtf16(DatabaseMissingCaption), MsgIcon::Error,
+                   MsgButtons::Ok);
+        return false;
     } catch (const DataError& error) {
-        // Whatever the cause, the operator sees one message and the program ends; the
-        // cause goes to the log.
+        // The operator sees one message and the program ends; the cause goes to the log.
+        // A file that is only held by another program is told as held: reinstalling
+        // over it could cost the data.
         std::fprintf(stderr, "The database did not open: %s\n",
                      error.message().toUtf8().constData());
         std::fflush(stderr);
@@ -219,7 +231,9 @@ bool TDM1::DataModuleCreate()
             dataset->close();
         }
         ADOC1.close();
-        MessageBox(QString::fromUtf16(DatabaseMissingText),
+        const auto* engine = dynamic_cast<const EngineError*>(&error);
+        MessageBox(engine && engine->fileBusy() ? engine->message()
+                                                : QString::fromUtf16(DatabaseMissingText),
                    QString::fromUtf16(DatabaseMissingCaption), MsgIcon::Error, MsgButtons::Ok);
         return false;
     }

@@ -162,7 +162,7 @@ void TFdwsz1::BitBtn1Click()
         SaveSystemInformation(*DM1->ATdwsz1, {Edit1->text(), Edit2->text(), Edit3->text(),
                                               Edit4->text(), Edit5->text(), Edit6->text()});
     } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     ShowMessage(QStringLiteral("恭喜您，系统信息设置成功！"));

@@ -633,7 +633,7 @@ void TFqxsz1::BitBtn2Click()
     try {
         result = SaveUserRights(*DM1, name, shownRights());
     } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     switch (result) {

@@ -290,7 +290,7 @@ void TFsjqk1::BitBtn3Click()
     try {
         ClearData(*DM1, chosen);
     } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     ShowMessage(QStringLiteral("数据清空成功！"));

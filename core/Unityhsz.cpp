@@ -370,10 +370,10 @@ void TFyhsz::BitBtn1Click()
     try {
         AddUser(*DM1, name, Edit2->text());
     } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     } catch (const std::runtime_error& error) {
-        ShowWriteFailure(QString::fromUtf8(error.what()));
+        ShowWriteRefused(QString::fromUtf8(error.what()));
         return;
     }
     MessageBox(QStringLiteral("恭喜你,密码设置成功!"), QStringLiteral("提交认证"), MsgIcon::None);
@@ -402,7 +402,7 @@ void TFyhsz::BitBtn3Click()
             return;
         }
     } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     ShowMessage(QStringLiteral("该用户删除成功!"));
@@ -436,11 +436,11 @@ void TFyhsz::BitBtn7Click()
         users.post();
     } catch (const DataError& error) {
         users.cancel();
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     } catch (const std::runtime_error& error) {
         users.cancel();
-        ShowWriteFailure(QString::fromUtf8(error.what()));
+        ShowWriteRefused(QString::fromUtf8(error.what()));
         return;
     }
     MessageBox(QStringLiteral("恭喜你,口令修改成功!"), QStringLiteral("修改认证"), MsgIcon::None);

@@ -371,7 +371,7 @@ void TAccountOperation::BitBtn1Click()
         // Nothing was written; the form stays on the same document (or leaves one that
         // was deleted meanwhile).
         RefreshBookedRow(documents, id);
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     // The opener stays on the document and the partner booked against, so that the

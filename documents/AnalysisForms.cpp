@@ -772,7 +772,7 @@ void TSummaryForm::SummaryClick()
         } catch (const DataError&) {
             // The failure itself is what the operator is told.
         }
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         ShowMessage(UnfinishedText());
         return;
     }

@@ -224,7 +224,7 @@ void TDocumentDeleteForm::OkClick()
     } catch (const DataError& error) {
         // Rolled back: every document is still there and the list shows them again.
         RefreshTotalsOf(kind().listForm.toString());
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     // The partner lists see every partner again. A list that already holds them all

@@ -545,7 +545,7 @@ bool TDocumentEditor::runWrite(const std::function<qint64()>& write, QWidget* re
         return false;
     } catch (const DataError& error) {
         selectLinesInForce();
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return false;
     }
     // The list's header dataset shows the written header.
@@ -562,7 +562,7 @@ void TDocumentEditor::FormClose()
     try {
         CancelEditing(DM1->ADOC1, m_kind, mode(), m_numbersShown, m_roles.storedNumber->text());
     } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
     }
     m_numbersShown.clear();
     if (lineDataset().active()) {

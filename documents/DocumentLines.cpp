@@ -190,11 +190,12 @@ void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit*
     layout->addLayout(buttonRow);
 }
 
-void FollowLineAmount(QObject* owner, Edit* quantity, Edit* price, Edit* discount, Edit* amount)
+void FollowLineAmount(QObject* owner, Edit* quantity, Edit* price, Edit* discount, Edit* amount,
+                      RangeRefusal refusal)
 {
     for (Edit* e : {quantity, price, discount}) {
         QObject::connect(e, &Edit::changed, owner,
-                         [=] { LineAmountChange(e, quantity, price, discount, amount); });
+                         [=] { LineAmountChange(e, quantity, price, discount, amount, refusal); });
     }
 }
 
@@ -340,7 +341,7 @@ void QuantityByCategory(Edit* quantity, const QString& category)
 }
 
 void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price, const Edit* discount,
-                      Edit* amount)
+                      Edit* amount, RangeRefusal refusal)
 {
     if (changed && NumberFromText(changed->text()) == 0) {
         amount->setText(QStringLiteral("0.00"));
@@ -351,15 +352,25 @@ void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price, const Ed
     const QString label = Money::classify(price->text()) == NumberTextKind::OutOfRange
                               ? QStringLiteral("单价")
                               : QStringLiteral("金额");
-    ShowLineAmount(changed ? changed : price, label, amount,
-                   [&] { return Money::fromText(price->text()).times(factor); });
+    // Filled from a picked row (no edit changed), nothing is undone.
+    ShowLineAmount(
+        changed ? changed : price, label, amount,
+        [&] { return Money::fromText(price->text()).times(factor); },
+        changed ? refusal : RangeRefusal::Kept);
 }
 
 void ShowLineAmount(Edit* changed, const QString& label, Edit* amount,
-                    const std::function<Money()>& amountOf)
+                    const std::function<Money()>& amountOf, RangeRefusal refusal)
 {
     Money value;
-    if (!WithinRange(changed, label, QStringLiteral("提示"), [&] { value = amountOf(); })) {
+    try {
+        value = amountOf();
+    } catch (const NumberRangeError&) {
+        // Undone: told once for the value, and the edit goes back to the text it accepted
+        // last, whose amount its own change then shows.
+        if (refusal == RangeRefusal::Kept || changed->refuseChange()) {
+            RefuseOutOfRange(changed, label, QStringLiteral("提示"));
+        }
         amount->setText(QStringLiteral("0.00"));
         return;
     }

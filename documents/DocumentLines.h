@@ -127,8 +127,14 @@ void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit*
                       QGroupBox* returned, QGroupBox* exchange, bool even,
                       std::initializer_list<QWidget*> leading,
                       std::initializer_list<BitBtn*> buttons);
+// What becomes of a typed quantity, price or discount whose amount leaves the range: it
+// stays in its edit, refused again with each key (Kept); or its edit goes back to the text
+// it accepted last, the refusal told once for that value (Undone).
+enum class RangeRefusal { Kept, Undone };
+
 // The amount edit follows a change of the quantity, price or discount (LineAmountChange).
-void FollowLineAmount(QObject* owner, Edit* quantity, Edit* price, Edit* discount, Edit* amount);
+void FollowLineAmount(QObject* owner, Edit* quantity, Edit* price, Edit* discount, Edit* amount,
+                      RangeRefusal refusal = RangeRefusal::Kept);
 // Enter on a return line form: in the returned quantity it submits a return only and goes on
 // to the exchange code on an exchange; in the exchange note it submits.
 void ReturnLineEnterKeys(Edit* returnedQuantity, Edit* exchangeCode, Edit* exchangeNote,
@@ -161,14 +167,17 @@ std::optional<Money> ReturnDifferenceOrRefuse(const ReturnedGoodsEdits& returned
                                               const QString& caption);
 // After a change of a line's quantity, price or discount: amount := quantity × price ×
 // discount / 100, or "0.00" when the changed edit reads 0. A price or an amount beyond the
-// range is refused with the range message (naming 单价 or 金额) and the amount shows "0.00".
+// range is refused with the range message (naming 单价 or 金额), as ShowLineAmount does.
 void LineAmountChange(Edit* changed, const Edit* quantity, Edit* price, const Edit* discount,
-                      Edit* amount);
+                      Edit* amount, RangeRefusal refusal = RangeRefusal::Kept);
 // Shows a line amount worked out after a change of `changed`; an amount beyond the range
 // is refused with the range message naming `label`, the focus on `changed`, and the amount
-// shows "0.00". What LineAmountChange does, for lines whose amount is worked out otherwise.
+// shows "0.00"; with RangeRefusal::Undone the message is shown once for the same refused
+// text and `changed` goes back to the text it accepted last (Edit::refuseChange). What
+// LineAmountChange does, for lines whose amount is worked out otherwise.
 void ShowLineAmount(Edit* changed, const QString& label, Edit* amount,
-                    const std::function<Money()>& amountOf);
+                    const std::function<Money()>& amountOf,
+                    RangeRefusal refusal = RangeRefusal::Kept);
 // The amount of a line about to be written, quantity × price × discount / 100, from edits
 // whose texts were checked; nullopt after the range refusal naming `label`, the focus on
 // the price.

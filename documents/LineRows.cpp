@@ -213,7 +213,7 @@ bool AddBatchLines(TDocumentEditor& editor, const std::function<int()>& append, 
         return false;
     } catch (const DataError& error) {
         showAsBefore();
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return false;
     }
     if (!totalFits) {

@@ -256,6 +256,7 @@ void TStockRowPicker::CodeChange()
         return;
     }
     const QString code = m_roles.code->text();
+    m_codeSearchRefused = false;
     try {
         if (m_scope.byCode) {
             m_scope.byCode(stock(), m_scope.value(), code);
@@ -267,7 +268,11 @@ void TStockRowPicker::CodeChange()
                 .applyTo(stock());
         }
     } catch (const DataError& error) {
+        // The goods of an earlier code must not stand for this one.
+        m_codeSearchRefused = true;
         ShowDataError(error);
+        m_picked = {};
+        fillFields(m_picked);
         return;
     }
     m_picked = {};
@@ -294,7 +299,11 @@ void TStockRowPicker::GridDblClick()
     }
     // The row that was picked, whatever other rows share or contain its code.
     const DocumentRow row = DatasetRow(stock(), stock().recNo());
+    m_codeSearchRefused = false;
     m_roles.code->setText(row.text(QStringLiteral("ch")));
+    if (m_codeSearchRefused) {
+        return; // told; nothing is picked
+    }
     stock().locate(QStringLiteral("id"), row.id);
     m_picked = row;
     fillFields(m_picked);

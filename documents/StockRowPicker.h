@@ -175,8 +175,10 @@ protected:
     void resetPicker();
     // The code field changed: the list is the scope's rows whose code contains the
     // text; the fields come from the row with exactly that code, else the first one.
+    // A refused read is told, and leaves no goods picked (the fields emptied).
     void CodeChange();
-    // Double-click on the grid: the row under the pointer fills the fields.
+    // Double-click on the grid: the row under the pointer fills the fields, unless the
+    // code search its code starts is refused.
     void GridDblClick();
     // 查询: the list by the search boxes, always within the scope.
     void SearchClick();
@@ -189,4 +191,5 @@ private:
     StockPickerScope m_scope;
     StockPickerRoles m_roles;
     DocumentRow m_picked;
+    bool m_codeSearchRefused = false;
 };

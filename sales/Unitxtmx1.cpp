@@ -102,8 +102,9 @@ TFxtmx1::TFxtmx1(QWidget* parent) : Form(parent)
     connect(Edit13, &Edit::clicked, this, &TFxtmx1::Edit13Click);
     connect(Edit2, &Edit::changed, this, &TFxtmx1::Edit2Change);
     connect(Edit14, &Edit::changed, this, &TFxtmx1::Edit14Change);
-    FollowLineAmount(this, Edit3, Edit4, Edit6, Edit5);
-    FollowLineAmount(this, Edit17, Edit23, Edit16, Edit19);
+    // A value whose amount leaves the range is told once, and the edit keeps the last it took.
+    FollowLineAmount(this, Edit3, Edit4, Edit6, Edit5, RangeRefusal::Undone);
+    FollowLineAmount(this, Edit17, Edit23, Edit16, Edit19, RangeRefusal::Undone);
     ReturnLineEnterKeys(
         Edit3, Edit13, Edit22, [this] { return exchanging(); }, [this] { BitBtn1Click(); });
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFxtmx1::BitBtn1Click);

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through ctest; then
+# Installs what is missing, builds everything and runs every test through ctest (among
+# them each benchmark once at its small size, bench_outcome_*, for its outcome
+# comparison only: a plain side a change left behind fails here; no timing goal); then
 # builds the tests once more with the address and undefined-behaviour sanitizers
 # (build-sanitize, no benchmarks) and runs them again, so that memory faults and
 # undefined behaviour fail the run even where the optimised build happens to pass.

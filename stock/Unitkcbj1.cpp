@@ -127,7 +127,7 @@ bool TFkcbj1::RunAction()
         RunStockAlarm(DM1->ADOC1, filter);
         listAlarm();
     } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return false;
     }
     return true;

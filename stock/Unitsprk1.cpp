@@ -454,7 +454,7 @@ void TFsprk1::BitBtn1Click()
         RefuseOutOfRange(Edit4, QStringLiteral("金额"), caption);
         return;
     } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     afterWrite();
@@ -487,7 +487,7 @@ void TFsprk1::BitBtn5Click()
         RefuseOutOfRange(Edit4, QStringLiteral("金额"), caption);
         return;
     } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     afterWrite();

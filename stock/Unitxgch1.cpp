@@ -109,7 +109,7 @@ void TFxgch1::BitBtn1Click()
         ShowRenameInDatasets(DM1->datasets(), changed, code, rowId);
         stock.locate(QStringLiteral("id"), rowId);
     } catch (const DataError& error) {
-        ShowWriteFailure(error.message());
+        ShowWriteFailure(error);
         return;
     }
     ShowMessage(QStringLiteral("修改成功!"));

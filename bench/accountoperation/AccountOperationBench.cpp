@@ -6,6 +6,8 @@
 // indexes; the totals the forms show must equal what the file holds.
 //
 //   bench_accountoperation [folder]   generate the large file (once) into folder, then run
+//   bench_accountoperation --small   once at a small size in a temporary folder, for the outcome
+//   only
 #include "BenchKit.h"
 #include "PlainStatements.h"
 
@@ -25,6 +27,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/Settings.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -37,8 +40,17 @@
 namespace
 {
 
-constexpr int Receipts = 50000;
-constexpr int Suppliers = 5000;
+// Owing receipts and their suppliers (5,000 and 500 in a small run, enough for the
+// receipts one round pays).
+int receipts()
+{
+    return BenchSize(50000, 5000);
+}
+
+int suppliers()
+{
+    return BenchSize(5000, 500);
+}
 const char* const Handler = "李明";
 
 std::string supplierName(int i)
@@ -62,20 +74,20 @@ void prepareWork(const QString& large, const QString& work, const QByteArray& ke
     p.exec("DELETE FROM cgzwz");
     p.exec("DELETE FROM ghs");
     p.run("INSERT INTO ygsz (xm) VALUES (?)", {std::string(Handler)});
-    for (int i = 0; i < Suppliers; ++i) {
+    for (int i = 0; i < suppliers(); ++i) {
         // Codes in another order than the ids, so the code order matters.
-        const long long due = 10000000LL * (Receipts / Suppliers);
+        const long long due = 10000000LL * (receipts() / suppliers());
         p.run("INSERT INTO ghs (jc, bm, yfk, jfk, ytk, jtk, yfl, jfl, hje1) "
               "VALUES (?, ?, ?, 0, 0, 0, 0, 0, ?)",
-              {supplierName(i), (long long)((i * 7919) % Suppliers), due, due});
+              {supplierName(i), (long long)((i * 7919) % suppliers()), due, due});
     }
-    for (int i = 0; i < Receipts; ++i) {
+    for (int i = 0; i < receipts(); ++i) {
         char number[32];
         std::snprintf(number, sizeof number, "CGRK20260101-%05d", i);
         p.run("INSERT INTO cgzwz (dh, kdrq, fkfs, ghs, ybfk, fkrq, ck, ygfk, yjfk, qk, hjje, zd, "
               "sh, zk) VALUES (?, '2026-01-01', '欠款', ?, 0, '2026-01-01', '一号仓', 10000000, "
               "0, 10000000, 10000000, '系统管理员', ?, 100)",
-              {std::string(number), supplierName(i % Suppliers), std::string(Handler)});
+              {std::string(number), supplierName(i % suppliers()), std::string(Handler)});
     }
     p.exec("COMMIT");
 }
@@ -138,7 +150,7 @@ double plainPayment(PlainSide& s, int row, long long amount)
     p.run("UPDATE ghs SET hje1 = (yfk - jfk) - (ytk - jtk) - (yfl - jfl) WHERE id = ?",
           {partnerId});
     p.run("INSERT INTO fkmxz (ghs, dh, jsr, fkrq, fkje) VALUES (?, ?, ?, ?, ?)",
-          {header[1], header[0], std::string(Handler), std::string("2026-05-01"), amount});
+          {header[1], header[0], std::string(Handler), u8(DateText(QDate::currentDate())), amount});
     p.exec("COMMIT");
     booked.yjfk = settled;
     booked.qk = owed;
@@ -174,6 +186,35 @@ double plainPayment(PlainSide& s, int row, long long amount)
     return current < s.partners.size() ? ms : -1;
 }
 
+// What a payment on the list's row left: the receipt's amounts and way of payment, and
+// its journal rows' handler, date and amount. (The two sides pay alike receipts of
+// different rows.)
+std::vector<QString> paymentOutcome(const QString& path, const QByteArray& key, int row)
+{
+    Connection c;
+    c.open(path, key);
+    const QVariantList receipt =
+        c.rows(QStringLiteral("SELECT id, dh FROM cgzwz ORDER BY dh, id LIMIT 1 OFFSET ?"), {row})
+            .at(0);
+    std::vector<QString> outcome;
+    const auto add = [&outcome](const QString& table, const std::vector<QVariantList>& rows) {
+        for (const QVariantList& r : rows) {
+            QStringList values;
+            for (const QVariant& v : r) {
+                values << v.toString();
+            }
+            outcome.push_back(table + QLatin1Char(' ') + values.join(QLatin1Char(' ')));
+        }
+    };
+    add(QStringLiteral("cgzwz"),
+        c.rows(QStringLiteral("SELECT hjje, ygfk, yjfk, ybfk, qk, fkfs FROM cgzwz WHERE id = ?"),
+               {receipt.at(0)}));
+    add(QStringLiteral("fkmxz"),
+        c.rows(QStringLiteral("SELECT jsr, fkrq, fkje FROM fkmxz WHERE dh = ? ORDER BY id"),
+               {receipt.at(1)}));
+    return outcome;
+}
+
 QString sumText(Connection& c, const char* table, const char* column)
 {
     return Money::fromUnits(
@@ -191,7 +232,7 @@ bool totalsShownAreTheFiles(int row, int payments, const ScriptedDialogHost& dia
     Connection& c = DM1->ADOC1;
     const Money paid = Money::fromUnits(1255000LL * payments);
     return Fcgzw->Edit4->text() == paid.toText() &&
-           Fcgzw->Edit6->text() == (Money::fromInt(1000LL * Receipts) - paid).toText() &&
+           Fcgzw->Edit6->text() == (Money::fromInt(1000LL * receipts()) - paid).toText() &&
            Fyfgl1->Edit2->text() == sumText(c, "ghs", "jfk") &&
            Fyfgl1->Edit7->text() == sumText(c, "ghs", "hje1") && DM1->AQcgzz->recNo() == row &&
            dialogs.lastMessage().text == QStringLiteral("本次付款成功!");
@@ -229,7 +270,7 @@ int main(int argc, char** argv)
     Fcgfk1->DBLookupComboBox1->setKeyValue(QString::fromUtf8(Handler));
     PlainSide plain(work, key);
 
-    const int rounds = 5;
+    const int rounds = BenchSize(5, 1);
     double layerMs = 0;
     double plainMs = 0;
     bool same = true;
@@ -243,8 +284,13 @@ int main(int argc, char** argv)
                 DM1->AQcgzz->recordCount(), DM1->AQghs1->recordCount(), layerMs, plainMs);
 
     std::printf("totals %s\n", same ? "as expected" : "DIFFERENT");
-    std::printf("ratio account operation: %.2f (goal: at most 2)\n",
-                plainMs > 0 ? layerMs / plainMs : 0.0);
+    // Both sides wrote the same: each round's receipt and journal rows alike.
+    for (int i = 0; i < rounds; ++i) {
+        same = SameOutcome(paymentOutcome(work, key, 9000 * i + 17),
+                           paymentOutcome(work, key, 9000 * i + 4517)) &&
+               same;
+    }
+    PrintRatio("account operation", layerMs, plainMs, 2);
     DM1->ADOC1.close();
     return same ? 0 : 2;
 }

@@ -6,6 +6,7 @@
 // large file with the same indexes.
 //
 //   bench_adjustment [folder]     generate the large file (once) into folder, then run
+//   bench_adjustment --small   once at a small size in a temporary folder, for the outcome only
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
@@ -50,6 +51,17 @@ QString code(const QString& series, int i)
     return QStringLiteral("TJ%1%2").arg(series).arg(i, 4, 10, QLatin1Char('0'));
 }
 
+// Lines of the adjustment (24 in a small run) and stock rows of the batch (200).
+int lines()
+{
+    return BenchSize(200, 24);
+}
+
+int batch()
+{
+    return BenchSize(2000, 200);
+}
+
 void stockRow(Connection& c, const QString& ch, const QString& warehouse)
 {
     c.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
@@ -75,10 +87,10 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
     return FreshCopy(large, work, key, [](Connection& c) {
         c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 1)"), {Supplier});
         c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < lines(); ++i) {
             stockRow(c, code(QStringLiteral("A"), i), Warehouse);
         }
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < batch(); ++i) {
             stockRow(c, code(QStringLiteral("C"), i), Batch);
         }
     });
@@ -89,7 +101,7 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
 void enterLines(Connection& c)
 {
     Transaction t(c);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < lines(); ++i) {
         line(c, code(QStringLiteral("A"), i));
     }
     t.commit();
@@ -102,7 +114,7 @@ void prepareModify(Connection& c)
     c.execute(QStringLiteral("UPDATE wxzwc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
                              "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 1"),
               {Number});
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < lines() / 4; ++i) {
         stockRow(c, code(QStringLiteral("B"), i), Warehouse);
         line(c, code(QStringLiteral("B"), i));
     }
@@ -160,7 +172,7 @@ void runOnForms(const QString& path, const QByteArray& key, StepTimes& times)
     const int appended = AppendAdjustmentLines(c, QStringLiteral("CHTJ20260502-B2"), rows,
                                                {Money::fromInt(20), 90, QString()}, codes);
     times.add(StepTimes::Side::Layer, "batch entry, 2000", Lap(timer));
-    if (appended != 2000) {
+    if (appended != batch()) {
         std::fprintf(stderr, "batch appended %d lines\n", appended);
         std::exit(2);
     }
@@ -244,7 +256,7 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
         enterLines(c);
     }
     P p(path, password);
-    const long long total = 56000000;
+    const long long total = lines() * 280000LL; // cje of each line
     const std::vector<PlainValue> journal{u8(Supplier), u8(Number), u8(Today), total, u8(Handler)};
     QElapsedTimer timer;
     timer.start();
@@ -317,7 +329,8 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     timer.restart();
     p.exec("BEGIN");
     for (const PlainRow& r : rows) {
-        const long long je2 = (long long)(P::number(r[2]) * 200000 * 0.9);
+        // The new pair's value: 20 at 90 %.
+        const long long je2 = PlainStock::valueAtPrice(200000, 90, P::number(r[2]));
         p.run(
             "INSERT INTO wxzwc (dh, bj, dj2, zk2, bz2, je2, cje, ch, dw, sl, dj, zk, je, lb, pp, "
             "gg, ys, pz, bz, ck) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "

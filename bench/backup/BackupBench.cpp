@@ -5,6 +5,7 @@
 // component works on every core the process may use (limit them with taskset).
 //
 //   bench_backup [folder] [megabytes]      default: a temporary folder, 200
+//   bench_backup --small   4 MB once each, for the restored file's check only
 #include "backup/BackupFile.h"
 #include "backup/BlockPool.h"
 #include "shell/Processors.h"
@@ -26,7 +27,9 @@ namespace
 {
 
 constexpr int kPage = 4096;
-constexpr int kRuns = 3;
+// Runs of each step (one in a small run).
+int runs = 3;
+bool small = false;
 // Blocks are deflated and inflated on every core against gzip's one.
 constexpr double kGoal = 0.5;
 
@@ -68,7 +71,7 @@ bool generate(const QString& path, qint64 bytes, bool encrypted)
 double bestSeconds(const std::function<bool()>& step)
 {
     double best = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         if (!step()) {
@@ -157,8 +160,11 @@ bool runOne(const QString& folder, const char* what, const char* kind, bool encr
     std::printf("  %-22s %8.3f s %8.1f MB/s   %s\n", "restore", restore, mb / restore,
                 same ? "restored file identical" : "RESTORED FILE DIFFERS");
     std::printf("  %-22s %8.3f s %8.1f MB/s\n", "gzip -d", gunzipTime, mb / gunzipTime);
-    std::printf("ratio backup %s: %.2f (goal: at most %g)\n", kind, backup / gzipTime, kGoal);
-    std::printf("ratio restore %s: %.2f (goal: at most %g)\n", kind, restore / gunzipTime, kGoal);
+    const char* judged = small ? ", small run: not judged" : "";
+    std::printf("ratio backup %s: %.2f (goal: at most %g)%s\n", kind, backup / gzipTime, kGoal,
+                judged);
+    std::printf("ratio restore %s: %.2f (goal: at most %g)%s\n", kind, restore / gunzipTime, kGoal,
+                judged);
     for (const QString& f : {database, archive, gz, gunzipped}) {
         QFile::remove(f);
     }
@@ -171,12 +177,17 @@ bool runOne(const QString& folder, const char* what, const char* kind, bool encr
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // A small run: 4 MB once each, for the restored file's check only (the test command's).
+    small = args.removeAll(QStringLiteral("--small")) > 0;
+    if (small) {
+        runs = 1;
+    }
     QTemporaryDir temp;
     const QString folder = args.size() > 1 ? args.at(1) : temp.path();
-    const qint64 megabytes = args.size() > 2 ? args.at(2).toLongLong() : 200;
+    const qint64 megabytes = args.size() > 2 ? args.at(2).toLongLong() : small ? 4 : 200;
     QDir().mkpath(folder);
-    std::printf("backup benchmark in %s, best of %d runs\n", qPrintable(folder), kRuns);
+    std::printf("backup benchmark in %s, best of %d runs\n", qPrintable(folder), runs);
     std::printf("%d cores for the component\n", ProcessorsAvailable());
     bool ok =
         runOne(folder, "encrypted database (random pages)", "random pages", true, megabytes << 20);

@@ -6,6 +6,7 @@
 // against the per-line algorithm (one query per line), which is not timed.
 //
 //   bench_commission [folder]   generate the large file (once) into folder, then run
+//   bench_commission --small   once at a small size in a temporary folder, for the outcome only
 #include "BenchKit.h"
 
 #include "accounts/PayrollRules.h"
@@ -30,7 +31,11 @@ namespace
 {
 
 constexpr int Staff = 100;
-constexpr int SalesRows = 200000;
+// Sales rows of the run (2,000 in a small run).
+int salesRows()
+{
+    return BenchSize(200000, 2000);
+}
 const QString Number = QStringLiteral("ZYGZ20261231-B1");
 const QDate From(2026, 1, 1);
 const QDate To(2026, 12, 31);
@@ -51,7 +56,7 @@ void prepareCopy(const QString& large, const QString& work, const QByteArray& ke
     EnsureIndexes(c);
     Transaction t(c);
     c.execute(QStringLiteral("DELETE FROM xsfx"));
-    for (int i = 0; i < SalesRows; ++i) {
+    for (int i = 0; i < salesRows(); ++i) {
         const QDate date = QDate(2025, 12, 1).addDays(i % 400);
         const double sl = (i % 7 == 0) ? 2.5 : double(1 + i % 3);
         c.execute(
@@ -222,7 +227,7 @@ int main(int argc, char** argv)
     QFile::copy(work, plainWork);
 
     bool identical = true;
-    const int rounds = 3;
+    const int rounds = BenchSize(3, 1);
     double layer = 0;
     double plain = 0;
     for (int i = 0; i < rounds; ++i) {
@@ -249,7 +254,7 @@ int main(int argc, char** argv)
     QFile::remove(plainWork);
     std::printf("batch commission, %d staff over %d sales rows: layer %8.1f ms, plain sqlite3 "
                 "%8.1f ms; results equal to the per-line algorithm: %s\n",
-                Staff, SalesRows, layer, plain, identical ? "yes" : "NO");
+                Staff, salesRows(), layer, plain, identical ? "yes" : "NO");
     PrintRatio("batch commission", layer, plain, 2);
     return identical ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -21,11 +22,50 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace
+{
+
+const QString SmallOption = QStringLiteral("--small");
+
+} // namespace
+
+bool SmallRun()
+{
+    static const bool small = QCoreApplication::arguments().contains(SmallOption) ||
+                              !qEnvironmentVariableIsEmpty("QUENDRA_BENCH_SMALL");
+    return small;
+}
+
+int BenchSize(int full, int small)
+{
+    return SmallRun() ? small : full;
+}
+
+QStringList BenchArguments()
+{
+    QStringList args = QCoreApplication::arguments();
+    args.removeAll(SmallOption);
+    return args;
+}
+
 QString BenchFolder(const QString& defaultName)
 {
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder =
-        args.size() > 1 ? QDir(args[1]).absolutePath() : QDir::temp().filePath(defaultName);
+    const QStringList args = BenchArguments();
+    QString folder;
+    if (args.size() > 1) {
+        folder = QDir(args[1]).absolutePath();
+    } else if (SmallRun()) {
+        // Runs at once with the other small runs: a folder of its own, gone at exit.
+        static QTemporaryDir own(
+            QDir::temp().filePath(defaultName + QStringLiteral("-small-XXXXXX")));
+        if (!own.isValid()) {
+            std::fprintf(stderr, "cannot make a temporary folder\n");
+            std::exit(1);
+        }
+        folder = own.path();
+    } else {
+        folder = QDir::temp().filePath(defaultName);
+    }
     QDir().mkpath(folder);
     return folder;
 }
@@ -94,7 +134,16 @@ BenchFile PrepareBenchFile(const QString& folder, const QString& fileName, const
 
 BenchFile LargeBenchFile(const QString& folder)
 {
-    return PrepareBenchFile(folder, QString(), {"large database", GenerateLargeDatabase});
+    if (SmallRun()) {
+        return PrepareBenchFile(folder, QString(),
+                                {"small database", [](const QString& path, const QByteArray& key) {
+                                     GenerateLargeDatabase(path, key, 100);
+                                 }});
+    }
+    return PrepareBenchFile(folder, QString(),
+                            {"large database", [](const QString& path, const QByteArray& key) {
+                                 GenerateLargeDatabase(path, key, 1);
+                             }});
 }
 
 QString FreshCopy(const QString& source, const QString& work, const QByteArray& key,
@@ -255,8 +304,8 @@ StepTimes RunOnCopies(const QString& folder, const QString& workName, const Benc
 {
     const BenchFile large = LargeBenchFile(folder);
     const QString work = QDir(folder).filePath(workName);
-    StepTimes times(rounds);
-    for (int i = 0; i < rounds; ++i) {
+    StepTimes times(BenchSize(rounds, 1));
+    for (int i = 0; i < times.rounds(); ++i) {
         layer(copy(large.path, work, large.key), large.key, times);
         plain(copy(large.path, work, large.key), large.key, times);
     }
@@ -267,6 +316,6 @@ StepTimes RunOnCopies(const QString& folder, const QString& workName, const Benc
 
 void PrintRatio(const std::string& what, double layer, double plain, double goal)
 {
-    std::printf("ratio %s: %.2f (goal: at most %g)\n", what.c_str(),
-                plain > 0 ? layer / plain : 0.0, goal);
+    std::printf("ratio %s: %.2f (goal: at most %g)%s\n", what.c_str(),
+                plain > 0 ? layer / plain : 0.0, goal, SmallRun() ? ", small run: not judged" : "");
 }

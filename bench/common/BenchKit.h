@@ -3,6 +3,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 
 #include <functional>
@@ -19,8 +20,19 @@ struct sqlite3;
 // What every benchmark does around its measurement: where its file lives, how it is
 // made once, how time is taken and how the figures are printed.
 
-// The folder of the run: the program's first argument, else `defaultName` in the
-// temporary folder; made when missing.
+// A small run ("--small" among the arguments, or QUENDRA_BENCH_SMALL set): every side
+// once on small files, for the outcome comparison only. The test command runs each
+// benchmark so, so that a plain side a change left behind fails there; its ratios are
+// printed but not judged.
+bool SmallRun();
+// `full` in a normal run, `small` in a small one.
+int BenchSize(int full, int small);
+// The program's arguments without "--small".
+QStringList BenchArguments();
+
+// The folder of the run: the first argument, else `defaultName` in the temporary folder
+// (in a small run, a new temporary folder of its own, removed at the end); made when
+// missing.
 QString BenchFolder(const QString& defaultName);
 
 // A database file of the benchmark and the key of its folder's settings.
@@ -43,7 +55,8 @@ struct BenchMaker {
 // of an older build, one left half-made or any other file under that name is never run
 // on nor replaced; the benchmark says so and exits.
 BenchFile PrepareBenchFile(const QString& folder, const QString& fileName, const BenchMaker& maker);
-// The start-up benchmark's large file in folder (the document benchmarks' base).
+// The start-up benchmark's large file in folder (the document benchmarks' base); in a
+// small run a file of the same tables with a hundredth of the rows, under its own name.
 BenchFile LargeBenchFile(const QString& folder);
 
 // A fresh copy of `source` at `work` with the indexes, filled by `fill` in one
@@ -127,9 +140,10 @@ using BenchCopy =
 
 // The document benchmarks' run: each round the layer, then the plain program, each on a
 // fresh copy of the large file in folder made by `copy` under `workName`; the copy is
-// removed at the end and the steps printed.
+// removed at the end and the steps printed. A small run has one round.
 StepTimes RunOnCopies(const QString& folder, const QString& workName, const BenchCopy& copy,
                       const BenchSide& layer, const BenchSide& plain, int rounds = 3);
 
-// "ratio WHAT: X (goal: at most GOAL)" with X = layer / plain (0 without a plain time).
+// "ratio WHAT: X (goal: at most GOAL)" with X = layer / plain (0 without a plain time);
+// a small run adds that the goal is not judged.
 void PrintRatio(const std::string& what, double layer, double plain, double goal);

@@ -9,6 +9,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -115,3 +116,72 @@ private:
     sqlite3* m_db = nullptr;
     std::map<std::string, sqlite3_stmt*> m_cache;
 };
+
+// ---- how the plain sides value stock, in plain arithmetic on ten-thousandths
+//
+// One function per rule the document layer follows, so that a change of a rule there
+// is one change here; every plain side values its rows through these.
+namespace PlainStock
+{
+
+// Rounded half away from zero to a whole unit, as every money figure is.
+inline long long rounded(long double units)
+{
+    return (long long)(units < 0 ? std::ceil(units - 0.5L) : std::floor(units + 0.5L));
+}
+
+// An amount times a factor (a quantity, a discount / 100); products like 3 × 0.1 are
+// snapped to what was meant before rounding.
+inline long long times(long long units, double factor)
+{
+    return rounded(std::round((long double)units * (long double)factor * 1e6L) / 1e6L);
+}
+
+// An amount divided; by nothing: nothing.
+inline long long dividedBy(long long units, double divisor)
+{
+    return divisor == 0 ? 0 : rounded((long double)units / (long double)divisor);
+}
+
+// What sl pieces at dj less zk percent are worth: dj × sl × zk / 100.
+inline long long valueAtPrice(long long dj, double zk, double sl)
+{
+    return times(dj, sl * zk / 100.0);
+}
+
+// Whether (dj, zk) values sl pieces at je: within half a unit of the price on each piece
+// at the discount, and half a unit of je.
+inline bool priceValues(long long dj, double zk, double sl, long long je)
+{
+    const double slack = 0.5 * std::fabs(sl) * std::fabs(zk) / 100.0 + 0.5;
+    return std::fabs(double(valueAtPrice(dj, zk, sl)) - double(je)) <= slack;
+}
+
+// The price and discount a row keeps after its quantity or value changed: its own pair
+// while that still values it, else the price of je / sl at the discount (at 100 when a
+// discount of 0 would have to value something).
+struct Price {
+    long long dj;
+    double zk;
+};
+inline Price keptPrice(long long dj, double zk, double sl, long long je)
+{
+    if (priceValues(dj, zk, sl, je)) {
+        return {dj, zk};
+    }
+    if (zk == 0 && je != 0) {
+        zk = 100;
+    }
+    return {dividedBy(je, sl * zk / 100.0), zk};
+}
+
+// What a partial removal of quantity takes out of a row (dj, zk, sl pieces worth je):
+// its share je × quantity / sl. (The whole remainder takes all of je; an undone arrival
+// takes its own value.)
+inline long long shareTaken([[maybe_unused]] long long dj, [[maybe_unused]] double zk, long long je,
+                            double quantity, double sl)
+{
+    return dividedBy(times(je, quantity), sl);
+}
+
+} // namespace PlainStock

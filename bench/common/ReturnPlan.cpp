@@ -1,13 +1,37 @@
 #include "ReturnPlan.h"
 
+#include "BenchKit.h"
+
 #include "data/Connection.h"
 
 namespace ReturnPlan
 {
 
+int Lines()
+{
+    return BenchSize(200, 24);
+}
+
+int Added()
+{
+    return BenchSize(50, 8);
+}
+
+std::string CommitStep()
+{
+    return "commit, " + std::to_string(Lines()) + " lines";
+}
+
+std::string ModifyStep()
+{
+    const int removed = Lines() / 4;
+    return "modify-save, " + std::to_string(Lines() - removed) + " kept, " +
+           std::to_string(removed) + " removed, " + std::to_string(Added()) + " added";
+}
+
 bool IsHandset(int i)
 {
-    return i < Lines / 2 || (i >= Lines && i < Lines + Added / 2);
+    return i < Lines() / 2 || (i >= Lines() && i < Lines() + Added() / 2);
 }
 
 bool IsExchange(int i)
@@ -17,7 +41,7 @@ bool IsExchange(int i)
 
 bool IsRemoved(int i)
 {
-    return i < Lines && i % 8 < 2;
+    return i < Lines() && i % 8 < 2;
 }
 
 QString ReturnedCode(int i)
@@ -35,7 +59,7 @@ QString ExchangeCode(int i, QChar prefix)
 void EnterLines(Connection& c, const LineWriter& line)
 {
     Transaction t(c);
-    for (int i = 0; i < Lines; ++i) {
+    for (int i = 0; i < Lines(); ++i) {
         line(c, i);
     }
     t.commit();
@@ -45,7 +69,7 @@ void ChangeLines(Connection& c, const QString& lineTable, const QString& number,
                  const LineWriter& line)
 {
     Transaction t(c);
-    for (int i = 0; i < Lines; ++i) {
+    for (int i = 0; i < Lines(); ++i) {
         if (IsRemoved(i)) {
             c.execute(
                 QStringLiteral("UPDATE %1 SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND ch = ?")
@@ -53,7 +77,7 @@ void ChangeLines(Connection& c, const QString& lineTable, const QString& number,
                 {number, ReturnedCode(i)});
         }
     }
-    for (int i = Lines; i < Lines + Added; ++i) {
+    for (int i = Lines(); i < Lines() + Added(); ++i) {
         line(c, i);
     }
     t.commit();

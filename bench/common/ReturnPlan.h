@@ -3,16 +3,21 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <string>
 
 class Connection;
 
-// The return benchmarks' document, the same for purchase and sales returns: 200 lines,
-// the first half handsets, every other line an exchange; the modify-save removes an
-// exchange and a plain return of every eight and adds 50 lines, the first half handsets.
+// The return benchmarks' document, the same for purchase and sales returns: 200 lines
+// (24 in a small run), the first half handsets, every other line an exchange; the
+// modify-save removes an exchange and a plain return of every eight and adds 50 lines
+// (8), the first half handsets.
 namespace ReturnPlan
 {
-constexpr int Lines = 200;
-constexpr int Added = 50;
+int Lines();
+int Added();
+// The steps' names, with the document's size.
+std::string CommitStep();
+std::string ModifyStep();
 
 bool IsHandset(int i);
 bool IsExchange(int i);

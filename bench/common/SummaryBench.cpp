@@ -421,6 +421,7 @@ std::string ratioName(const SummaryBenchSpec& benchSetup, const SummaryBenchRun&
 bool RunSummaryBench(Connection& c, sqlite3* plain, const SummaryBenchSpec& benchSetup,
                      const std::vector<SummaryBenchRun>& runs, int rounds)
 {
+    rounds = BenchSize(rounds, 1);
     bool identical = true;
     bool sameAsGroupBy = true;
     std::vector<std::pair<double, double>> medians;
@@ -472,6 +473,7 @@ bool RunSummaryBench(Connection& c, sqlite3* plain, const SummaryBenchSpec& benc
 void RunStatisticsBench(Connection& c, sqlite3* plain, const QString& table,
                         const std::string& what, double goal, int rounds)
 {
+    rounds = BenchSize(rounds, 1);
     const std::string sql = "SELECT lb, sl, je FROM " + u8(table);
     std::vector<double> layer;
     std::vector<double> base;

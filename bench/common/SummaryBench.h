@@ -27,8 +27,8 @@ struct SummaryBenchSpec {
     double goal = 2;
 };
 
-// Each run `rounds` times on both sides; prints the medians, the checks and one ratio
-// line per run. Returns whether every check held.
+// Each run `rounds` times on both sides (once in a small run); prints the medians, the checks and
+// one ratio line per run. Returns whether every check held.
 bool RunSummaryBench(Connection& c, sqlite3* plain, const SummaryBenchSpec& benchSetup,
                      const std::vector<SummaryBenchRun>& runs, int rounds = 5);
 

@@ -6,6 +6,7 @@
 //
 //   bench_datamodule [folder] [times]   generate (once) into folder, then run both sides;
 //                                       times > 1: every large table repeated that often
+//   bench_datamodule --small   once at a small size in a temporary folder, for the outcome only
 #include "BenchKit.h"
 
 #include "core/Schema.h"
@@ -226,7 +227,7 @@ QString repeatedFolder(const QString& folder, const BenchFile& large, int times)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    const QStringList args = BenchArguments();
     if (args.size() == 3 &&
         (args[1] == QLatin1String("--plain") || args[1] == QLatin1String("--dm"))) {
         const Settings settings = LoadSettings(args[2]);
@@ -248,7 +249,7 @@ int main(int argc, char** argv)
     }
     // Warm the file cache once so both sides read from memory.
     runChild(QStringLiteral("--plain"), folder);
-    const int rounds = 5;
+    const int rounds = BenchSize(5, 1);
     std::vector<double> plainMs;
     std::vector<double> dmMs;
     std::vector<double> plainCpu;
@@ -288,8 +289,10 @@ int main(int argc, char** argv)
     std::printf("start-up processor time, data module / plain: %.2f\n",
                 Median(plainCpu) > 0 ? Median(dmCpu) / Median(plainCpu) : 0.0);
     const double perRow = dm.rows > 0 ? (dmPeak - plainPeak) * 1024.0 / double(dm.rows) : 0.0;
-    std::printf("bytes per row held at start-up: %.0f (goal: at most 250)\n", perRow);
-    const bool met = plainTime > 0 && dmTime / plainTime <= 1.2 && perRow <= 250;
+    std::printf("bytes per row held at start-up: %.0f (goal: at most 250)%s\n", perRow,
+                SmallRun() ? ", small run: not judged" : "");
+    // A small run compares the rows read only.
+    const bool met = SmallRun() || (plainTime > 0 && dmTime / plainTime <= 1.2 && perRow <= 250);
     if (!met) {
         std::printf("goal missed\n");
     }

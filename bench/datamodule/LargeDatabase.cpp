@@ -60,7 +60,7 @@ void fill(Connection& c, const TableDef& table, int count)
 
 } // namespace
 
-void GenerateLargeDatabase(const QString& path, const QByteArray& key)
+void GenerateLargeDatabase(const QString& path, const QByteArray& key, int divisor)
 {
     CreateFreshDatabase(path, key, QStringLiteral("bench"));
     Connection c;
@@ -77,7 +77,8 @@ void GenerateLargeDatabase(const QString& path, const QByteArray& key)
         {"xszwz", 15000}, {"xszwc", 40000},
     };
     for (const Share& s : shares) {
-        fill(c, *FindTable(QString::fromLatin1(s.table)), s.rows);
-        std::fprintf(stderr, "  %s: %d rows\n", s.table, s.rows);
+        const int rows = s.rows / divisor;
+        fill(c, *FindTable(QString::fromLatin1(s.table)), rows);
+        std::fprintf(stderr, "  %s: %d rows\n", s.table, rows);
     }
 }

@@ -44,7 +44,8 @@ QString SalesLargeDatabase(const QString& large, const QString& folder)
     const auto fromLarge = [&large](const QString& path, const QByteArray& key) {
         generate(large, path, key);
     };
-    return PrepareBenchFile(folder, QStringLiteral("sales-large.mdb"),
-                            {"sales large database", fromLarge})
+    return PrepareBenchFile(
+               folder, QStringLiteral("sales-large.mdb"),
+               {SmallRun() ? "sales large database, small" : "sales large database", fromLarge})
         .path;
 }

@@ -7,6 +7,7 @@
 // a fresh copy of the same encrypted file with the same indexes.
 //
 //   bench_docdelete [folder]    generate the file (once) into folder, then run
+//   bench_docdelete --small   once at a small size in a temporary folder, for the outcome only
 
 #include "BenchKit.h"
 #include "EditorBench.h"
@@ -44,7 +45,12 @@
 namespace
 {
 
-constexpr int Receipts = 5000;
+// Receipts of the batch (50 in a small run).
+int receipts()
+{
+    return BenchSize(5000, 50);
+}
+
 constexpr int LinesEach = 4;
 constexpr int HistoryEach = 60;
 constexpr int PaymentsEach = 20;
@@ -79,7 +85,7 @@ void generate(const QString& path, const QByteArray& key)
         p.run("INSERT INTO ghs (bm, jc, yfk, jfk, hje1) VALUES (?, ?, 0, 0, 0)",
               {(long long)s + 1, supplierName(s)});
     }
-    for (int i = 0; i < Receipts; ++i) {
+    for (int i = 0; i < receipts(); ++i) {
         const std::string dh = number(i);
         const std::string ghs = supplierName(i);
         const bool owing = i % 2 == 1;
@@ -143,7 +149,7 @@ void check(const QString& path, const QByteArray& key, const char* side)
                                      "hje1 <> 0");
     const long long stock =
         p.count("SELECT count(*) FROM kcfx") + p.count("SELECT count(*) FROM chgz");
-    if (left != 0 || totals != 0 || stock != 2LL * Receipts * LinesEach) {
+    if (left != 0 || totals != 0 || stock != 2LL * receipts() * LinesEach) {
         std::fprintf(stderr, "%s: wrong result (%lld rows left, %lld suppliers off, %lld stock)\n",
                      side, left, totals, stock);
         std::exit(3);
@@ -164,7 +170,7 @@ double runLayer(const QString& path, const QByteArray& key)
     const DocumentDeleteResult result =
         DocumentDelete(Kind(DocKind::PurchaseReceipt)).deleteListed(headers, true);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (result.deleted != Receipts || !headers.isEmpty()) {
+    if (result.deleted != receipts() || !headers.isEmpty()) {
         std::fprintf(stderr, "layer: deleted %d\n", result.deleted);
         std::exit(3);
     }
@@ -243,12 +249,13 @@ int main(int argc, char** argv)
     UseOffscreenPlatform();
     QApplication app(argc, argv);
     const QString folder = BenchFolder(QStringLiteral("quendra-bench-docdelete"));
-    const BenchFile file = PrepareBenchFile(folder, QStringLiteral("docdelete-source.mdb"),
-                                            {"document delete", generate});
+    const BenchFile file =
+        PrepareBenchFile(folder, QStringLiteral("docdelete-source.mdb"),
+                         {SmallRun() ? "document delete, small" : "document delete", generate});
     const QString& source = file.path;
     const QByteArray& key = file.key;
     const QString work = QDir(folder).filePath(QStringLiteral("docdelete-work.mdb"));
-    const int rounds = 3;
+    const int rounds = BenchSize(3, 1);
     double layer = 0;
     double form = 0;
     double plain = 0;
@@ -263,8 +270,9 @@ int main(int argc, char** argv)
     QFile::remove(work);
     std::printf("batch delete, %d receipts: layer %8.1f ms, delete form %8.1f ms, plain sqlite3 "
                 "%8.1f ms\n",
-                Receipts, layer, form, plain);
-    PrintRatio("batch delete, 5000 receipts", layer, plain, 1.2);
-    PrintRatio("batch delete through the delete form, 5000 receipts", form, plain, 1.2);
+                receipts(), layer, form, plain);
+    const std::string count = std::to_string(receipts()) + " receipts";
+    PrintRatio("batch delete, " + count, layer, plain, 1.2);
+    PrintRatio("batch delete through the delete form, " + count, form, plain, 1.2);
     return 0;
 }

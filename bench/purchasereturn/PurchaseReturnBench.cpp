@@ -10,6 +10,7 @@
 // rows.
 //
 //   bench_purchasereturn [folder]   generate the large file (once) into folder, then run
+//   bench_purchasereturn --small   once at a small size in a temporary folder, for the outcome only
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
@@ -87,7 +88,7 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
         for (const QString& name : {Handler, SecondHandler}) {
             c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {name});
         }
-        for (int i = 0; i < Lines + Added; ++i) {
+        for (int i = 0; i < Lines() + Added(); ++i) {
             const bool handset = IsHandset(i);
             const double sl = handset ? 1 : PartsHeld;
             const qlonglong dj = handset ? HandsetPrice : PartPrice;
@@ -187,9 +188,6 @@ qlonglong totalInForce(Connection& c)
         .toLongLong();
 }
 
-const std::string CommitStep = "commit, 200 lines";
-const std::string ModifyStep = "modify-save, 150 kept, 50 removed, 50 added";
-
 // The rows of the return, its history, the receipt's and the exchange's history rows,
 // the stock and serial rows of its goods, the supplier and its refund rows, as each
 // side left them.
@@ -239,7 +237,7 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
                 Ftjcgtk1->selectLinesInForce();
                 Ftjcgtk1->RecomputeMoney();
             },
-            times, CommitStep, ModifyStep);
+            times, CommitStep(), ModifyStep());
     }
     LayerOutcome = outcome(path, key);
 }
@@ -345,16 +343,57 @@ void arrive(Plain& p, const PlainLine& l, const PlainHeader& h)
                            "LIMIT 1",
                            {l.ch2, l.lb2, l.pp2, l.gg2, h.ghs, h.ck, l.ys2, l.pz2});
     if (row.empty()) {
+        const PlainStock::Price price = PlainStock::keptPrice(l.dj2, l.zk2, double(l.sl2), l.je2);
         p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
               "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {l.dh, l.gg2, double(l.sl2), l.dj2, l.je2, l.bz2, l.dw2, l.lb2, l.pp2, l.ys2, l.pz2,
-               l.zk2, l.ch2, h.ck, h.kdrq, h.jsr, h.ghs});
+              {l.dh, l.gg2, double(l.sl2), price.dj, l.je2, l.bz2, l.dw2, l.lb2, l.pp2, l.ys2,
+               l.pz2, price.zk, l.ch2, h.ck, h.kdrq, h.jsr, h.ghs});
         return;
     }
     const double sl = number(row[0][1]) + double(l.sl2);
     const long long je = integer(row[0][2]) + l.je2;
+    const PlainStock::Price price = PlainStock::keptPrice(l.dj2, l.zk2, sl, je);
     p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
-          {sl, je, (long long)(double(je) / sl), l.zk2, h.kdrq, h.jsr, l.dh, row[0][0]});
+          {sl, je, price.dj, price.zk, h.kdrq, h.jsr, l.dh, row[0][0]});
+}
+
+// Takes quantity out of a stock row (FindStock's columns): all of it deletes the row;
+// else its share of the value leaves and the row keeps a pair that values the rest.
+void takeOut(Plain& p, const PlainRow& row, double quantity)
+{
+    const double held = number(row[1]);
+    if (held == quantity) {
+        p.run("DELETE FROM kcfx WHERE id = ?", {row[0]});
+        return;
+    }
+    const long long je = integer(row[3]) - PlainStock::shareTaken(integer(row[2]), number(row[4]),
+                                                                  integer(row[3]), quantity, held);
+    const PlainStock::Price price =
+        PlainStock::keptPrice(integer(row[2]), number(row[4]), held - quantity, je);
+    p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
+          {held - quantity, je, price.dj, price.zk, row[0]});
+}
+
+// The line keeps the pair of the row its goods left (ydj, and yzk the discount as money).
+void keepOrigin(Plain& p, const PlainLine& l, const PlainRow& row)
+{
+    const long long dj = integer(row[2]);
+    const long long zk = PlainStock::rounded((long double)number(row[4]) * 10000.0L);
+    if (dj != l.ydj || zk != l.yzk) {
+        p.run("UPDATE cgtkc SET ydj = ?, yzk = ? WHERE id = ?", {dj, zk, l.id});
+    }
+}
+
+// The origin discount yzk holds as money.
+double originDiscount(const PlainLine& l)
+{
+    return double(l.yzk) / 10000.0;
+}
+
+// What an undo puts back: the returned goods at their origin pair.
+long long originValue(const PlainLine& l)
+{
+    return PlainStock::valueAtPrice(l.ydj, originDiscount(l), l.sl);
 }
 
 void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
@@ -365,22 +404,12 @@ void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
               {"采购退出(" + h.ck + ")", h.kdrq, h.jsr, l.dh, serial[0][0]});
     }
     const auto row = p.run(FindStock, returnedKey(l, h));
-    long long taken = 0;
     if (!row.empty()) {
-        const double held = number(row[0][1]);
-        if (held == l.sl) {
-            taken = integer(row[0][3]);
-            p.run("DELETE FROM kcfx WHERE id = ?", {row[0][0]});
-        } else {
-            taken = (long long)(double(integer(row[0][3])) * l.sl / held);
-            const long long je = integer(row[0][3]) - taken;
-            p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
-                  {held - l.sl, je, (long long)(double(je) / (held - l.sl)), row[0][0]});
-        }
+        takeOut(p, row[0], l.sl);
+        keepOrigin(p, l, row[0]);
     }
-    p.run("UPDATE cgtkc SET yzk = ? WHERE id = ?", {taken, l.id});
     // The receipt history gives up the goods, its first rows first.
-    const long long unit = (long long)(double(l.je) / l.sl);
+    const long long unit = PlainStock::dividedBy(l.je, l.sl);
     double left = l.sl;
     for (const PlainRow& history :
          p.run("SELECT id, sl, je FROM cgfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? AND "
@@ -396,9 +425,9 @@ void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
             p.run("DELETE FROM cgfx WHERE id = ?", {history[0]});
             continue;
         }
-        const long long je = integer(history[2]) - (long long)(double(unit) * part);
+        const long long je = integer(history[2]) - PlainStock::times(unit, part);
         p.run("UPDATE cgfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
-              {sl - part, je, (long long)(double(je) / (sl - part)), history[0]});
+              {sl - part, je, PlainStock::dividedBy(je, sl - part), history[0]});
     }
 
     if (l.exchange()) {
@@ -450,23 +479,26 @@ void undoLine(Plain& p, const PlainLine& l, const PlainHeader& h)
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
               {"采购入库(" + h.ck + ")", l.kdrqy, l.shy, l.dhy, serial[0][0]});
     }
-    // Back at the taken value, which the stock-in price gives exactly here.
-    const long long value = l.yzk;
+    // Back at the origin pair's value, merged as an arrival with the origin's discount.
+    const long long value = originValue(l);
+    const double zk = originDiscount(l);
     const auto row = p.run("SELECT id, sl, je FROM kcfx WHERE ch = ? AND lb = ? AND pp = ? AND "
                            "gg = ? AND ghs = ? AND ck = ? AND ys = ? AND pz = ? ORDER BY id "
                            "LIMIT 1",
                            {l.ch, l.lb, l.pp, l.gg, h.ghs, h.ck, l.ys, l.pz});
     if (row.empty()) {
+        const PlainStock::Price price = PlainStock::keptPrice(l.ydj, zk, l.sl, value);
         p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
               "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {l.dh, l.gg, l.sl, l.ydj, value, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, 100.0, l.ch,
-               h.ck, h.kdrq, h.jsr, h.ghs});
+              {l.dh, l.gg, l.sl, price.dj, value, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, price.zk,
+               l.ch, h.ck, h.kdrq, h.jsr, h.ghs});
     } else {
         const double sl = number(row[0][1]) + l.sl;
         const long long je = integer(row[0][2]) + value;
+        const PlainStock::Price price = PlainStock::keptPrice(l.ydj, zk, sl, je);
         p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, kdrq = ?, jsr = ?, dh = ? WHERE "
               "id = ?",
-              {sl, je, (long long)(double(je) / sl), 100.0, h.kdrq, h.jsr, l.dh, row[0][0]});
+              {sl, je, price.dj, price.zk, h.kdrq, h.jsr, l.dh, row[0][0]});
     }
     const auto history =
         p.run("SELECT id, sl, je FROM cgfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? AND "
@@ -476,12 +508,12 @@ void undoLine(Plain& p, const PlainLine& l, const PlainHeader& h)
         const double sl = number(history[0][1]) + l.sl;
         const long long je = integer(history[0][2]) + l.je;
         p.run("UPDATE cgfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
-              {sl, je, (long long)(double(je) / sl), history[0][0]});
+              {sl, je, PlainStock::dividedBy(je, sl), history[0][0]});
     } else {
         p.run("INSERT INTO cgfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
               "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {l.dhy, l.gg, l.sl, l.ydj, value, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, 100.0, l.ch,
-               h.ck, l.kdrqy, l.shy, h.ghs});
+              {l.dhy, l.gg, l.sl, l.ydj, value, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, zk, l.ch, h.ck,
+               l.kdrqy, l.shy, h.ghs});
     }
 
     if (l.exchange()) {
@@ -489,15 +521,17 @@ void undoLine(Plain& p, const PlainLine& l, const PlainHeader& h)
         if (!in.empty()) {
             p.run("DELETE FROM chgz WHERE id = ?", {in[0][0]});
         }
+        // An undone arrival takes exactly its own value off.
         const auto stock = p.run(FindStock, exchangeKey(l, h));
         const double held = number(stock[0][1]);
         if (held == double(l.sl2)) {
             p.run("DELETE FROM kcfx WHERE id = ?", {stock[0][0]});
         } else {
             const long long je = integer(stock[0][3]) - l.je2;
-            p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
-                  {held - double(l.sl2), je, (long long)(double(je) / (held - double(l.sl2))),
-                   stock[0][0]});
+            const PlainStock::Price price = PlainStock::keptPrice(
+                integer(stock[0][2]), number(stock[0][4]), held - double(l.sl2), je);
+            p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
+                  {held - double(l.sl2), je, price.dj, price.zk, stock[0][0]});
         }
         const auto received =
             p.run("SELECT id FROM cgfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1", {l.dh, l.ch2});
@@ -587,7 +621,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
               {first.ghs, u8(Number), first.jsr, u8(Today), Refunded});
         commitLineStatus(p);
         p.exec("COMMIT");
-        times.add(StepTimes::Side::Plain, CommitStep, Lap(timer));
+        times.add(StepTimes::Side::Plain, CommitStep(), Lap(timer));
     }
 
     qlonglong modified = 0;
@@ -633,7 +667,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     p.run("INSERT INTO tkmxz (ghs, dh, jsr, tkrq, tkje) VALUES (?, ?, ?, ?, ?)",
           {second.ghs, u8(Number), second.jsr, u8(Today), Refunded});
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, ModifyStep, Lap(timer));
+    times.add(StepTimes::Side::Plain, ModifyStep(), Lap(timer));
     PlainOutcome = outcome(path, key);
 }
 
@@ -647,7 +681,7 @@ int main(int argc, char** argv)
     const StepTimes times = RunOnCopies(folder, QStringLiteral("purchasereturn-bench.mdb"),
                                         prepareCopy, runLayer, runPlain);
     const bool same = SameOutcome(LayerOutcome, PlainOutcome);
-    times.printRatio("purchase return commit", {CommitStep}, 3);
-    times.printRatio("purchase return modify-save", {ModifyStep}, 3);
+    times.printRatio("purchase return commit", {CommitStep()}, 3);
+    times.printRatio("purchase return modify-save", {ModifyStep()}, 3);
     return same ? 0 : 1;
 }

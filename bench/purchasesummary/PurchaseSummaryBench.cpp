@@ -7,6 +7,8 @@
 // statements' filters.
 //
 //   bench_purchasesummary [folder]   generates the file once into folder, then runs
+//   bench_purchasesummary --small   once at a small size in a temporary folder, for the outcome
+//   only
 
 #include "BenchKit.h"
 #include "SummaryBench.h"
@@ -25,7 +27,11 @@
 namespace
 {
 
-constexpr int HistoryRows = 200000;
+// History rows of the file (2,000 in a small run).
+int historyRows()
+{
+    return BenchSize(200000, 2000);
+}
 constexpr int Models = 2000;
 
 const QStringList Brands = {QStringLiteral("诺基亚"), QStringLiteral("摩托罗拉"),
@@ -48,7 +54,7 @@ void generate(const QString& path, const QByteArray& key)
                                      QStringLiteral("小灵通"), QStringLiteral("电话机"),
                                      QStringLiteral("SIM卡"),  QStringLiteral("配件")};
     Transaction t(c);
-    for (int i = 0; i < HistoryRows; ++i) {
+    for (int i = 0; i < historyRows(); ++i) {
         const int model = int(random.bounded(Models));
         const double sl = model % 3 == 0 ? 1 : double(1 + random.bounded(5)) / 2;
         const qlonglong dj = qlonglong(10000) * (50 + model % 900);
@@ -91,7 +97,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const BenchFile file =
         PrepareBenchFile(BenchFolder(QStringLiteral("quendra-bench-summary")),
-                         QStringLiteral("purchase-summary.mdb"), {"purchase summary", generate});
+                         QStringLiteral("purchase-summary.mdb"),
+                         {SmallRun() ? "purchase summary, small" : "purchase summary", generate});
     Connection c;
     c.open(file.path, file.key);
     EnsureIndexes(c);

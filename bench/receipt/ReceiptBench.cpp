@@ -7,6 +7,7 @@
 // sides must leave the same rows; the modify-save's time per line must not grow with the lines.
 //
 //   bench_receipt [folder]      generate the large file (once) into folder, then run
+//   bench_receipt --small       24 and 48 lines on a small file, for the outcome only
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
@@ -66,12 +67,13 @@ Goods goods(int i, bool handset, const QString& series)
             QStringLiteral("配件"), QStringLiteral("BL-5C"), 3, 250000};
 }
 
+// A line as the line form writes it: its unit price and the value of its pieces.
 void insertLine(Connection& c, const Goods& g, const QString& mark)
 {
     c.execute(
         QStringLiteral("INSERT INTO cgzwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, bj, pz) "
                        "VALUES (?, ?, ?, ?, ?, '', '台', ?, '诺基亚', '黑色', 100, ?, ?, '标配')"),
-        {Number, g.gg, g.sl, qlonglong(g.dj * g.sl), qlonglong(g.dj * g.sl), g.lb, g.ch, mark});
+        {Number, g.gg, g.sl, g.dj, qlonglong(double(g.dj) * g.sl), g.lb, g.ch, mark});
 }
 
 // Lines of the receipt in this run (half handsets, half accessories).
@@ -276,18 +278,21 @@ void postToStock(Plain& p, const PlainLine& l, const PlainHeader& h)
 {
     const auto row = p.run(FindStock, key(l, h.ghs, h.ck));
     if (row.empty()) {
+        // The line's own pair, unless it does not value the line's goods.
+        const PlainStock::Price price = PlainStock::keptPrice(l.dj, l.zk, l.sl, l.je);
         p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
               "jsr, ghs) VALUES "
               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {l.dh, l.gg, l.sl, l.dj, l.je, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, l.zk, l.ch, h.ck,
-               h.kdrq, h.jsr, h.ghs});
+              {l.dh, l.gg, l.sl, price.dj, l.je, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, price.zk, l.ch,
+               h.ck, h.kdrq, h.jsr, h.ghs});
         return;
     }
     const double sl = std::get<double>(row[0][1]) + l.sl;
     const long long je = std::get<long long>(row[0][3]) + l.je;
+    // The arrival's discount, with the price that values the merged goods at it.
+    const PlainStock::Price price = PlainStock::keptPrice(l.dj, l.zk, sl, je);
     p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, dh = ?, kdrq = ?, jsr = ? WHERE id = ?",
-          {sl, je, (long long)(double(je) / sl), l.zk, l.dh, h.kdrq, h.jsr,
-           std::get<long long>(row[0][0])});
+          {sl, je, price.dj, price.zk, l.dh, h.kdrq, h.jsr, std::get<long long>(row[0][0])});
 }
 
 void takeBack(Plain& p, const PlainLine& l, const PlainHeader& h)
@@ -300,9 +305,13 @@ void takeBack(Plain& p, const PlainLine& l, const PlainHeader& h)
         p.run("DELETE FROM kcfx WHERE id = ?", {id});
         return;
     }
+    // An undone arrival takes exactly its own value off; the row keeps a pair that
+    // values what is left.
     const long long je = std::get<long long>(row[0][3]) - l.je;
-    p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
-          {sl - l.sl, je, (long long)(double(je) / (sl - l.sl)), id});
+    const PlainStock::Price price = PlainStock::keptPrice(std::get<long long>(row[0][2]),
+                                                          Plain::number(row[0][4]), sl - l.sl, je);
+    p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
+          {sl - l.sl, je, price.dj, price.zk, id});
 }
 
 void moveMoney(Plain& p, const std::string& ghs, long long due, long long settled)
@@ -436,7 +445,9 @@ int main(int argc, char** argv)
     const QString folder = BenchFolder(QStringLiteral("quendra-bench-dm"));
     bool same = true;
     std::map<int, double> layerPerLine;
-    for (const int lines : {200, 1000}) {
+    const int smaller = BenchSize(200, 24);
+    const int larger = BenchSize(1000, 48);
+    for (const int lines : {smaller, larger}) {
         Lines = lines;
         const StepTimes times = RunOnCopies(folder, QStringLiteral("receipt-bench.mdb"),
                                             prepareCopy, runLayer, runPlain);
@@ -445,7 +456,8 @@ int main(int argc, char** argv)
                          {commitStep(), modifyStep()}, 3);
         layerPerLine[lines] = times.total(StepTimes::Side::Layer, {modifyStep()}) / lines;
     }
-    PrintRatio("receipt modify-save time per line, 1000 vs 200 lines", layerPerLine[1000],
-               layerPerLine[200], 1.3);
+    PrintRatio("receipt modify-save time per line, " + std::to_string(larger) + " vs " +
+                   std::to_string(smaller) + " lines",
+               layerPerLine[larger], layerPerLine[smaller], 1.3);
     return same ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 //  - batch entry of 2,000 stock rows (duplicates found in memory).
 //
 //   bench_sales [folder]      generate the large file (once) into folder, then run
+//   bench_sales --small   once at a small size in a temporary folder, for the outcome only
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
@@ -57,6 +58,18 @@ const QString NewHandler = QStringLiteral("王五");
 const QString Date = DateText(QDate::currentDate());
 
 // ---- the same set-up on both sides, untimed
+
+// Handsets, and accessories, of the sale (12 each in a small run).
+int half()
+{
+    return BenchSize(100, 12);
+}
+
+// Stock rows the batch lists (200 in a small run), a twentieth of them twice.
+int batchRows()
+{
+    return BenchSize(2000, 200);
+}
 
 struct Goods {
     QString ch, lb, gg;
@@ -114,7 +127,7 @@ QString prepareCopy(const QString& source, const QString& work, const QByteArray
             c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {handler});
         }
         for (const QString& series : {QStringLiteral("A"), QStringLiteral("B")}) {
-            for (int i = 0; i < 100; ++i) {
+            for (int i = 0; i < half(); ++i) {
                 stockOf(c, goods(i, true, series));
                 stockOf(c, goods(i, false, series));
             }
@@ -127,7 +140,7 @@ QString prepareCopy(const QString& source, const QString& work, const QByteArray
 void enterLines(Connection& c)
 {
     Transaction t(c);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < half(); ++i) {
         insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
         insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
     }
@@ -142,14 +155,17 @@ void prepareModify(Connection& c)
     c.execute(QStringLiteral("UPDATE xszwc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
                              "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 0"),
               {Number});
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < half() / 4; ++i) {
         insertLine(c, goods(i, true, QStringLiteral("B")), QStringLiteral("dz"));
         insertLine(c, goods(i, false, QStringLiteral("B")), QStringLiteral("dz"));
     }
     t.commit();
 }
 
-const long long Due = 100LL * 30000000 + 100LL * 900000;
+long long due()
+{
+    return half() * (30000000LL + 900000LL);
+}
 const long long Advance = 50000000;
 
 // The sale, its lines, history, stock and serial rows, the customer and its receipt
@@ -267,10 +283,13 @@ void applyLine(Plain& p, const PlainLine& l, const std::string& handler)
             value = je;
             p.run("DELETE FROM kcfx WHERE id = ?", {row[0][0]});
         } else {
-            value = (long long)(double(je) * l.sl / sl);
-            p.run(
-                "UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
-                {sl - l.sl, je - value, (long long)(double(je - value) / (sl - l.sl)), row[0][0]});
+            // The row's share leaves; the row keeps a pair that values the rest.
+            const long long dj = integer(row[0][2]);
+            const double zk = real(row[0][4]);
+            value = PlainStock::shareTaken(dj, zk, je, l.sl, sl);
+            const PlainStock::Price price = PlainStock::keptPrice(dj, zk, sl - l.sl, je - value);
+            p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
+                  {sl - l.sl, je - value, price.dj, price.zk, row[0][0]});
         }
     }
     p.run("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, bz, ck, kdrq, jsr, "
@@ -312,7 +331,7 @@ void moveMoney(Plain& p, long long due, long long settled)
 
 void applyMoney(Plain& p, const std::string& handler)
 {
-    moveMoney(p, Due, Advance);
+    moveMoney(p, due(), Advance);
     p.run("INSERT INTO skmxz (kh, dh, jsr, skrq, skje) VALUES (?, ?, ?, ?, ?)",
           {u8(Customer), u8(Number), handler, u8(Date), Advance});
 }
@@ -342,7 +361,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
           "shje, shuil, sfkp, zk, tcbj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
           "?)",
           {u8(Number), u8(Date), u8(Warehouse), u8(Customer), Advance, u8(Date),
-           std::string("欠款"), Due, Advance, Due - Advance, Due, std::string("系统管理员"),
+           std::string("欠款"), due(), Advance, due() - Advance, due(), std::string("系统管理员"),
            u8(Handler), 0LL, 0.0, std::string("否"), 100.0, std::string("是")});
     const long long id = p.lastId();
     for (const PlainLine& l : lines) {
@@ -361,7 +380,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     timer.restart();
     p.exec("BEGIN");
     p.run("SELECT * FROM xszwz WHERE id = ? ORDER BY id", {id});
-    moveMoney(p, -Due, -Advance);
+    moveMoney(p, -due(), -Advance);
     const auto journal = p.run("SELECT id FROM skmxz WHERE dh = ? AND kh = ? AND skrq = ? AND "
                                "skje = ? ORDER BY id LIMIT 1",
                                {u8(Number), u8(Customer), u8(Date), Advance});
@@ -382,18 +401,20 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
         const double sl = real(share[0][1]);
         const long long cost = integer(share[0][2]) - integer(share[0][3]);
         const auto row = p.run(FindStock, stockKey(l));
+        // Back at cost with the origin's pair, merged as an arrival.
         if (row.empty()) {
+            const PlainStock::Price price = PlainStock::keptPrice(l.ydj, l.yzk, sl, cost);
             p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
                   "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {l.ydh, l.gg, sl, l.ydj, cost, l.ybz, l.dw, l.lb, l.pp, l.ys, l.pz, l.yzk, l.ch,
-                   u8(Warehouse), l.ykdrq, l.ysh, l.ghs});
+                  {l.ydh, l.gg, sl, price.dj, cost, l.ybz, l.dw, l.lb, l.pp, l.ys, l.pz, price.zk,
+                   l.ch, u8(Warehouse), l.ykdrq, l.ysh, l.ghs});
         } else {
             const double total = real(row[0][1]) + sl;
             const long long je = integer(row[0][3]) + cost;
+            const PlainStock::Price price = PlainStock::keptPrice(l.ydj, l.yzk, total, je);
             p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, dh = ?, kdrq = ?, jsr = ? "
                   "WHERE id = ?",
-                  {total, je, (long long)(double(je) / total), l.yzk, l.ydh, l.ykdrq, l.ysh,
-                   row[0][0]});
+                  {total, je, price.dj, price.zk, l.ydh, l.ykdrq, l.ysh, row[0][0]});
         }
         p.run("DELETE FROM xsfx WHERE id = ?", {share[0][0]});
     }
@@ -414,8 +435,8 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     p.run("UPDATE xszwz SET ck = ?, kh = ?, ybsk = ?, skrq = ?, skfs = ?, ygsk = ?, yjsk = ?, "
           "qk = ?, hjje = ?, zd = ?, sh = ?, shje = ?, shuil = ?, sfkp = ?, zk = ?, tcbj = ? "
           "WHERE id = ?",
-          {u8(Warehouse), u8(Customer), Advance, u8(Date), std::string("欠款"), Due, Advance,
-           Due - Advance, Due, std::string("系统管理员"), u8(NewHandler), 0LL, 0.0,
+          {u8(Warehouse), u8(Customer), Advance, u8(Date), std::string("欠款"), due(), Advance,
+           due() - Advance, due(), std::string("系统管理员"), u8(NewHandler), 0LL, 0.0,
            std::string("否"), 100.0, std::string("是"), id});
     lines = readLines(p, "dz");
     checkLines(p, lines);
@@ -515,12 +536,13 @@ void prepareBatch(const QString& path, const QByteArray& key)
     Connection c;
     c.open(path, key);
     Transaction t(c);
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < batchRows(); ++i) {
         c.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, "
                                  "zk, ch, ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', 'BL-5C', "
                                  "5, 10000, 50000, '', '只', '配件', '诺基亚', '黑色', ?, 100, ?, "
                                  "?, '2026-04-01', ?, '无')"),
-                  {Supplier, QStringLiteral("PL%1").arg(i % 1900, 5, 10, QLatin1Char('0')),
+                  {Supplier,
+                   QStringLiteral("PL%1").arg(i % (batchRows() * 19 / 20), 5, 10, QLatin1Char('0')),
                    BatchWarehouse, Handler});
     }
     t.commit();
@@ -581,7 +603,7 @@ int main(int argc, char** argv)
     const QByteArray& key = large.key;
     const QString source = SalesLargeDatabase(large.path, folder);
     const QString work = QDir(folder).filePath(QStringLiteral("sales-bench.mdb"));
-    StepTimes times(3);
+    StepTimes times(BenchSize(3, 1));
     using Side = StepTimes::Side;
     bool same = true;
     const std::vector<OutcomeQuery> batchRows = {

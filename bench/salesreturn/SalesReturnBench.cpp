@@ -10,6 +10,7 @@
 // which every kept line follows. Both sides must leave the same rows.
 //
 //   bench_salesreturn [folder]   generate the large files (once) into folder, then run
+//   bench_salesreturn --small   once at a small size in a temporary folder, for the outcome only
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
@@ -172,7 +173,7 @@ QString prepareCopy(const QString& source, const QString& work, const QByteArray
     c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {SalesLargeWarehouse});
     c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
     c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {SecondHandler});
-    for (int i = 0; i < Lines + Added; ++i) {
+    for (int i = 0; i < Lines() + Added(); ++i) {
         const bool handset = IsHandset(i);
         soldRow(c, ReturnedCode(i), handset);
         if (handset) {
@@ -211,9 +212,6 @@ qlonglong documentTotal(Connection& c)
 }
 
 constexpr qlonglong PaidNow = 10000000;
-
-const std::string CommitStep = "commit, 200 lines";
-const std::string ModifyStep = "modify-save, 150 kept, 50 removed, 50 added";
 
 // The rows of the return, its history, the sale and exchange rows, the stock and
 // serial rows of its goods, the customer and its refund rows, as each side left them.
@@ -263,7 +261,7 @@ void runLayer(const QString& path, const QByteArray& key, StepTimes& times)
                 Ftjxst->selectLinesInForce();
                 Ftjxst->RecomputeMoney();
             },
-            times, CommitStep, ModifyStep);
+            times, CommitStep(), ModifyStep());
     }
     LayerOutcome = outcome(path, key);
 }
@@ -379,19 +377,21 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
     serialEvent(p, l.ch, back);
 
     // Back into stock at the stock-in value.
-    const long long cost = (long long)(double(l.tcdj) * l.sl * l.tczk / 100.0);
+    const long long cost = PlainStock::valueAtPrice(l.tcdj, l.tczk, l.sl);
     const auto stock = p.run(FindStock, returnKey(l));
     if (stock.empty()) {
+        const PlainStock::Price price = PlainStock::keptPrice(l.tcdj, l.tczk, l.sl, cost);
         p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
               "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {l.tcdh, l.gg, l.sl, l.tcdj, cost, l.tcbz, l.dw, l.lb, l.pp, l.ys, l.pz, l.tczk, l.ch,
-               u8(SalesLargeWarehouse), l.tcrq, l.tcsh, l.tcghs});
+              {l.tcdh, l.gg, l.sl, price.dj, cost, l.tcbz, l.dw, l.lb, l.pp, l.ys, l.pz, price.zk,
+               l.ch, u8(SalesLargeWarehouse), l.tcrq, l.tcsh, l.tcghs});
     } else {
         const double sl = PlainStatements::number(stock[0][1]) + l.sl;
         const long long je = integer(stock[0][3]) + cost;
+        const PlainStock::Price price = PlainStock::keptPrice(l.tcdj, l.tczk, sl, je);
         p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, dh = ?, kdrq = ?, jsr = ? WHERE "
               "id = ?",
-              {sl, je, (long long)(double(je) / sl), l.tczk, l.tcdh, l.tcrq, l.tcsh, stock[0][0]});
+              {sl, je, price.dj, price.zk, l.tcdh, l.tcrq, l.tcsh, stock[0][0]});
     }
 
     // The picked sale row reduced.
@@ -401,9 +401,9 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
         p.run("DELETE FROM xsfx WHERE id = ?", {sale[0][0]});
     } else {
         const long long je = integer(sale[0][2]) - l.je;
-        const long long lr = je - (long long)(double(l.tcdj) * left * l.tczk / 100.0);
+        const long long lr = je - PlainStock::valueAtPrice(l.tcdj, l.tczk, left);
         p.run("UPDATE xsfx SET sl = ?, je = ?, dj = ?, lr = ? WHERE id = ?",
-              {left, je, (long long)(double(je) / left), lr, sale[0][0]});
+              {left, je, PlainStock::dividedBy(je, left), lr, sale[0][0]});
     }
 
     if (l.thbz == "退换货") {
@@ -417,10 +417,13 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
                 value = je;
                 p.run("DELETE FROM kcfx WHERE id = ?", {row[0][0]});
             } else {
-                value = (long long)(double(je) * double(l.sl2) / sl);
-                p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
-                      {sl - double(l.sl2), je - value,
-                       (long long)(double(je - value) / (sl - double(l.sl2))), row[0][0]});
+                const long long dj = integer(row[0][2]);
+                const double zk = PlainStatements::number(row[0][4]);
+                value = PlainStock::shareTaken(dj, zk, je, double(l.sl2), sl);
+                const PlainStock::Price price =
+                    PlainStock::keptPrice(dj, zk, sl - double(l.sl2), je - value);
+                p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
+                      {sl - double(l.sl2), je - value, price.dj, price.zk, row[0][0]});
             }
         }
         p.run("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, bz, ck, kdrq, "
@@ -513,17 +516,18 @@ void undoLine(PlainStatements& p, const PlainReturnLine& l)
                 "ghs = ? AND ck = ? AND ys = ? AND pz = ? ORDER BY id LIMIT 1",
                 {l.ch2, l.lb2, l.pp2, l.gg2, l.ykcghs, ck, l.ys2, l.pz2});
             if (row.empty()) {
+                const PlainStock::Price price = PlainStock::keptPrice(l.ykcdj, l.ykczk, sl, cost);
                 p.run("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, "
                       "kdrq, jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      {l.ykcdh, l.gg2, sl, l.ykcdj, cost, l.ykcbz, l.dw2, l.lb2, l.pp2, l.ys2,
-                       l.pz2, l.ykczk, l.ch2, ck, l.ykcrq, l.ykcsh, l.ykcghs});
+                      {l.ykcdh, l.gg2, sl, price.dj, cost, l.ykcbz, l.dw2, l.lb2, l.pp2, l.ys2,
+                       l.pz2, price.zk, l.ch2, ck, l.ykcrq, l.ykcsh, l.ykcghs});
             } else {
                 const double merged = PlainStatements::number(row[0][1]) + sl;
                 const long long je = integer(row[0][2]) + cost;
+                const PlainStock::Price price = PlainStock::keptPrice(l.ykcdj, l.ykczk, merged, je);
                 p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ?, kdrq = ?, jsr = ?, dh = ? "
                       "WHERE id = ?",
-                      {merged, je, (long long)(double(je) / merged), l.ykczk, l.ykcrq, l.ykcsh,
-                       l.ykcdh, row[0][0]});
+                      {merged, je, price.dj, price.zk, l.ykcrq, l.ykcsh, l.ykcdh, row[0][0]});
             }
             p.run("DELETE FROM xsfx WHERE id = ?", {share[0][0]});
         }
@@ -534,27 +538,30 @@ void undoLine(PlainStatements& p, const PlainReturnLine& l)
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
               {"销售出库(" + ck + ")", l.yxsrq, l.yxssh, l.yxsdh, serial[0][0]});
     }
-    const long long cost = (long long)(double(l.tcdj) * l.sl * l.tczk / 100.0);
+    const long long cost = PlainStock::valueAtPrice(l.tcdj, l.tczk, l.sl);
     const auto back = p.run(FindStock, returnKey(l));
     const double held = PlainStatements::number(back[0][1]);
     if (held == l.sl) {
         p.run("DELETE FROM kcfx WHERE id = ?", {back[0][0]});
     } else {
+        // An undone arrival takes exactly its own value off.
         const long long je = integer(back[0][3]) - cost;
-        p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
-              {held - l.sl, je, (long long)(double(je) / (held - l.sl)), back[0][0]});
+        const PlainStock::Price price = PlainStock::keptPrice(
+            integer(back[0][2]), PlainStatements::number(back[0][4]), held - l.sl, je);
+        p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
+              {held - l.sl, je, price.dj, price.zk, back[0][0]});
     }
 
     const auto sale = p.run(FindSale, saleKey(l));
     if (!sale.empty()) {
         const double sl = PlainStatements::number(sale[0][1]) + l.sl;
         const long long je = integer(sale[0][2]) + l.je;
-        const long long lr = je - (long long)(double(l.tcdj) * sl * l.tczk / 100.0);
+        const long long lr = je - PlainStock::valueAtPrice(l.tcdj, l.tczk, sl);
         p.run("UPDATE xsfx SET sl = ?, je = ?, dj = ?, lr = ? WHERE id = ?",
-              {sl, je, (long long)(double(je) / sl), lr, sale[0][0]});
+              {sl, je, PlainStock::dividedBy(je, sl), lr, sale[0][0]});
     } else {
-        const long long je = (long long)(double(l.yxsdj) * l.sl * l.yxszk / 100.0);
-        const long long lr = je - (long long)(double(l.tcdj) * l.sl * l.tczk / 100.0);
+        const long long je = PlainStock::valueAtPrice(l.yxsdj, l.yxszk, l.sl);
+        const long long lr = je - PlainStock::valueAtPrice(l.tcdj, l.tczk, l.sl);
         p.run("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, bz, ck, kdrq, "
               "jsr, ghs, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, lr, tcbj) VALUES (?, ?, ?, ?, ?, "
               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -673,7 +680,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
               {u8(Customer), u8(ReturnNumber), PlainHandler, u8(Date), PaidNow});
         commitLineStatus(p);
         p.exec("COMMIT");
-        times.add(StepTimes::Side::Plain, CommitStep, Lap(timer));
+        times.add(StepTimes::Side::Plain, CommitStep(), Lap(timer));
     }
 
     qlonglong modified = 0;
@@ -717,7 +724,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     p.run("INSERT INTO txmxz (kh, dh, jsr, tkrq, tkje) VALUES (?, ?, ?, ?, ?)",
           {u8(Customer), u8(ReturnNumber), PlainHandler, u8(Date), PaidNow});
     p.exec("COMMIT");
-    times.add(StepTimes::Side::Plain, ModifyStep, Lap(timer));
+    times.add(StepTimes::Side::Plain, ModifyStep(), Lap(timer));
     PlainOutcome = outcome(path, key);
 }
 
@@ -737,7 +744,7 @@ int main(int argc, char** argv)
         },
         runLayer, runPlain);
     const bool same = SameOutcome(LayerOutcome, PlainOutcome);
-    times.printRatio("sales return commit", {CommitStep}, 3);
-    times.printRatio("sales return modify-save", {ModifyStep}, 3);
+    times.printRatio("sales return commit", {CommitStep()}, 3);
+    times.printRatio("sales return modify-save", {ModifyStep()}, 3);
     return same ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // with the same indexes; the alarm's work rows must come out identical on both sides.
 //
 //   bench_stock [folder]      generate the file (once) into folder/stock, then run
+//   bench_stock --small   once at a small size in a temporary folder, for the outcome only
 #include "BenchKit.h"
 #include "StockFile.h"
 
@@ -33,8 +34,6 @@
 
 namespace
 {
-
-constexpr int StockRows = StockFileRows;
 
 // ---- the engine's own calls
 
@@ -267,7 +266,7 @@ int main(int argc, char** argv)
     const QString folder =
         QDir(BenchFolder(QStringLiteral("quendra-bench-stock"))).filePath(QStringLiteral("stock"));
     QDir().mkpath(folder);
-    const BenchFile file = PrepareBenchFile(folder, QString(), StockFileMaker);
+    const BenchFile file = PrepareBenchFile(folder, QString(), StockFileMaker());
     const QString& path = file.path;
     const QByteArray& key = file.key;
     setProgramFolderForTests(folder);
@@ -277,7 +276,7 @@ int main(int argc, char** argv)
     }
     Plain plain(path, key);
 
-    const int rounds = 3;
+    const int rounds = BenchSize(3, 1);
     double layerA = 0, plainA = 0;
     bool same = true;
     for (int i = 0; i < rounds; ++i) {
@@ -287,11 +286,11 @@ int main(int argc, char** argv)
         same = same && alarmRows(plain) == byLayer && !byLayer.empty();
     }
     std::printf("stock alarm, %d rows: layer %8.1f ms, plain sqlite3 %8.1f ms, rows %s\n",
-                StockRows, layerA, plainA, same ? "identical" : "DIFFERENT");
+                StockFileRows(), layerA, plainA, same ? "identical" : "DIFFERENT");
 
     // A single rename is a few milliseconds of disk writes: the median of several runs,
     // so that another program's disk traffic in one of them does not decide the ratio.
-    const int renames = 9;
+    const int renames = BenchSize(9, 1);
     std::vector<double> layerRuns, plainRuns;
     for (int i = 0; i < renames; ++i) {
         // Handsets (category 手机) with serial, history and sales rows.
@@ -306,8 +305,7 @@ int main(int argc, char** argv)
     const double plainR = median(plainRuns);
     std::printf("serial rename (median):   layer %8.1f ms, plain sqlite3 %8.1f ms\n", layerR,
                 plainR);
-    std::printf("ratio stock alarm: %.2f (goal: at most 2)\n", plainA > 0 ? layerA / plainA : 0.0);
-    std::printf("ratio serial rename: %.2f (goal: at most 1.5)\n",
-                plainR > 0 ? layerR / plainR : 0.0);
+    PrintRatio("stock alarm", layerA, plainA, 2);
+    PrintRatio("serial rename", layerR, plainR, 1.5);
     return same ? 0 : 2;
 }

@@ -63,7 +63,7 @@ void GenerateStockFile(const QString& path, const QByteArray& key)
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* product = prepareStockFile(
         db, "INSERT INTO spsz (lb, pp, xh, dw, jj, sx, xx) VALUES (?, ?, ?, '个', ?, ?, ?)");
-    for (int i = 0; i < StockFileProducts; ++i) {
+    for (int i = 0; i < StockFileProducts(); ++i) {
         sqlite3_reset(product);
         bindStockFileText(product, 1, StockFileCategories[i % 6]);
         bindStockFileText(product, 2, "品牌" + std::to_string(i % 40));
@@ -87,8 +87,8 @@ void GenerateStockFile(const QString& path, const QByteArray& key)
     sqlite3_stmt* sale =
         prepareStockFile(db, "INSERT INTO xsfx (dh, gg, sl, dj, je, lb, pp, ch, ck, kdrq, jsr) "
                              "VALUES (?, ?, 1, 0, 0, ?, ?, ?, ?, ?, '李明')");
-    for (int row = 0; row < StockFileRows; ++row) {
-        const int i = (row * 7919) % StockFileProducts;
+    for (int row = 0; row < StockFileRows(); ++row) {
+        const int i = (row * 7919) % StockFileProducts();
         const bool serialGoods = i % 6 == 0 || i % 6 == 1 || i % 6 == 4;
         // Quantity goods in halves, so that rounding at every store matters.
         const double sl = serialGoods ? 1 : 0.5 + (row % 9) * 0.5;
@@ -138,4 +138,19 @@ void GenerateStockFile(const QString& path, const QByteArray& key)
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+int StockFileRows()
+{
+    return BenchSize(200000, 4000);
+}
+
+int StockFileProducts()
+{
+    return BenchSize(5000, 500);
+}
+
+BenchMaker StockFileMaker()
+{
+    return {SmallRun() ? "stock file, small" : "stock file", GenerateStockFile};
 }

@@ -7,6 +7,7 @@
 // per stock row, and the groups and sums of the GROUP BY.
 //
 //   bench_stocksummary [folder]   generates the file once into folder, then runs
+//   bench_stocksummary --small   once at a small size in a temporary folder, for the outcome only
 
 #include "BenchKit.h"
 #include "StockFile.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const BenchFile file = PrepareBenchFile(BenchFolder(QStringLiteral("quendra-bench-stocksum")),
-                                            QStringLiteral("stock-summary.mdb"), StockFileMaker);
+                                            QStringLiteral("stock-summary.mdb"), StockFileMaker());
     Connection c;
     c.open(file.path, file.key);
     EnsureIndexes(c);

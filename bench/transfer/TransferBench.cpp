@@ -9,6 +9,7 @@
 // must leave the same rows.
 //
 //   bench_transfer [folder]     generate the large file (once) into folder, then run
+//   bench_transfer --small   once at a small size in a temporary folder, for the outcome only
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
@@ -52,7 +53,22 @@ const QString Changed = QStringLiteral("新调入仓");
 const QString Batch = QStringLiteral("批量仓");
 const QString Supplier = QStringLiteral("甲供应商");
 const QString Handler = QStringLiteral("李明");
-constexpr int Listed = 5000; // transfers of the batch delete
+// Goods of each kind on the transfer (12 in a small run), stock rows of the batch (200)
+// and transfers of the batch delete (50).
+int half()
+{
+    return BenchSize(100, 12);
+}
+
+int batch()
+{
+    return BenchSize(2000, 200);
+}
+
+int listed()
+{
+    return BenchSize(5000, 50);
+}
 
 struct Goods {
     QString ch, lb, gg;
@@ -112,7 +128,7 @@ void line(Connection& c, const Goods& g)
 void enterLines(Connection& c)
 {
     Transaction t(c);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < half(); ++i) {
         for (bool handset : {true, false}) {
             line(c, goods(i, handset, QStringLiteral("A")));
         }
@@ -129,7 +145,7 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
             c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {warehouse});
         }
         c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < half(); ++i) {
             for (bool handset : {true, false}) {
                 const Goods g = goods(i, handset, QStringLiteral("A"));
                 stockRow(c, g, Source, g.stock);
@@ -138,12 +154,12 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
                 }
             }
         }
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < batch(); ++i) {
             stockRow(c, goods(i, false, QStringLiteral("C")), Batch, 5);
         }
         // The stored transfers of the day the batch delete lists, two lines and two history
         // rows each.
-        for (int d = 0; d < Listed; ++d) {
+        for (int d = 0; d < listed(); ++d) {
             const QString dh = QStringLiteral("CHTK20260601-%1").arg(d, 4, 10, QLatin1Char('0'));
             c.execute(QStringLiteral("INSERT INTO jtzwz (dh, kdrq, dcck, drck, hjje, zd, sh, bz) "
                                      "VALUES (?, '2026-06-01', ?, ?, 0, '系统管理员', ?, '')"),
@@ -170,7 +186,7 @@ void prepareModify(Connection& c)
     c.execute(QStringLiteral("UPDATE jtzwc SET bj = 'ds' WHERE dh = ? AND bj = 'yz' AND "
                              "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 1"),
               {Number});
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < half() / 4; ++i) {
         for (bool handset : {true, false}) {
             const Goods g = goods(i, handset, QStringLiteral("B"));
             stockRow(c, g, Source, g.stock);
@@ -236,7 +252,7 @@ void runOnForms(const QString& path, const QByteArray& key, StepTimes& times)
     timer.restart();
     const int appended = AppendTransferLines(c, QStringLiteral("CHTK20260502-B2"), rows, codes);
     times.add(StepTimes::Side::Layer, "batch entry, 2000", Lap(timer));
-    if (appended != 2000) {
+    if (appended != batch()) {
         std::fprintf(stderr, "batch appended %d lines\n", appended);
         std::exit(2);
     }
@@ -249,7 +265,7 @@ void runOnForms(const QString& path, const QByteArray& key, StepTimes& times)
     timer.restart();
     const DocumentDeleteResult deleted = DocumentDelete(kind).deleteListed(headers, true);
     times.add(StepTimes::Side::Layer, DeleteStep, Lap(timer));
-    if (deleted.deleted != Listed) {
+    if (deleted.deleted != listed()) {
         std::fprintf(stderr, "batch delete removed %d documents\n", deleted.deleted);
         std::exit(2);
     }
@@ -310,9 +326,14 @@ long long removeFrom(P& p, const Line& l, const std::string& ck, const long long
         p.run("DELETE FROM kcfx WHERE id = ?", {id});
         return je;
     }
-    const long long taken = own ? *own : (long long)(double(je) * l.sl / sl);
-    p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
-          {sl - l.sl, je - taken, (long long)(double(je - taken) / (sl - l.sl)), id});
+    // Its own amount when the line's goods are taken back, else the row's share; the row
+    // keeps a pair that values the rest.
+    const long long dj = P::integer(row[0][2]);
+    const double zk = P::number(row[0][4]);
+    const long long taken = own ? *own : PlainStock::shareTaken(dj, zk, je, l.sl, sl);
+    const PlainStock::Price price = PlainStock::keptPrice(dj, zk, sl - l.sl, je - taken);
+    p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
+          {sl - l.sl, je - taken, price.dj, price.zk, id});
     return taken;
 }
 
@@ -320,16 +341,20 @@ void arrive(P& p, const Line& l, const std::string& ck, long long amount, const 
 {
     const auto row = p.run(FindStock, key(l, ck));
     if (!row.empty()) {
+        // Amounts only: the row's pair while it values the sum.
         const double sl = P::number(row[0][1]) + l.sl;
         const long long je = P::integer(row[0][3]) + amount;
-        p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
-              {sl, je, (long long)(double(je) / sl), P::integer(row[0][0])});
+        const PlainStock::Price price =
+            PlainStock::keptPrice(P::integer(row[0][2]), P::number(row[0][4]), sl, je);
+        p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
+              {sl, je, price.dj, price.zk, P::integer(row[0][0])});
         return;
     }
+    const PlainStock::Price price = PlainStock::keptPrice(l.dj, l.zk, l.sl, amount);
     p.run("INSERT INTO kcfx (ch, dw, sl, lb, pp, gg, ys, pz, zk, dj, je, ghs, bz, dh, kdrq, jsr, "
           "ck) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {l.ch, l.dw, l.sl, l.lb, l.pp, l.gg, l.ys, l.pz, l.zk, l.dj, amount, l.ghs, l.ybz, l.ydh,
-           l.ykdrq, jsr, ck});
+          {l.ch, l.dw, l.sl, l.lb, l.pp, l.gg, l.ys, l.pz, price.zk, price.dj, amount, l.ghs, l.ybz,
+           l.ydh, l.ykdrq, jsr, ck});
 }
 
 void checkLines(P& p, const std::vector<Line>& lines, const std::string& ck)
@@ -504,6 +529,7 @@ int main(int argc, char** argv)
                     QStringLiteral("transfer-bench.mdb"), prepareCopy, runLayer, runPlain);
     times.printRatio("transfer commit and modify-save", {"commit, 200 lines", "modify-save"}, 3);
     times.printRatio("transfer batch entry", {"batch entry, 2000"}, 2);
-    times.printRatio("transfer batch delete, 5000 documents", {DeleteStep}, 2);
+    times.printRatio("transfer batch delete, " + std::to_string(listed()) + " documents",
+                     {DeleteStep}, 2);
     return SameOutcome(LayerOutcome, PlainOutcome) ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 QString SqliteError(sqlite3* db, const QString& what)
 {
@@ -16,8 +17,11 @@ QString SqliteError(sqlite3* db, const QString& what)
 
 EngineError EngineFailure(sqlite3* db, const QString& statement)
 {
+    // A handle outside autocommit is inside a transaction that began (its BEGIN did not
+    // fail); a failed statement on its own changed nothing.
     return EngineError(db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE, statement,
-                       QString::fromUtf8(db ? sqlite3_errmsg(db) : "no database"));
+                       QString::fromUtf8(db ? sqlite3_errmsg(db) : "no database"),
+                       db && sqlite3_get_autocommit(db) == 0);
 }
 
 namespace
@@ -187,7 +191,7 @@ void Connection::open(const QString& path, const QByteArray& key)
             throw DataError(message);
         }
         // Set first: the key's read and the write probe below wait for the file too.
-        sqlite3_busy_timeout(db, m_busyTimeout);
+        waitForHeldFile(db);
         // A file the operator may read but not write is opened read-only by the engine
         // without a word; every later write would fail, so it is refused here.
         if (sqlite3_db_readonly(db, "main") != 0) {
@@ -195,6 +199,13 @@ void Connection::open(const QString& path, const QByteArray& key)
             throw DataError(QStringLiteral("数据库文件不可写入：") + path);
         }
         if (!KeyHandle(db, key, pageSize)) {
+            // A held file says nothing of its page size: the wait is not run again.
+            if (const int code = sqlite3_errcode(db);
+                code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+                EngineError held(code, path, QString::fromUtf8(sqlite3_errmsg(db)));
+                sqlite3_close(db);
+                throw held;
+            }
             if (failure.isEmpty()) {
                 failure = SqliteError(db, path);
             }
@@ -221,10 +232,41 @@ void Connection::open(const QString& path, const QByteArray& key)
     // A writable file in a folder that cannot take its journal opens and reads; only a
     // write fails. One page written inside a transaction and rolled back proves it, as
     // BEGIN and ROLLBACK alone would not touch the journal.
-    if (!journalWritable()) {
+    bool writable = false;
+    try {
+        writable = journalWritable();
+    } catch (const DataError&) {
+        close();
+        throw;
+    }
+    if (!writable) {
         close();
         throw DataError(QStringLiteral("数据库文件不可写入：") + path);
     }
+}
+
+int Connection::busyWait(void* connection, int count)
+{
+    // The engine's own steps: short sleeps first, then a tenth of a second at a time.
+    static constexpr int Delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int Totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int Steps = int(std::size(Delays));
+    auto* self = static_cast<Connection*>(connection);
+    const int delay = count < Steps ? Delays[count] : Delays[Steps - 1];
+    const int prior =
+        count < Steps ? Totals[count] : Totals[Steps - 1] + (count - (Steps - 1)) * delay;
+    const int left = self->m_busyTimeout - prior;
+    if (left <= 0) {
+        ++self->m_busyWaitsRunOut;
+        return 0;
+    }
+    sqlite3_sleep(std::min(delay, left));
+    return 1;
+}
+
+void Connection::waitForHeldFile(sqlite3* db)
+{
+    sqlite3_busy_handler(db, &Connection::busyWait, this);
 }
 
 bool Connection::journalWritable()
@@ -233,8 +275,15 @@ bool Connection::journalWritable()
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
             return true;
         }
-        // The open's message names no cause (a file held too long, no room for the
-        // journal): the engine's goes to the log.
+        // Held by another program: that, not an unwritable file, is the cause.
+        if (const int code = sqlite3_errcode(m_db); code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            const EngineError held(code, QString::fromLatin1(sql),
+                                   QString::fromUtf8(sqlite3_errmsg(m_db)));
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw held;
+        }
+        // The open's message names no cause (no room for the journal): the engine's goes
+        // to the log.
         std::fprintf(stderr, "Write probe: %s\n",
                      SqliteError(m_db, QString::fromLatin1(sql)).toUtf8().constData());
         return false;
@@ -257,9 +306,6 @@ bool Connection::journalWritable()
 void Connection::setBusyTimeout(int milliseconds)
 {
     m_busyTimeout = milliseconds;
-    if (m_db) {
-        sqlite3_busy_timeout(m_db, milliseconds);
-    }
 }
 
 void Connection::close()

@@ -37,7 +37,9 @@ public:
     // second copy committing, a backup reading), in milliseconds, before it fails.
     static constexpr int BusyTimeoutMs = 5000;
 
-    // Throws DataError. The key goes through the key call, never into SQL text.
+    // Throws DataError. The key goes through the key call, never into SQL text. A file
+    // another program holds for longer than the wait fails with an EngineError whose
+    // fileBusy() is true, after one wait (not one per page size tried).
     void open(const QString& path, const QByteArray& key);
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -61,6 +63,8 @@ public:
     // handles made from it (BusyTimeoutMs unless set).
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeout; }
+    // How many times this connection's handles gave up waiting for a held file.
+    int busyWaitsRunOut() const { return m_busyWaitsRunOut; }
 
 private:
     friend class Transaction;
@@ -73,7 +77,12 @@ private:
     void keepStatement(const QString& sql, sqlite3_stmt* statement);
     void dropStatements();
     // Whether a page can be written (and its journal made): written and rolled back.
+    // Throws the engine's error when the file is held.
     bool journalWritable();
+    // The engine's wait for a held file, as its own timeout waits, counting each
+    // wait that ran out.
+    static int busyWait(void* connection, int count);
+    void waitForHeldFile(sqlite3* db);
     QHash<QString, sqlite3_stmt*> m_statements;
     struct Scope {
         bool nested = false;
@@ -86,6 +95,7 @@ private:
     QString m_path;
     int m_pageSize = 0;
     int m_busyTimeout = BusyTimeoutMs;
+    int m_busyWaitsRunOut = 0;
     std::vector<Scope> m_scopes;
 };
 

@@ -58,9 +58,10 @@ bool WritingStatement(const QString& statement)
 
 } // namespace
 
-EngineError::EngineError(int code, const QString& statement, const QString& engineText)
+EngineError::EngineError(int code, const QString& statement, const QString& engineText,
+                         bool inTransaction)
     : DataError(EngineErrorText(code & 0xff)), m_code(code & 0xff),
-      m_writing(WritingStatement(statement))
+      m_writing(WritingStatement(statement)), m_inTransaction(inTransaction)
 {
     // Logged plainly, once, where it arose: the operator's message says only what happened.
     std::fprintf(stderr, "Database error %d: %s: %s\n", code, statement.toUtf8().constData(),

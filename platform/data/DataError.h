@@ -25,7 +25,10 @@ class EngineError final : public DataError
 {
 public:
     // Logs the statement (or file) and the engine's text; `code` is the engine's result.
-    EngineError(int code, const QString& statement, const QString& engineText);
+    // `inTransaction`: the statement ran inside an open transaction, which its guard
+    // rolls back.
+    EngineError(int code, const QString& statement, const QString& engineText,
+                bool inTransaction = false);
 
     // The engine's primary result code.
     int code() const { return m_code; }
@@ -33,10 +36,14 @@ public:
     bool writing() const { return m_writing; }
     // Another program held the file for longer than the connection waits.
     bool fileBusy() const;
+    // Whether the statement failed inside a transaction (then rolled back), not on its
+    // own or at the transaction's begin, where nothing had been written.
+    bool inTransaction() const { return m_inTransaction; }
 
 private:
     int m_code;
     bool m_writing;
+    bool m_inTransaction;
 };
 
 // A number that its column cannot hold: money beyond the fixed-point range, or an integer

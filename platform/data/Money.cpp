@@ -1,5 +1,9 @@
 #include "data/Money.h"
 
+#include <QtCore/QByteArray>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -16,14 +20,16 @@ struct ParsedUnits {
 // read before a value is judged too large, so "1e99"-like junk stays "not a number".
 ParsedUnits parseUnits(QStringView text)
 {
-    const QStringView t = text.trimmed();
+    // The strict rule of every number the operator gives: an optional leading minus,
+    // ASCII digits and one point; no spaces, plus sign, exponent or group separators.
+    const QStringView t = text;
     if (t.isEmpty()) {
         return {};
     }
     qsizetype i = 0;
     bool negative = false;
-    if (t[0] == u'-' || t[0] == u'+') {
-        negative = t[0] == u'-';
+    if (t[0] == u'-') {
+        negative = true;
         ++i;
     }
     // Magnitudes are gathered unsigned: the negative end of the range is one unit longer.
@@ -226,18 +232,68 @@ QString NumberText(double value)
     }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return QString::fromLatin1(buffer);
+    const QString general = QString::fromLatin1(buffer);
+    const qsizetype e = general.indexOf(u'e');
+    if (e < 0) {
+        return general;
+    }
+    // Written back into numeric edits, the text must read under their own rule: the
+    // same significant digits, written out without an exponent.
+    const bool negative = general.startsWith(u'-');
+    const QString mantissa = general.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const int exponent = general.mid(e + 1).toInt();
+    const qsizetype point = mantissa.indexOf(u'.');
+    const QString digits = QString(mantissa).remove(u'.');
+    const qsizetype shifted = (point < 0 ? mantissa.size() : point) + exponent;
+    QString text;
+    if (shifted >= digits.size()) {
+        text = digits + QString(shifted - digits.size(), u'0');
+    } else if (shifted <= 0) {
+        text = QStringLiteral("0.") + QString(-shifted, u'0') + digits;
+    } else {
+        text = digits.left(shifted) + QLatin1Char('.') + digits.mid(shifted);
+    }
+    if (negative) {
+        text.prepend(QLatin1Char('-'));
+    }
+    return text;
+}
+
+bool NumberTextStrict(QStringView text)
+{
+    bool point = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            continue;
+        }
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c == u'-' && i == 0) {
+            continue;
+        }
+        return false;
+    }
+    return true;
 }
 
 std::optional<double> ParseNumber(QStringView text)
 {
-    const QStringView t = text.trimmed();
-    if (t.isEmpty()) {
+    if (!NumberTextStrict(text)) {
         return std::nullopt;
     }
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
+    const QByteArray digits = text.toLatin1();
+    if (!std::any_of(digits.cbegin(), digits.cend(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt; // "", "-", "." and "-." are not numbers yet
+    }
+    // Read as digits, whatever locale the program runs under.
+    double value = 0.0;
+    const char* end = digits.constData() + digits.size();
+    const auto [stop, error] =
+        std::from_chars(digits.constData(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

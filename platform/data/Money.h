@@ -102,9 +102,13 @@ private:
 // 1250, 12.5, 0, -3.25. What every handler writes into an edit.
 QString NumberText(double value);
 
+// Whether a text follows the rule of every number the operator gives: an optional
+// leading "-", ASCII digits, at most one "." (so "", "-" and "." do). No spaces, plus
+// sign, exponent, group separator or other digits.
+bool NumberTextStrict(QStringView text);
 // Lenient number of an edit's text: "", "-", "." and other non-numbers count as 0.
 double NumberFromText(QStringView text);
-// Strict: nullopt when the text is not a number.
+// Strict: nullopt when the text is not a number by NumberTextStrict, or has no digit.
 std::optional<double> ParseNumber(QStringView text);
 
 // The integer columns hold signed 32-bit values.

@@ -2,6 +2,7 @@
 
 #include "data/FieldDef.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QValidator>
 #include <QtWidgets/QApplication>
@@ -85,6 +86,21 @@ void Edit::setNumeric(const QString& refill, MinusSign minus)
     m_minus = minus;
     m_refill = refill;
     updateValidator();
+    if (NumericTextAllowed(QLineEdit::text(), MinusSign::Leading)) {
+        m_accepted = QLineEdit::text();
+    }
+}
+
+bool Edit::refuseChange()
+{
+    if (!m_emitting) {
+        return true;
+    }
+    m_refusedNow = true;
+    const QString refusedText = QLineEdit::text();
+    const bool told = refusedText == m_lastRefused;
+    m_lastRefused = refusedText;
+    return !told;
 }
 
 void Edit::setRefill(const QString& refill)
@@ -164,9 +180,38 @@ void Edit::changeEvent(QEvent* event)
 
 void Edit::onTextChanged(const QString& text)
 {
+    // A text set from code is a number by the strict rule, or the edit keeps the text it
+    // accepted last. The program's own negative value may go where no minus is typed.
+    if (m_numeric && !NumericTextAllowed(text, MinusSign::Leading)) {
+        // Never seen by the handlers: the text in force did not change.
+        const QSignalBlocker quiet(this);
+        setText(m_accepted);
+        return;
+    }
     const QString refill = RefillFor(text, m_refill, m_minus);
     if (refill.isEmpty()) {
+        const QString previous = m_accepted;
+        const bool reverting = m_reverting;
+        const bool outerRefused = m_refusedNow;
+        const bool outerEmitting = m_emitting;
+        m_refusedNow = false;
+        m_emitting = true;
         Q_EMIT changed();
+        m_emitting = outerEmitting;
+        const bool refused = m_refusedNow;
+        m_refusedNow = outerRefused;
+        if (refused) {
+            // A handler refused the value: back to the text accepted before it.
+            m_reverting = true;
+            setText(previous);
+            m_reverting = reverting;
+            return;
+        }
+        // A handler may have set another text meanwhile: that one is in force.
+        m_accepted = QLineEdit::text();
+        if (!m_reverting) {
+            m_lastRefused.clear();
+        }
         return;
     }
     // The emptied text is never seen: the refill's own change runs the handler.

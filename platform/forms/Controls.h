@@ -58,6 +58,12 @@ public:
     const QString& refill() const { return m_refill; }
     bool isNumeric() const { return m_numeric; }
     MinusSign minusSign() const { return m_minus; }
+    // Called by a changed() handler that refuses the new text (a value beyond what its
+    // column holds): once the handlers have run, the edit goes back to the text it
+    // accepted last. True when the handler should tell the operator, false when this
+    // same text was refused just before (typing on after the refusal brings it back).
+    // Outside a changed() handler nothing is undone and the answer is true.
+    bool refuseChange();
     // Characters the edit never takes (a document number ignores the space key).
     void setRefusedChars(const QString& chars);
 
@@ -96,6 +102,11 @@ private:
     void updateCodeWidth();
 
     QValidator* m_validator = nullptr;
+    QString m_accepted; // the text in force after the last change no handler refused
+    QString m_lastRefused;
+    bool m_emitting = false;
+    bool m_refusedNow = false;
+    bool m_reverting = false;
     QString m_refill;
     QString m_refused;
     bool m_numeric = false;

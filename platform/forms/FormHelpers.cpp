@@ -33,7 +33,7 @@ void ShowDataError(const DataError& error)
     // statement and the engine's text are in the log.
     if (const auto* engine = dynamic_cast<const EngineError*>(&error)) {
         if (engine->writing()) {
-            ShowWriteFailure(engine->message());
+            ShowWriteFailure(error);
         } else {
             MessageBox(QStringLiteral("数据读取失败！\n") + engine->message(),
                        QStringLiteral("数据库错误"), MsgIcon::Error);
@@ -46,5 +46,23 @@ void ShowDataError(const DataError& error)
 void ShowWriteFailure(const QString& reason)
 {
     MessageBox(QStringLiteral("数据写入失败，本次操作的修改已全部撤销！\n") + reason,
+               QStringLiteral("数据库错误"), MsgIcon::Error);
+}
+
+void ShowWriteFailure(const DataError& error)
+{
+    // The rollback is told only where a transaction had begun and was undone; a write
+    // on its own, or one refused at the transaction's begin, changed nothing.
+    const auto* engine = dynamic_cast<const EngineError*>(&error);
+    if (engine && engine->inTransaction()) {
+        ShowWriteFailure(error.message());
+        return;
+    }
+    ShowWriteRefused(error.message());
+}
+
+void ShowWriteRefused(const QString& reason)
+{
+    MessageBox(QStringLiteral("数据写入失败，数据未作任何修改！\n") + reason,
                QStringLiteral("数据库错误"), MsgIcon::Error);
 }

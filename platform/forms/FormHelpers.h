@@ -28,5 +28,12 @@ bool Confirm(const QString& text, const QString& caption);
 // A database error that stopped a read or a write, in words: one the engine reported as
 // the failed read or write (ShowWriteFailure), any other as the platform's error dialog.
 void ShowDataError(const DataError& error);
-// A write that failed and was rolled back: the reason, and that nothing was changed.
+// A write that failed inside a transaction that was rolled back: the reason, and that
+// the operation's changes were all undone.
 void ShowWriteFailure(const QString& reason);
+// A write that failed: as above where the engine failed inside a transaction (rolled back
+// since); otherwise, a write on its own, one refused before the transaction began, or a
+// refusal that is not the engine's, as ShowWriteRefused.
+void ShowWriteFailure(const DataError& error);
+// A write that failed where nothing had been written: the reason, and that no data changed.
+void ShowWriteRefused(const QString& reason);

@@ -293,6 +293,35 @@ TEST_F(TbackTest, FailedOrKilledRestoreKeepsEachJournalWithItsDatabase)
     EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
 }
 
+// A record in the program folder that is not this program's: the start and a restore tell
+// the operator which file stands in the way and what to do, and the restore is refused.
+TEST_F(TbackTest, RecordInTheWayIsToldAndRefusesTheRestore)
+{
+    const QString archive = archiveOfDatabase();
+    writeFile(database, "LIVE", kTbackDate);
+    const QString record = folder + QStringLiteral("/.savrel-restore");
+    QDir().mkpath(record);
+    const QString told = leftoverInTheWayText({SettleResult::Block::Foreign, record});
+    restoreFrom(archive);
+    EXPECT_EQ(texts(), QStringList{told});
+    EXPECT_EQ(readFile(database), QByteArray("LIVE"));
+
+    window.reset();
+    const ScopedProgramFolder program(folder);
+    const QString name = QCoreApplication::applicationName();
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Tback*>(widget) != nullptr && widget->isVisible()) {
+                widget->close();
+            }
+        }
+    });
+    RunSavrel(*qApp);
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(texts(), (QStringList{told, told}));
+    EXPECT_TRUE(QFileInfo(record).isDir());
+}
+
 // While a backup runs the controls are disabled and the window refuses to close.
 TEST_F(TbackTest, RunningBackupLocksTheWindow)
 {

@@ -4,6 +4,7 @@
 
 #include "data/DataError.h"
 #include "data/Dataset.h"
+#include "forms/Dialogs.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -58,6 +59,47 @@ TEST_F(EscapedErrorTest, EditLeftOpenIsCancelled)
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT jc || '/' || dh FROM kh WHERE id = ?"), {second}).toString(),
         QStringLiteral("乙/0755-1234"));
+}
+
+// A host that sees, while the net's message is up, whether the shared customers still
+// hold an open edit; a real message box runs a modal loop, whose handlers could post it.
+class EditStateAtMessage final : public DialogHost
+{
+public:
+    explicit EditStateAtMessage(DialogHost& inner) : m_inner(inner) { setDialogHost(this); }
+    ~EditStateAtMessage() override { setDialogHost(&m_inner); }
+    EditStateAtMessage(const EditStateAtMessage&) = delete;
+    EditStateAtMessage& operator=(const EditStateAtMessage&) = delete;
+    MsgResult message(const MessageRequest& request) override
+    {
+        states.push_back(DM1->AQkh1->state());
+        return m_inner.message(request);
+    }
+    int showModal(Form& form) override { return m_inner.showModal(form); }
+    QString openFileName(const FileRequest& request) override
+    {
+        return m_inner.openFileName(request);
+    }
+    QString saveFileName(const FileRequest& request) override
+    {
+        return m_inner.saveFileName(request);
+    }
+    std::vector<DatasetState> states;
+
+private:
+    DialogHost& m_inner;
+};
+
+// The edit a failed handler left open is cancelled before the net's message shows.
+TEST_F(EscapedErrorTest, EditIsCancelledBeforeTheMessage)
+{
+    insert(QStringLiteral("kh"), {{QStringLiteral("jc"), QStringLiteral("甲")}});
+    EditStateAtMessage host(dialogs());
+    HalfWayEdit handler;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&handler, &event);
+    ASSERT_EQ(host.states.size(), 1u);
+    EXPECT_EQ(host.states.front(), DatasetState::Browse);
 }
 
 } // namespace

@@ -318,7 +318,8 @@ TEST_F(DataModuleTest, SeveralThreadsGiveTheRowsOfOne)
 }
 
 // A file another program holds for a moment (a second copy committing) is waited for at
-// the start; one held for longer than the wait gets the connection message.
+// the start; one held for longer than the wait is told as held, not as missing, after one
+// wait, whether the holder lets others read or not.
 TEST_F(DataModuleTest, StartWaitsForAFileHeldForAMoment)
 {
     using namespace std::chrono_literals;
@@ -333,11 +334,19 @@ TEST_F(DataModuleTest, StartWaitsForAFileHeldForAMoment)
     EXPECT_TRUE(DM1->ATtjyh1->active());
 
     DM1->ADOC1.setBusyTimeout(20);
-    FileHolder holder(path, key);
-    EXPECT_FALSE(DM1->DataModuleCreate());
-    ASSERT_EQ(dialogs().messages().size(), 1u);
-    EXPECT_EQ(dialogs().lastMessage().text, QString::fromUtf16(DatabaseMissingText));
-    EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据库连接错误"));
+    for (const FileHolder::Hold hold : {FileHolder::Hold::Writers, FileHolder::Hold::Everyone}) {
+        SCOPED_TRACE(hold == FileHolder::Hold::Writers ? "writers wait" : "everyone waits");
+        const std::size_t shown = dialogs().messages().size();
+        const int waits = DM1->ADOC1.busyWaitsRunOut();
+        FileHolder holder(path, key, hold);
+        EXPECT_FALSE(DM1->DataModuleCreate());
+        ASSERT_EQ(dialogs().messages().size(), shown + 1);
+        EXPECT_EQ(dialogs().lastMessage().text,
+                  QStringLiteral("数据库文件正被其他程序使用，请稍后再试！"));
+        EXPECT_EQ(dialogs().lastMessage().caption, QString::fromUtf16(DatabaseMissingCaption));
+        EXPECT_EQ(DM1->ADOC1.busyWaitsRunOut() - waits, 1);
+        EXPECT_FALSE(DM1->ADOC1.isOpen());
+    }
 }
 
 // Groups left by a summary or alarm that ended with the program are gone at the next start.

@@ -357,4 +357,28 @@ TEST(Connection, AHoldOutlastingTheWaitIsToldInWords)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
 }
 
+// An open that a hold outlasts fails as held, whether the holder lets others read or
+// not, after one wait: a held file says nothing of its page size, so the other size is
+// not waited for again.
+TEST(Connection, AnOpenOutlastedByAHoldWaitsOnceAndSaysSo)
+{
+    for (const FileHolder::Hold hold : {FileHolder::Hold::Writers, FileHolder::Hold::Everyone}) {
+        SCOPED_TRACE(hold == FileHolder::Hold::Writers ? "writers wait" : "everyone waits");
+        TestDatabase db = makeDatabase();
+        Connection c;
+        c.setBusyTimeout(20);
+        FileHolder holder(db.path, TestDatabase::Key, hold);
+        try {
+            c.open(db.path, TestDatabase::Key);
+            ADD_FAILURE() << "the open went through";
+        } catch (const EngineError& error) {
+            EXPECT_TRUE(error.fileBusy());
+        } catch (const DataError& error) {
+            ADD_FAILURE() << "not told as held: " << error.message().toStdString();
+        }
+        EXPECT_EQ(c.busyWaitsRunOut(), 1);
+        EXPECT_FALSE(c.isOpen());
+    }
+}
+
 } // namespace

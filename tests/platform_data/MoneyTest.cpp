@@ -27,7 +27,7 @@ TEST(Money, ParsesAndPrintsDecimalTexts)
         {"0.00", true, 0, "0"},
         {"-0.75", true, -7500, "-0.75"},
         {"3.14159", true, 31416, "3.1416"}, // the fifth decimal rounds
-        {" 7 ", true, 70000, "7"},
+        {" 7 ", false, 0, "0"},             // no spaces: the strict rule of every number
         {"", false, 0, "0"},
         {"-", false, 0, "0"},
         {".", false, 0, "0"},
@@ -192,6 +192,52 @@ TEST(NumberText, ShortestGeneralFormat)
     EXPECT_EQ(NumberFromText(u"2.5"), 2.5);
     EXPECT_FALSE(ParseNumber(u"-").has_value());
     EXPECT_EQ(DivideOrZero(5, 0), 0.0);
+}
+
+// Every number the operator gives follows one strict rule: an optional leading "-",
+// ASCII digits, one "."; "", "-" and "." count as 0; any other text is no number, for
+// money and for plain numbers alike, however a looser reader would take it.
+TEST(NumberText, OnlyStrictTextsAreNumbers)
+{
+    const char16_t* refused[] = {u"1e5",   u"1E2",    u"0x10", u"inf", u"nan",   u" 5", u"5 ",
+                                 u"1,000", u"\uFF15", u"+5",   u"--1", u"1.2.3", u"1-", u"5%"};
+    for (const char16_t* text : refused) {
+        const QString t = QString::fromUtf16(text);
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_FALSE(NumberTextStrict(t));
+        EXPECT_FALSE(ParseNumber(t).has_value());
+        EXPECT_EQ(NumberFromText(t), 0.0);
+        EXPECT_FALSE(Money::parse(t).has_value());
+        EXPECT_EQ(Money::classify(t), NumberTextKind::NotNumber);
+        EXPECT_EQ(ClassifyIntegerText(t), NumberTextKind::NotNumber);
+    }
+    for (const char16_t* text : {u"", u"-", u".", u"-."}) {
+        const QString t = QString::fromUtf16(text);
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_TRUE(NumberTextStrict(t));
+        EXPECT_EQ(NumberFromText(t), 0.0);
+        EXPECT_EQ(Money::fromText(t).units(), 0);
+    }
+    const std::pair<const char16_t*, double> numbers[] = {
+        {u"5", 5}, {u"-5", -5}, {u"5.", 5}, {u".5", 0.5}, {u"-0.25", -0.25}, {u"007", 7}};
+    for (const auto& [text, value] : numbers) {
+        EXPECT_EQ(ParseNumber(QString::fromUtf16(text)), value);
+    }
+}
+
+// A number written back into an edit reads again under that rule: no exponent.
+TEST(NumberText, NeverWritesAnExponent)
+{
+    const std::pair<double, const char*> cases[] = {
+        {1e20, "100000000000000000000"},
+        {123456789012345678.0, "123456789012346000"},
+        {0.00001, "0.00001"},
+        {-0.000012345, "-0.000012345"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(NumberText(value), QString::fromLatin1(text)) << value;
+        EXPECT_TRUE(ParseNumber(NumberText(value)).has_value()) << value;
+    }
 }
 
 } // namespace

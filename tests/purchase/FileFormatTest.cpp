@@ -8,7 +8,21 @@
 #include "documents/StockRows.h"
 #include "purchase/ReturnSteps.h"
 
+#include "data/Connection.h"
+#include "shell/Settings.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QFile>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
+#include <optional>
 #include <ostream>
+#include <thread>
 
 static void PrintTo(const Money& value, std::ostream* out)
 {
@@ -196,6 +210,146 @@ TEST_F(FileFormatTest, AConvertedFileIsNotConvertedAgain)
     EXPECT_EQ(money(QStringLiteral("kcfx"), QStringLiteral("dj"),
                     scalar(QStringLiteral("SELECT id FROM kcfx")).toLongLong()),
               yuan(100));
+}
+
+// A file booked by the build that wrote into yzk the value a return line's goods took
+// out of stock, through that build's receipt and return steps (made once, kept beside
+// this test): discounted rows returned in parts and whole, undiscounted and discounted
+// merged rows, cheap goods whose value a four-place price rounds, and lines returned at a
+// discount of their own. Opened by the data module, which converts it, every line
+// removed by a modify-save puts back exactly what its commit took: the row is as it was
+// before the return, to the unit.
+TEST_F(FileFormatTest, ReturnLinesOfTheValueBuildPutBackWhatTheyTook)
+{
+    struct Before {
+        const char* number; // the return, undone in the reverse order of its commit
+        const char* ch;
+        double sl; // the row before the return: its quantity and value (units)
+        qint64 je;
+    };
+    const Before cases[] = {
+        {"CGTK20240601-1", "A1", 10, 9000000}, {"CGTK20240601-1", "B1", 4, 800000},
+        {"CGTK20240601-2", "A1", 5, 4500000},  {"CGTK20240601-3", "H1", 1, 9000000},
+        {"CGTK20240601-3", "H2", 1, 15000000}, {"CGTK20240601-4", "A2", 8, 860000},
+        {"CGTK20240601-5", "A3", 3, 1000000},  {"CGTK20240601-6", "A4", 1, 450000},
+        {"CGTK20240601-6", "A5", 2, 814814},   {"CGTK20240601-7", "A6", 20, 177550},
+        {"CGTK20240601-7", "A7", 10, 665000},  {"CGTK20240601-8", "A6", 13, 115407},
+        {"CGTK20240601-8", "A7", 7, 465500},   {"CGTK20240601-8", "A8", 3, 780000},
+        {"CGTK20240601-9", "A9", 7, 29999},    {"CGTK20240601-9", "B2", 6, 57034},
+    };
+    const QString path = db().path();
+    DM1->ADOC1.close();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QUENDRA_PURCHASE_TEST_DATA "/value-taken-returns.mdb"), path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(DM1->DataModuleCreate());
+    ASSERT_EQ(FileFormatOf(db()), FileFormatVersion);
+
+    const DocumentKind& kind = Kind(DocKind::PurchaseReturn);
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) {
+        SCOPED_TRACE(std::string(c->number) + " " + c->ch);
+        const QString number = QString::fromLatin1(c->number);
+        const QString code = QString::fromLatin1(c->ch);
+        const qint64 id =
+            scalar(QStringLiteral("SELECT id FROM cgtkz WHERE dh = ?"), {number}).toLongLong();
+        ASSERT_EQ(db().execute(QStringLiteral("UPDATE cgtkc SET bj = 'ds' WHERE dh = ? AND ch = ?"),
+                               {number, code}),
+                  1);
+        ReturnSteps steps;
+        ASSERT_NO_THROW(ModifySaveDocument(db(), kind, steps, id, ReadHeader(db(), kind, id)));
+        const auto row = db().rows(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = ?"), {code});
+        ASSERT_EQ(row.size(), 1u);
+        EXPECT_EQ(row.front().at(0).toDouble(), c->sl);
+        EXPECT_EQ(Money::fromUnits(row.front().at(1).toLongLong()), Money::fromUnits(c->je));
+    }
+}
+
+// A file a newer build wrote may give its columns meanings this build does not know: the
+// start refuses it, saying so, and leaves the file as it was.
+TEST_F(FileFormatTest, AFileOfANewerFormatIsRefused)
+{
+    db().execute(QStringLiteral("PRAGMA user_version = %1").arg(FileFormatVersion + 1));
+    const QString path = db().path();
+    const auto digest = [&] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    };
+    DM1->ADOC1.close();
+    const QByteArray before = digest();
+    EXPECT_FALSE(DM1->DataModuleCreate());
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_EQ(dialogs().lastMessage().text, QString::fromUtf16(NewerFileFormatText));
+    EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据库连接错误"));
+    EXPECT_FALSE(DM1->ADOC1.isOpen());
+    EXPECT_EQ(digest(), before);
+}
+
+// Two starts at once: the second reads the version before the first has converted the
+// file and then waits for it; once the first has committed, the second finds the file
+// converted and leaves it as it is (a row the first left as an older build would have
+// shows whether it converted again).
+TEST_F(FileFormatTest, TwoStartsAtOnceConvertOnce)
+{
+    receive(accessory(QStringLiteral("A1"), QStringLiteral("CGRK-1"), 10, yuan(100), 90), in());
+    db().execute(QStringLiteral("PRAGMA user_version = 0"));
+    const QByteArray key = LoadSettings(programFolder()).DatabasePassword.toUtf8();
+    Connection first;
+    Connection second;
+    first.open(db().path(), key);
+    second.open(db().path(), key);
+
+    struct Waiting {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool waiting = false;
+        bool done = false;
+    } state;
+    // The second start's wait for the file, told to the test; it retries until the file
+    // is free (bounded far beyond any machine's load).
+    sqlite3_busy_handler(
+        second.handle(),
+        [](void* context, int tries) -> int {
+            auto* s = static_cast<Waiting*>(context);
+            {
+                const std::lock_guard lock(s->mutex);
+                s->waiting = true;
+            }
+            s->changed.notify_all();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return tries < 600000 ? 1 : 0;
+        },
+        &state);
+
+    Transaction converting(first);
+    ConvertOlderFile(first);
+    const qlonglong olderPrice = yuan(90).units();
+    first.execute(QStringLiteral("UPDATE kcfx SET dj = ?"), {olderPrice});
+    std::optional<QString> failure;
+    std::thread start([&] {
+        try {
+            ConvertOlderFile(second);
+        } catch (const DataError& error) {
+            failure = error.message();
+        }
+        {
+            const std::lock_guard lock(state.mutex);
+            state.done = true;
+        }
+        state.changed.notify_all();
+    });
+    {
+        std::unique_lock lock(state.mutex);
+        EXPECT_TRUE(state.changed.wait_for(lock, std::chrono::minutes(2),
+                                           [&] { return state.waiting || state.done; }));
+        EXPECT_FALSE(state.done);
+    }
+    converting.commit();
+    start.join();
+    EXPECT_FALSE(failure) << failure.value_or(QString()).toStdString();
+    EXPECT_EQ(FileFormatOf(db()), FileFormatVersion);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT dj FROM kcfx")).toLongLong(), olderPrice);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 #include "SalesEditorKit.h"
 
 #include "sales/Unittjxsz1.h"
+#include "sales/Unitxsmx1.h"
 
 #include "core/Unitdm1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
+#include "forms/Dialogs.h"
 #include "forms/OperatorActions.h"
+#include "forms/ScriptedDialogHost.h"
 #include "shell/Settings.h"
 
 #include <QtCore/QRegularExpression>
@@ -30,6 +33,40 @@ protected:
         return std::make_unique<FileHolder>(
             db().path(), LoadSettings(programFolder()).DatabasePassword.toUtf8(), how);
     }
+};
+
+// Another program that holds the file until the operator has read the first message:
+// whatever the step does after that message finds the file free.
+class FreedAtFirstMessage final : public DialogHost
+{
+public:
+    FreedAtFirstMessage(ScriptedDialogHost& inner, std::unique_ptr<FileHolder> holder)
+        : m_inner(inner), m_holder(std::move(holder))
+    {
+        setDialogHost(this);
+    }
+    ~FreedAtFirstMessage() override { setDialogHost(&m_inner); }
+    FreedAtFirstMessage(const FreedAtFirstMessage&) = delete;
+    FreedAtFirstMessage& operator=(const FreedAtFirstMessage&) = delete;
+    MsgResult message(const MessageRequest& request) override
+    {
+        const MsgResult answer = m_inner.message(request);
+        m_holder.reset();
+        return answer;
+    }
+    int showModal(Form& form) override { return m_inner.showModal(form); }
+    QString openFileName(const FileRequest& request) override
+    {
+        return m_inner.openFileName(request);
+    }
+    QString saveFileName(const FileRequest& request) override
+    {
+        return m_inner.saveFileName(request);
+    }
+
+private:
+    ScriptedDialogHost& m_inner;
+    std::unique_ptr<FileHolder> m_holder;
 };
 
 // A commit while another program holds the file for a moment waits for it, and is made.
@@ -55,14 +92,15 @@ TEST_F(HeldFileTest, CommitWaitsForAFileHeldForAMoment)
 
 // What the file's holder refuses for longer than the wait is told in words, a write as
 // the write failure, a read as a failed read; no statement or engine text reaches the
-// operator, and nothing is written.
+// operator, and nothing is written. A write refused before anything was written (the
+// commit's transaction could not begin, a line is one row) claims no rollback.
 TEST_F(HeldFileTest, RefusalsWhileTheFileIsHeldAreToldInWords)
 {
     masters();
     stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 20);
     stockRow(QStringLiteral("P2"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 20);
     const QString busy = QStringLiteral("数据库文件正被其他程序使用，请稍后再试！");
-    const QString writeFailed = QStringLiteral("数据写入失败，本次操作的修改已全部撤销！\n") + busy;
+    const QString writeFailed = QStringLiteral("数据写入失败，数据未作任何修改！\n") + busy;
     const QString readFailed = QStringLiteral("数据读取失败！\n") + busy;
     struct Case {
         const char* what;
@@ -108,6 +146,38 @@ TEST_F(HeldFileTest, RefusalsWhileTheFileIsHeldAreToldInWords)
             EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("sl = 2")), 2);
         }
     });
+}
+
+// A line step whose read is refused stops there: picking a stock row, whose code search
+// the holder refuses, tells it once and picks nothing, so the 提交 that follows (the file
+// free again by then) writes no line and tells no success.
+TEST_F(HeldFileTest, ALineStepStopsAtARefusedRead)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 20);
+    const QString readFailed =
+        QStringLiteral("数据读取失败！\n数据库文件正被其他程序使用，请稍后再试！");
+    inNewSale([&] {
+        fillHeader(number(QStringLiteral("4")));
+        DM1->ADOC1.setBusyTimeout(20);
+        next([&] {
+            ASSERT_EQ(DM1->AQkcfx1->recordCount(), 1);
+            const std::size_t shown = dialogs().messages().size();
+            {
+                FreedAtFirstMessage holder(dialogs(), hold(FileHolder::Hold::Everyone));
+                ASSERT_TRUE(Operator::doubleClickRow(Fxsmx1->DBGrid1, 0));
+            }
+            ASSERT_EQ(dialogs().messages().size(), shown + 1)
+                << dialogs().messageTexts().join(u'|').toStdString();
+            EXPECT_EQ(lastText(), readFailed);
+            EXPECT_EQ(Fxsmx1->Edit8->text(), QString());
+            ASSERT_TRUE(Operator::type(Fxsmx1->Edit3, QStringLiteral("1")));
+            ASSERT_TRUE(Operator::click(Fxsmx1->BitBtn1));
+            EXPECT_NE(lastText(), QStringLiteral("明细单个录入成功！"));
+        });
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn5));
+    });
+    EXPECT_EQ(count(QStringLiteral("xszwc")), 0);
 }
 
 } // namespace

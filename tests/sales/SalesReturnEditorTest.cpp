@@ -491,4 +491,43 @@ TEST_F(SalesReturnEditor, LoadingShowsTheStoredHeader)
     });
 }
 
+// Typed key by key, a value whose amount leaves the range is refused once, and the edit
+// keeps the last value it took, for the goods back and the goods given out alike.
+TEST_F(SalesReturnEditor, ValueBeyondTheRangeIsRefusedOnceAndNotKept)
+{
+    struct Case {
+        const char* what;
+        Edit* TFxtmx1::*edit;
+        bool exchange;
+    };
+    const Case cases[] = {
+        {"退回数量", &TFxtmx1::Edit3, false},
+        {"换出数量", &TFxtmx1::Edit17, true},
+        {"换出单价", &TFxtmx1::Edit23, true},
+    };
+    const QString nines(20, u'9');
+    inNewReturn([&] {
+        fillReturnHeader(returnNumber(QStringLiteral("9")));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            next([&] {
+                pickLine(QStringLiteral("P1"), QStringLiteral("1"),
+                         c.exchange ? QStringLiteral("P2") : QString());
+                Edit* edit = Fxtmx1->*c.edit;
+                const std::size_t shown = dialogs().messages().size();
+                ASSERT_TRUE(Operator::type(edit, nines));
+                ASSERT_EQ(dialogs().messages().size(), shown + 1)
+                    << dialogs().messageTexts().join(u'|').toStdString();
+                EXPECT_TRUE(lastText().contains(QStringLiteral("超出可保存的范围")))
+                    << lastText().toStdString();
+                const QString kept = edit->text();
+                EXPECT_LT(kept.size(), nines.size());
+                EXPECT_EQ(kept, nines.left(kept.size()));
+            });
+            ASSERT_TRUE(Operator::click(Ftjxst->BitBtn5));
+        }
+    });
+    EXPECT_EQ(count(QStringLiteral("xstkc")), 0);
+}
+
 } // namespace
