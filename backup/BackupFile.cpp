@@ -6,6 +6,7 @@
 #include "backup/DosDate.h"
 #include "backup/FileSteps.h"
 #include "backup/RestoreRecord.h"
+#include "backup/VolumeSet.h"
 #include "backup/RestoreStaging.h"
 
 #include "forms/Dialogs.h"
@@ -230,8 +231,10 @@ struct TBackupFile::BackupRun {
 
     QString archiveName; // first volume; empty on a stream
     QIODevice* archive = nullptr;
-    std::unique_ptr<QFile> volume; // the part that takes volumeName when complete
-    QString volumeName;
+    // The volumes written so far, under their part names until the set is in.
+    std::unique_ptr<VolumeSet> set;
+    std::unique_ptr<QFile> volume; // the part of volume volumeNumber
+    QString volumePart;
     int volumeNumber = 1;
     bool chunkInVolume = false;
     QFile* source = nullptr;
@@ -410,7 +413,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         collect.archivePath = QFileInfo(archiveName).absoluteFilePath().toLower();
         // What a backup of this name stopped part-way left; what cannot be settled now is
         // tried again next time, and is never taken for a volume.
-        leftovers::removeVolumeParts(archiveName);
+        VolumeSet::settle(archiveName);
     }
     for (const QString& pattern : patterns) {
         CollectFiles(pattern, collect);
@@ -462,7 +465,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
             }
         } else {
             run.archiveName = archiveName;
-            if (!openVolume(run, archiveName)) {
+            if (!openVolume(run)) {
                 fail(beCannotWriteArchive);
             }
         }
@@ -515,7 +518,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
     }
 
     if (m_continue) {
-        if (writeInt32(*run.archive, 0) && (onStream || completeVolume(run))) {
+        if (writeInt32(*run.archive, 0) && (onStream || completeVolume(run, true))) {
             result = true;
         } else {
             fail(beCannotWriteArchive);
@@ -618,7 +621,7 @@ void TBackupFile::WriteSegment(BackupRun& run)
     ++run.volumeNumber;
     const QByteArray record = QByteArray(kVolumeMark) + volumeDigits(run.volumeNumber);
     // The volume is complete before the operator is asked to change the disk.
-    if (!writeText(archive, record) || !completeVolume(run)) {
+    if (!writeText(archive, record) || !completeVolume(run, false)) {
         fail(beCannotWriteArchive);
         return;
     }
@@ -626,21 +629,31 @@ void TBackupFile::WriteSegment(BackupRun& run)
         m_continue = false;
         return;
     }
-    const QString next = volumeFileName(run.archiveName, volumeDigits(run.volumeNumber));
     // A disk that another backup of this name stopped on.
-    leftovers::removeVolumeParts(next);
-    if (!openVolume(run, next)) {
+    if (m_removableDisks) {
+        VolumeSet::settle(run.archiveName);
+    }
+    if (!openVolume(run)) {
         fail(beCannotWriteArchive);
         return;
     }
     run.chunkInVolume = false;
 }
 
-bool TBackupFile::openVolume(BackupRun& run, const QString& name)
+bool TBackupFile::openVolume(BackupRun& run)
 {
-    run.volumeName = name;
-    run.volume = std::make_unique<QFile>(leftovers::volumePartName(name));
-    if (!run.volume->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!run.set) {
+        run.set = std::make_unique<VolumeSet>(run.archiveName, !m_removableDisks);
+    }
+    run.volumePart = volumeset::partName(
+        volumeset::volumeName(QFileInfo(run.archiveName).absoluteFilePath(), run.volumeNumber));
+    const int handle = run.set->createPart(run.volumeNumber);
+    run.volume = std::make_unique<QFile>();
+    if (handle < 0 ||
+        !run.volume->open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (handle >= 0) {
+            ::close(handle);
+        }
         run.volume.reset();
         run.archive = nullptr;
         return false;
@@ -649,67 +662,49 @@ bool TBackupFile::openVolume(BackupRun& run, const QString& name)
     return true;
 }
 
-bool TBackupFile::completeVolume(BackupRun& run)
+bool TBackupFile::completeVolume(BackupRun& run, bool last)
 {
     std::unique_ptr<QFile> part = std::move(run.volume);
     run.archive = nullptr;
-    const QString& name = run.volumeName;
-    bool written = part->flush() && filesteps::syncHandle(part->handle(), part->fileName());
+    bool written = part->flush() && filesteps::syncHandle(part->handle(), run.volumePart);
     part->close();
     written = written && part->error() == QFileDevice::NoError;
     if (!written) {
-        filesteps::removeFile(part->fileName());
-        return false;
+        return false; // the set is dropped with the run
     }
-    // An earlier volume of the name swaps places with the new one, so that until the new
-    // one is on the disk under the name it can be swapped back; a file system that cannot
-    // swap (a floppy's) takes the new volume over it.
-    const bool earlier = filesteps::present(name);
-    const bool swapped = earlier && filesteps::exchangeFiles(part->fileName(), name);
-    const bool renamed =
-        swapped || ((!earlier || errno == EINVAL) && filesteps::renameFile(part->fileName(), name));
-    const bool placed = renamed && filesteps::syncFolder(QFileInfo(name).absolutePath());
-    if (!placed && swapped) {
-        filesteps::exchangeFiles(part->fileName(), name);
-    } else if (!placed && renamed && !earlier) {
-        filesteps::removeFile(name);
+    // Volumes in one folder stay parts until the last is written; a volume on a disk of
+    // its own takes its name before the next disk is asked for.
+    if (!last && !m_removableDisks) {
+        return true;
     }
-    // The new volume that failed, or the earlier one it replaced; a backup of this name or
-    // the tool's start removes what cannot be removed now.
-    if (!renamed || swapped) {
-        filesteps::removeFile(part->fileName());
-    }
-    return placed;
+    const bool in = run.set->commit();
+    run.set.reset();
+    return in;
 }
 
 void TBackupFile::dropVolume(BackupRun& run)
 {
-    if (!run.volume) {
-        return;
+    if (run.volume) {
+        run.volume->close();
+        run.volume.reset();
     }
-    run.volume->close();
-    filesteps::removeFile(run.volume->fileName());
-    run.volume.reset();
     run.archive = nullptr;
+    run.set.reset();
 }
 
 namespace
 {
 
-// The part of a volume a stopped backup left: only a regular file named after a volume of
-// an archive (".bck" or three digits), never a user's file that merely ends so.
-SettleResult removeStrayParts(const QString& folder)
+// A backup's volume sets, settled before anything else: until then a part may hold the
+// earlier archive.
+SettleResult settleVolumeSets(const QString& folder)
 {
-    const QRegularExpression volumePart(QStringLiteral("^.+\\.(bck|[0-9]{3})\\.savrel-part$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        if (volumePart.match(name).hasMatch()) {
-            filesteps::removeFile(dir.filePath(name));
-        }
+    SettleResult settled;
+    bool foreign = false;
+    if (!VolumeSet::settleFolder(folder, &settled.path, &foreign)) {
+        settled.block = foreign ? SettleResult::Block::Foreign : SettleResult::Block::Failed;
     }
-    return {};
+    return settled;
 }
 
 } // namespace
@@ -717,7 +712,7 @@ SettleResult removeStrayParts(const QString& folder)
 SettleResult TBackupFile::CleanUpLeftovers(const QString& folder)
 {
     // Each record a stopped run leaves is settled on its own; the first in the way is told.
-    for (const auto settle : {&RestoreRecord::settleLeftovers, &removeStrayParts}) {
+    for (const auto settle : {&settleVolumeSets, &RestoreRecord::settleLeftovers}) {
         const SettleResult settled = settle(folder);
         if (!settled) {
             return settled;
@@ -780,6 +775,13 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     run.workers = m_workerCount;
     const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
     if (onStream ? m_restoreStream == nullptr : !QFileInfo(archiveName).isFile()) {
+        return false;
+    }
+    // Volumes of a backup stopped while they took their names are a mix of two archives
+    // until the set is settled.
+    if (!onStream && !VolumeSet::settle(archiveName)) {
+        m_errorCode = beCannotReadArchive;
+        ReportError(m_errorCode);
         return false;
     }
 
@@ -873,7 +875,8 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
                         fail(beCannotReadFile);
                         break;
                     }
-                    if (!QDir().mkdir(missing)) {
+                    // The record, made by the first note, may have made the folder already.
+                    if (!QDir().mkdir(missing) && !QFileInfo(missing).isDir()) {
                         break;
                     }
                 }

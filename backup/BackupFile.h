@@ -105,6 +105,12 @@ public:
     void setRestoreFullPath(bool on) { m_restoreFullPath = on; }
     bool SaveFileID() const { return m_saveFileId; }
     void setSaveFileID(bool on) { m_saveFileId = on; }
+    // Whether each volume goes on a disk of its own, changed at the disk prompt (floppies).
+    // Then each volume takes its name as soon as it is complete, before the next disk is
+    // asked for; otherwise the volumes are written into one folder and replace the earlier
+    // archive of the name whole, once the last is written. False by default.
+    bool RemovableDisks() const { return m_removableDisks; }
+    void setRemovableDisks(bool on) { m_removableDisks = on; }
 
     // Threads that deflate and inflate blocks; 0, the default, means one per core the
     // process may use. The archive's bytes are the same for any count.
@@ -118,10 +124,13 @@ public:
 
     // Stores every file matched by `patterns` (a path with a file name or mask,
     // optionally followed by " /s" for its subfolders too) into the archive `archiveName`.
-    // True when the end record was written. Each volume is written beside its name and
-    // takes it when complete, so a backup that fails or stops leaves an earlier archive of
-    // that name as it was, apart from the volumes it completed. Throws EBackupError only
-    // when an entry name cannot be written.
+    // True when the end record was written. Each volume is written beside its name; in one
+    // folder they all take their names once the last is written, replacing the earlier
+    // archive of that name whole (its further volumes too), so a backup that fails or
+    // stops leaves that archive as it was. With RemovableDisks each volume takes its name
+    // when complete. What a killed backup left is settled by the next backup of the name,
+    // a restore of it, or CleanUpLeftovers. Throws EBackupError only when an entry name
+    // cannot be written.
     bool BackupFiles(const QStringList& patterns, const QString& archiveName);
 
     // Restores the archive whose first volume is `archiveName` into `destination` (a
@@ -137,11 +146,12 @@ public:
     // the archive is unreadable outside a file being written.
     bool RestoreArchive(const QString& archiveName, const QString& destination);
 
-    // Finishes or undoes a restore into `folder` that was stopped part-way (the process
-    // killed, the machine off), and removes what stopped restores and backups left there
-    // and their records name. Every restore does it first; the tool does it at its start.
-    // False, with the record in the way, when one could not be settled: a record that is
-    // not this program's is left as it is; one of its own is tried again the next time.
+    // Finishes or undoes a restore or a backup into `folder` that was stopped part-way (the
+    // process killed, the machine off), and removes what stopped restores and backups left
+    // there and their records name. Every restore does it first; the tool does it at its
+    // start. False, with the record in the way, when one could not be settled: a record
+    // that is not this program's is left as it is; one of its own is tried again the next
+    // time.
     static SettleResult CleanUpLeftovers(const QString& folder);
 
     // 100 - segment bytes * 100 / input bytes (truncated), 0 when nothing was read.
@@ -173,8 +183,9 @@ private:
     void nextVolume(RestoreRun& run, const QByteArray& record);
     void finishFile(RestoreRun& run);
     void replaceTargets(RestoreRun& run);
-    bool openVolume(BackupRun& run, const QString& name);
-    bool completeVolume(BackupRun& run);
+    bool openVolume(BackupRun& run);
+    // `last`: the archive's end record is written.
+    bool completeVolume(BackupRun& run, bool last);
     void dropVolume(BackupRun& run);
     void dropStaged(RestoreRun& run);
     bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;
@@ -191,6 +202,7 @@ private:
     bool m_setArchiveFlag = false;
     bool m_restoreFullPath = false;
     bool m_saveFileId = false;
+    bool m_removableDisks = false;
     int m_workerCount = 0;
     QIODevice* m_backupStream = nullptr;
     QIODevice* m_restoreStream = nullptr;

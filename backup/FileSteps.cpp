@@ -26,8 +26,14 @@ Hook& hook()
 
 bool allowed(Step step, const QString& path)
 {
-    if (hook() && !hook()(step, path)) {
-        errno = EIO;
+    if (!hook()) {
+        return true;
+    }
+    errno = 0;
+    if (!hook()(step, path)) {
+        if (errno == 0) {
+            errno = EIO;
+        }
         return false;
     }
     return true;
@@ -74,8 +80,22 @@ bool renameFile(const QString& from, const QString& to)
 
 bool exchangeFiles(const QString& from, const QString& to)
 {
-    return allowed(Step::Rename, to) && ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD,
-                                                    native(to).constData(), RENAME_EXCHANGE) == 0;
+    return allowed(Step::Exchange, to) && ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD,
+                                                      native(to).constData(), RENAME_EXCHANGE) == 0;
+}
+
+bool cannotExchange(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+int createFile(const QString& path)
+{
+    if (!allowed(Step::Create, path)) {
+        return -1;
+    }
+    return ::open(native(path).constData(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
 }
 
 bool removeFile(const QString& path)

@@ -12,10 +12,11 @@
 namespace filesteps
 {
 
-enum class Step { Rename, Remove, OpenForSync, Sync, SyncFolder };
+enum class Step { Rename, Remove, OpenForSync, Sync, SyncFolder, Exchange, Create };
 
 // Called before each step with the path it acts on; false makes the step fail without
-// doing it (errno EIO). Without a hook every step runs.
+// doing it, with the errno the hook set, or EIO when it set none. Without a hook every
+// step runs.
 using Hook = std::function<bool(Step step, const QString& path)>;
 void setHook(Hook hook);
 
@@ -27,9 +28,14 @@ QStringList missingFolders(const QString& folder);
 
 // Replaces `to` when it exists.
 bool renameFile(const QString& from, const QString& to);
-// Swaps the files of the two names at once (a Rename step); false with errno EINVAL where
-// the file system cannot.
+// Swaps the files of the two names at once; false with errno EINVAL, ENOSYS, EOPNOTSUPP
+// or ENOTSUP where the file system or the kernel cannot (see cannotExchange).
 bool exchangeFiles(const QString& from, const QString& to);
+// Whether `error`, set by a failed exchangeFiles, says only that swapping is not offered.
+bool cannotExchange(int error);
+// Makes `path` as a new, empty regular file, never through a link or over anything there,
+// and returns its open write handle, or -1.
+int createFile(const QString& path);
 // A file that is not there counts as removed.
 bool removeFile(const QString& path);
 // Opens the closed file `path` and puts its bytes on the disk.

@@ -25,7 +25,6 @@ namespace
 
 const QLatin1String kStagedMark(".savrel-new-");
 const QLatin1String kAsideMark(".savrel-old-");
-const QLatin1String kPartMark(".savrel-part");
 // The journals a restore moves aside with their database.
 const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 // The random part freeName() gives a name: base 36 of a number below 0x1000000.
@@ -511,31 +510,6 @@ QString stagedName(const QString& target)
 QString asideName(const QString& live)
 {
     return freeName(live, kAsideMark);
-}
-
-QString volumePartName(const QString& volume)
-{
-    return volume + kPartMark;
-}
-
-bool removeVolumeParts(const QString& archive)
-{
-    const QFileInfo info(archive);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString base = dot >= 0 ? name.left(dot) : name;
-    const QRegularExpression further(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(base) + QStringLiteral("\\.[0-9]{3}") +
-        QRegularExpression::escape(kPartMark)));
-    const QDir folder = info.absoluteDir();
-    bool removed = true;
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : names) {
-        if (entry == name + kPartMark || further.match(entry).hasMatch()) {
-            removed = filesteps::removeFile(folder.filePath(entry)) && removed;
-        }
-    }
-    return removed;
 }
 
 } // namespace leftovers

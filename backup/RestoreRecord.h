@@ -16,11 +16,6 @@ namespace leftovers
 QString stagedName(const QString& target);
 // "<live>.savrel-old-<random>": a live file moved out of the way of the restored one.
 QString asideName(const QString& live);
-// "<volume>.savrel-part": a backup volume until it is complete; then, for a moment, the
-// earlier volume it took the name from.
-QString volumePartName(const QString& volume);
-// Removes what stopped backups into `archive` left beside each of its volumes.
-bool removeVolumeParts(const QString& archive);
 
 } // namespace leftovers
 

@@ -267,8 +267,10 @@ void Tback::BitBtn1Click()
         MessageBox(QStringLiteral("驱动器 A 是软盘驱动器 - 请插入一张空的软盘！"),
                    QStringLiteral("信息提示"), MsgIcon::Information);
         BackupFile1.setMaxSize(kFloppySize);
+        BackupFile1.setRemovableDisks(true);
     } else {
         BackupFile1.setMaxSize(0);
+        BackupFile1.setRemovableDisks(false);
     }
     BackupFile1.setBackupTitle(kBackupTitle);
     BackupFile1.setBackupMode(TBackupMode::bmAll);

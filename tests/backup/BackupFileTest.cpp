@@ -307,19 +307,32 @@ TEST_F(BackupFileTest, TinyVolumesStillFinish)
 }
 
 // A cancelled disk prompt stops a backup (no end record) and a restore (target untouched).
+// On disks of their own the volumes before the prompt stay; in one folder nothing of the
+// stopped backup does.
 TEST_F(BackupFileTest, CancelledDiskPromptStopsBothWays)
 {
     writeFile(path(QStringLiteral("src/big.bin")), randomBytes(60000), kBackupFileDate);
     backup.setMaxSize(40000);
     backup.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = false; };
-    EXPECT_FALSE(
-        backup.BackupFiles({path(QStringLiteral("src/big.bin"))}, path(QStringLiteral("a.bck"))));
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("a.002"))));
-    const Layout cut = parse({readFile(path(QStringLiteral("a.bck")))});
-    ASSERT_TRUE(cut.ok) << cut.problem.toStdString();
-    EXPECT_EQ(cut.volumes[0].continuation, QByteArray("NEXT:DISK002"));
-    EXPECT_FALSE(cut.volumes[0].endRecord);
-    EXPECT_TRUE(errors.empty());
+    for (const bool removable : {true, false}) {
+        SCOPED_TRACE(removable ? "removable disks" : "one folder");
+        QFile::remove(path(QStringLiteral("a.bck")));
+        backup.setRemovableDisks(removable);
+        EXPECT_FALSE(backup.BackupFiles({path(QStringLiteral("src/big.bin"))},
+                                        path(QStringLiteral("a.bck"))));
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("a.002"))));
+        EXPECT_TRUE(errors.empty());
+        if (!removable) {
+            EXPECT_EQ(filesBelow(root()), QStringList{QStringLiteral("src/big.bin")});
+            continue;
+        }
+        EXPECT_EQ(filesBelow(root()),
+                  (QStringList{QStringLiteral("a.bck"), QStringLiteral("src/big.bin")}));
+        const Layout cut = parse({readFile(path(QStringLiteral("a.bck")))});
+        ASSERT_TRUE(cut.ok) << cut.problem.toStdString();
+        EXPECT_EQ(cut.volumes[0].continuation, QByteArray("NEXT:DISK002"));
+        EXPECT_FALSE(cut.volumes[0].endRecord);
+    }
 
     backup.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
     ASSERT_TRUE(

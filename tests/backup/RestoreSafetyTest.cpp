@@ -684,6 +684,8 @@ TEST_F(RestoreSafetyTest, BackupLeavesTheEarlierArchiveUnlessItCompletes)
             EXPECT_TRUE(backup());
         }
         EXPECT_EQ(filesBelow(out), alone);
-        EXPECT_EQ(readFile(archive), byStart ? left : complete);
+        // A start undoes a backup killed before its archive was recorded as in place.
+        const QByteArray settled = readFile(archive);
+        EXPECT_TRUE(byStart ? settled == old || settled == left : settled == complete);
     }
 }

@@ -1,0 +1,358 @@
+#include "ArchiveTestKit.h"
+
+#include "backup/BackupFile.h"
+#include "backup/VolumeSet.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+using namespace archivekit;
+
+namespace
+{
+
+const QDateTime kSetDate(QDate(2023, 5, 17), QTime(10, 20, 30));
+// Two stored blocks a volume: 100000 random bytes take four volumes, 80000 take three.
+constexpr qint32 kSetVolumeSize = 40000;
+
+using VolumeBytes = std::vector<QByteArray>;
+
+// Backups of one database file into "out/a.bck", over an earlier, longer archive of it.
+class VolumeSetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        QDir().mkpath(out());
+        m_oldData = randomBytes(100000, 3);
+        m_newData = randomBytes(80000, 4);
+        writeFile(source(), m_oldData, kSetDate);
+        ASSERT_TRUE(backup());
+        m_old = volumesIn(out());
+        ASSERT_EQ(m_old.size(), 4u);
+        writeFile(source(), m_newData, kSetDate);
+    }
+
+    QString path(const QString& relative) const { return m_temp.filePath(relative); }
+    QString out() const { return path(QStringLiteral("out")); }
+    QString archive() const { return path(QStringLiteral("out/a.bck")); }
+    QString source() const { return path(QStringLiteral("src/qoru_data.mdb")); }
+    static QString volumeFile(int n)
+    {
+        return n == 1 ? QStringLiteral("a.bck") : QStringLiteral("a.%1").arg(n, 3, 10, QChar(u'0'));
+    }
+    static QStringList namesOf(size_t count)
+    {
+        QStringList names;
+        for (size_t n = 1; n <= count; ++n) {
+            names.append(volumeFile(int(n)));
+        }
+        names.sort();
+        return names;
+    }
+
+    // The volumes in `folder` from the first on, as far as they go.
+    static VolumeBytes volumesIn(const QString& folder)
+    {
+        VolumeBytes found;
+        for (int n = 1; QFileInfo::exists(folder + u'/' + volumeFile(n)); ++n) {
+            found.push_back(readFile(folder + u'/' + volumeFile(n)));
+        }
+        return found;
+    }
+
+    // The backup as the tool runs it, without assertions, so that it can run in a child.
+    bool backup() const
+    {
+        TBackupFile component;
+        component.OnError = [](TBackupFile&, int, const QString&) {};
+        component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+        component.setMaxSize(kSetVolumeSize);
+        try {
+            return component.BackupFiles({source()}, archive());
+        } catch (const EBackupError&) {
+            return false;
+        }
+    }
+
+    // What a restore of the archive left in "out" gives.
+    QByteArray restored() const
+    {
+        const QString dest = path(QStringLiteral("dest"));
+        QDir(dest).removeRecursively();
+        TBackupFile restore;
+        restore.OnError = [](TBackupFile&, int, const QString&) {};
+        restore.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+        try {
+            if (!restore.RestoreArchive(archive(), dest)) {
+                return "FAILED";
+            }
+        } catch (const EBackupError&) {
+            return "RAISED";
+        }
+        return readFile(dest + QStringLiteral("/qoru_data.mdb"));
+    }
+
+    void layOld() const
+    {
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        for (size_t i = 0; i < m_old.size(); ++i) {
+            writeFile(out() + u'/' + volumeFile(int(i) + 1), m_old[i]);
+        }
+    }
+
+    // The folder holds the earlier set or `complete` whole and nothing else, and a restore
+    // gives the file that set holds.
+    void expectWhole(const VolumeBytes& complete) const
+    {
+        const VolumeBytes left = volumesIn(out());
+        const bool isOld = left == m_old;
+        EXPECT_TRUE(isOld || left == complete) << left.size() << " volumes";
+        EXPECT_EQ(filesBelow(out()), namesOf(left.size()));
+        EXPECT_EQ(restored(), isOld ? m_oldData : m_newData);
+    }
+
+    QTemporaryDir m_temp;
+    QByteArray m_oldData;
+    QByteArray m_newData;
+    VolumeBytes m_old;
+};
+
+} // namespace
+
+// A three-volume backup over a four-volume archive of its name that fails at any of its
+// file steps, or is killed at any of them, leaves the earlier archive whole or the new one
+// whole (never a fourth volume of the earlier one beside the new three), and once the tool
+// has started again or the next backup has run, nothing else in the folder.
+TEST_F(VolumeSetTest, SeveralVolumesReplaceTheEarlierArchiveWholeOrNotAtAll)
+{
+    layOld();
+    int steps = 0;
+    {
+        const StepFault count;
+        ASSERT_TRUE(backup());
+        steps = count.steps();
+    }
+    const VolumeBytes complete = volumesIn(out());
+    ASSERT_EQ(complete.size(), 3u);
+    EXPECT_EQ(filesBelow(out()), namesOf(3));
+    EXPECT_EQ(restored(), m_newData);
+
+    for (int k = 1; k <= steps; ++k) {
+        SCOPED_TRACE(testing::Message() << "step " << k << " of " << steps << " fails");
+        layOld();
+        bool done = false;
+        {
+            const StepFault fault(k);
+            done = backup();
+            if (!fault.failedRemoving()) {
+                EXPECT_FALSE(done);
+            }
+        }
+        // A removal that failed after the new set was in may leave an earlier fourth volume
+        // until the next start.
+        const VolumeBytes left = volumesIn(out());
+        EXPECT_TRUE(done ? VolumeBytes(left.begin(), left.begin() + qMin<size_t>(3, left.size())) ==
+                               complete
+                         : left == m_old);
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        expectWhole(complete);
+        EXPECT_EQ(volumesIn(out()), done ? complete : m_old);
+    }
+    // The last kill comes after every step.
+    for (int k = 1; k <= steps + 1; ++k) {
+        const bool byStart = k % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "killed before step " << k << " of " << steps
+                                        << (byStart ? ", then started" : ", then backed up"));
+        layOld();
+        EXPECT_EQ(stoppedAt(k, [&] { backup(); }), k <= steps);
+        if (byStart) {
+            EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        } else {
+            EXPECT_TRUE(backup());
+            EXPECT_EQ(volumesIn(out()), complete);
+        }
+        expectWhole(complete);
+    }
+    // A restore of a set stopped half-way settles it first.
+    for (int k = 1; k <= steps; ++k) {
+        SCOPED_TRACE(testing::Message() << "killed before step " << k << ", then restored");
+        layOld();
+        stoppedAt(k, [&] { backup(); });
+        const QByteArray data = restored();
+        EXPECT_TRUE(data == m_oldData || data == m_newData);
+        expectWhole(complete);
+    }
+}
+
+// Where two names cannot be swapped at once, the earlier volume steps aside under a name of
+// its own instead; any other failure of the swap leaves the earlier archive.
+TEST_F(VolumeSetTest, SwapFallsBackWhereTheFileSystemCannotSwap)
+{
+    struct Case {
+        int error;
+        bool backedUp;
+    };
+    const Case cases[] = {{EINVAL, true},  {ENOSYS, true}, {EOPNOTSUPP, true},
+                          {ENOTSUP, true}, {EIO, false},   {EACCES, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "swap fails with errno " << c.error);
+        layOld();
+        filesteps::setHook([&c](filesteps::Step step, const QString&) {
+            if (step == filesteps::Step::Exchange) {
+                errno = c.error;
+                return false;
+            }
+            return true;
+        });
+        const bool done = backup();
+        filesteps::setHook({});
+        EXPECT_EQ(done, c.backedUp);
+        EXPECT_EQ(volumesIn(out()).size(), c.backedUp ? 3u : 4u);
+        expectWhole(volumesIn(out()));
+    }
+}
+
+// A name beside the archive that this program did not make is never written through, taken
+// or removed: a planted part (a link to a user's file, or a file), with or without its
+// removal failing, and a user's own file whose name only ends like a part.
+TEST_F(VolumeSetTest, PartsItDidNotMakeAreLeftAlone)
+{
+    const QString victim = path(QStringLiteral("elsewhere/letter.txt"));
+    const QString notes = out() + QStringLiteral("/my notes.savrel-part");
+    const QString part = volumeset::partName(archive());
+    struct Case {
+        const char* what;
+        bool link;
+        bool removalFails;
+    };
+    const Case cases[] = {{"a link", true, false},
+                          {"a link that cannot be removed", true, true},
+                          {"a file", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layOld();
+        writeFile(victim, "A USER'S LETTER");
+        writeFile(notes, "MY NOTES");
+        if (c.link) {
+            ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(),
+                                QFile::encodeName(part).constData()),
+                      0);
+        } else {
+            writeFile(part, "SOMEONE'S FILE");
+        }
+        if (c.removalFails) {
+            filesteps::setHook([](filesteps::Step step, const QString&) {
+                return step != filesteps::Step::Remove;
+            });
+        }
+        EXPECT_FALSE(backup());
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        filesteps::setHook({});
+        EXPECT_EQ(readFile(victim), QByteArray("A USER'S LETTER"));
+        EXPECT_EQ(readFile(notes), QByteArray("MY NOTES"));
+        EXPECT_TRUE(filesteps::present(part));
+        if (!c.link) {
+            EXPECT_EQ(readFile(part), QByteArray("SOMEONE'S FILE"));
+        }
+        EXPECT_EQ(volumesIn(out()), m_old);
+        QFile::remove(part);
+        QFile::remove(notes);
+    }
+}
+
+// A set record that names anything but this archive's own volumes and parts, or is not a
+// small regular file, is left as it is with everything it names, and reported; a real one
+// cut at any line is settled.
+TEST_F(VolumeSetTest, ForeignSetRecordsAreLeftAsTheyAre)
+{
+    const QString record = archive() + QLatin1String(VolumeSet::kMark);
+    const QString other = path(QStringLiteral("other"));
+    const QString part = volumeset::partName(archive());
+    struct Case {
+        const char* what;
+        QByteArray lines;
+    };
+    const Case cases[] = {
+        {"a path outside", "{\"part\":\"../other/a.bck\"}\n"},
+        {"an absolute path", "{\"part\":\"" + QFile::encodeName(other) + "/a.bck\"}\n"},
+        {"another archive's volume", "{\"part\":\"b.bck\"}\n"},
+        {"a name that only starts like a volume", "{\"part\":\"a.0021\"}\n"},
+        {"an empty name", "{\"part\":\"\"}\n"},
+        {"a line it never writes", "{\"part\":\"a.bck\"}\n{\"remove\":\"a.002\"}\n"},
+        {"in before the swap", "{\"part\":\"a.bck\"}\n{\"in\":true}\n"},
+        {"a volume with no part", "{\"volume\":\"a.002\",\"new\":\"5\",\"old\":\"0\"}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layOld();
+        QDir(other).removeRecursively();
+        writeFile(other + QStringLiteral("/a.bck.savrel-part"), "OTHER");
+        writeFile(part, "NAMED PART");
+        writeFile(record, "{\"part\":\"a.bck\"}\n" + c.lines);
+        EXPECT_FALSE(TBackupFile::CleanUpLeftovers(out()));
+        EXPECT_FALSE(backup());
+        EXPECT_EQ(readFile(record), "{\"part\":\"a.bck\"}\n" + c.lines);
+        EXPECT_EQ(readFile(part), QByteArray("NAMED PART"));
+        EXPECT_EQ(readFile(other + QStringLiteral("/a.bck.savrel-part")), QByteArray("OTHER"));
+        EXPECT_EQ(volumesIn(out()), m_old);
+    }
+    // Not a regular file: a link to a real record elsewhere, and a FIFO.
+    layOld();
+    writeFile(part, "NAMED PART");
+    writeFile(other + QStringLiteral("/record"), "{\"part\":\"a.bck\"}\n");
+    ASSERT_EQ(::symlink(QFile::encodeName(other + QStringLiteral("/record")).constData(),
+                        QFile::encodeName(record).constData()),
+              0);
+    EXPECT_FALSE(TBackupFile::CleanUpLeftovers(out()));
+    EXPECT_EQ(readFile(part), QByteArray("NAMED PART"));
+    QFile::remove(record);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+    EXPECT_FALSE(TBackupFile::CleanUpLeftovers(out()));
+    EXPECT_FALSE(backup());
+    EXPECT_EQ(readFile(part), QByteArray("NAMED PART"));
+    EXPECT_EQ(volumesIn(out()), m_old);
+}
+
+// A restore with the stored paths into a destination that is not there yet restores every
+// file, the first one too.
+TEST(RestoreFullPathTest, RestoresEveryFileIntoAMissingDestination)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QStringList sources{temp.filePath(QStringLiteral("src/one.txt")),
+                              temp.filePath(QStringLiteral("src/deeper/two.txt"))};
+    for (const QString& source : sources) {
+        writeFile(source, QFileInfo(source).fileName().toUtf8(), kSetDate);
+    }
+    for (qsizetype count = 1; count <= sources.size(); ++count) {
+        SCOPED_TRACE(testing::Message() << count << " files");
+        const QString archive = temp.filePath(QStringLiteral("a%1.bck").arg(count));
+        TBackupFile backup;
+        ASSERT_TRUE(backup.BackupFiles(sources.mid(0, count), archive));
+        const QString dest = temp.filePath(QStringLiteral("dest%1/below").arg(count));
+        TBackupFile restore;
+        restore.setRestoreFullPath(true);
+        ASSERT_TRUE(restore.RestoreArchive(archive, dest));
+        EXPECT_EQ(restore.ProcessedCount(), count);
+        for (qsizetype i = 0; i < count; ++i) {
+            // The stored path below its root.
+            const QString below =
+                dest + u'/' + QFileInfo(sources[i]).absoluteFilePath().toLower().mid(1);
+            EXPECT_EQ(readFile(below), QFileInfo(sources[i]).fileName().toUtf8());
+        }
+        EXPECT_EQ(filesBelow(dest).size(), count);
+    }
+}
