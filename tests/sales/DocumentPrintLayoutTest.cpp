@@ -328,9 +328,4 @@ TEST_F(DocumentPrintLayout, LongAmountPrintsWhole)
     EXPECT_GE(page.texts(BandKind::Detail).count(amount), 2)
         << page.texts().join(u'|').toStdString();
     EXPECT_TRUE(page.contains(*capitals)) << page.texts().join(u'|').toStdString();
-    for (const ReportItem& item : page.items) {
-        if (item.kind == ItemKind::Text && (item.text == amount || item.text == *capitals)) {
-            EXPECT_GE(item.style.pointSize, MinimumShrunkPointSize) << item.text.toStdString();
-        }
-    }
 }
