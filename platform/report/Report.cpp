@@ -253,8 +253,8 @@ void ReportLayout::placeText(const QRectF& rect, const QString& text, const Text
     item.band = m_bandKind;
     item.bandIndex = m_bandIndex;
     item.rect = rect;
-    item.text = m_fitter.fit(text, style, rect.size());
-    item.style = style;
+    item.style = m_fitter.fittingStyle(text, style, rect.size());
+    item.text = m_fitter.fit(text, item.style, rect.size());
     page.items.push_back(std::move(item));
 }
 
@@ -280,7 +280,9 @@ void ReportLayout::fillPageCounts()
     for (const Waiting& waiting : m_waiting) {
         ReportItem& item = m_pages[waiting.page].items[waiting.item];
         m_pageNumber = int(waiting.page) + 1;
-        item.text = m_fitter.fit(waiting.element->textIn(*this), item.style, item.rect.size());
+        const QString text = waiting.element->textIn(*this);
+        item.style = m_fitter.fittingStyle(text, item.style, item.rect.size());
+        item.text = m_fitter.fit(text, item.style, item.rect.size());
     }
 }
 

@@ -6,12 +6,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
 
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -43,16 +45,11 @@ public:
         }
         QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
         dialog.setWindowTitle(QStringLiteral("打印预览"));
-        // The operator may change the paper in the window: lay the report out again
-        // for it, at the same print moment.
+        // The operator may change the paper in the window: the request lays the report
+        // out again for it, at the same print moment.
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&report, &pages](QPrinter* target) {
-                             if (target->pageLayout().isEquivalentTo(pages.pageLayout)) {
-                                 paintOn(*target, pages);
-                             } else {
-                                 paintOn(*target,
-                                         report.render(pages.printedAt, target->pageLayout()));
-                             }
+                             PaintPreviewRequest(*target, report, pages);
                          });
         dialog.resize(1000, 760);
         dialog.exec();
@@ -73,6 +70,24 @@ public:
 ReportHost* installedHost = nullptr;
 
 } // namespace
+
+void PaintPreviewRequest(QPrinter& target, const Report& report, const RenderedReport& pages)
+{
+    // The window's own pages paint on a picture engine; a print to a file writes a PDF.
+    const QPaintEngine* engine = target.paintEngine();
+    const bool pdfFile = target.outputFormat() == QPrinter::PdfFormat &&
+                         !target.outputFileName().isEmpty() && engine &&
+                         engine->type() == QPaintEngine::Pdf;
+    std::optional<RenderedReport> relaid;
+    if (!target.pageLayout().isEquivalentTo(pages.pageLayout)) {
+        relaid = report.render(pages.printedAt, target.pageLayout());
+    }
+    const RenderedReport& painted = relaid ? *relaid : pages;
+    if (paintOn(target, painted) && pdfFile) {
+        // Qt's PDF printer leaves the same text maps as our own writer does.
+        fixPdfFileText(target.outputFileName(), painted);
+    }
+}
 
 QString ProposedPdfPath(const QString& documentName)
 {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class QPrinter;
 class Report;
 
 // Where a rendered report goes to be seen or printed. Every preview and print
@@ -22,6 +23,12 @@ public:
     // the printer did not take the job.
     virtual bool print(const Report& report, const RenderedReport& pages) = 0;
 };
+
+// What the preview window paints when it asks for the report on its printer: its own
+// pages, the printer's, or a PDF file the operator chose, laid out again when the
+// operator changed the paper. A PDF file gets its text fixed (fixPdfFileText) where
+// the operator chose it.
+void PaintPreviewRequest(QPrinter& target, const Report& report, const RenderedReport& pages);
 
 // The file a print to PDF proposes for a document name: the name with ".pdf" in the
 // documents folder, or in the home folder where there is no documents folder.

@@ -1,10 +1,12 @@
 #include "report/ReportOutput.h"
 
+#include "report/PdfText.h"
 #include "report/ReportPages.h"
 #include "report/ReportText.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArrayView>
+#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QSaveFile>
 #include <QtGui/QPagedPaintDevice>
@@ -30,6 +32,15 @@ Qt::Alignment horizontal(TextAlign align)
         break;
     }
     return Qt::AlignLeft;
+}
+
+// The lines a text item is painted in, one drawing each.
+QStringList paintedLines(const ReportItem& item)
+{
+    if (item.text.isEmpty()) {
+        return {};
+    }
+    return item.style.wordWrap ? item.text.split(u'\n') : QStringList{item.text};
 }
 
 class PagePainter
@@ -93,7 +104,7 @@ private:
         } else {
             const double step = m_painter.fontMetrics().lineSpacing();
             double y = where.top();
-            for (const QString& line : item.text.split(u'\n')) {
+            for (const QString& line : paintedLines(item)) {
                 m_painter.drawText(QRectF(where.left(), y, where.width(), step),
                                    int(align | Qt::AlignTop | Qt::TextSingleLine), line);
                 y += step;
@@ -302,8 +313,54 @@ bool writeReportPdf(const RenderedReport& report, const QString& path)
         paintReportPages(painter, writer, report);
         painter.end();
     }
-    fixPdfTextMaps(bytes);
+    fixPdfText(bytes, report);
 
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void fixPdfText(QByteArray& pdf, const RenderedReport& report)
+{
+    fixPdfTextMaps(pdf);
+    std::vector<QStringList> drawn;
+    for (const ReportPage& page : report.pages) {
+        QStringList lines;
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ItemKind::Text) {
+                for (const QString& line : paintedLines(item)) {
+                    if (!line.isEmpty()) {
+                        lines.append(line);
+                    }
+                }
+            }
+        }
+        drawn.push_back(lines);
+    }
+    completePdfTextMaps(pdf, drawn);
+}
+
+bool fixPdfFileText(const QString& path, const RenderedReport& report)
+{
+    QByteArray bytes;
+    {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        bytes = in.readAll();
+    }
+    const QByteArray before = bytes;
+    fixPdfText(bytes, report);
+    if (bytes == before) {
+        return true;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;

@@ -72,6 +72,30 @@ const ReportTextFitter::Metrics& ReportTextFitter::metrics(const TextStyle& styl
     return m_cache.back();
 }
 
+TextStyle ReportTextFitter::fittingStyle(const QString& text, const TextStyle& style,
+                                         const QSizeF& box)
+{
+    if (!style.shrinkToFit || style.wordWrap || text.isEmpty()) {
+        return style;
+    }
+    const double width = toPixels(box.width());
+    const QString line = singleLine(text);
+    const double advance = metrics(style).metrics.horizontalAdvance(line);
+    if (advance <= width) {
+        return style;
+    }
+    TextStyle smaller = style;
+    const double size = reportFont(style).pointSizeF();
+    // Widths grow about in step with the size; step down from the estimate until it fits.
+    smaller.pointSize = std::floor(size * width / advance * 10.0) / 10.0;
+    while (smaller.pointSize > MinimumShrunkPointSize &&
+           metrics(smaller).metrics.horizontalAdvance(line) > width) {
+        smaller.pointSize = std::round(smaller.pointSize * 10.0 - 1.0) / 10.0;
+    }
+    smaller.pointSize = std::max(smaller.pointSize, MinimumShrunkPointSize);
+    return smaller;
+}
+
 QString ReportTextFitter::fit(const QString& text, const TextStyle& style, const QSizeF& box)
 {
     if (text.isEmpty()) {

@@ -25,6 +25,10 @@ public:
     // The text as it prints in a box of the given size (mm): one line cut with
     // "…", or with word wrap the lines that fit, joined by '\n'.
     QString fit(const QString& text, const TextStyle& style, const QSizeF& box);
+    // The style a text prints in: a shrinking one-line text too long for its box gets
+    // the largest size (in tenths of a point) at which it fits, not below
+    // MinimumShrunkPointSize; any other style comes back as it is.
+    TextStyle fittingStyle(const QString& text, const TextStyle& style, const QSizeF& box);
 
 private:
     struct Metrics {

@@ -24,6 +24,9 @@ struct FrameSides {
     bool operator==(const FrameSides&) const = default;
 };
 
+// The smallest size a shrinking text goes down to.
+inline constexpr double MinimumShrunkPointSize = 4.0;
+
 struct TextStyle {
     double pointSize = 10.5;
     bool bold = false;
@@ -32,6 +35,10 @@ struct TextStyle {
     // On: broken into lines from the top; lines below the box are left out and the
     // last shown line ends with "…".
     bool wordWrap = false;
+    // With one line: a text too long for its box prints in a smaller size, down to
+    // MinimumShrunkPointSize, so that it prints whole (figures, amounts); only below
+    // that is it cut. The page model's style holds the size it prints in.
+    bool shrinkToFit = false;
     FrameSides frame{};
     double framePen = 0.2; // mm
 

@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtPrintSupport/QPrinter>
 
 namespace
 {
@@ -417,6 +420,68 @@ TEST(ReportPdf, ChineseTextsReadBackFromTheFile)
           QStringLiteral("第2页 共2页"), QStringLiteral("本表结束")}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
+    }
+}
+
+// The text pdftotext reads out of a PDF file, or nullopt when pdftotext is missing.
+std::optional<QString> extractedText(const QString& path)
+{
+    const QString extractor = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (extractor.isEmpty()) {
+        return std::nullopt;
+    }
+    QProcess process;
+    process.start(extractor, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(60000)) {
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Whatever path writes a PDF file, a reader finds the texts its pages show: figures
+// after Latin letters (shaped into glyphs of their own), and ideographs whose glyphs
+// radicals share, over more than one page.
+TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
+{
+    ProductData data;
+    data.add(QStringLiteral("手机"), QStringLiteral("诺基亚"), QStringLiteral("N95"), 12500);
+    data.add(QStringLiteral("手机"), QStringLiteral("华为"), QStringLiteral("Mate60 Pro"), 1);
+    data.addNumbered(40);
+    data.open();
+    PriceListReport form;
+    form.QRLabel1->setText(QStringLiteral("XSCK20261216-1 工金日户欠人"));
+    form.xi1->setText(QStringLiteral("金额大写:壹佰贰拾伍元整"));
+    form.xi2->setText(QStringLiteral("客户:欠款人"));
+    form.report().setDataSource(&data.source());
+    const RenderedReport pages = form.Render(PrintedAt);
+    ASSERT_EQ(pages.pageCount(), 2);
+
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("导出.pdf"));
+    ASSERT_TRUE(writeReportPdf(pages, written));
+    // The preview window's print to a file, on the printer it hands its request to.
+    const QString printed = dir.filePath(QStringLiteral("打印.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageLayout(pages.pageLayout);
+        PaintPreviewRequest(printer, form.report(), pages);
+    }
+    for (const QString& path : {written, printed}) {
+        SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+        const std::optional<QString> text = extractedText(path);
+        if (!text) {
+            GTEST_SKIP() << "pdftotext is not installed";
+        }
+        for (const QString& expected :
+             {QStringLiteral("XSCK20261216-1 工金日户欠人"), QStringLiteral("N95"),
+              QStringLiteral("Mate60 Pro"), QStringLiteral("金额大写:壹佰贰拾伍元整"),
+              QStringLiteral("客户:欠款人"), QStringLiteral("2024-03-05 09:07:30"),
+              QStringLiteral("型号0040"), QStringLiteral("第2页 共2页")}) {
+            EXPECT_TRUE(text->contains(expected)) << expected.toStdString() << "\n"
+                                                  << text->toStdString();
+        }
     }
 }
 

@@ -10,11 +10,26 @@
 #include "sales/Unitdyxsz2.h"
 #include "stock/Unitdywxz2.h"
 
+#include "documents/DocumentPrint.h"
+
 #include "core/FormRegistry.h"
+#include "core/ShopReportHeader.h"
+#include "core/Unitdm1.h"
 
 #include "report/Report.h"
 #include "report/ReportForm.h"
+#include "report/ReportHost.h"
+#include "report/ReportOutput.h"
 #include "report/ReportPages.h"
+
+#include "data/Money.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtPrintSupport/QPrinter>
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
@@ -180,4 +195,137 @@ TEST_F(DocumentPrintLayout, EveryColumnHeadingPrintsWhole)
         }
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+namespace
+{
+
+// The text pdftotext reads out of a PDF file; empty when it cannot run.
+QString extractedText(const QString& path)
+{
+    const QString extractor = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QProcess process;
+    process.start(extractor, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (extractor.isEmpty() || !process.waitForFinished(60000)) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A stored sale of one line, its header and line rows, and its print values as the
+// browse form reads them.
+struct StoredSale {
+    std::vector<std::pair<QString, QVariant>> header;
+    std::vector<std::pair<QString, QVariant>> line;
+    DocumentPrintValues values;
+};
+
+StoredSale storedSale(const QString& amount)
+{
+    const QString dh = QStringLiteral("XSCK20261216-1");
+    const qlonglong units = Money::fromText(amount).units();
+    StoredSale sale;
+    sale.header = {{QStringLiteral("dh"), dh},
+                   {QStringLiteral("kdrq"), QStringLiteral("2026-12-16")},
+                   {QStringLiteral("kh"), QStringLiteral("金工日人户")},
+                   {QStringLiteral("sh"), QStringLiteral("张三")}};
+    sale.line = {{QStringLiteral("dh"), dh},
+                 {QStringLiteral("ch"), QStringLiteral("860001000000012")},
+                 {QStringLiteral("gg"), QStringLiteral("N95")},
+                 {QStringLiteral("sl"), 1},
+                 {QStringLiteral("dj"), units},
+                 {QStringLiteral("je"), units}};
+    sale.values.number = dh;
+    sale.values.date = QStringLiteral("2026-12-16");
+    sale.values.partner = QStringLiteral("金工日人户");
+    sale.values.due = amount;
+    sale.values.owed = amount;
+    sale.values.handler = QStringLiteral("张三");
+    sale.values.total = amount;
+    sale.values.amount = Money::fromText(amount);
+    return sale;
+}
+
+} // namespace
+
+// The sale's document print and the list print, saved as PDF by the writer and by the
+// preview window's print to a file, read back with the texts their pages show.
+TEST_F(DocumentPrintLayout, PdfFilesReadBackAsPrinted)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "pdftotext is not installed";
+    }
+    const StoredSale sale = storedSale(QStringLiteral("1250"));
+    insert(QStringLiteral("xszwz"), sale.header);
+    insert(QStringLiteral("xszwc"), sale.line);
+    const DocumentPrintValues& values = sale.values;
+    ASSERT_TRUE(FillSalesReport(*Fdyxsz1, values, {}, *DM1->AQxszc));
+    ShopReportHeader(*Fdyxsz2, {Fdyxsz2->QRLabel1, Fdyxsz2->xi1, Fdyxsz2->xi2, Fdyxsz2->xi3},
+                     QStringLiteral("销售出库帐单"), FooterKind::Standard);
+    ASSERT_EQ(reports().previews.size(), 2u);
+
+    struct Case {
+        const RecordingReportHost::Entry* print;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {&reports().previews[0],
+         {QStringLiteral("XSCK20261216-1"), QStringLiteral("N95"),
+          QStringLiteral("860001000000012"), QStringLiteral("销售出库单"),
+          QStringLiteral("金额大写:"), QStringLiteral("壹仟贰佰伍拾圆整"),
+          QStringLiteral("金工日人户"), QStringLiteral("2026-12-16")}},
+        {&reports().previews[1],
+         {QStringLiteral("XSCK20261216-1"), QStringLiteral("销售出库帐单"),
+          QStringLiteral("金工日人户"), QStringLiteral("张三"), QStringLiteral("2026-12-16")}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString written = dir.filePath(QStringLiteral("导出.pdf"));
+        ASSERT_TRUE(writeReportPdf(c.print->pages, written));
+        const QString printed = dir.filePath(QStringLiteral("打印.pdf"));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            printer.setPageLayout(c.print->pages.pageLayout);
+            PaintPreviewRequest(printer, *c.print->report, c.print->pages);
+        }
+        for (const QString& path : {written, printed}) {
+            SCOPED_TRACE(c.expected[1].toStdString() + " " +
+                         QFileInfo(path).fileName().toStdString());
+            const QString text = extractedText(path);
+            const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")));
+            for (const QString& expected : c.expected) {
+                EXPECT_TRUE(words.contains(expected) || text.contains(expected))
+                    << expected.toStdString() << "\n"
+                    << text.toStdString();
+            }
+        }
+    }
+}
+
+// An amount at the top of what a price takes prints whole on the document print: the
+// unit price, the amount and its capitals, each in the size that fits its field.
+TEST_F(DocumentPrintLayout, LongAmountPrintsWhole)
+{
+    const QString amount = QStringLiteral("123456789012.3456");
+    const StoredSale sale = storedSale(amount);
+    insert(QStringLiteral("xszwz"), sale.header);
+    insert(QStringLiteral("xszwc"), sale.line);
+    const DocumentPrintValues& values = sale.values;
+    ASSERT_TRUE(FillSalesReport(*Fdyxsz1, values, {}, *DM1->AQxszc));
+    const std::optional<QString> capitals = PrintCapitals(values.amount);
+    ASSERT_TRUE(capitals);
+
+    const ReportPage& page = reports().lastPreview().page(1);
+    QStringList cut;
+    for (const ReportItem& item : page.items) {
+        if (item.kind == ItemKind::Text && item.text.contains(u'…')) {
+            cut << item.text;
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'|').toStdString();
+    EXPECT_GE(page.texts(BandKind::Detail).count(amount), 2)
+        << page.texts().join(u'|').toStdString();
+    EXPECT_TRUE(page.contains(*capitals)) << page.texts().join(u'|').toStdString();
 }
