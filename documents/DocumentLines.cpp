@@ -156,11 +156,37 @@ void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit*
     kindRow->addWidget(new QLabel(QStringLiteral("退换原因"), form));
     kindRow->addWidget(reason, 1);
     // The fields of a group's two columns share its width alike; its labels keep theirs.
-    for (QGroupBox* group : {returned, exchange}) {
-        if (auto* cells = qobject_cast<QGridLayout*>(group->layout())) {
-            cells->setColumnStretch(1, 1);
-            cells->setColumnStretch(3, 1);
+    // The two groups' rows line up: each row as high as the higher of the pair, and the
+    // height a group has over its rows stays under them.
+    auto* returnedCells = qobject_cast<QGridLayout*>(returned->layout());
+    auto* exchangeCells = qobject_cast<QGridLayout*>(exchange->layout());
+    const auto rowHeight = [](const QGridLayout* cells, int row) {
+        int height = 0;
+        for (int column = 0; cells && row < cells->rowCount() && column < cells->columnCount();
+             ++column) {
+            const QLayoutItem* item = cells->itemAtPosition(row, column);
+            if (item && !(item->widget() && item->widget()->isHidden())) {
+                height = std::max(height, item->sizeHint().height());
+            }
         }
+        return height;
+    };
+    const int rows = std::max(returnedCells ? returnedCells->rowCount() : 0,
+                              exchangeCells ? exchangeCells->rowCount() : 0);
+    for (QGridLayout* cells : {returnedCells, exchangeCells}) {
+        if (!cells) {
+            continue;
+        }
+        cells->setColumnStretch(1, 1);
+        cells->setColumnStretch(3, 1);
+        for (int row = 0; row < rows; ++row) {
+            const int height =
+                std::max(rowHeight(returnedCells, row), rowHeight(exchangeCells, row));
+            if (row < cells->rowCount() && rowHeight(cells, row) > 0) {
+                cells->setRowMinimumHeight(row, height);
+            }
+        }
+        cells->setRowStretch(cells->rowCount(), 1);
     }
     auto* groups = new QHBoxLayout;
     groups->addWidget(returned, even ? 1 : 0);

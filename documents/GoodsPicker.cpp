@@ -14,6 +14,8 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
 #include <QtWidgets/QVBoxLayout>
 
 void LayOutGoodsPicker(Form& picker, QGroupBox* search, const GoodsPickerRoles& roles,
@@ -56,9 +58,37 @@ void LayOutGoodsPicker(Form& picker, QGroupBox* search, const GoodsPickerRoles& 
     layout->addLayout(buttons);
 }
 
+namespace
+{
+
+// Room for a model name whole: twelve characters of the edit's font, with the frame and
+// free pixels the edit keeps round its text.
+void HoldModelName(Edit& edit)
+{
+    constexpr int nameLength = 12;
+    constexpr int innerMargin = 2;
+    const QFontMetrics metrics = edit.fontMetrics();
+    const QMargins margins = edit.textMargins();
+    const QSize text(metrics.averageCharWidth() * nameLength + 2 * innerMargin + margins.left() +
+                         margins.right() + 1,
+                     metrics.height());
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    edit.setMinimumWidth(
+        edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &edit).width());
+}
+
+} // namespace
+
 void TGoodsPicker::bindRoles(GoodsPickerRoles roles)
 {
     m_roles = roles;
+    if (m_roles.model) {
+        HoldModelName(*m_roles.model);
+    }
     if (m_roles.from && m_roles.to) {
         LinkDatePair(m_roles.from, m_roles.to);
     }

@@ -4,6 +4,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QStyle>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -82,6 +83,21 @@ bool Form::FormKeyDown(QKeyEvent*)
     return false;
 }
 
+bool Form::event(QEvent* event)
+{
+    const bool used = QDialog::event(event);
+    // The layout has taken in the controls a mode switch shows or hides: the form fits them.
+    if (event->type() == QEvent::LayoutRequest && m_showing && isVisible()) {
+        fitToShownControls(false);
+        // Once framed, pos() is the frame's; before, the showing has placed the client.
+        const QWindow* handle = windowHandle();
+        if (handle && !handle->frameMargins().isNull()) {
+            keepFrameOnScreen();
+        }
+    }
+    return used;
+}
+
 void Form::showEvent(QShowEvent* event)
 {
     // A window coming back from the task bar is no new showing.
@@ -90,59 +106,115 @@ void Form::showEvent(QShowEvent* event)
         return;
     }
     runShowHook();
-    fitToShownControls();
+    fitToShownControls(true);
     QDialog::showEvent(event); // centres a form that nothing placed
     keepFrameOnScreen();
+    m_frameChecked = false;
+    if (QWindow* handle = windowHandle()) {
+        handle->removeEventFilter(this);
+        handle->installEventFilter(this);
+    }
 }
 
-void Form::fitToShownControls()
+void Form::fitToShownControls(bool remeasure)
 {
     QLayout* shape = layout();
     if (!shape || m_clientSize.isEmpty() || (windowState() & Qt::WindowMaximized)) {
         return;
     }
-    // The layout grew the window for every control before FormShow hid some of them.
-    shape->invalidate();
-    shape->activate();
+    if (remeasure) {
+        // The layout grew the window for every control before FormShow hid some of them.
+        shape->invalidate();
+        shape->activate();
+    }
     const QSize least =
         m_clientSize.expandedTo(shape->totalMinimumSize()).expandedTo(minimumSize());
-    const QSize fitted = size().boundedTo(least);
-    if (fitted == size()) {
+    const QSize before = size();
+    if (!remeasure && !m_fitted.isEmpty()) {
+        // Larger than the controls needed, before the change and after: the operator sized it.
+        const QSize bound = m_fitted.expandedTo(least);
+        if (before.width() > bound.width() || before.height() > bound.height()) {
+            return;
+        }
+    }
+    m_fitted = least;
+    const QSize fitted = before.boundedTo(least);
+    if (fitted == before) {
         return;
     }
-    const QSize before = size();
     resize(fitted);
-    if (testAttribute(Qt::WA_Moved)) {
+    if (remeasure && testAttribute(Qt::WA_Moved)) {
         // Placed by FormShow (centred): it keeps its centre.
         move(pos() + QPoint((before.width() - fitted.width()) / 2,
                             (before.height() - fitted.height()) / 2));
     }
 }
 
+namespace
+{
+
+// The frame the manager last gave a window of the program that is neither maximized nor
+// frameless.
+QMargins& LastFrameSeen()
+{
+    static QMargins seen;
+    return seen;
+}
+
+bool FramedPlainly(const QWindow* window)
+{
+    return !(window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+           !(window->flags() & Qt::FramelessWindowHint) && !window->frameMargins().isNull();
+}
+
+// The frame the window manager gives `window`: its own once it is framed; before that
+// another window's, since the manager frames the program's windows alike (a maximized one
+// has lost its borders); before any window is framed, the style's title bar.
+QMargins FrameOf(const QWindow* window, const QWidget& widget)
+{
+    if (window && !window->frameMargins().isNull()) {
+        if (FramedPlainly(window)) {
+            LastFrameSeen() = window->frameMargins();
+        }
+        return window->frameMargins();
+    }
+    for (const QWindow* other : QGuiApplication::topLevelWindows()) {
+        if (other != window && other->isVisible() && FramedPlainly(other)) {
+            LastFrameSeen() = other->frameMargins();
+            return other->frameMargins();
+        }
+    }
+    if (!LastFrameSeen().isNull()) {
+        return LastFrameSeen();
+    }
+    const int border = widget.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    return QMargins(border, widget.style()->pixelMetric(QStyle::PM_TitleBarHeight) + border,
+                    border, border);
+}
+
+} // namespace
+
 void Form::keepFrameOnScreen()
 {
     const QScreen* shownOn = screen();
-    if (!shownOn || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (!shownOn || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+        (windowFlags() & Qt::FramelessWindowHint)) {
         return;
     }
-    // The window manager's frame, as it framed this window or, before it did, another.
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull()) {
-        for (const QWindow* other : QGuiApplication::topLevelWindows()) {
-            if (other->isVisible() && !other->frameMargins().isNull()) {
-                frame = other->frameMargins();
-                break;
-            }
-        }
-    }
+    // pos() is where the frame's top left is meant to stand, whether or not the manager has
+    // framed the window yet; but a move() before it has would place the client there and the
+    // title bar above it. So the client is placed itself, inside the frame it will get, and
+    // the form stands at the same place on every showing.
+    const QMargins frame = FrameOf(windowHandle(), *this);
     const QRect area = shownOn->availableGeometry();
     const QSize whole = size().grownBy(frame);
-    const QPoint at = pos(); // the frame's top left
+    const QPoint at = pos();
     const QPoint inside(
         std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - whole.width())),
         std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height())));
-    if (inside != at) {
-        move(inside);
+    const QRect client(inside + QPoint(frame.left(), frame.top()), size());
+    if (client != geometry()) {
+        setGeometry(client);
     }
 }
 
@@ -183,6 +255,13 @@ void Form::keyPressEvent(QKeyEvent* event)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
+    // On the screen at last, framed: the frame is known, not guessed, and the form stands
+    // on the screen in it.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && m_showing &&
+        !m_frameChecked && !windowHandle()->frameMargins().isNull()) {
+        m_frameChecked = true;
+        keepFrameOnScreen();
+    }
     if (m_keyPreview && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         // Only the first delivery of a key: to the focused control, or to the form itself.

@@ -60,6 +60,7 @@ protected:
     // Key preview: return true when the key is used up.
     virtual bool FormKeyDown(QKeyEvent* event);
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -70,11 +71,13 @@ protected:
 private:
     // On showing: what FormShow hid gives its room back, down to the client size asked
     // for (or the least the controls shown need), and the frame stands on the screen.
-    void fitToShownControls();
+    void fitToShownControls(bool remeasure);
     void keepFrameOnScreen();
 
     int m_modalResult = mrNone;
     QSize m_clientSize;
+    bool m_frameChecked = false; // placed again in the frame the manager gave this showing
+    QSize m_fitted; // what the controls of the mode shown needed when the form last fitted
     bool m_closing = false;
     bool m_showing = false;
     bool m_escCloses = false;

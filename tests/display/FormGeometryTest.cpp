@@ -12,7 +12,6 @@
 #include "forms/OperatorActions.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
@@ -21,6 +20,8 @@
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -28,6 +29,9 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionFrame>
+
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -56,15 +60,43 @@ QRect rectIn(const QWidget& form, const QWidget& control)
     return QRect(control.mapTo(&form, QPoint(0, 0)), control.size());
 }
 
+// The first control shown in a row of a grid.
+const QWidget* shownInRow(const QGridLayout& cells, int row)
+{
+    for (int column = 0; column < cells.columnCount(); ++column) {
+        const QLayoutItem* item = cells.itemAtPosition(row, column);
+        if (item && item->widget() && item->widget()->isVisible()) {
+            return item->widget();
+        }
+    }
+    return nullptr;
+}
+
 // A caption that names a serial, bar or goods code ("串号/条码/编码", "按串号/条码/编码查询").
 bool namesCode(const QString& text)
 {
     return text.contains(QStringLiteral("串号")) || text.contains(QStringLiteral("条码"));
 }
 
-// The edits the operator reads or types a code in: the edit beside (or under) a caption
-// that names a code, and the data-bound edits of a code column.
-QList<QLineEdit*> codeEdits(QWidget& form)
+// A caption of a search or filter field: "按型号搜索", "按客户查询", "按品牌分析"...
+bool namesSearch(const QString& text)
+{
+    return text.startsWith(u'按');
+}
+
+QString captionText(const QWidget& caption)
+{
+    if (auto* label = qobject_cast<const QLabel*>(&caption)) {
+        return label->text();
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(&caption)) {
+        return button->text();
+    }
+    return {};
+}
+
+// The edits shown beside (or under) a caption the test names.
+QList<QLineEdit*> captionedEdits(QWidget& form, const std::function<bool(const QString&)>& names)
 {
     QList<QLineEdit*> edits;
     for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
@@ -76,20 +108,8 @@ QList<QLineEdit*> codeEdits(QWidget& form)
         }
     }
     QList<QLineEdit*> found;
-    for (QLineEdit* edit : edits) {
-        if (auto* bound = qobject_cast<DBEdit*>(edit);
-            bound && bound->dataField().startsWith(QLatin1String("ch"))) {
-            found << edit;
-        }
-    }
     for (QWidget* caption : form.findChildren<QWidget*>()) {
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(caption)) {
-            text = label->text();
-        } else if (auto* button = qobject_cast<QAbstractButton*>(caption)) {
-            text = button->text();
-        }
-        if (!caption->isVisible() || insideItemView(*caption) || !namesCode(text)) {
+        if (!caption->isVisible() || insideItemView(*caption) || !names(captionText(*caption))) {
             continue;
         }
         const QRect c = rectIn(form, *caption);
@@ -116,6 +136,21 @@ QList<QLineEdit*> codeEdits(QWidget& form)
     return found;
 }
 
+// The edits the operator reads or types a code in: the edit beside (or under) a caption
+// that names a code, and the data-bound edits of a code column.
+QList<QLineEdit*> codeEdits(QWidget& form)
+{
+    QList<QLineEdit*> found = captionedEdits(form, namesCode);
+    for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+        auto* bound = qobject_cast<DBEdit*>(edit);
+        if (bound && bound->isVisible() && !insideItemView(*bound) && !found.contains(edit) &&
+            bound->dataField().startsWith(u"ch")) {
+            found << edit;
+        }
+    }
+    return found;
+}
+
 // The width an edit has for its text: its contents less its text margins and the two
 // pixels the edit keeps free on either side.
 int textRoom(const QLineEdit& edit)
@@ -136,6 +171,8 @@ int textRoom(const QLineEdit& edit)
 
 struct Faults {
     QStringList codes;
+    QStringList searches;
+    QStringList halves;
     QStringList frames;
     QStringList rows;
 };
@@ -166,6 +203,47 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
                                 .arg(needed);
         }
     }
+    // A search or filter edit holds what its field takes: a model name, twelve characters.
+    const QList<QLineEdit*> codes = codeEdits(form);
+    for (QLineEdit* edit : captionedEdits(form, namesSearch)) {
+        const int needed = 12 * edit->fontMetrics().averageCharWidth();
+        const int room = textRoom(*edit);
+        if (!codes.contains(edit) && room < needed) {
+            faults.searches << QStringLiteral("%1: %2 is %3 px wide, its text %4 of %5 px")
+                                   .arg(where, named(formClass, *edit))
+                                   .arg(edit->width())
+                                   .arg(room)
+                                   .arg(needed);
+        }
+    }
+    // Two groups of rows side by side (a return line's returned and exchanged goods) put
+    // each row at the height of its fellow.
+    const QList<QGroupBox*> groups = form.findChildren<QGroupBox*>();
+    for (QGroupBox* left : groups) {
+        auto* leftCells = qobject_cast<QGridLayout*>(left->layout());
+        for (QGroupBox* right : groups) {
+            auto* rightCells = qobject_cast<QGridLayout*>(right->layout());
+            if (!leftCells || !rightCells || !left->isVisible() || !right->isVisible() ||
+                rectIn(form, *left).top() != rectIn(form, *right).top() ||
+                rectIn(form, *left).right() >= rectIn(form, *right).left()) {
+                continue;
+            }
+            const int rows = std::min(leftCells->rowCount(), rightCells->rowCount());
+            for (int r = 0; r < rows; ++r) {
+                const QWidget* a = shownInRow(*leftCells, r);
+                const QWidget* b = shownInRow(*rightCells, r);
+                if (a && b && rectIn(form, *a).top() != rectIn(form, *b).top()) {
+                    faults.halves << QStringLiteral("%1: row %2 of %3 at y = %4, of %5 at %6")
+                                         .arg(where)
+                                         .arg(r + 1)
+                                         .arg(left->title())
+                                         .arg(rectIn(form, *a).top())
+                                         .arg(right->title())
+                                         .arg(rectIn(form, *b).top());
+                }
+            }
+        }
+    }
     const QRect screen = form.screen()->availableGeometry();
     const QRect frame = form.frameGeometry();
     if (!screen.contains(frame)) {
@@ -178,10 +256,10 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
                              .arg(screen.width())
                              .arg(screen.height());
     }
-    // It opens no larger than it asks for, or than the least that shows its controls.
+    // In each mode it is no larger than it asks for, or than the least that shows the
+    // controls of that mode.
     const QSize asked = form.clientSizeAsked();
-    if (mode.isEmpty() && !asked.isEmpty() && form.layout() &&
-        !(form.windowState() & Qt::WindowMaximized)) {
+    if (!asked.isEmpty() && form.layout() && !(form.windowState() & Qt::WindowMaximized)) {
         const QSize least = asked.expandedTo(form.layout()->totalMinimumSize());
         if (form.width() > least.width() + 1 || form.height() > least.height() + 1) {
             faults.frames << QStringLiteral(
@@ -212,9 +290,18 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
 
 // The form in each of its modes: as it opens, then each further item of every radio
 // group it shows, chosen as the operator does.
+void settled(const QString& formClass, const QString& mode, Form& form, Faults& faults)
+{
+    if (!SettleOnScreen(form)) {
+        faults.frames << QStringLiteral("%1 (%2): its frame not placed on the screen within %3 s")
+                             .arg(formClass, mode)
+                             .arg(WindowSystemBound / 1000);
+    }
+}
+
 void checkModes(const QString& formClass, Form& form, Faults& faults)
 {
-    SettleOnScreen(form);
+    settled(formClass, {}, form, faults);
     check(formClass, {}, form, faults);
     for (RadioGroup* group : form.findChildren<RadioGroup*>()) {
         if (!group->isVisible() || !group->isEnabled()) {
@@ -226,7 +313,7 @@ void checkModes(const QString& formClass, Form& form, Faults& faults)
                 continue;
             }
             Operator::click(button);
-            SettleOnScreen(form);
+            settled(formClass, button->text(), form, faults);
             check(formClass, button->text(), form, faults);
         }
     }
@@ -266,6 +353,10 @@ TEST_F(FormGeometry, EveryFormInEachModeShowsWholeCodesAFrameOnTheScreenAndThree
     dialogs().clearProblems();
     EXPECT_TRUE(faults.codes.isEmpty()) << faults.codes.size() << " code edits cut:\n"
                                         << faults.codes.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.searches.isEmpty()) << faults.searches.size() << " search edits cut:\n"
+                                           << faults.searches.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.halves.isEmpty()) << faults.halves.size() << " rows out of line:\n"
+                                         << faults.halves.join(u'\n').toStdString();
     EXPECT_TRUE(faults.frames.isEmpty()) << faults.frames.size() << " frames amiss:\n"
                                          << faults.frames.join(u'\n').toStdString();
     EXPECT_TRUE(faults.rows.isEmpty()) << faults.rows.size() << " grids too low:\n"
@@ -320,11 +411,7 @@ TEST_F(FormGeometry, DISABLED_FormsAsTheyOpen)
                 }
             }
             SettleOnScreen(shown);
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < 300) {
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-            }
+            QApplication::processEvents(); // the texts set painted
             QGuiApplication::primaryScreen()->grabWindow(0).save(
                 QDir(folder).filePath(QString(entry).replace(u':', u'-') + QStringLiteral(".png")));
             return int(mrCancel);

@@ -168,14 +168,18 @@ TEST_F(FormTexts, EveryFormShowsItsTextsWhole)
                 // The main window shows plainly, after the login.
                 scriptAdministratorLogin();
                 Fmain->show();
-                SettleOnScreen(*Fmain);
+                if (!SettleOnScreen(*Fmain)) {
+                    faults << formClass + QStringLiteral(": not settled on the display");
+                }
                 faults << misfits(formClass, *Fmain);
                 Fmain->hide();
                 dialogs().clearScripts();
                 continue;
             }
             dialogs().queueModal([&](Form& shown) {
-                SettleOnScreen(shown);
+                if (!SettleOnScreen(shown)) {
+                    faults << formClass + QStringLiteral(": not settled on the display");
+                }
                 faults << misfits(formClass, shown);
                 return int(mrCancel);
             });

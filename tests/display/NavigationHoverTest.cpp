@@ -8,7 +8,7 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QDeadlineTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
@@ -28,7 +28,7 @@ protected:
         Fdl1->LoginAttemptCount = 0;
         scriptAdministratorLogin();
         Fmain->show();
-        SettleOnScreen(*Fmain);
+        ASSERT_TRUE(SettleOnScreen(*Fmain));
     }
     void TearDown() override
     {
@@ -73,11 +73,11 @@ int readablePixels(QAbstractButton& button)
     return readable;
 }
 
+// Waits for what the display brings about (the bound only ends a wait for what never comes).
 bool waitFor(const std::function<bool()>& done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 3000) {
+    const QDeadlineTimer bound(WindowSystemBound);
+    while (!done() && !bound.hasExpired()) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return done();

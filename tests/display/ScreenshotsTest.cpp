@@ -1,4 +1,5 @@
 #include "PurchaseTestKit.h"
+#include "WindowSettle.h"
 
 #include "core/Unitdm1.h"
 #include "core/Unitqoru.h"
@@ -14,7 +15,6 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
@@ -25,13 +25,15 @@
 namespace
 {
 
-void settle(int milliseconds = 400)
+// Every window shown settled on the display and painted.
+void settle()
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            SettleOnScreen(*window);
+        }
     }
+    QApplication::processEvents();
 }
 
 // The whole screen as the person at it sees it (with the window manager's frames).
@@ -85,7 +87,7 @@ TEST_F(Screenshots, DISABLED_FormsOnTheDisplay)
         list.show();
         dialogs().queueModal([&](Form& editor) {
             editor.show();
-            settle(200);
+            settle();
             EXPECT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox1, QStringLiteral("华强通讯")));
             EXPECT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox2, QStringLiteral("一号库")));
             EXPECT_TRUE(Operator::choose(Ftjcgz->DBLookupComboBox3, QStringLiteral("张三")));

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QtCore/QElapsedTimer>
+#include "forms/Form.h"
+
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QThread>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
@@ -12,33 +14,30 @@ inline bool UnderWindowManager()
     return !qEnvironmentVariable("QUENDRA_WINDOW_MANAGER").isEmpty();
 }
 
+// How long a wait for the window system may last before it counts as never coming: long
+// enough for a machine that builds beside the test.
+constexpr int WindowSystemBound = 60000;
+
 // Lets the window system show a window. Under a window manager the window's size and
-// place arrive late (the manager frames and places it, and may pass on an older size
-// first): until its frame is known, its size no less than its least, and both have stood
-// still for a moment.
-inline void SettleOnScreen(QWidget& window)
+// place arrive late (the manager frames and places it): it has settled once it is exposed,
+// its frame is known (it has one) and its size is no less than its least. False when that never
+// came within the bound.
+inline bool SettleOnScreen(QWidget& window)
 {
     QApplication::processEvents();
     if (!UnderWindowManager()) {
-        return;
+        return true;
     }
-    QElapsedTimer timer;
-    timer.start();
-    QElapsedTimer still;
-    QRect last;
-    while (timer.elapsed() < 3000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const bool framed = !(window.windowFlags() & Qt::FramelessWindowHint);
+    const auto settled = [&] {
         const QWindow* handle = window.windowHandle();
-        const QRect frame = window.frameGeometry();
-        const bool pending =
-            window.width() < window.minimumWidth() || window.height() < window.minimumHeight();
-        if (!handle || !handle->isExposed() || handle->frameMargins().isNull() || pending ||
-            frame != last) {
-            last = frame;
-            still.start();
-        } else if (still.elapsed() >= 30) {
-            return;
-        }
-        QThread::msleep(2);
+        return handle && handle->isExposed() && (!framed || !handle->frameMargins().isNull()) &&
+               window.width() >= window.minimumWidth() && window.height() >= window.minimumHeight();
+    };
+    const QDeadlineTimer bound(WindowSystemBound);
+    while (!settled() && !bound.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
     }
+    return settled();
 }
