@@ -498,10 +498,10 @@ void undoLine(PlainStatements& p, const PlainReturnLine& l)
     // what it holds now; the row must still hold that arrival.
     const auto sale = p.run(FindSale, saleKey(l));
     const double held = (sale.empty() ? 0.0 : PlainStatements::number(sale[0][1])) + l.sl;
-    const long long cost = PlainStock::returnedValue(l.tcdj, l.tczk, held, l.sl);
+    const long long returned = PlainStock::returnedValue(l.tcdj, l.tczk, held, l.sl);
     const auto stock = p.run(FindStock, returnKey(l));
     if (stock.empty() || !PlainStock::holdsArrival(PlainStatements::number(stock[0][1]),
-                                                   integer(stock[0][3]), l.sl, cost)) {
+                                                   integer(stock[0][3]), l.sl, returned)) {
         std::exit(2);
     }
     if (l.thbz == "退换货") {
@@ -553,7 +553,7 @@ void undoLine(PlainStatements& p, const PlainReturnLine& l)
         p.run("DELETE FROM kcfx WHERE id = ?", {back[0][0]});
     } else {
         // An undone arrival takes exactly its own value off.
-        const long long je = integer(back[0][3]) - cost;
+        const long long je = integer(back[0][3]) - returned;
         const PlainStock::Price pair = PlainStock::removalPair(
             integer(back[0][2]), PlainStatements::number(back[0][4]), inStock, integer(back[0][3]));
         const PlainStock::Price price = PlainStock::keptPrice(pair.dj, pair.zk, inStock - l.sl, je);
