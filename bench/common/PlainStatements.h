@@ -175,13 +175,52 @@ inline Price keptPrice(long long dj, double zk, double sl, long long je)
     return {dividedBy(je, sl * zk / 100.0), zk};
 }
 
-// What a partial removal of quantity takes out of a row (dj, zk, sl pieces worth je):
-// its share je × quantity / sl. (The whole remainder takes all of je; an undone arrival
-// takes its own value.)
-inline long long shareTaken([[maybe_unused]] long long dj, [[maybe_unused]] double zk, long long je,
-                            double quantity, double sl)
+// The pair a removal values a row (dj, zk, sl pieces worth je) by, and that the line
+// copies: the row's own while it values the row, else the price of its value (a row an
+// older build merged may keep a price that does not).
+inline Price removalPair(long long dj, double zk, double sl, long long je)
 {
-    return dividedBy(times(je, quantity), sl);
+    return keptPrice(dj, zk, sl, je);
+}
+
+// What taking quantity out of a row of sl pieces worth je takes, at the row's removal
+// pair: all of je when the whole remainder leaves, else what the pair gives the quantity,
+// never more than je (a pair within its rounding of a tiny je may value part above the
+// whole). An undone arrival takes its own value instead.
+inline long long removedValue(const Price& pair, double sl, long long je, double quantity)
+{
+    if (quantity == sl) {
+        return je;
+    }
+    const long long value = valueAtPrice(pair.dj, pair.zk, quantity);
+    if (quantity < sl && je >= 0 && value > je) {
+        return je;
+    }
+    return value;
+}
+
+// What returned goods put back, taken from a sale row that held `held` pieces at the
+// stock-in pair (dj, zk) before quantity left it: the pair's value of what it held less
+// that of what it keeps, each rounded, so that returns in parts add up to the sale.
+// Undoing the return (the row holding `held` again) takes off the same.
+inline long long returnedValue(long long dj, double zk, double held, double quantity)
+{
+    const double kept = held - quantity > 0 ? held - quantity : 0.0;
+    return valueAtPrice(dj, zk, held) - valueAtPrice(dj, zk, kept);
+}
+
+// Whether a row of sl pieces worth je still holds an arrival of quantity worth amount,
+// so that undoing it takes exactly that off: at least both, and exactly the value when
+// the arrival is the whole remainder.
+inline bool holdsArrival(double sl, long long je, double quantity, long long amount)
+{
+    if (sl < quantity) {
+        return false;
+    }
+    if (sl == quantity) {
+        return je == amount;
+    }
+    return je >= amount;
 }
 
 } // namespace PlainStock

@@ -357,30 +357,32 @@ void arrive(Plain& p, const PlainLine& l, const PlainHeader& h)
           {sl, je, price.dj, price.zk, h.kdrq, h.jsr, l.dh, row[0][0]});
 }
 
-// Takes quantity out of a stock row (FindStock's columns): all of it deletes the row;
-// else its share of the value leaves and the row keeps a pair that values the rest.
-void takeOut(Plain& p, const PlainRow& row, double quantity)
+// Takes quantity out of a stock row (FindStock's columns) at the pair that values it,
+// which it returns: all of it deletes the row; else what the pair gives the quantity
+// leaves and the row keeps a pair that values the rest.
+PlainStock::Price takeOut(Plain& p, const PlainRow& row, double quantity)
 {
     const double held = number(row[1]);
+    const PlainStock::Price pair =
+        PlainStock::removalPair(integer(row[2]), number(row[4]), held, integer(row[3]));
     if (held == quantity) {
         p.run("DELETE FROM kcfx WHERE id = ?", {row[0]});
-        return;
+        return pair;
     }
-    const long long je = integer(row[3]) - PlainStock::shareTaken(integer(row[2]), number(row[4]),
-                                                                  integer(row[3]), quantity, held);
-    const PlainStock::Price price =
-        PlainStock::keptPrice(integer(row[2]), number(row[4]), held - quantity, je);
+    const long long je =
+        integer(row[3]) - PlainStock::removedValue(pair, held, integer(row[3]), quantity);
+    const PlainStock::Price price = PlainStock::keptPrice(pair.dj, pair.zk, held - quantity, je);
     p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
           {held - quantity, je, price.dj, price.zk, row[0]});
+    return pair;
 }
 
-// The line keeps the pair of the row its goods left (ydj, and yzk the discount as money).
-void keepOrigin(Plain& p, const PlainLine& l, const PlainRow& row)
+// The line keeps the pair its goods left at (ydj, and yzk the discount as money).
+void keepOrigin(Plain& p, const PlainLine& l, const PlainStock::Price& pair)
 {
-    const long long dj = integer(row[2]);
-    const long long zk = PlainStock::rounded((long double)number(row[4]) * 10000.0L);
-    if (dj != l.ydj || zk != l.yzk) {
-        p.run("UPDATE cgtkc SET ydj = ?, yzk = ? WHERE id = ?", {dj, zk, l.id});
+    const long long zk = PlainStock::rounded((long double)pair.zk * 10000.0L);
+    if (pair.dj != l.ydj || zk != l.yzk) {
+        p.run("UPDATE cgtkc SET ydj = ?, yzk = ? WHERE id = ?", {pair.dj, zk, l.id});
     }
 }
 
@@ -405,8 +407,7 @@ void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
     }
     const auto row = p.run(FindStock, returnedKey(l, h));
     if (!row.empty()) {
-        takeOut(p, row[0], l.sl);
-        keepOrigin(p, l, row[0]);
+        keepOrigin(p, l, takeOut(p, row[0], l.sl));
     }
     // The receipt history gives up the goods, its first rows first.
     const long long unit = PlainStock::dividedBy(l.je, l.sl);
@@ -469,8 +470,10 @@ void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
 void undoLine(Plain& p, const PlainLine& l, const PlainHeader& h)
 {
     if (l.exchange()) {
+        // The received goods must still be in stock as they came.
         const auto in = p.run(FindStock, exchangeKey(l, h));
-        if (in.empty() || number(in[0][1]) < double(l.sl2)) {
+        if (in.empty() ||
+            !PlainStock::holdsArrival(number(in[0][1]), integer(in[0][3]), double(l.sl2), l.je2)) {
             std::exit(2);
         }
     }
@@ -528,8 +531,10 @@ void undoLine(Plain& p, const PlainLine& l, const PlainHeader& h)
             p.run("DELETE FROM kcfx WHERE id = ?", {stock[0][0]});
         } else {
             const long long je = integer(stock[0][3]) - l.je2;
-            const PlainStock::Price price = PlainStock::keptPrice(
-                integer(stock[0][2]), number(stock[0][4]), held - double(l.sl2), je);
+            const PlainStock::Price pair = PlainStock::removalPair(
+                integer(stock[0][2]), number(stock[0][4]), held, integer(stock[0][3]));
+            const PlainStock::Price price =
+                PlainStock::keptPrice(pair.dj, pair.zk, held - double(l.sl2), je);
             p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
                   {held - double(l.sl2), je, price.dj, price.zk, stock[0][0]});
         }

@@ -276,21 +276,30 @@ void applyLine(Plain& p, const PlainLine& l, const std::string& handler)
     }
     const auto row = p.run(FindStock, stockKey(l));
     long long value = 0;
+    // Without a row the profit stays as the line has it.
+    long long lr = l.lr;
+    // The line and the history row carry the pair the goods left at.
+    long long ydj = l.ydj;
+    double yzk = l.yzk;
     if (!row.empty()) {
         const double sl = real(row[0][1]);
         const long long je = integer(row[0][3]);
+        const PlainStock::Price pair =
+            PlainStock::removalPair(integer(row[0][2]), real(row[0][4]), sl, je);
+        ydj = pair.dj;
+        yzk = pair.zk;
         if (sl == l.sl) {
             value = je;
             p.run("DELETE FROM kcfx WHERE id = ?", {row[0][0]});
         } else {
-            // The row's share leaves; the row keeps a pair that values the rest.
-            const long long dj = integer(row[0][2]);
-            const double zk = real(row[0][4]);
-            value = PlainStock::shareTaken(dj, zk, je, l.sl, sl);
-            const PlainStock::Price price = PlainStock::keptPrice(dj, zk, sl - l.sl, je - value);
+            // What the pair gives the goods leaves; the row keeps a pair that values the rest.
+            value = PlainStock::removedValue(pair, sl, je, l.sl);
+            const PlainStock::Price price =
+                PlainStock::keptPrice(pair.dj, pair.zk, sl - l.sl, je - value);
             p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
                   {sl - l.sl, je - value, price.dj, price.zk, row[0][0]});
         }
+        lr = l.je - value;
     }
     p.run("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, bz, ck, kdrq, jsr, "
           "ghs, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, lr, tcbj) VALUES "
@@ -304,12 +313,12 @@ void applyLine(Plain& p, const PlainLine& l, const std::string& handler)
            l.bz,         u8(Warehouse),
            u8(Date),     handler,
            u8(Customer), l.ghs,
-           l.ydj,        l.yzk,
+           ydj,          yzk,
            l.ydh,        l.ykdrq,
            l.ybz,        l.ysh,
-           l.je - value, std::string("是")});
-    if (l.je - value != l.lr) {
-        p.run("UPDATE xszwc SET lr = ? WHERE id = ?", {l.je - value, l.id});
+           lr,           std::string("是")});
+    if (!row.empty() && (lr != l.lr || ydj != l.ydj || yzk != l.yzk)) {
+        p.run("UPDATE xszwc SET lr = ?, ydj = ?, yzk = ? WHERE id = ?", {lr, ydj, yzk, l.id});
     }
 }
 

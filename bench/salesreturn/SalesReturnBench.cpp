@@ -376,8 +376,10 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
     const std::string back = "销售退回(" + u8(SalesLargeWarehouse) + ")";
     serialEvent(p, l.ch, back);
 
-    // Back into stock at the stock-in value.
-    const long long cost = PlainStock::valueAtPrice(l.tcdj, l.tczk, l.sl);
+    // Back into stock at what the stock-in pair gives the picked sale row's goods.
+    const auto sale = p.run(FindSale, saleKey(l));
+    const double held = sale.empty() ? l.sl : PlainStatements::number(sale[0][1]);
+    const long long cost = PlainStock::returnedValue(l.tcdj, l.tczk, held, l.sl);
     const auto stock = p.run(FindStock, returnKey(l));
     if (stock.empty()) {
         const PlainStock::Price price = PlainStock::keptPrice(l.tcdj, l.tczk, l.sl, cost);
@@ -395,7 +397,6 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
     }
 
     // The picked sale row reduced.
-    const auto sale = p.run(FindSale, saleKey(l));
     const double left = PlainStatements::number(sale[0][1]) - l.sl;
     if (left <= 0) {
         p.run("DELETE FROM xsfx WHERE id = ?", {sale[0][0]});
@@ -410,18 +411,20 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
         serialEvent(p, l.ch2, "销售换出(" + u8(SalesLargeWarehouse) + ")");
         const auto row = p.run(FindStock, exchangeKey(l));
         long long value = 0;
+        // The history row carries the pair the item left at.
+        PlainStock::Price pair{l.ykcdj, l.ykczk};
         if (!row.empty()) {
             const double sl = PlainStatements::number(row[0][1]);
             const long long je = integer(row[0][3]);
+            pair = PlainStock::removalPair(integer(row[0][2]), PlainStatements::number(row[0][4]),
+                                           sl, je);
             if (sl == double(l.sl2)) {
                 value = je;
                 p.run("DELETE FROM kcfx WHERE id = ?", {row[0][0]});
             } else {
-                const long long dj = integer(row[0][2]);
-                const double zk = PlainStatements::number(row[0][4]);
-                value = PlainStock::shareTaken(dj, zk, je, double(l.sl2), sl);
+                value = PlainStock::removedValue(pair, sl, je, double(l.sl2));
                 const PlainStock::Price price =
-                    PlainStock::keptPrice(dj, zk, sl - double(l.sl2), je - value);
+                    PlainStock::keptPrice(pair.dj, pair.zk, sl - double(l.sl2), je - value);
                 p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
                       {sl - double(l.sl2), je - value, price.dj, price.zk, row[0][0]});
             }
@@ -438,7 +441,7 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
                l.bz2,         u8(SalesLargeWarehouse),
                u8(Date),      PlainHandler,
                u8(Customer),  l.ykcghs,
-               l.ykcdj,       l.ykczk,
+               pair.dj,       pair.zk,
                l.ykcdh,       l.ykcrq,
                l.ykcbz,       l.ykcsh,
                l.je2 - value, std::string("否")});
@@ -491,8 +494,14 @@ const char* FindSerialOfDocument =
 void undoLine(PlainStatements& p, const PlainReturnLine& l)
 {
     const std::string ck = u8(SalesLargeWarehouse);
+    // What the commit put back: the pair's value of what the sale row holds again less
+    // what it holds now; the row must still hold that arrival.
+    const auto sale = p.run(FindSale, saleKey(l));
+    const double held = (sale.empty() ? 0.0 : PlainStatements::number(sale[0][1])) + l.sl;
+    const long long returned = PlainStock::returnedValue(l.tcdj, l.tczk, held, l.sl);
     const auto stock = p.run(FindStock, returnKey(l));
-    if (stock.empty() || PlainStatements::number(stock[0][1]) < l.sl) {
+    if (stock.empty() || !PlainStock::holdsArrival(PlainStatements::number(stock[0][1]),
+                                                   integer(stock[0][3]), l.sl, returned)) {
         std::exit(2);
     }
     if (l.thbz == "退换货") {
@@ -538,21 +547,20 @@ void undoLine(PlainStatements& p, const PlainReturnLine& l)
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
               {"销售出库(" + ck + ")", l.yxsrq, l.yxssh, l.yxsdh, serial[0][0]});
     }
-    const long long cost = PlainStock::valueAtPrice(l.tcdj, l.tczk, l.sl);
     const auto back = p.run(FindStock, returnKey(l));
-    const double held = PlainStatements::number(back[0][1]);
-    if (held == l.sl) {
+    const double inStock = PlainStatements::number(back[0][1]);
+    if (inStock == l.sl) {
         p.run("DELETE FROM kcfx WHERE id = ?", {back[0][0]});
     } else {
         // An undone arrival takes exactly its own value off.
-        const long long je = integer(back[0][3]) - cost;
-        const PlainStock::Price price = PlainStock::keptPrice(
-            integer(back[0][2]), PlainStatements::number(back[0][4]), held - l.sl, je);
+        const long long je = integer(back[0][3]) - returned;
+        const PlainStock::Price pair = PlainStock::removalPair(
+            integer(back[0][2]), PlainStatements::number(back[0][4]), inStock, integer(back[0][3]));
+        const PlainStock::Price price = PlainStock::keptPrice(pair.dj, pair.zk, inStock - l.sl, je);
         p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
-              {held - l.sl, je, price.dj, price.zk, back[0][0]});
+              {inStock - l.sl, je, price.dj, price.zk, back[0][0]});
     }
 
-    const auto sale = p.run(FindSale, saleKey(l));
     if (!sale.empty()) {
         const double sl = PlainStatements::number(sale[0][1]) + l.sl;
         const long long je = integer(sale[0][2]) + l.je;

@@ -326,12 +326,12 @@ long long removeFrom(P& p, const Line& l, const std::string& ck, const long long
         p.run("DELETE FROM kcfx WHERE id = ?", {id});
         return je;
     }
-    // Its own amount when the line's goods are taken back, else the row's share; the row
-    // keeps a pair that values the rest.
-    const long long dj = P::integer(row[0][2]);
-    const double zk = P::number(row[0][4]);
-    const long long taken = own ? *own : PlainStock::shareTaken(dj, zk, je, l.sl, sl);
-    const PlainStock::Price price = PlainStock::keptPrice(dj, zk, sl - l.sl, je - taken);
+    // Its own amount when the line's goods are taken back, else what the row's pair gives
+    // the goods; the row keeps a pair that values the rest.
+    const PlainStock::Price pair =
+        PlainStock::removalPair(P::integer(row[0][2]), P::number(row[0][4]), sl, je);
+    const long long taken = own ? *own : PlainStock::removedValue(pair, sl, je, l.sl);
+    const PlainStock::Price price = PlainStock::keptPrice(pair.dj, pair.zk, sl - l.sl, je - taken);
     p.run("UPDATE kcfx SET sl = ?, je = ?, dj = ?, zk = ? WHERE id = ?",
           {sl - l.sl, je - taken, price.dj, price.zk, id});
     return taken;
@@ -364,6 +364,17 @@ void checkLines(P& p, const std::vector<Line>& lines, const std::string& ck)
         if (row.empty() || P::number(row[0][1]) < l.sl) {
             std::exit(3);
         }
+    }
+}
+
+// The line's own goods and amount taken back must still be in the receiving row; a
+// merged row that has since given up part of their value refuses.
+void checkHolds(P& p, const Line& l, const std::string& ck)
+{
+    const auto row = p.run(FindStock, key(l, ck));
+    if (row.empty() ||
+        !PlainStock::holdsArrival(P::number(row[0][1]), P::integer(row[0][3]), l.sl, l.je)) {
+        std::exit(3);
     }
 }
 
@@ -438,7 +449,7 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     p.exec("BEGIN");
     p.run("SELECT * FROM \"jtzwz\" WHERE id = ? ORDER BY id", {id});
     for (const Line& l : readLines(p, "ds")) {
-        p.run(FindStock, key(l, first.drck)); // the holds test
+        checkHolds(p, l, first.drck);
         removeFrom(p, l, first.drck, &l.je);
         arrive(p, l, first.dcck, l.je, l.ysh);
         const auto s =
@@ -455,7 +466,7 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     bool historyMoved = false;
     for (const Line& l : readLines(p, "yz")) {
         p.run(FindStock, key(l, first.drck)); // in stock as it came
-        p.run(FindStock, key(l, first.drck)); // the holds test of the move
+        checkHolds(p, l, first.drck);         // the holds test of the move
         removeFrom(p, l, first.drck, &l.je);
         arrive(p, l, second.drck, l.je, second.sh);
         const auto s =
