@@ -1,5 +1,7 @@
 #include "forms/EditRules.h"
 
+#include "data/Money.h"
+
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
@@ -62,22 +64,9 @@ bool MoveToNextControl(QWidget* from)
 
 bool NumericTextAllowed(QStringView text, MinusSign minus)
 {
-    bool point = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            continue;
-        }
-        if (c == u'.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c == u'-' && i == 0 && minus == MinusSign::Leading) {
-            continue;
-        }
-        return false;
-    }
-    return true;
+    // The one rule of a number's text; a field without a minus refuses a leading one too.
+    return NumberTextStrict(text) &&
+           (minus == MinusSign::Leading || !text.startsWith(u'-'));
 }
 
 QString RefillFor(QStringView text, const QString& refill, MinusSign minus)

@@ -16,3 +16,9 @@
 // written again as an incremental update at the end of the file, so the bytes before
 // stay as they are. A file whose structure it does not follow is left alone.
 void completePdfTextMaps(QByteArray& pdf, const std::vector<QStringList>& drawnPages);
+
+namespace pdftext
+{
+// The value of a PDF hex digit, -1 for any other byte.
+int hexDigit(char c);
+} // namespace pdftext

@@ -170,20 +170,6 @@ const QHash<char16_t, char16_t>& radicalIdeographs()
     return map;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 struct HexToken {
     qsizetype digits; // offset of the first hex digit
     qsizetype length; // number of hex digits
@@ -227,7 +213,7 @@ void fixMapLine(QByteArray& pdf, qsizetype from, qsizetype to, bool range,
         }
         int value = 0;
         for (qsizetype k = 0; k < 4; ++k) {
-            const int digit = hexValue(pdf[token.digits + k]);
+            const int digit = pdftext::hexDigit(pdf[token.digits + k]);
             if (digit < 0) {
                 value = -1;
                 break;
