@@ -283,6 +283,25 @@ void fixPdfTextMaps(QByteArray& pdf)
     }
 }
 
+namespace
+{
+
+// The file takes the new bytes whole or keeps what it held.
+bool saveWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
 bool writeReportPdf(const RenderedReport& report, const QString& path)
 {
     QByteArray bytes;
@@ -301,15 +320,7 @@ bool writeReportPdf(const RenderedReport& report, const QString& path)
     }
     fixPdfText(bytes, report);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveWhole(path, bytes);
 }
 
 void fixPdfText(QByteArray& pdf, const RenderedReport& report)
@@ -347,13 +358,5 @@ bool fixPdfFileText(const QString& path, const RenderedReport& report)
     if (bytes == before) {
         return true;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveWhole(path, bytes);
 }
