@@ -9,36 +9,6 @@
 
 #include <cmath>
 
-namespace
-{
-
-void printWhole(ReportTextElement& element)
-{
-    TextStyle style = element.style();
-    style.shrinkToFit = true;
-    element.setStyle(style);
-}
-
-// Any amount of the money range prints whole: a long figure prints smaller rather
-// than lose its digits. The figures of the lines are the right-aligned fields.
-void printFiguresWhole(Report& report, const DocumentPrintLabels& labels)
-{
-    for (ReportLabel* label : {labels.discount, labels.due, labels.paidNow, labels.settled,
-                               labels.owed, labels.total, labels.capitals, labels.quantity}) {
-        if (label) {
-            printWhole(*label);
-        }
-    }
-    for (const auto& element : report.detail().elements()) {
-        auto* field = dynamic_cast<ReportDataField*>(element.get());
-        if (field && field->style().align == TextAlign::Right) {
-            printWhole(*field);
-        }
-    }
-}
-
-} // namespace
-
 QString PrintQuantityTotal(const Dataset& lines)
 {
     double quantity = 0;
@@ -92,7 +62,6 @@ bool FillDocumentPrint(ReportForm& report, const DocumentPrintLabels& labels,
     if (labels.quantity) {
         labels.quantity->setText(PrintQuantityTotal(lines));
     }
-    printFiguresWhole(report.report(), labels);
     ShopReportHeader(report, labels.shop, reportWord, FooterKind::Standard);
     return true;
 }

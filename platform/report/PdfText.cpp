@@ -641,16 +641,42 @@ std::vector<ShownGlyph> shownGlyphs(QByteArrayView content, const std::map<QByte
 }
 
 // Whether a mapped text may stand for a drawn character through a glyph they share,
-// the writer naming the lowest code of the glyph: a radical for its ideograph, a tab
-// for a space.
-bool sharesGlyph(const QString& mapped, QChar drawn)
+// the writer naming the lowest code of the glyph: a radical for its ideograph (or the
+// ideograph, once named, for a drawn radical), a tab for a space.
+bool sharesGlyph(const QString& mapped, const QString& drawn)
 {
-    if (mapped.size() != 1) {
+    if (mapped == drawn) {
+        return true;
+    }
+    if (mapped.size() != 1 || drawn.size() != 1) {
         return false;
     }
     const char16_t m = mapped[0].unicode();
-    const bool radical = m >= 0x2E80 && m <= 0x2FDF;
-    return (radical && drawn.unicode() >= 0x3400) || (mapped[0].isSpace() && drawn.isSpace());
+    const char16_t d = drawn[0].unicode();
+    const auto radical = [](char16_t c) { return c >= 0x2E80 && c <= 0x2FDF; };
+    return (radical(m) && d >= 0x3400) || (radical(d) && m >= 0x3400) ||
+           (mapped[0].isSpace() && drawn[0].isSpace());
+}
+
+// A character that draws no glyph (a soft hyphen, a zero-width joiner, ...).
+bool drawsNoGlyph(const QString& drawn)
+{
+    const QChar::Category category = QChar::category(drawn.toUcs4().value(0));
+    return category == QChar::Other_Format || category == QChar::Other_Control;
+}
+
+// The characters of a text, each as its own string (a pair of surrogates is one).
+std::vector<QString> characters(const QString& text)
+{
+    std::vector<QString> result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        result.push_back(text.mid(i, length));
+        i += length - 1;
+    }
+    return result;
 }
 
 struct PdfPage {
@@ -736,46 +762,76 @@ void collectPages(const PdfFile& file, int node, std::vector<PdfPage>& pages,
     pages.push_back(std::move(page));
 }
 
-// What the drawn lines of one report page say about the codes of one file page:
-// code by code when the page shows exactly as many glyphs as the lines have
-// characters and every mapped code agrees; nullopt otherwise.
-std::optional<std::map<int, TextMap>> align(const PdfPage& page, const QStringList& lines,
-                                            const std::map<int, TextMap>& maps)
+// What the drawn lines of one report page say about the codes of one file page. The
+// glyphs are shown character by character in the order the lines were painted; a code
+// the text maps name anchors the two, an unnamed one learns the character it stands
+// for. Where the two part (a character that drew no glyph), the walk finds its way
+// again a few characters on instead of giving up, and counts the miss.
+struct Alignment {
+    std::map<int, TextMap> learnt;
+    int matched = 0;
+    int missed = 0;
+};
+
+constexpr int ResyncWindow = 8;
+
+Alignment align(const PdfPage& page, const QStringList& lines, const std::map<int, TextMap>& maps)
 {
-    QString drawn;
+    std::vector<QString> drawn;
     for (const QString& line : lines) {
-        drawn += line;
-    }
-    if (drawn.size() != qsizetype(page.glyphs.size()) || drawn.isEmpty()) {
-        return std::nullopt;
-    }
-    std::map<int, TextMap> found;
-    for (qsizetype i = 0; i < drawn.size(); ++i) {
-        const ShownGlyph& glyph = page.glyphs[std::size_t(i)];
-        const QChar ch = drawn[i];
-        if (ch.isSurrogate()) {
-            return std::nullopt;
+        for (QString& c : characters(line)) {
+            drawn.push_back(std::move(c));
         }
+    }
+    Alignment result;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < page.glyphs.size() && j < drawn.size()) {
+        const ShownGlyph& glyph = page.glyphs[i];
         const auto map = maps.find(glyph.font);
         if (map == maps.end()) {
-            continue; // a font without a text map: nothing to learn or to check
-        }
-        const auto known = map->second.find(glyph.code);
-        if (known != map->second.end() && known->second != QString(ch) &&
-            !sharesGlyph(known->second, ch)) {
-            return std::nullopt;
-        }
-        if (known != map->second.end() && known->second == QString(ch)) {
+            ++i; // a font without a text map: nothing to learn or to check
+            ++j;
             continue;
         }
-        TextMap& learnt = found[glyph.font];
-        const auto before = learnt.find(glyph.code);
-        if (before != learnt.end() && before->second != QString(ch)) {
-            return std::nullopt;
+        const auto known = map->second.find(glyph.code);
+        if (known == map->second.end()) {
+            if (drawsNoGlyph(drawn[j])) {
+                ++j;
+                continue;
+            }
+            TextMap& learnt = result.learnt[glyph.font];
+            const auto [before, inserted] = learnt.emplace(glyph.code, drawn[j]);
+            if (!inserted && before->second != drawn[j]) {
+                ++result.missed;
+            }
+            ++i;
+            ++j;
+            continue;
         }
-        learnt[glyph.code] = QString(ch);
+        if (sharesGlyph(known->second, drawn[j])) {
+            if (known->second != drawn[j]) {
+                result.learnt[glyph.font].emplace(glyph.code, drawn[j]);
+            }
+            ++result.matched;
+            ++i;
+            ++j;
+            continue;
+        }
+        ++result.missed;
+        std::size_t ahead = j + 1;
+        while (ahead < drawn.size() && ahead <= j + ResyncWindow &&
+               !sharesGlyph(known->second, drawn[ahead])) {
+            ++ahead;
+        }
+        if (ahead < drawn.size() && ahead <= j + ResyncWindow) {
+            j = ahead; // the characters between drew no glyph
+        } else {
+            ++i; // a glyph no drawn character accounts for
+        }
     }
-    return found;
+    result.missed += int(page.glyphs.size() - i) + int(drawn.size() - j);
+    return result;
 }
 
 } // namespace pdftext
@@ -801,24 +857,37 @@ void completePdfTextMaps(QByteArray& pdf, const std::vector<QStringList>& drawnP
     std::map<int, int> mapObjects;
     collectPages(file, *pagesRoot, pages, maps, mapObjects, 0);
 
-    // A file page may be any report page (a print of some pages, or of several copies).
+    // A file page is, as a rule, the report page of its number; a print of some pages or
+    // of several copies holds others, so the page whose texts agree best stands for it.
     std::map<int, TextMap> learnt;
     std::map<int, std::set<quint32>> doubtful;
-    for (const PdfPage& page : pages) {
-        for (const QStringList& lines : drawnPages) {
-            const auto found = align(page, lines, maps);
-            if (!found) {
-                continue;
-            }
-            for (const auto& [font, codes] : *found) {
-                for (const auto& [code, text] : codes) {
-                    const auto [it, inserted] = learnt[font].emplace(code, text);
-                    if (!inserted && it->second != text) {
-                        doubtful[font].insert(code);
-                    }
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        std::optional<Alignment> best;
+        if (p < drawnPages.size()) {
+            best = align(pages[p], drawnPages[p], maps);
+        }
+        if (!best || best->missed > 0) {
+            for (std::size_t r = 0; r < drawnPages.size(); ++r) {
+                if (r == p) {
+                    continue;
+                }
+                Alignment trial = align(pages[p], drawnPages[r], maps);
+                if (!best || trial.matched - trial.missed > best->matched - best->missed) {
+                    best = std::move(trial);
                 }
             }
-            break;
+        }
+        // A page that agrees with no report page's texts teaches nothing.
+        if (!best || best->missed * 10 > best->matched) {
+            continue;
+        }
+        for (const auto& [font, codes] : best->learnt) {
+            for (const auto& [code, text] : codes) {
+                const auto [it, inserted] = learnt[font].emplace(code, text);
+                if (!inserted && it->second != text) {
+                    doubtful[font].insert(code);
+                }
+            }
         }
     }
     QByteArray update;

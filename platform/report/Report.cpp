@@ -8,6 +8,7 @@
 #include "data/Money.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace
@@ -20,6 +21,15 @@ constexpr double LineTolerance = 1.0;
 // Room between a cell's ruled side and its text: enough to read the text apart from the
 // rule on the screen's preview too.
 constexpr double CellPadding = 1.0;
+// Texts whose tops lie this close form one row of their band.
+constexpr double RowTolerance = 0.01;
+
+// The box a text prints in: a framed cell keeps its text off the ruled lines.
+QRectF textBoxOf(const QRectF& box, const TextStyle& style)
+{
+    const FrameSides& frame = style.frame;
+    return box.adjusted(frame.left ? CellPadding : 0.0, 0.0, frame.right ? -CellPadding : 0.0, 0.0);
+}
 
 QString applyTemplate(QString format, const QString& value)
 {
@@ -84,17 +94,25 @@ public:
     int pageNumber() const { return m_pageNumber; }
     int pageCount() const { return m_pageCount; }
     const QDateTime& printedAt() const { return m_printedAt; }
-    void placeText(const QRectF& rect, const QString& text, const TextStyle& style,
-                   const ReportTextElement* waitsForPageCount);
+    // The text of the element being placed, as it was fitted for its band.
+    void placeText(const QRectF& box, const ReportTextElement* waitsForPageCount);
     void placeLine(const QRectF& ends, double penWidth);
     void placeBox(const QRectF& rect, double penWidth);
 
 private:
+    // A band as it prints for one row: its texts fitted, every element's rect after the
+    // rows above it grew (relative to the band), and the band's height with the growth.
+    struct BandPlan {
+        std::vector<FittedText> texts; // per element; empty for shapes
+        std::vector<QRectF> rects;     // per element
+        double height = 0.0;
+    };
+    BandPlan plan(const ReportBand& band, int row);
     void startPage();
     void finishPage();
     // Places a flowing band, starting a new page first when it does not fit.
     void flow(const ReportBand& band, int row);
-    void put(const ReportBand& band, double top, int row);
+    void put(const ReportBand& band, const BandPlan& plan, double top, int row);
     int detailColumn(const QString& fieldName) const;
     int column(const Dataset& dataset, const QString& fieldName) const;
     void fillPageCounts();
@@ -115,6 +133,8 @@ private:
     int m_lastRow = -1; // the last detail row placed so far
     int m_bandIndex = 0;
     BandKind m_bandKind = BandKind::Detail;
+    double m_footerHeight = 0.0;          // the page footer's room on the page being laid out
+    const FittedText* m_fitted = nullptr; // the text of the element being placed
 
     struct Waiting {
         std::size_t page;
@@ -184,6 +204,78 @@ RenderedReport ReportLayout::run()
     return result;
 }
 
+ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
+{
+    m_bandKind = band.kind();
+    m_row = row;
+    const auto& elements = band.elements();
+    BandPlan result;
+    result.texts.resize(elements.size());
+    result.rects.reserve(elements.size());
+
+    // Rows: texts sharing a top. A row grows by what its tallest text lacks.
+    struct Row {
+        double top;
+        double bottom;
+        double growth;
+    };
+    std::vector<Row> rows;
+    std::vector<int> rowOf(elements.size(), -1);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const auto* text = dynamic_cast<const ReportTextElement*>(elements[i].get());
+        if (!text || !text->visible()) {
+            continue;
+        }
+        const QRectF& rect = text->rect();
+        const QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
+        result.texts[i] =
+            m_fitter.fit(content, text->style(), textBoxOf(rect, text->style()).size());
+        auto found = std::find_if(rows.begin(), rows.end(), [&rect](const Row& r) {
+            return std::abs(r.top - rect.top()) <= RowTolerance;
+        });
+        if (found == rows.end()) {
+            rows.push_back(Row{rect.top(), rect.bottom(), 0.0});
+            found = rows.end() - 1;
+        }
+        found->bottom = std::max(found->bottom, rect.bottom());
+        rowOf[i] = int(found - rows.begin());
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (rowOf[i] >= 0) {
+            Row& r = rows[std::size_t(rowOf[i])];
+            r.growth = std::max(r.growth, r.top + result.texts[i].height - r.bottom);
+        }
+    }
+    // A point moves down by the growth of every row that ends above it.
+    const auto moved = [&rows](double y) {
+        double shift = 0.0;
+        for (const Row& r : rows) {
+            if (r.bottom <= y + RowTolerance) {
+                shift += r.growth;
+            }
+        }
+        return y + shift;
+    };
+    double growth = 0.0;
+    for (const Row& r : rows) {
+        growth += r.growth;
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const QRectF& rect = elements[i]->rect();
+        if (rowOf[i] < 0) {
+            result.rects.emplace_back(QPointF(rect.left(), moved(rect.top())),
+                                      QPointF(rect.right(), moved(rect.bottom())));
+            continue;
+        }
+        const double top = moved(rect.top());
+        const double height =
+            std::max(result.texts[i].height, rect.height() + rows[std::size_t(rowOf[i])].growth);
+        result.rects.emplace_back(rect.left(), top, rect.width(), height);
+    }
+    result.height = band.height() + growth;
+    return result;
+}
+
 void ReportLayout::startPage()
 {
     m_pages.emplace_back();
@@ -191,14 +283,18 @@ void ReportLayout::startPage()
     m_pages.back().number = m_pageNumber;
     m_y = 0.0;
     m_pageHasBody = false;
+    const ReportBand& footer = m_report.pageFooter();
+    m_footerHeight = footer.prints() ? plan(footer, m_lastRow).height : 0.0;
     const int firstRow = m_rowCount > 0 ? 0 : -1;
     if (m_pageNumber == 1 && m_report.title().prints()) {
-        put(m_report.title(), m_y, firstRow);
-        m_y += m_report.title().height();
+        const BandPlan title = plan(m_report.title(), firstRow);
+        put(m_report.title(), title, m_y, firstRow);
+        m_y += title.height;
     }
     if (m_report.columnHeader().prints()) {
-        put(m_report.columnHeader(), m_y, firstRow);
-        m_y += m_report.columnHeader().height();
+        const BandPlan header = plan(m_report.columnHeader(), firstRow);
+        put(m_report.columnHeader(), header, m_y, firstRow);
+        m_y += header.height;
     }
 }
 
@@ -206,7 +302,8 @@ void ReportLayout::finishPage()
 {
     const ReportBand& footer = m_report.pageFooter();
     if (footer.prints()) {
-        put(footer, m_body.height() - footer.height(), m_lastRow);
+        const BandPlan placed = plan(footer, m_lastRow);
+        put(footer, placed, m_body.height() - std::max(placed.height, m_footerHeight), m_lastRow);
     }
 }
 
@@ -215,34 +312,37 @@ void ReportLayout::flow(const ReportBand& band, int row)
     if (!band.prints()) {
         return;
     }
-    const double footer = m_report.pageFooter().prints() ? m_report.pageFooter().height() : 0.0;
-    const double room = m_body.height() - footer;
+    BandPlan placed = plan(band, row);
+    const double room = m_body.height() - m_footerHeight;
     // A band taller than a whole page prints cut rather than breaking forever.
-    if (m_pageHasBody && m_y + band.height() > room + FitSlack) {
+    if (m_pageHasBody && m_y + placed.height > room + FitSlack) {
         finishPage();
         startPage();
+        placed = plan(band, row); // its texts may name the page
     }
-    put(band, m_y, row);
-    m_y += band.height();
+    put(band, placed, m_y, row);
+    m_y += placed.height;
     m_pageHasBody = true;
 }
 
-void ReportLayout::put(const ReportBand& band, double top, int row)
+void ReportLayout::put(const ReportBand& band, const BandPlan& plan, double top, int row)
 {
     ReportPage& page = m_pages.back();
     m_bandIndex = int(page.bands.size());
     m_bandKind = band.kind();
     m_row = row;
-    page.bands.push_back(PlacedBand{band.kind(), top, band.height(), row});
-    for (const auto& element : band.elements()) {
-        if (element->visible()) {
-            element->place(*this, top);
+    page.bands.push_back(PlacedBand{band.kind(), top, plan.height, row});
+    const auto& elements = band.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i]->visible()) {
+            m_fitted = &plan.texts[i];
+            elements[i]->place(*this, plan.rects[i].translated(0.0, top));
         }
     }
+    m_fitted = nullptr;
 }
 
-void ReportLayout::placeText(const QRectF& rect, const QString& text, const TextStyle& style,
-                             const ReportTextElement* waitsForPageCount)
+void ReportLayout::placeText(const QRectF& box, const ReportTextElement* waitsForPageCount)
 {
     ReportPage& page = m_pages.back();
     if (waitsForPageCount) {
@@ -252,9 +352,11 @@ void ReportLayout::placeText(const QRectF& rect, const QString& text, const Text
     item.kind = ItemKind::Text;
     item.band = m_bandKind;
     item.bandIndex = m_bandIndex;
-    item.rect = rect;
-    item.style = m_fitter.fittingStyle(text, style, rect.size());
-    item.text = m_fitter.fit(text, item.style, rect.size());
+    item.rect = box;
+    if (m_fitted) {
+        item.style = m_fitted->style;
+        item.text = m_fitted->text;
+    }
     page.items.push_back(std::move(item));
 }
 
@@ -280,9 +382,11 @@ void ReportLayout::fillPageCounts()
     for (const Waiting& waiting : m_waiting) {
         ReportItem& item = m_pages[waiting.page].items[waiting.item];
         m_pageNumber = int(waiting.page) + 1;
-        const QString text = waiting.element->textIn(*this);
-        item.style = m_fitter.fittingStyle(text, item.style, item.rect.size());
-        item.text = m_fitter.fit(text, item.style, item.rect.size());
+        const QString text =
+            waiting.element->textIn(*this).normalized(QString::NormalizationForm_C);
+        const FittedText fitted = m_fitter.fit(text, waiting.element->style(), item.rect.size());
+        item.style = fitted.style;
+        item.text = fitted.text;
     }
 }
 
@@ -336,26 +440,22 @@ QString ReportLayout::fieldText(const ReportDataField& field) const
 
 ReportElement::~ReportElement() = default;
 
-void ReportTextElement::place(ReportLayout& layout, double bandTop) const
+void ReportTextElement::place(ReportLayout& layout, const QRectF& where) const
 {
-    const QRectF box = rect().translated(0.0, bandTop);
+    layout.placeText(textBoxOf(where, m_style), needsPageCount() ? this : nullptr);
     const FrameSides& frame = m_style.frame;
-    // Framed cells keep their text off the ruled lines.
-    const QRectF textBox =
-        box.adjusted(frame.left ? CellPadding : 0.0, 0.0, frame.right ? -CellPadding : 0.0, 0.0);
-    layout.placeText(textBox, textIn(layout), m_style, needsPageCount() ? this : nullptr);
     const double pen = m_style.framePen;
     if (frame.top) {
-        layout.placeLine(QRectF(box.topLeft(), box.topRight()), pen);
+        layout.placeLine(QRectF(where.topLeft(), where.topRight()), pen);
     }
     if (frame.bottom) {
-        layout.placeLine(QRectF(box.bottomLeft(), box.bottomRight()), pen);
+        layout.placeLine(QRectF(where.bottomLeft(), where.bottomRight()), pen);
     }
     if (frame.left) {
-        layout.placeLine(QRectF(box.topLeft(), box.bottomLeft()), pen);
+        layout.placeLine(QRectF(where.topLeft(), where.bottomLeft()), pen);
     }
     if (frame.right) {
-        layout.placeLine(QRectF(box.topRight(), box.bottomRight()), pen);
+        layout.placeLine(QRectF(where.topRight(), where.bottomRight()), pen);
     }
 }
 
@@ -405,9 +505,8 @@ QString ReportSystemData::textIn(const ReportLayout& layout) const
     return text.replace(QLatin1String("%2"), QString::number(layout.pageCount()));
 }
 
-void ReportShape::place(ReportLayout& layout, double bandTop) const
+void ReportShape::place(ReportLayout& layout, const QRectF& where) const
 {
-    const QRectF where = rect().translated(0.0, bandTop);
     if (m_kind == ShapeKind::Line) {
         layout.placeLine(where, m_penWidth);
     } else {

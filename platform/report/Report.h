@@ -29,7 +29,10 @@ class ReportLayout;
 // longer fits above the page footer starts a new page.
 //
 // Units: millimetres. An element's rect is relative to its band: x from the left
-// margin, y from the band's top. Text outside its rect is cut, never spilled.
+// margin, y from the band's top. A text prints whole inside its rect: smaller, and
+// beyond that on more lines (ReportTextFitter). The texts that share a top form a row;
+// a row whose text needs more lines grows, its texts' boxes with it, and whatever lies
+// below it in the band moves down, the band growing as much.
 
 // --- elements --------------------------------------------------------------
 
@@ -50,7 +53,8 @@ protected:
 
 private:
     friend class ReportLayout;
-    virtual void place(ReportLayout& layout, double bandTop) const = 0;
+    // where: the rect on the page, after the rows above it in its band grew.
+    virtual void place(ReportLayout& layout, const QRectF& where) const = 0;
 
     QRectF m_rect;
     bool m_visible = true;
@@ -70,7 +74,7 @@ protected:
 
 private:
     friend class ReportLayout;
-    void place(ReportLayout& layout, double bandTop) const final;
+    void place(ReportLayout& layout, const QRectF& where) const final;
     virtual QString textIn(const ReportLayout& layout) const = 0;
     virtual bool needsPageCount() const { return false; }
 
@@ -169,7 +173,7 @@ public:
     double penWidth() const { return m_penWidth; }
 
 private:
-    void place(ReportLayout& layout, double bandTop) const override;
+    void place(ReportLayout& layout, const QRectF& where) const override;
     ShapeKind m_kind;
     double m_penWidth;
 };

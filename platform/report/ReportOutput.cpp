@@ -40,7 +40,7 @@ QStringList paintedLines(const ReportItem& item)
     if (item.text.isEmpty()) {
         return {};
     }
-    return item.style.wordWrap ? item.text.split(u'\n') : QStringList{item.text};
+    return item.text.split(u'\n');
 }
 
 class PagePainter
@@ -98,13 +98,19 @@ private:
         m_painter.save();
         m_painter.setClipRect(where);
         const Qt::Alignment align = horizontal(item.style.align);
-        if (!item.style.wordWrap) {
+        const QStringList lines = paintedLines(item);
+        if (lines.size() == 1) {
             m_painter.drawText(where, int(align | Qt::AlignVCenter | Qt::TextSingleLine),
                                item.text);
         } else {
+            // Lines from the top when the style breaks them; a text broken to print whole
+            // stands in the middle of its box like a one-line text.
             const double step = m_painter.fontMetrics().lineSpacing();
-            double y = where.top();
-            for (const QString& line : paintedLines(item)) {
+            const double block = step * double(lines.size());
+            double y = item.style.wordWrap
+                           ? where.top()
+                           : where.top() + std::max(0.0, (where.height() - block) / 2);
+            for (const QString& line : lines) {
                 m_painter.drawText(QRectF(where.left(), y, where.width(), step),
                                    int(align | Qt::AlignTop | Qt::TextSingleLine), line);
                 y += step;

@@ -19,6 +19,8 @@ const char* const FontFiles[] = {
 constexpr double ReferenceDpi = 720.0;
 constexpr double PixelsPerPoint = ReferenceDpi / 72.0;
 constexpr double TextMillimetresPerInch = 25.4;
+// Room above and below a text broken into lines, so that it keeps off its cell's rules.
+constexpr double BrokenTextMargin = 0.5;
 
 double toPixels(double millimetres)
 {
@@ -56,6 +58,9 @@ QFont reportFont(const TextStyle& style)
     font.setPointSizeF(style.pointSize > 0 ? style.pointSize : 10.5);
     font.setBold(style.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Shaped, Latin letters become ligatures and figures after them forms of their own,
+    // glyphs that no character maps to: a PDF reader then loses them.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -72,67 +77,19 @@ const ReportTextFitter::Metrics& ReportTextFitter::metrics(const TextStyle& styl
     return m_cache.back();
 }
 
-TextStyle ReportTextFitter::fittingStyle(const QString& text, const TextStyle& style,
-                                         const QSizeF& box)
+QStringList ReportTextFitter::wrapped(const QString& text, const TextStyle& style, double width)
 {
-    if (!style.shrinkToFit || style.wordWrap || text.isEmpty()) {
-        return style;
-    }
-    const double width = toPixels(box.width());
-    const QString line = singleLine(text);
-    const double advance = metrics(style).metrics.horizontalAdvance(line);
-    if (advance <= width) {
-        return style;
-    }
-    TextStyle smaller = style;
-    const double size = reportFont(style).pointSizeF();
-    // Widths grow about in step with the size; step down from the estimate until it fits.
-    smaller.pointSize = std::floor(size * width / advance * 10.0) / 10.0;
-    while (smaller.pointSize > MinimumShrunkPointSize &&
-           metrics(smaller).metrics.horizontalAdvance(line) > width) {
-        smaller.pointSize = std::round(smaller.pointSize * 10.0 - 1.0) / 10.0;
-    }
-    smaller.pointSize = std::max(smaller.pointSize, MinimumShrunkPointSize);
-    return smaller;
-}
-
-QString ReportTextFitter::fit(const QString& text, const TextStyle& style, const QSizeF& box)
-{
-    if (text.isEmpty()) {
-        return text;
-    }
-    const Metrics& m = metrics(style);
-    const double width = toPixels(box.width());
-    if (!style.wordWrap) {
-        const QString line = singleLine(text);
-        if (m.metrics.horizontalAdvance(line) <= width) {
-            return line;
-        }
-        return m.metrics.elidedText(line, Qt::ElideRight, width);
-    }
-
     QString flowing = text;
     flowing.replace(u'\r', QString());
     flowing.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(flowing, m.font);
+    QTextLayout layout(flowing, metrics(style).font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-
-    const int maxLines =
-        std::max(1, int(std::floor(toPixels(box.height()) / m.metrics.lineSpacing())));
     QStringList lines;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (lines.size() == maxLines) {
-            // More text than room: the last line that fits carries the cut.
-            const int start = int(layout.lineAt(maxLines - 1).textStart());
-            lines.last() = m.metrics.elidedText(
-                singleLine(flowing.mid(start).replace(QChar::LineSeparator, u' ')), Qt::ElideRight,
-                width);
-            break;
-        }
         QString part = flowing.mid(line.textStart(), line.textLength());
         while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator)) {
             part.chop(1);
@@ -140,5 +97,62 @@ QString ReportTextFitter::fit(const QString& text, const TextStyle& style, const
         lines.append(part);
     }
     layout.endLayout();
-    return lines.join(u'\n');
+    return lines;
+}
+
+double ReportTextFitter::linesHeight(const TextStyle& style, qsizetype lines)
+{
+    const double pixels = metrics(style).metrics.lineSpacing() * double(lines);
+    return pixels * TextMillimetresPerInch / ReferenceDpi + 2 * BrokenTextMargin;
+}
+
+FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, const QSizeF& box)
+{
+    FittedText fitted{text, style, box.height()};
+    if (text.isEmpty()) {
+        return fitted;
+    }
+    const double width = toPixels(box.width());
+    if (style.wordWrap) {
+        const QStringList lines = wrapped(text, style, width);
+        fitted.text = lines.join(u'\n');
+        fitted.height = std::max(box.height(), linesHeight(style, lines.size()));
+        return fitted;
+    }
+    const QString line = singleLine(text);
+    fitted.text = line;
+    const double advance = metrics(style).metrics.horizontalAdvance(line);
+    if (advance <= width) {
+        return fitted;
+    }
+    const double size = reportFont(style).pointSizeF();
+    const double floor = std::min(size, MinimumShrunkPointSize);
+    TextStyle smaller = style;
+    // Widths grow about in step with the size; step down from the estimate until it fits.
+    smaller.pointSize = std::floor(size * width / advance * 10.0) / 10.0;
+    while (smaller.pointSize >= floor && metrics(smaller).metrics.horizontalAdvance(line) > width) {
+        smaller.pointSize = std::round(smaller.pointSize * 10.0 - 1.0) / 10.0;
+    }
+    if (smaller.pointSize >= floor) {
+        fitted.style = smaller;
+        return fitted;
+    }
+    // Too long for one line even at the floor: as few lines as the floor needs, in the
+    // largest size that keeps them that few.
+    smaller.pointSize = floor;
+    QStringList lines = wrapped(line, smaller, width);
+    for (double larger = std::floor(size * 2.0) / 2.0; larger > floor; larger -= 0.5) {
+        TextStyle trial = style;
+        trial.pointSize = larger;
+        QStringList trialLines = wrapped(line, trial, width);
+        if (trialLines.size() <= lines.size()) {
+            smaller = trial;
+            lines = std::move(trialLines);
+            break;
+        }
+    }
+    fitted.text = lines.join(u'\n');
+    fitted.style = smaller;
+    fitted.height = std::max(box.height(), linesHeight(smaller, lines.size()));
+    return fitted;
 }

@@ -4,6 +4,7 @@
 
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
 
@@ -14,21 +15,30 @@
 // application the first time when the system's font list lacks it.
 QString reportFontFamily();
 
-// The font of a text style, sized in points for the device it paints on.
+// The font of a text style, sized in points for the device it paints on. Every glyph
+// stands for its own character (no ligatures, no contextual forms), so that the text
+// maps of a PDF file name each drawn glyph, and measuring and painting agree.
 QFont reportFont(const TextStyle& style);
+
+// A text as it prints in its box: its lines joined by '\n' and the style it prints in.
+struct FittedText {
+    QString text;
+    TextStyle style;
+    double height = 0.0; // mm the text needs: the box's height, or more for broken lines
+};
 
 // Fits texts into boxes, measured at a fixed reference resolution so that the
 // page model does not depend on the screen or printer it is later painted on.
 class ReportTextFitter final
 {
 public:
-    // The text as it prints in a box of the given size (mm): one line cut with
-    // "…", or with word wrap the lines that fit, joined by '\n'.
-    QString fit(const QString& text, const TextStyle& style, const QSizeF& box);
-    // The style a text prints in: a shrinking one-line text too long for its box gets
-    // the largest size (in tenths of a point) at which it fits, not below
-    // MinimumShrunkPointSize; any other style comes back as it is.
-    TextStyle fittingStyle(const QString& text, const TextStyle& style, const QSizeF& box);
+    // A text prints whole: on one line in its own size when it fits the box's width,
+    // else on one line in the largest smaller size (in tenths of a point) that fits, not
+    // below MinimumShrunkPointSize; beyond that broken into as few lines as that size
+    // needs, in the largest size that keeps them that few. A word-wrapped style breaks
+    // into lines in its own size. The height says how much room the lines take, which
+    // may be more than the box has.
+    FittedText fit(const QString& text, const TextStyle& style, const QSizeF& box);
 
 private:
     struct Metrics {
@@ -38,5 +48,7 @@ private:
         QFontMetricsF metrics;
     };
     const Metrics& metrics(const TextStyle& style);
+    QStringList wrapped(const QString& text, const TextStyle& style, double width);
+    double linesHeight(const TextStyle& style, qsizetype lines);
     std::vector<Metrics> m_cache;
 };

@@ -24,21 +24,19 @@ struct FrameSides {
     bool operator==(const FrameSides&) const = default;
 };
 
-// The smallest size a shrinking text goes down to.
-inline constexpr double MinimumShrunkPointSize = 4.0;
+// The smallest size a text shrinks to before it breaks into lines: still legible on paper.
+inline constexpr double MinimumShrunkPointSize = 6.0;
 
 struct TextStyle {
     double pointSize = 10.5;
     bool bold = false;
     TextAlign align = TextAlign::Left;
-    // Off: one line, vertically centred, cut with "…" when it is too long.
-    // On: broken into lines from the top; lines below the box are left out and the
-    // last shown line ends with "…".
+    // Off: one line, vertically centred; a text too long for its box prints smaller,
+    // down to MinimumShrunkPointSize, and beyond that on further lines of its band,
+    // which grows to hold them. On: broken into lines from the top in its own size,
+    // the band growing likewise. Either way the text prints whole; the page model's
+    // style holds the size it prints in.
     bool wordWrap = false;
-    // With one line: a text too long for its box prints in a smaller size, down to
-    // MinimumShrunkPointSize, so that it prints whole (figures, amounts); only below
-    // that is it cut. The page model's style holds the size it prints in.
-    bool shrinkToFit = false;
     FrameSides frame{};
     double framePen = 0.2; // mm
 

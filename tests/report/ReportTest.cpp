@@ -15,6 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtPrintSupport/QPrinter>
@@ -292,30 +293,105 @@ TEST(ReportLayout, FieldsOfAnotherSourceAndUnknownFields)
     EXPECT_THROW(report.render(PrintedAt), DataError);
 }
 
-// A text that does not fit its box is cut with "…" and never spills; with word
-// wrap it takes the lines that fit.
-TEST(ReportLayout, TextsThatDoNotFitAreCut)
+// The text of an item as a reader takes it in, its broken lines joined again.
+QString unbroken(const ReportItem& item)
 {
+    return QString(item.text).remove(u'\n');
+}
+
+// A text that does not fit its box prints whole: smaller down to the legible floor, beyond
+// that on more lines; its row grows with every box of the row, what lies below moves down
+// and the band grows; a word-wrapped text breaks in its own size and grows likewise.
+TEST(ReportLayout, TextsThatDoNotFitPrintWhole)
+{
+    const QString slightly = QStringLiteral("华强北电子通讯器材");
     const QString longText = QStringLiteral("这是一段很长很长的商品名称放不进这个窄小的格子里面");
     Report report;
     report.title().setHeight(30);
     report.title().addLabel({0, 0, 60, 6}, QStringLiteral("短名称"));
-    report.title().addLabel({0, 6, 30, 6}, longText);
-    report.title().addLabel({0, 12, 30, 12}, longText, {.wordWrap = true});
+    report.title().addLabel({0, 6, 30, 6}, slightly);
+    report.title().addLabel({0, 12, 30, 6}, longText, {.frame = FrameSides::all()});
+    report.title().addLabel({40, 12, 20, 6}, QStringLiteral("同行"), {.frame = FrameSides::all()});
+    report.title().addLabel({0, 18, 30, 6}, QStringLiteral("下一行"));
+    report.title().addLabel({0, 24, 30, 6}, longText, {.wordWrap = true});
+    report.summary().setHeight(6);
+    report.summary().addLabel({0, 0, 30, 6}, QStringLiteral("合计"));
 
     const ReportPage page = report.render(PrintedAt).page(1);
 
-    ASSERT_EQ(page.items.size(), 3u);
-    EXPECT_EQ(page.items[0].text, QStringLiteral("短名称"));
-    const QString one = page.items[1].text;
-    EXPECT_TRUE(one.endsWith(u'…')) << one.toStdString();
-    EXPECT_TRUE(longText.startsWith(one.chopped(1)));
-    EXPECT_LT(one.size(), longText.size());
-    const QStringList two = page.items[2].text.split(u'\n');
-    ASSERT_EQ(two.size(), 2);
-    EXPECT_TRUE(longText.startsWith(two[0]));
-    EXPECT_TRUE(two[1].endsWith(u'…'));
-    EXPECT_TRUE(longText.mid(two[0].size()).startsWith(two[1].chopped(1)));
+    std::vector<const ReportItem*> texts;
+    for (const ReportItem& item : page.items) {
+        if (item.kind == ItemKind::Text) {
+            texts.push_back(&item);
+        }
+    }
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[0]->text, QStringLiteral("短名称"));
+    EXPECT_DOUBLE_EQ(texts[0]->style.pointSize, 10.5);
+    // Smaller, on one line.
+    EXPECT_EQ(texts[1]->text, slightly);
+    EXPECT_LT(texts[1]->style.pointSize, 10.5);
+    EXPECT_GE(texts[1]->style.pointSize, MinimumShrunkPointSize);
+    // On more lines, not below the floor; its row's boxes grow with it.
+    const ReportItem& broken = *texts[2];
+    EXPECT_EQ(unbroken(broken), longText);
+    EXPECT_GE(broken.text.count(u'\n'), 1);
+    EXPECT_GE(broken.style.pointSize, MinimumShrunkPointSize);
+    EXPECT_GT(broken.rect.height(), 6.0);
+    EXPECT_EQ(texts[3]->text, QStringLiteral("同行"));
+    EXPECT_DOUBLE_EQ(texts[3]->rect.height(), broken.rect.height());
+    const double grown = broken.rect.height() - 6.0;
+    // The row below moves down by the growth.
+    EXPECT_DOUBLE_EQ(texts[4]->rect.top(), 18.0 + grown);
+    // A word-wrapped text in its own size.
+    const ReportItem& wrapped = *texts[5];
+    EXPECT_EQ(unbroken(wrapped), longText);
+    EXPECT_DOUBLE_EQ(wrapped.style.pointSize, 10.5);
+    EXPECT_DOUBLE_EQ(wrapped.rect.top(), 24.0 + grown);
+    EXPECT_GT(wrapped.rect.height(), 12.0);
+    // The band grows as much as its rows: the summary follows it.
+    EXPECT_DOUBLE_EQ(texts[6]->rect.top(), 30.0 + grown + (wrapped.rect.height() - 6.0));
+    // The frame of a grown cell closes around it.
+    int rules = 0;
+    for (const ReportItem& item : page.items) {
+        if (item.kind == ItemKind::Line && item.rect.top() == broken.rect.top() &&
+            item.rect.bottom() == broken.rect.bottom()) {
+            ++rules;
+        }
+    }
+    EXPECT_EQ(rules, 4); // the left and right rules of both cells of the row
+    for (const ReportItem* item : texts) {
+        EXPECT_FALSE(item->text.contains(u'…')) << item->text.toStdString();
+    }
+}
+
+// A detail row grows with the text of one of its cells, and the rows after it follow.
+TEST(ReportLayout, DetailRowGrowsWithItsLongestText)
+{
+    ProductData data;
+    data.add(QStringLiteral("手机"), QStringLiteral("甲"), QStringLiteral("短"), 0);
+    data.add(QStringLiteral("手机"), QStringLiteral("甲"),
+             QStringLiteral("华强北电子通讯器材批发零售商行华强北电子通讯器材批发零售商行"), 0);
+    data.add(QStringLiteral("手机"), QStringLiteral("甲"), QStringLiteral("短"), 0);
+    data.open();
+    Report report;
+    report.setDataSource(&data.source());
+    report.detail().setHeight(6);
+    const TextStyle cell{.pointSize = 9, .frame = FrameSides::all()};
+    report.detail().addField({0, 0, 24, 6}, QStringLiteral("xh"), cell);
+    report.detail().addField({24, 0, 20, 6}, QStringLiteral("pp"), cell);
+
+    const ReportPage page = report.render(PrintedAt).page(1);
+
+    ASSERT_EQ(page.bands.size(), 3u);
+    EXPECT_DOUBLE_EQ(page.bands[0].height, 6.0);
+    EXPECT_GT(page.bands[1].height, 6.0);
+    EXPECT_DOUBLE_EQ(page.bands[2].top, 6.0 + page.bands[1].height);
+    for (const ReportItem& item : page.items) {
+        if (item.kind == ItemKind::Text && item.bandIndex == 1) {
+            EXPECT_DOUBLE_EQ(item.rect.height(), page.bands[1].height);
+        }
+    }
 }
 
 // The print handler's road: labels set by code, the dataset picked, Preview()
@@ -423,7 +499,8 @@ TEST(ReportPdf, ChineseTextsReadBackFromTheFile)
     }
 }
 
-// The text pdftotext reads out of a PDF file, or nullopt when pdftotext is missing.
+// The text pdftotext reads out of a PDF file in the order it was drawn, or nullopt when
+// pdftotext is missing.
 std::optional<QString> extractedText(const QString& path)
 {
     const QString extractor = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -431,21 +508,40 @@ std::optional<QString> extractedText(const QString& path)
         return std::nullopt;
     }
     QProcess process;
-    process.start(extractor, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.start(extractor, {QStringLiteral("-raw"), path, QStringLiteral("-")});
     if (!process.waitForFinished(60000)) {
         return QString();
     }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Whatever path writes a PDF file, a reader finds the texts its pages show: figures
-// after Latin letters (shaped into glyphs of their own), and ideographs whose glyphs
-// radicals share, over more than one page.
+// A text without its white space: how a text broken into lines is found whole.
+QString squashed(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// Whatever path writes a PDF file, a reader finds the texts its pages show, whatever their
+// letters: figures after Latin letters, letters a font would join (fi, ffi), ideographs
+// beyond the basic plane and whose glyphs radicals share, emoji, accents written as
+// combining marks (read in their composed form), over more than one page.
 TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
 {
+    const QString ligatures = QStringLiteral("Wifi6 Office 256G");
+    const QString astral = QString::fromUtf8("\U00020BB7野家通讯");
+    const QString emoji = QString::fromUtf8("笑脸\U0001F600手机");
+    const QString combining = QString::fromUtf8("Cafe\u0301 Jose\u0301");
+    const QString model = QStringLiteral("iPhone15 Pro Max 256G");
+    const QString longName =
+        QStringLiteral("华强北电子通讯器材批发零售商行华强北电子通讯器材批发零售商行华强北电子"
+                       "通讯器材批发零售商行总店一二三");
+    ASSERT_EQ(longName.size(), 50);
     ProductData data;
     data.add(QStringLiteral("手机"), QStringLiteral("诺基亚"), QStringLiteral("N95"), 12500);
-    data.add(QStringLiteral("手机"), QStringLiteral("华为"), QStringLiteral("Mate60 Pro"), 1);
+    data.add(QStringLiteral("手机"), astral, ligatures, 1);
+    data.add(QStringLiteral("手机"), emoji, model, 1234567890123400);
+    data.add(combining, QStringLiteral("华为"), longName, 1);
     data.addNumbered(40);
     data.open();
     PriceListReport form;
@@ -455,32 +551,58 @@ TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
     form.report().setDataSource(&data.source());
     const RenderedReport pages = form.Render(PrintedAt);
     ASSERT_EQ(pages.pageCount(), 2);
+    const QStringList expected = {
+        QStringLiteral("XSCK20261216-1 工金日户欠人"),
+        QStringLiteral("N95"),
+        ligatures,
+        astral,
+        emoji,
+        combining.normalized(QString::NormalizationForm_C),
+        model,
+        longName,
+        QStringLiteral("123456789012.34"),
+        QStringLiteral("金额大写:壹佰贰拾伍元整"),
+        QStringLiteral("客户:欠款人"),
+        QStringLiteral("2024-03-05 09:07:30"),
+        QStringLiteral("型号0040"),
+        QStringLiteral("第2页 共2页"),
+    };
+    QStringList printed;
+    for (const ReportPage& page : pages.pages) {
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ItemKind::Text) {
+                printed << unbroken(item);
+            }
+        }
+    }
+    const QString shown = squashed(printed.join(QString()));
+    for (const QString& text : expected) {
+        EXPECT_TRUE(shown.contains(squashed(text))) << text.toStdString();
+    }
+    EXPECT_FALSE(shown.contains(u'…'));
 
     QTemporaryDir dir;
     const QString written = dir.filePath(QStringLiteral("导出.pdf"));
     ASSERT_TRUE(writeReportPdf(pages, written));
     // The preview window's print to a file, on the printer it hands its request to.
-    const QString printed = dir.filePath(QStringLiteral("打印.pdf"));
+    const QString preview = dir.filePath(QStringLiteral("打印.pdf"));
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printed);
+        printer.setOutputFileName(preview);
         printer.setPageLayout(pages.pageLayout);
         PaintPreviewRequest(printer, form.report(), pages);
     }
-    for (const QString& path : {written, printed}) {
+    for (const QString& path : {written, preview}) {
         SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
         const std::optional<QString> text = extractedText(path);
         if (!text) {
             GTEST_SKIP() << "pdftotext is not installed";
         }
-        for (const QString& expected :
-             {QStringLiteral("XSCK20261216-1 工金日户欠人"), QStringLiteral("N95"),
-              QStringLiteral("Mate60 Pro"), QStringLiteral("金额大写:壹佰贰拾伍元整"),
-              QStringLiteral("客户:欠款人"), QStringLiteral("2024-03-05 09:07:30"),
-              QStringLiteral("型号0040"), QStringLiteral("第2页 共2页")}) {
-            EXPECT_TRUE(text->contains(expected)) << expected.toStdString() << "\n"
-                                                  << text->toStdString();
+        const QString read = squashed(*text);
+        for (const QString& want : expected) {
+            EXPECT_TRUE(read.contains(squashed(want))) << want.toStdString() << "\n"
+                                                       << text->toStdString();
         }
     }
 }
