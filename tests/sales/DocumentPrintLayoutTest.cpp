@@ -305,7 +305,8 @@ TEST_F(DocumentPrintLayout, PdfFilesReadBackAsPrinted)
 }
 
 // An amount at the top of what a price takes prints whole on the document print: the
-// unit price, the amount and its capitals, each in the size that fits its field.
+// unit price, the amount and its capitals, each in the size that fits its field, not
+// below the legible floor (on two lines of its row where one does not hold it).
 TEST_F(DocumentPrintLayout, LongAmountPrintsWhole)
 {
     const QString amount = QStringLiteral("123456789012.3456");
@@ -319,13 +320,169 @@ TEST_F(DocumentPrintLayout, LongAmountPrintsWhole)
 
     const ReportPage& page = reports().lastPreview().page(1);
     QStringList cut;
+    int whole = 0;
     for (const ReportItem& item : page.items) {
-        if (item.kind == ItemKind::Text && item.text.contains(u'…')) {
+        if (item.kind != ItemKind::Text) {
+            continue;
+        }
+        if (item.text.contains(u'…') || item.style.pointSize < MinimumShrunkPointSize) {
             cut << item.text;
+        }
+        if (item.band == BandKind::Detail && QString(item.text).remove(u'\n') == amount) {
+            ++whole;
         }
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'|').toStdString();
-    EXPECT_GE(page.texts(BandKind::Detail).count(amount), 2)
-        << page.texts().join(u'|').toStdString();
+    EXPECT_GE(whole, 2) << page.texts().join(u'|').toStdString();
     EXPECT_TRUE(page.contains(*capitals)) << page.texts().join(u'|').toStdString();
 }
+
+namespace
+{
+
+// Texts a print must carry whole, whatever their length and letters: a partner's name of
+// 15 characters, a model of 21, letters a font would join, an ideograph beyond the basic
+// plane, an emoji, accents written as combining marks, the longest text a name field
+// holds, and an amount with 12 figures before the point.
+const QStringList& WholeTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("华强北电子通讯器材批发零售商行"),
+        QStringLiteral("iPhone15 Pro Max 256G"),
+        QStringLiteral("Wifi6 Office 256G"),
+        QString::fromUtf8("\U00020BB7野家通讯"),
+        QString::fromUtf8("笑脸\U0001F600手机"),
+        QString::fromUtf8("Cafe\u0301 Jose\u0301"),
+        QStringLiteral("华强北电子通讯器材批发零售商行华强北电子通讯器材批发零售商行华强北电子"
+                       "通讯器材批发零售商行总店一二三"),
+        QStringLiteral("123456789012.34"),
+    };
+    return texts;
+}
+
+const Money WholeAmount = Money::fromText(QStringLiteral("123456789012.34"));
+
+// A text as a reader finds it: composed, without white space (a text broken into lines
+// reads on).
+QString squashed(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C)
+        .remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// The text pdftotext reads out of a PDF file in the order it was drawn; empty when it
+// cannot run.
+QString drawnText(const QString& path)
+{
+    const QString extractor = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QProcess process;
+    process.start(extractor, {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    if (extractor.isEmpty() || !process.waitForFinished(60000)) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+// Every print of the kinds and the analyses prints the long and unusual texts whole on its
+// A4 paper, in a legible size, and a PDF reader finds them in the files that the writer
+// and the preview's print to a file make. Each text column of a print's rows and each
+// label its print fills takes each text in turn.
+class WholeTextPrint : public DocumentPrintLayout, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(WholeTextPrint, EveryTextWholeOnPaperAndInThePdf)
+{
+    auto* print = dynamic_cast<ReportForm*>(FindForm(QString::fromLatin1(GetParam())));
+    ASSERT_NE(print, nullptr);
+    const QStringList& texts = WholeTexts();
+    Dataset& rows = *print->report().dataSource()->dataset();
+    for (qsizetype row = 0; row < texts.size(); ++row) {
+        Values values;
+        qsizetype column = row;
+        for (const FieldDef& field : rows.fields()) {
+            switch (field.type) {
+            case FieldType::Text:
+                values.emplace_back(field.name, texts[column++ % texts.size()]);
+                break;
+            case FieldType::Money:
+                values.emplace_back(field.name, qlonglong(WholeAmount.units()));
+                break;
+            case FieldType::Real:
+            case FieldType::Integer:
+                values.emplace_back(field.name, 1);
+                break;
+            case FieldType::AutoNumber:
+                break;
+            }
+        }
+        insert(rows.tableName(), values);
+    }
+    qsizetype next = 0;
+    for (const ReportBand* band :
+         {&print->report().title(), &print->report().summary(), &print->report().pageFooter()}) {
+        for (const auto& element : band->elements()) {
+            auto* label = dynamic_cast<ReportLabel*>(element.get());
+            if (label && label->text().isEmpty()) {
+                label->setText(texts[next++ % texts.size()]);
+            }
+        }
+    }
+
+    const RenderedReport pages = print->Render();
+    EXPECT_EQ(pages.pageLayout.pageSize().id(), print->report().pageLayout().pageSize().id());
+    EXPECT_EQ(pages.pageLayout.orientation(), print->report().pageLayout().orientation());
+    QStringList shown;
+    for (const ReportPage& page : pages.pages) {
+        for (const ReportItem& item : page.items) {
+            if (item.kind != ItemKind::Text || item.text.isEmpty()) {
+                continue;
+            }
+            shown << squashed(item.text);
+            EXPECT_FALSE(item.text.contains(u'…')) << item.text.toStdString();
+            EXPECT_GE(item.style.pointSize, MinimumShrunkPointSize) << item.text.toStdString();
+        }
+    }
+    for (const QString& text : texts) {
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&text](const QString& s) { return s.contains(squashed(text)); }))
+            << text.toStdString() << "\n"
+            << shown.join(u'|').toStdString();
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "pdftotext is not installed";
+    }
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("导出.pdf"));
+    ASSERT_TRUE(writeReportPdf(pages, written));
+    const QString printed = dir.filePath(QStringLiteral("打印.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageLayout(pages.pageLayout);
+        PaintPreviewRequest(printer, print->report(), pages);
+    }
+    for (const QString& path : {written, printed}) {
+        SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+        const QString read = drawnText(path);
+        const QString found = squashed(read);
+        for (const QString& text : texts) {
+            EXPECT_TRUE(found.contains(squashed(text))) << text.toStdString() << "\n"
+                                                        << read.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentPrints, WholeTextPrint,
+                         ::testing::Values("TFdycgz1", "TFdycgt1", "TFdyxsz1", "TFdyxst1",
+                                           "TFdykc4", "TFdywxz1", "TFdyjtz1", "TFdyygz1",
+                                           "TFdyygz3"));
+INSTANTIATE_TEST_SUITE_P(ListPrints, WholeTextPrint,
+                         ::testing::Values("TFdycgz2", "TFdycgt2", "TFdyxsz2", "TFdyxst2",
+                                           "TFdywxz2", "TFdyjtz2", "TFdyygz2"));
+INSTANTIATE_TEST_SUITE_P(AnalysisPrints, WholeTextPrint,
+                         ::testing::Values("TFdycgfx1", "TFdyxsfx1", "TFdykcfx1"));
