@@ -25,7 +25,7 @@ struct ReportItem {
     int line = 0;      // visual line of the page (reading order), see ReportPage::lines()
     // Text and Box: the box. Line: from rect.topLeft() to rect.bottomRight().
     QRectF rect;
-    // Text as printed: cut with "…" when too long; wrapped lines joined by '\n'.
+    // Text as printed, whole: its lines joined by '\n' when it is broken into several.
     QString text;
     TextStyle style;
     double penWidth = 0.0; // Line and Box, mm

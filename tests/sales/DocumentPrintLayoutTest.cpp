@@ -341,14 +341,16 @@ namespace
 {
 
 // Texts a print must carry whole, whatever their length and letters: a partner's name of
-// 15 characters, a model of 21, letters a font would join, an ideograph beyond the basic
-// plane, an emoji, accents written as combining marks, the longest text a name field
-// holds, and an amount with 12 figures before the point.
+// 15 characters, a model of 21, figures after Latin letters, letters a font would join, an
+// ideograph beyond the basic plane, an emoji, accents written as combining marks, the longest text
+// a name field holds, and an amount with 12 figures before the point.
 const QStringList& WholeTexts()
 {
     static const QStringList texts = {
         QStringLiteral("华强北电子通讯器材批发零售商行"),
         QStringLiteral("iPhone15 Pro Max 256G"),
+        QStringLiteral("XSCK20261216-7"),
+        QStringLiteral("备注：iPhone15，（含税）"),
         QStringLiteral("Wifi6 Office 256G"),
         QString::fromUtf8("\U00020BB7野家通讯"),
         QString::fromUtf8("笑脸\U0001F600手机"),
