@@ -109,7 +109,8 @@ double ReportTextFitter::linesHeight(const TextStyle& style, qsizetype lines)
 FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, const QSizeF& box)
 {
     FittedText fitted{text, style, box.height()};
-    if (text.isEmpty()) {
+    // A box without width shows nothing, however the text were broken.
+    if (text.isEmpty() || box.width() <= 0) {
         return fitted;
     }
     const double width = toPixels(box.width());

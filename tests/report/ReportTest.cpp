@@ -548,10 +548,13 @@ TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
     form.QRLabel1->setText(QStringLiteral("XSCK20261216-1 工金日户欠人"));
     form.xi1->setText(QStringLiteral("金额大写:壹佰贰拾伍元整"));
     form.xi2->setText(QStringLiteral("客户:欠款人"));
+    // A character that draws no glyph does not put the mend off the rest of its page.
+    form.xi3->setText(QString::fromUtf8("联系方式\u00AD\U00020BB7"));
     form.report().setDataSource(&data.source());
     const RenderedReport pages = form.Render(PrintedAt);
     ASSERT_EQ(pages.pageCount(), 2);
     const QStringList expected = {
+        QString::fromUtf8("联系方式\U00020BB7"),
         QStringLiteral("XSCK20261216-1 工金日户欠人"),
         QStringLiteral("N95"),
         ligatures,
@@ -575,7 +578,7 @@ TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
             }
         }
     }
-    const QString shown = squashed(printed.join(QString()));
+    const QString shown = squashed(printed.join(QString())).remove(QChar(0x00AD));
     for (const QString& text : expected) {
         EXPECT_TRUE(shown.contains(squashed(text))) << text.toStdString();
     }
