@@ -3,7 +3,8 @@
 // form tests drive it), and a batch entry of 2,000 stock rows, side by
 // side with a plain program that runs the same statements through the engine's own
 // calls (prepared once, bound, one transaction), on copies of the start-up benchmark's
-// large file with the same indexes.
+// large file with the same indexes. The stock rows come plain, discounted, merged and
+// partly sold by turn (SeededStock); both sides must leave the same rows.
 //
 //   bench_adjustment [folder]     generate the large file (once) into folder, then run
 //   bench_adjustment --small   once at a small size in a temporary folder, for the outcome only

@@ -6,8 +6,10 @@
 // (their stock rows leave) and 100 accessories (taken out of rows of ten); every other
 // line is an exchange that receives a new handset or two new accessories back. The
 // modify-save removes a quarter of the lines (exchanges and plain returns), adds 50 more
-// and changes the handler, which every kept line follows. Both sides must leave the same
-// rows.
+// and changes the handler, which every kept line follows. The returned goods' rows come
+// plain, discounted, merged and partly sold by turn (SeededStock), and every other
+// exchange's goods at a discount, so that a side that values goods otherwise leaves other
+// rows. Both sides must leave the same rows.
 //
 //   bench_purchasereturn [folder]   generate the large file (once) into folder, then run
 //   bench_purchasereturn --small   once at a small size in a temporary folder, for the outcome only

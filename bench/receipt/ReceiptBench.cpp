@@ -3,8 +3,10 @@
 // the lines removed, as many added, the warehouse changed) through the receipt editor's
 // own 提交单据 and 保存单据 (headless, as the form tests drive it), side by side with a plain
 // program that runs the same statements through the engine's own calls (prepared once, bound, one
-// transaction each), on copies of the start-up benchmark's large file with the same indexes. Both
-// sides must leave the same rows; the modify-save's time per line must not grow with the lines.
+// transaction each), on copies of the start-up benchmark's large file with the same indexes. The
+// rows merged into come plain, discounted, merged and partly sold by turn (SeededStock) and the
+// lines at discounts of 100, 90 and 95. Both sides must leave the same rows; the modify-save's
+// time per line must not grow with the lines.
 //
 //   bench_receipt [folder]      generate the large file (once) into folder, then run
 //   bench_receipt --small       24 and 48 lines on a small file, for the outcome only

@@ -4,7 +4,8 @@
 // transaction), on copies of one large file (50,000 stock and serial rows in the issuing
 // warehouse, 300,000 sales history rows, 20,000 sales documents) with the same indexes:
 //  - the commit of a 200-line sale (100 handsets, 100 accessories from merged rows) and
-//    its modify-save (50 lines removed, 50 added, the handler changed);
+//    its modify-save (50 lines removed, 50 added, the handler changed), the stock rows
+//    plain, discounted, merged and partly sold by turn (SeededStock);
 //  - the line form's search as you type: 15 keystrokes over the warehouse's stock;
 //  - batch entry of 2,000 stock rows (duplicates found in memory).
 //

@@ -7,7 +7,9 @@
 // their stock rows, the sale rows reduced); every other line is an exchange that gives
 // out a handset or two accessories of a merged row. The modify-save removes a quarter
 // of the lines (exchanges and plain returns), adds 50 more and changes the handler,
-// which every kept line follows. Both sides must leave the same rows.
+// which every kept line follows. The stock rows, and the rows the sale took its goods
+// from, come plain, discounted, merged and partly sold by turn (SeededStock). Both sides
+// must leave the same rows.
 //
 //   bench_salesreturn [folder]   generate the large files (once) into folder, then run
 //   bench_salesreturn --small   once at a small size in a temporary folder, for the outcome only

@@ -5,8 +5,9 @@
 // entry of 2,000 stock rows and the batch delete of 5,000 listed transfers (document by
 // document on both sides), side by side with a plain program that runs the same
 // statements through the engine's own calls (prepared once, bound, one transaction),
-// on copies of the start-up benchmark's large file with the same indexes. Both sides
-// must leave the same rows.
+// on copies of the start-up benchmark's large file with the same indexes. The stock rows
+// come plain, discounted, merged and partly sold by turn (SeededStock). Both sides must
+// leave the same rows.
 //
 //   bench_transfer [folder]     generate the large file (once) into folder, then run
 //   bench_transfer --small   once at a small size in a temporary folder, for the outcome only
