@@ -91,15 +91,45 @@ bool plausibleValue(Money ydj, double sl, Money value)
     return value.units() > 0 && (value <= atPrice || withinRounding(value, atPrice, sl));
 }
 
-// A committed purchase return line as the file keeps it, with the discounts the file
-// still records of its origin (originDiscounts below).
+// What the file still records of where a return line's goods came from: a price and a
+// discount of the origin document's own line of the goods (a receipt's, or an
+// exchange's goods received back), of its purchase history rows (gone once all their
+// goods were returned) and of the stock row the goods left (originsOf below).
+struct Origin {
+    Money dj;
+    double zk = 100;
+    // A document's line: its price is the one the goods arrived at. History and stock
+    // rows of an older file took dj := je / sl whenever they were reduced.
+    bool arrivalPrice = false;
+};
+
+// A committed purchase return line as the file keeps it, with what the file still
+// records of its origin.
 struct ReturnLine {
     Money ydj;
     Money yzk;
     double sl = 0;
     double zk = 100; // the line's own discount
-    std::vector<double> originDiscounts;
+    std::vector<Origin> origins;
 };
+
+// Whether the row the goods left still had the price they arrived at, at a discount: an
+// older build set a row's dj to je / sl at every merge and removal, which at a discount
+// below 100 is never the arrival price. Then ydj × sl is not what the goods were worth.
+bool pickedFromAnUnmergedRow(const ReturnLine& line)
+{
+    return std::any_of(line.origins.begin(), line.origins.end(), [&](const Origin& origin) {
+        return origin.arrivalPrice && origin.dj == line.ydj && origin.zk != 100;
+    });
+}
+
+// Whether a value of the goods at their origin price (a merged or reduced row, dj =
+// je / sl) can be what yzk holds.
+bool valueAtPriceFits(const ReturnLine& line)
+{
+    return !pickedFromAnUnmergedRow(line) &&
+           withinRounding(ValueAtPrice(line.ydj, 100, line.sl), line.yzk, line.sl);
+}
 
 // The line's yzk read as a discount: one the origin had (the line form copies the
 // discount of the row it picks, which is its receipt's).
@@ -107,8 +137,9 @@ bool readsAsOriginDiscount(const ReturnLine& line)
 {
     const Money asDiscount = line.yzk;
     return plausibleDiscount(asDiscount.toDouble()) &&
-           std::any_of(line.originDiscounts.begin(), line.originDiscounts.end(),
-                       [&](double zk) { return Money::fromDouble(zk) == asDiscount; });
+           std::any_of(line.origins.begin(), line.origins.end(), [&](const Origin& origin) {
+               return Money::fromDouble(origin.zk) == asDiscount;
+           });
 }
 
 // The line's yzk read as the value its goods took out of stock: their share of a row
@@ -116,62 +147,58 @@ bool readsAsOriginDiscount(const ReturnLine& line)
 // as its receipt brought it in).
 bool readsAsOriginValue(const ReturnLine& line)
 {
-    if (withinRounding(ValueAtPrice(line.ydj, 100, line.sl), line.yzk, line.sl)) {
+    if (valueAtPriceFits(line)) {
         return true;
     }
-    return std::any_of(line.originDiscounts.begin(), line.originDiscounts.end(), [&](double zk) {
-        return withinRounding(ValueAtPrice(line.ydj, zk, line.sl), line.yzk, line.sl);
+    return std::any_of(line.origins.begin(), line.origins.end(), [&](const Origin& origin) {
+        return withinRounding(ValueAtPrice(line.ydj, origin.zk, line.sl), line.yzk, line.sl);
     });
 }
 
-// Whether the line's yzk holds the value taken, judged by the line's own numbers alone.
-// The value reading's discount is what the value is of the goods at their origin price
-// (ydj × sl):
-// - only one reading gives a discount in 0..100 (to the price's rounding): that one;
-// - both do: a value of the goods at their price is the value (the row's dj was already
-//   je / sl), else the reading whose discount is the line's own, which the line form
-//   starts from the origin's;
-// - otherwise the column's own meaning, the discount.
-bool holdsTakenValueByItsNumbers(const ReturnLine& line)
+// How a line's yzk reads by one kind of evidence. Neither: its numbers fit no reading
+// (no price, no quantity, no value in range); the line stays as it is and tells nothing
+// of the build that wrote it.
+enum class Reading { Discount, Value, Either, Neither };
+
+Reading readingOf(bool asDiscount, bool asValue)
 {
-    const Money ydj = line.ydj;
-    const double sl = line.sl;
-    if (ydj.units() <= 0 || sl <= 0) {
-        return false;
+    if (asDiscount == asValue) {
+        return Reading::Either;
+    }
+    return asValue ? Reading::Value : Reading::Discount;
+}
+
+// What the file records of the origin: yzk is one of its discounts, or what its goods
+// were worth there; else, when only one reading gives a discount in 0..100 (to the
+// price's rounding), that one. The value reading's discount is what the value is of the
+// goods at their origin price (ydj × sl).
+Reading readingByEvidence(const ReturnLine& line)
+{
+    if (line.ydj.units() <= 0 || line.sl <= 0) {
+        return Reading::Neither;
+    }
+    const Reading byOrigin = readingOf(readsAsOriginDiscount(line), readsAsOriginValue(line));
+    if (byOrigin != Reading::Either) {
+        return byOrigin;
     }
     const bool asDiscount = plausibleDiscount(line.yzk.toDouble());
-    const bool asValue = plausibleValue(ydj, sl, line.yzk);
-    if (asDiscount != asValue) {
-        return asValue;
-    }
-    if (!asDiscount) {
-        return false;
-    }
-    if (withinRounding(ValueAtPrice(ydj, 100, sl), line.yzk, sl)) {
+    const bool asValue = plausibleValue(line.ydj, line.sl, line.yzk);
+    return asDiscount || asValue ? readingOf(asDiscount, asValue) : Reading::Neither;
+}
+
+// Where both readings give a discount in range and nothing else tells: a value of the
+// goods at their price is the value (the row's dj was already je / sl), else the
+// reading whose discount is the line's own, which the line form starts from the
+// origin's; otherwise the column's own meaning, the discount.
+bool holdsTakenValueByItsNumbers(const ReturnLine& line)
+{
+    if (valueAtPriceFits(line)) {
         return true;
     }
     if (Money::fromDouble(line.zk) == line.yzk) {
         return false;
     }
-    return withinRounding(ValueAtPrice(ydj, line.zk, sl), line.yzk, sl);
-}
-
-// Whether the line's yzk holds the value its goods took out of stock rather than its
-// origin's discount. The line form writes the discount; one build wrote the value over
-// it at commit, and nothing in the line tells which build committed it. What the file
-// still records of the origin decides first: yzk is one of its discounts, or what its
-// goods were worth there. Only where both or neither hold do the line's own numbers.
-bool holdsTakenValue(const ReturnLine& line)
-{
-    if (line.ydj.units() <= 0 || line.sl <= 0) {
-        return false;
-    }
-    const bool asDiscount = readsAsOriginDiscount(line);
-    const bool asValue = readsAsOriginValue(line);
-    if (asDiscount != asValue) {
-        return asValue;
-    }
-    return holdsTakenValueByItsNumbers(line);
+    return withinRounding(ValueAtPrice(line.ydj, line.zk, line.sl), line.yzk, line.sl);
 }
 
 // The origin pair whose value of sl pieces is `value` to the unit, as the undo of the
@@ -207,11 +234,8 @@ StockPrice pairOfValue(Money ydj, double sl, Money value)
     return KeptPrice(ydj, discountOf(ydj).toDouble(), sl, value);
 }
 
-// The discounts the file still records of where a return line's goods came from: the
-// origin document's own line of the goods (a receipt's, or an exchange's goods received
-// back), its purchase history rows (gone once all their goods were returned) and the
-// stock row the goods left.
-std::vector<double> originDiscounts(Connection& db, const QVariantList& row)
+// What the file still records of where a return line's goods came from (Origin).
+std::vector<Origin> originsOf(Connection& db, const QVariantList& row)
 {
     // row: dhy, ch, ys, lb, pp, gg, pz, ghs, ck from index 5 on.
     const QVariant dhy = row.at(5);
@@ -219,29 +243,37 @@ std::vector<double> originDiscounts(Connection& db, const QVariantList& row)
     const QVariant lb = row.at(8);
     const QVariant pp = row.at(9);
     const QVariant gg = row.at(10);
-    std::vector<double> discounts;
-    const auto add = [&](const QString& sql, const QVariantList& params) {
+    std::vector<Origin> origins;
+    const auto add = [&](const QString& sql, const QVariantList& params, bool arrivalPrice) {
         for (const QVariantList& found : db.rows(sql, params)) {
-            discounts.push_back(found.at(0).toDouble());
+            origins.push_back({moneyOf(found.at(0)), found.at(1).toDouble(), arrivalPrice});
         }
     };
-    add(QStringLiteral("SELECT zk FROM cgzwc WHERE dh = ? AND ch = ? AND lb = ? AND pp = ? "
+    add(QStringLiteral("SELECT dj, zk FROM cgzwc WHERE dh = ? AND ch = ? AND lb = ? AND pp = ? "
                        "AND gg = ? AND bj <> 'dz'"),
-        {dhy, ch, lb, pp, gg});
-    add(QStringLiteral("SELECT zk2 FROM cgtkc WHERE dh = ? AND ch2 = ? AND lb2 = ? AND pp2 = ? "
-                       "AND gg2 = ? AND bj <> 'dz'"),
-        {dhy, ch, lb, pp, gg});
-    add(QStringLiteral("SELECT zk FROM cgfx WHERE dh = ? AND ch = ? AND lb = ? AND pp = ? "
+        {dhy, ch, lb, pp, gg}, true);
+    add(QStringLiteral("SELECT dj2, zk2 FROM cgtkc WHERE dh = ? AND ch2 = ? AND lb2 = ? AND "
+                       "pp2 = ? AND gg2 = ? AND bj <> 'dz'"),
+        {dhy, ch, lb, pp, gg}, true);
+    add(QStringLiteral("SELECT dj, zk FROM cgfx WHERE dh = ? AND ch = ? AND lb = ? AND pp = ? "
                        "AND gg = ?"),
-        {dhy, ch, lb, pp, gg});
-    add(QStringLiteral("SELECT zk FROM kcfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? "
+        {dhy, ch, lb, pp, gg}, false);
+    add(QStringLiteral("SELECT dj, zk FROM kcfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? "
                        "AND gg = ? AND pz = ? AND ghs = ? AND ck = ?"),
-        {ch, row.at(7), lb, pp, gg, row.at(11), row.at(12), row.at(13)});
-    return discounts;
+        {ch, row.at(7), lb, pp, gg, row.at(11), row.at(12), row.at(13)}, false);
+    return origins;
 }
 
 // Committed purchase return lines whose yzk holds the value taken get the origin pair
 // that values their goods at that value: the origin's price with the discount of it.
+//
+// Which a line holds is read first from what the file records of its origin
+// (readingByEvidence). For a line whose origin no longer tells (its receipt deleted or
+// cleared, its row returned whole), the lines around it do: the build that wrote the
+// value came after the ones that wrote the discount, and a line is written when it is
+// committed, so a line committed after one that holds a value holds one too, and one
+// committed before a line that holds a discount holds a discount. Only where neither
+// tells, or the two disagree, do the line's own numbers (holdsTakenValueByItsNumbers).
 void returnLinesByDiscount(Connection& db)
 {
     const auto rows = db.rows(
@@ -249,12 +281,48 @@ void returnLinesByDiscount(Connection& db)
                        "(SELECT ghs FROM cgtkz WHERE cgtkz.dh = cgtkc.dh ORDER BY id LIMIT 1), "
                        "(SELECT ck FROM cgtkz WHERE cgtkz.dh = cgtkc.dh ORDER BY id LIMIT 1) "
                        "FROM cgtkc WHERE bj <> 'dz' ORDER BY id"));
+    struct Read {
+        qint64 id = 0;
+        ReturnLine line;
+        Reading reading = Reading::Either;
+    };
+    std::vector<Read> lines;
+    lines.reserve(rows.size());
     for (const QVariantList& row : rows) {
-        ReturnLine line{moneyOf(row.at(1)), moneyOf(row.at(2)), row.at(3).toDouble(),
-                        row.at(4).toDouble(), originDiscounts(db, row)};
+        Read read{row.at(0).toLongLong(),
+                  {moneyOf(row.at(1)), moneyOf(row.at(2)), row.at(3).toDouble(),
+                   row.at(4).toDouble(), originsOf(db, row)}};
+        try {
+            read.reading = readingByEvidence(read.line);
+        } catch (const NumberRangeError&) {
+            // Numbers beyond the money range tell nothing: the line stays as it is.
+            read.reading = Reading::Neither;
+        }
+        lines.push_back(std::move(read));
+    }
+    // In id order: whether a value is read before each line, a discount after it.
+    std::vector<bool> valueBefore(lines.size(), false);
+    std::vector<bool> discountAfter(lines.size(), false);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        valueBefore[i] = valueBefore[i - 1] || lines[i - 1].reading == Reading::Value;
+    }
+    for (std::size_t i = lines.size(); i-- > 1;) {
+        discountAfter[i - 1] = discountAfter[i] || lines[i].reading == Reading::Discount;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Read& read = lines[i];
+        const ReturnLine& line = read.line;
+        if (read.reading == Reading::Neither || read.reading == Reading::Discount) {
+            continue;
+        }
         StockPrice pair;
         try {
-            if (!holdsTakenValue(line)) {
+            bool value = read.reading == Reading::Value;
+            if (read.reading == Reading::Either) {
+                value = valueBefore[i] != discountAfter[i] ? valueBefore[i]
+                                                           : holdsTakenValueByItsNumbers(line);
+            }
+            if (!value) {
                 continue;
             }
             pair = pairOfValue(line.ydj, line.sl, line.yzk);
@@ -267,7 +335,7 @@ void returnLinesByDiscount(Connection& db)
             continue;
         }
         db.execute(QStringLiteral("UPDATE cgtkc SET ydj = ?, yzk = ? WHERE id = ?"),
-                   {units(pair.dj), units(discount), row.at(0)});
+                   {units(pair.dj), units(discount), read.id});
     }
 }
 

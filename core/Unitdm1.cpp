@@ -171,9 +171,9 @@ bool TDM1::DataModuleCreate()
         const Settings settings = LoadSettings(folder);
         const QString path = DatabasePath(settings, folder);
         const QByteArray key = settings.DatabasePassword.toUtf8();
-        ADOC1.open(path, key);
-        // Before anything is written to a file whose columns this build may misread.
-        RefuseNewerFile(ADOC1);
+        // Before anything is written to a file whose columns this build may misread: not
+        // its journal mode, nor the open's write probe.
+        ADOC1.open(path, key, RefuseNewerFile);
         // Before anything reads: the lookups of lines and effects rely on them.
         EnsureIndexes(ADOC1);
         // Before anything reads what the columns of an older file meant.

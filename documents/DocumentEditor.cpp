@@ -485,7 +485,14 @@ void TDocumentEditor::saveEdited(DocumentSteps& steps, const QString& caption,
         return;
     }
     // The document may move from one partner to another: both rows change.
-    QStringList partners{storedPartner()};
+    QStringList partners;
+    try {
+        partners << storedPartner();
+    } catch (const DataError& error) {
+        // Read before the save begins: the save did not start, nothing was written.
+        ShowWriteRefused(error.message());
+        return;
+    }
     if (!runModifySave(steps, *header, caption)) {
         return;
     }
@@ -544,7 +551,14 @@ bool TDocumentEditor::runWrite(const std::function<qint64()>& write, QWidget* re
         RefuseOutOfRange(refusalFocus, m_texts.totalLabel, caption);
         return false;
     } catch (const DataError& error) {
-        selectLinesInForce();
+        // A file another program held past the wait: the write rolled back whole and the
+        // lines shown are what the file holds, so they stay shown as they are, and the
+        // same press can simply be made again. Reading them again would only wait once
+        // more and, held still, leave the grid closed.
+        const auto* engine = dynamic_cast<const EngineError*>(&error);
+        if (!engine || !engine->fileBusy()) {
+            selectLinesInForce();
+        }
         ShowWriteFailure(error);
         return false;
     }

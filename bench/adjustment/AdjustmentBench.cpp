@@ -3,13 +3,15 @@
 // form tests drive it), and a batch entry of 2,000 stock rows, side by
 // side with a plain program that runs the same statements through the engine's own
 // calls (prepared once, bound, one transaction), on copies of the start-up benchmark's
-// large file with the same indexes.
+// large file with the same indexes. The stock rows come plain, discounted, merged and
+// partly sold by turn (SeededStock); both sides must leave the same rows.
 //
 //   bench_adjustment [folder]     generate the large file (once) into folder, then run
 //   bench_adjustment --small   once at a small size in a temporary folder, for the outcome only
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
+#include "SeededStock.h"
 
 #include "stock/AdjustmentSteps.h"
 #include "stock/Unittjwxz1.h"
@@ -62,23 +64,34 @@ int batch()
     return BenchSize(2000, 200);
 }
 
-void stockRow(Connection& c, const QString& ch, const QString& warehouse)
+// The i-th seeded row of 4 pieces bought at 25 (SeededStock: plain, discounted, merged or
+// partly sold by turn).
+SeededStock::Row seeded(int i)
 {
-    c.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
-                             "ch, ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', 'BL-5C', 4, "
-                             "250000, 1000000, '', '只', '配件', '诺基亚', '黑色', ?, 100, ?, ?, "
-                             "'2026-04-01', ?, '标配')"),
-              {Supplier, ch, warehouse, Handler});
+    return SeededStock::RowOf(i, 250000, 4);
 }
 
-// A line as the line form writes it: 4 at 25 before, 20 at 90% after.
-void line(Connection& c, const QString& ch)
+void stockRow(Connection& c, const QString& ch, const QString& warehouse, int i)
 {
+    const SeededStock::Row row = seeded(i);
+    c.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
+                             "ch, ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', 'BL-5C', 4, "
+                             "?, ?, '', '只', '配件', '诺基亚', '黑色', ?, ?, ?, ?, "
+                             "'2026-04-01', ?, '标配')"),
+              {row.dj, row.je, Supplier, row.zk, ch, warehouse, Handler});
+}
+
+// A line as the line form writes it: the 4 pieces of the i-th row with its pair and
+// value before, 20 at 90% after.
+void line(Connection& c, const QString& ch, int i)
+{
+    const SeededStock::Row row = seeded(i);
+    constexpr qlonglong After = 720000;
     c.execute(QStringLiteral("INSERT INTO wxzwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, "
-                             "dj2, je2, cje, ck, bj, zk2, bz2, pz) VALUES (?, 'BL-5C', 4, 250000, "
-                             "1000000, '', '只', '配件', '诺基亚', '黑色', 100, ?, 200000, "
-                             "720000, 280000, ?, 'dz', 90, '', '标配')"),
-              {Number, ch, Warehouse});
+                             "dj2, je2, cje, ck, bj, zk2, bz2, pz) VALUES (?, 'BL-5C', 4, ?, "
+                             "?, '', '只', '配件', '诺基亚', '黑色', ?, ?, 200000, "
+                             "?, ?, ?, 'dz', 90, '', '标配')"),
+              {Number, row.dj, row.je, row.zk, ch, After, row.je - After, Warehouse});
 }
 
 // A copy with the supplier and handler the editor's lookups list and the goods.
@@ -88,10 +101,10 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
         c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 1)"), {Supplier});
         c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
         for (int i = 0; i < lines(); ++i) {
-            stockRow(c, code(QStringLiteral("A"), i), Warehouse);
+            stockRow(c, code(QStringLiteral("A"), i), Warehouse, i);
         }
         for (int i = 0; i < batch(); ++i) {
-            stockRow(c, code(QStringLiteral("C"), i), Batch);
+            stockRow(c, code(QStringLiteral("C"), i), Batch, i);
         }
     });
 }
@@ -102,7 +115,7 @@ void enterLines(Connection& c)
 {
     Transaction t(c);
     for (int i = 0; i < lines(); ++i) {
-        line(c, code(QStringLiteral("A"), i));
+        line(c, code(QStringLiteral("A"), i), i);
     }
     t.commit();
 }
@@ -115,8 +128,8 @@ void prepareModify(Connection& c)
                              "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 1"),
               {Number});
     for (int i = 0; i < lines() / 4; ++i) {
-        stockRow(c, code(QStringLiteral("B"), i), Warehouse);
-        line(c, code(QStringLiteral("B"), i));
+        stockRow(c, code(QStringLiteral("B"), i), Warehouse, i);
+        line(c, code(QStringLiteral("B"), i), i);
     }
     t.commit();
 }
@@ -248,15 +261,25 @@ void commitLineStatus(P& p)
     p.run("DELETE FROM \"wxzwc\" WHERE dh = ? AND bj = ?", {u8(Number), std::string("ds")});
 }
 
+// The lines' total in force, as the editor's grid sums their cje.
+long long linesTotal(Connection& c)
+{
+    return c
+        .scalar(QStringLiteral("SELECT sum(cje) FROM wxzwc WHERE dh = ? AND bj IN ('yz', 'dz')"),
+                {Number})
+        .toLongLong();
+}
+
 void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
 {
+    long long total = 0;
     {
         Connection c;
         c.open(path, password);
         enterLines(c);
+        total = linesTotal(c);
     }
     P p(path, password);
-    const long long total = lines() * 280000LL; // cje of each line
     const std::vector<PlainValue> journal{u8(Supplier), u8(Number), u8(Today), total, u8(Handler)};
     QElapsedTimer timer;
     timer.start();
@@ -280,10 +303,12 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
     p.exec("COMMIT");
     times.add(StepTimes::Side::Plain, "commit, 200 lines", Lap(timer));
 
+    long long modified = 0;
     {
         Connection c;
         c.open(path, password);
         prepareModify(c);
+        modified = linesTotal(c);
     }
     timer.restart();
     p.exec("BEGIN");
@@ -307,8 +332,8 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
           {u8(Supplier), u8(Today), u8(Handler), u8(Number)});
     p.run("UPDATE \"wxzwz\" SET flrq = ?, ghs = ?, flfs = ?, ygfl = ?, ybfl = ?, yjfl = ?, hjje = "
           "?, qk = ?, zd = ?, sh = ? WHERE id = ?",
-          {u8(Today), u8(Supplier), std::string("返讫"), total, total, total, total, 0LL,
-           std::string("系统管理员"), u8(Handler), id});
+          {u8(Today), u8(Supplier), std::string("返讫"), modified, modified, modified, modified,
+           0LL, std::string("系统管理员"), u8(Handler), id});
     lines = readLines(p, "dz");
     for (const PlainRow& l : lines) {
         p.run(FindStock, key(l, false));
@@ -317,8 +342,9 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
         applyLine(p, l);
     }
     commitLineStatus(p);
-    money(p, 1, total);
-    p.run("INSERT INTO \"flmxz\" (ghs, dh, flrq, flje, jsr) VALUES (?, ?, ?, ?, ?)", journal);
+    money(p, 1, modified);
+    p.run("INSERT INTO \"flmxz\" (ghs, dh, flrq, flje, jsr) VALUES (?, ?, ?, ?, ?)",
+          {u8(Supplier), u8(Number), u8(Today), modified, u8(Handler)});
     p.exec("COMMIT");
     times.add(StepTimes::Side::Plain, "modify-save", Lap(timer));
 

@@ -6,8 +6,10 @@
 // (their stock rows leave) and 100 accessories (taken out of rows of ten); every other
 // line is an exchange that receives a new handset or two new accessories back. The
 // modify-save removes a quarter of the lines (exchanges and plain returns), adds 50 more
-// and changes the handler, which every kept line follows. Both sides must leave the same
-// rows.
+// and changes the handler, which every kept line follows. The returned goods' rows come
+// plain, discounted, merged and partly sold by turn (SeededStock), and every other
+// exchange's goods at a discount, so that a side that values goods otherwise leaves other
+// rows. Both sides must leave the same rows.
 //
 //   bench_purchasereturn [folder]   generate the large file (once) into folder, then run
 //   bench_purchasereturn --small   once at a small size in a temporary folder, for the outcome only
@@ -15,6 +17,7 @@
 #include "EditorBench.h"
 #include "PlainStatements.h"
 #include "ReturnPlan.h"
+#include "SeededStock.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Unitdm1.h"
@@ -77,6 +80,20 @@ QString category(bool handset)
 
 // ---- the same set-up on both sides, untimed
 
+// The returned goods' stock row (SeededStock: plain, discounted, merged or partly sold
+// by turn).
+SeededStock::Row returnedRow(int i)
+{
+    const bool handset = IsHandset(i);
+    return SeededStock::RowOf(i, handset ? HandsetPrice : PartPrice, handset ? 1 : PartsHeld);
+}
+
+// The goods an exchange takes back: every other one at a discount of 92.
+double exchangeDiscount(int i)
+{
+    return (i / 2) % 2 == 0 ? 100.0 : 92.0;
+}
+
 // A copy of the large file with the supplier, warehouse and handlers the editor's
 // lookups list, and the goods the return sends back: their stock rows, the receipt's
 // history rows and, for handsets, serial rows.
@@ -91,26 +108,27 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
         for (int i = 0; i < Lines() + Added(); ++i) {
             const bool handset = IsHandset(i);
             const double sl = handset ? 1 : PartsHeld;
-            const qlonglong dj = handset ? HandsetPrice : PartPrice;
-            const QVariantList row{ReceiptNumber,
-                                   model(handset),
-                                   sl,
-                                   dj,
-                                   qlonglong(double(dj) * sl),
-                                   category(handset),
-                                   Supplier,
-                                   ReturnedCode(i),
-                                   Warehouse,
-                                   ReceiptDate,
-                                   Handler};
-            for (const char* table : {"kcfx", "cgfx"}) {
+            const SeededStock::Row stock = returnedRow(i);
+            // The receipt's history row holds what arrived, also the goods sold since.
+            const double arrived = SeededStock::HistoryQuantity(i, sl);
+            const qlonglong history =
+                arrived == sl ? stock.je : PlainStock::valueAtPrice(stock.dj, stock.zk, arrived);
+            const auto row = [&](double quantity, qlonglong je) {
+                return QVariantList{
+                    ReceiptNumber,     model(handset), quantity, stock.dj,        je,
+                    category(handset), Supplier,       stock.zk, ReturnedCode(i), Warehouse,
+                    ReceiptDate,       Handler};
+            };
+            const auto insert = [&](const char* table, const QVariantList& values) {
                 c.execute(QStringLiteral("INSERT INTO %1 (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, "
                                          "ghs, zk, ch, ck, kdrq, jsr, pz) VALUES (?, ?, ?, ?, ?, "
-                                         "'', '台', ?, '诺基亚', '黑色', ?, 100, ?, ?, ?, ?, "
+                                         "'', '台', ?, '诺基亚', '黑色', ?, ?, ?, ?, ?, ?, "
                                          "'标配')")
                               .arg(QLatin1String(table)),
-                          row);
-            }
+                          values);
+            };
+            insert("kcfx", row(sl, stock.je));
+            insert("cgfx", row(arrived, history));
             if (handset) {
                 c.execute(QStringLiteral("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, "
                                          "xzzt, dh, pz) VALUES ('N95', '手机', '诺基亚', '黑色', "
@@ -122,16 +140,18 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
     });
 }
 
-// One line as the return line form writes it from the picked stock row.
+// One line as the return line form writes it from the picked stock row: its pair.
 void returnLine(Connection& c, int i)
 {
     const bool handset = IsHandset(i);
     const bool exchange = IsExchange(i);
     const double sl = handset ? 1 : PartsReturned;
-    const qlonglong dj = handset ? HandsetPrice : PartPrice;
-    const qlonglong je = qlonglong(double(dj) * sl);
+    const SeededStock::Row picked = returnedRow(i);
+    const qlonglong dj = picked.dj;
+    const qlonglong je = PlainStock::valueAtPrice(dj, picked.zk, sl);
     const qlonglong dj2 = handset ? ExchangePrice : PartPrice;
-    const qlonglong je2 = exchange ? qlonglong(double(dj2) * sl) : 0;
+    const double zk2 = exchangeDiscount(i);
+    const qlonglong je2 = exchange ? PlainStock::valueAtPrice(dj2, zk2, sl) : 0;
     QString sql = QStringLiteral(
         "INSERT INTO cgtkc (dh, thbz, ch, lb, pp, gg, ys, pz, dw, bz, sl, dj, zk, je, thyy, dhy, "
         "kdrqy, shy, ydj, yzk, thcj, bj");
@@ -147,19 +167,19 @@ void returnLine(Connection& c, int i)
                         QString(),
                         sl,
                         dj,
-                        100.0,
+                        picked.zk,
                         je,
                         QStringLiteral("质量问题"),
                         ReceiptNumber,
                         ReceiptDate,
                         Handler,
                         dj,
-                        1000000, // 100 as money, the discount the picked row showed
+                        qlonglong(picked.zk * 10000), // the discount the picked row showed
                         je - je2,
                         QStringLiteral("dz")};
     if (exchange) {
         sql += QStringLiteral(", ch2, dw2, sl2, dj2, zk2, je2, lb2, pp2, gg2, ys2, pz2, bz2");
-        values << exchangeCode(i) << QStringLiteral("台") << qlonglong(sl) << dj2 << 100.0 << je2
+        values << exchangeCode(i) << QStringLiteral("台") << qlonglong(sl) << dj2 << zk2 << je2
                << category(handset) << QStringLiteral("诺基亚") << model(handset)
                << QStringLiteral("黑色") << QStringLiteral("标配") << QString();
     }

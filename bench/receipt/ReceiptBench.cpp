@@ -3,14 +3,17 @@
 // the lines removed, as many added, the warehouse changed) through the receipt editor's
 // own 提交单据 and 保存单据 (headless, as the form tests drive it), side by side with a plain
 // program that runs the same statements through the engine's own calls (prepared once, bound, one
-// transaction each), on copies of the start-up benchmark's large file with the same indexes. Both
-// sides must leave the same rows; the modify-save's time per line must not grow with the lines.
+// transaction each), on copies of the start-up benchmark's large file with the same indexes. The
+// rows merged into come plain, discounted, merged and partly sold by turn (SeededStock) and the
+// lines at discounts of 100, 90 and 95. Both sides must leave the same rows; the modify-save's
+// time per line must not grow with the lines.
 //
 //   bench_receipt [folder]      generate the large file (once) into folder, then run
 //   bench_receipt --small       24 and 48 lines on a small file, for the outcome only
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
+#include "SeededStock.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
@@ -67,13 +70,20 @@ Goods goods(int i, bool handset, const QString& series)
             QStringLiteral("配件"), QStringLiteral("BL-5C"), 3, 250000};
 }
 
-// A line as the line form writes it: its unit price and the value of its pieces.
-void insertLine(Connection& c, const Goods& g, const QString& mark)
+// The discount of the i-th line: 100, 90 and 95 by turn.
+double lineDiscount(int i)
 {
+    return i % 3 == 0 ? 100.0 : i % 3 == 1 ? 90.0 : 95.0;
+}
+
+// A line as the line form writes it: its unit price, discount and the value of its pieces.
+void insertLine(Connection& c, const Goods& g, const QString& mark, int i)
+{
+    const double zk = lineDiscount(i);
     c.execute(
         QStringLiteral("INSERT INTO cgzwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, bj, pz) "
-                       "VALUES (?, ?, ?, ?, ?, '', '台', ?, '诺基亚', '黑色', 100, ?, ?, '标配')"),
-        {Number, g.gg, g.sl, g.dj, qlonglong(double(g.dj) * g.sl), g.lb, g.ch, mark});
+                       "VALUES (?, ?, ?, ?, ?, '', '台', ?, '诺基亚', '黑色', ?, ?, ?, '标配')"),
+        {Number, g.gg, g.sl, g.dj, PlainStock::valueAtPrice(g.dj, zk, g.sl), g.lb, zk, g.ch, mark});
 }
 
 // Lines of the receipt in this run (half handsets, half accessories).
@@ -96,11 +106,14 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
         c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {Handler});
         for (int i = 0; i < half(); ++i) {
             const Goods g = goods(i, false, QStringLiteral("A"));
-            c.execute(QStringLiteral(
-                          "INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, "
-                          "ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', ?, 10, ?, ?, '', '台', ?, "
-                          "'诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
-                      {g.gg, g.dj, g.dj * 10, g.lb, Supplier, g.ch, FirstWarehouse, Handler});
+            // Plain, discounted, merged and partly sold rows by turn.
+            const SeededStock::Row row = SeededStock::RowOf(i, g.dj, 10);
+            c.execute(
+                QStringLiteral(
+                    "INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, "
+                    "ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', ?, 10, ?, ?, '', '台', ?, "
+                    "'诺基亚', '黑色', ?, ?, ?, ?, '2026-04-01', ?, '标配')"),
+                {g.gg, row.dj, row.je, g.lb, Supplier, row.zk, g.ch, FirstWarehouse, Handler});
         }
     });
 }
@@ -111,8 +124,8 @@ void enterLines(Connection& c)
 {
     Transaction t(c);
     for (int i = 0; i < half(); ++i) {
-        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
-        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
+        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"), i);
+        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"), i);
     }
     t.commit();
 }
@@ -127,8 +140,8 @@ void prepareModify(Connection& c)
                              "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 0"),
               {Number});
     for (int i = 0; i < half() / 4; ++i) {
-        insertLine(c, goods(i, true, QStringLiteral("B")), QStringLiteral("dz"));
-        insertLine(c, goods(i, false, QStringLiteral("B")), QStringLiteral("dz"));
+        insertLine(c, goods(i, true, QStringLiteral("B")), QStringLiteral("dz"), i);
+        insertLine(c, goods(i, false, QStringLiteral("B")), QStringLiteral("dz"), i);
     }
     t.commit();
 }
@@ -324,14 +337,18 @@ void moveMoney(Plain& p, const std::string& ghs, long long due, long long settle
 
 const long long Advance = 50000000;
 
-long long due()
+// The sum of the lines in force, as the editor's grid totals them.
+long long linesTotal(Connection& c)
 {
-    return half() * (10000000LL + 750000LL);
+    return c
+        .scalar(QStringLiteral("SELECT sum(je) FROM cgzwc WHERE dh = ? AND bj IN ('yz', 'dz')"),
+                {Number})
+        .toLongLong();
 }
 
-void applyMoney(Plain& p, const PlainHeader& h)
+void applyMoney(Plain& p, const PlainHeader& h, long long due)
 {
-    moveMoney(p, h.ghs, due(), Advance);
+    moveMoney(p, h.ghs, due, Advance);
     p.run("INSERT INTO fkmxz (ghs, dh, jsr, fkrq, fkje) VALUES (?, ?, ?, ?, ?)",
           {h.ghs, u8(Number), h.jsr, u8(Today), Advance});
 }
@@ -349,10 +366,12 @@ const char* HeaderInsert =
 
 void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
 {
+    long long committed = 0;
     {
         Connection c;
         c.open(path, key);
         enterLines(c);
+        committed = linesTotal(c);
     }
     Plain p(path, key);
     const PlainHeader first{u8(Supplier), u8(FirstWarehouse), u8(Today), u8(Handler)};
@@ -363,27 +382,29 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     p.run("SELECT 1 FROM cgzwz WHERE dh = ? LIMIT 1", {u8(Number)});
     std::vector<PlainLine> lines = readLines(p, "dz");
     checkLines(p, lines);
-    p.run(HeaderInsert,
-          {u8(Number), u8(Today), std::string("欠款"), first.ghs, Advance, u8(Today), first.ck,
-           due(), Advance, due() - Advance, due(), std::string("系统管理员"), first.jsr, 100.0});
+    p.run(HeaderInsert, {u8(Number), u8(Today), std::string("欠款"), first.ghs, Advance, u8(Today),
+                         first.ck, committed, Advance, committed - Advance, committed,
+                         std::string("系统管理员"), first.jsr, 100.0});
     const long long id = p.lastId();
     for (const PlainLine& l : lines) {
         applyLine(p, l, first);
     }
-    applyMoney(p, first);
+    applyMoney(p, first, committed);
     commitLineStatus(p);
     p.exec("COMMIT");
     times.add(StepTimes::Side::Plain, commitStep(), Lap(timer));
 
+    long long modified = 0;
     {
         Connection c;
         c.open(path, key);
         prepareModify(c);
+        modified = linesTotal(c);
     }
     timer.restart();
     p.exec("BEGIN");
     p.run("SELECT * FROM cgzwz WHERE id = ? ORDER BY id", {id});
-    moveMoney(p, first.ghs, -due(), -Advance);
+    moveMoney(p, first.ghs, -committed, -Advance);
     const auto journal =
         p.run("SELECT id FROM fkmxz WHERE dh = ? AND ghs = ? AND jsr = ? AND fkje = ? AND fkrq = ? "
               "ORDER BY id LIMIT 1",
@@ -422,15 +443,15 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     p.run("UPDATE cgzwz SET fkfs = ?, ghs = ?, ybfk = ?, fkrq = ?, ck = ?, ygfk = ?, yjfk = ?, qk "
           "= ?, hjje = ?, "
           "zd = ?, sh = ?, zk = ? WHERE id = ?",
-          {std::string("欠款"), second.ghs, Advance, u8(Today), second.ck, due(), Advance,
-           due() - Advance, due(), std::string("系统管理员"), second.jsr, 100.0, id});
+          {std::string("欠款"), second.ghs, Advance, u8(Today), second.ck, modified, Advance,
+           modified - Advance, modified, std::string("系统管理员"), second.jsr, 100.0, id});
     lines = readLines(p, "dz");
     checkLines(p, lines);
     for (const PlainLine& l : lines) {
         applyLine(p, l, second);
     }
     commitLineStatus(p);
-    applyMoney(p, second);
+    applyMoney(p, second, modified);
     p.exec("COMMIT");
     times.add(StepTimes::Side::Plain, modifyStep(), Lap(timer));
     PlainOutcome = outcome(path, key);

@@ -4,7 +4,8 @@
 // transaction), on copies of one large file (50,000 stock and serial rows in the issuing
 // warehouse, 300,000 sales history rows, 20,000 sales documents) with the same indexes:
 //  - the commit of a 200-line sale (100 handsets, 100 accessories from merged rows) and
-//    its modify-save (50 lines removed, 50 added, the handler changed);
+//    its modify-save (50 lines removed, 50 added, the handler changed), the stock rows
+//    plain, discounted, merged and partly sold by turn (SeededStock);
 //  - the line form's search as you type: 15 keystrokes over the warehouse's stock;
 //  - batch entry of 2,000 stock rows (duplicates found in memory).
 //
@@ -13,6 +14,7 @@
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
+#include "SeededStock.h"
 #include "SalesLargeDatabase.h"
 
 #include "core/DocumentKinds.h"
@@ -87,14 +89,22 @@ Goods goods(int i, bool handset, const QString& series)
             QStringLiteral("配件"), QStringLiteral("BL-5C"), 3, 200000};
 }
 
-void stockOf(Connection& c, const Goods& g)
+// The stock row of the i-th goods of a series: plain, discounted, merged or partly sold
+// by turn (SeededStock).
+SeededStock::Row stockRowOf(int i, const Goods& g)
+{
+    return SeededStock::RowOf(i, g.dj, g.lb == QStringLiteral("手机") ? 1 : 10);
+}
+
+void stockOf(Connection& c, const Goods& g, int i)
 {
     const double sl = g.lb == QStringLiteral("手机") ? 1 : 10;
+    const SeededStock::Row row = stockRowOf(i, g);
     c.execute(
         QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, ch, "
                        "ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', ?, ?, ?, ?, '', '台', ?, "
-                       "'诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
-        {g.gg, sl, g.dj, qlonglong(g.dj * sl), g.lb, Supplier, g.ch, Warehouse, Handler});
+                       "'诺基亚', '黑色', ?, ?, ?, ?, '2026-04-01', ?, '标配')"),
+        {g.gg, sl, row.dj, row.je, g.lb, Supplier, row.zk, g.ch, Warehouse, Handler});
     if (g.lb == QStringLiteral("手机")) {
         c.execute(QStringLiteral("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, "
                                  "pz) VALUES (?, ?, '诺基亚', '黑色', ?, ?, '2026-04-01', ?, ?, "
@@ -103,17 +113,20 @@ void stockOf(Connection& c, const Goods& g)
     }
 }
 
-void insertLine(Connection& c, const Goods& g, const QString& mark)
+// A line as the line form writes it from the picked stock row: its pair, and the profit
+// over what the pair gives the goods.
+void insertLine(Connection& c, const Goods& g, const QString& mark, int i)
 {
     const qlonglong price = g.dj * 3 / 2;
     const qlonglong je = qlonglong(price * g.sl);
+    const SeededStock::Row picked = stockRowOf(i, g);
     c.execute(
         QStringLiteral("INSERT INTO xszwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, bj, "
                        "ydh, ykdrq, ysh, ydj, yzk, ybz, lr, pz, ghs) VALUES (?, ?, ?, ?, ?, "
                        "'', '台', ?, '诺基亚', '黑色', 100, ?, ?, 'CGRK20260401-1', "
-                       "'2026-04-01', ?, ?, 100, '', ?, '标配', ?)"),
-        {Number, g.gg, g.sl, price, je, g.lb, g.ch, mark, Handler, g.dj,
-         qlonglong(je - g.dj * g.sl), Supplier});
+                       "'2026-04-01', ?, ?, ?, '', ?, '标配', ?)"),
+        {Number, g.gg, g.sl, price, je, g.lb, g.ch, mark, Handler, picked.dj, picked.zk,
+         je - PlainStock::valueAtPrice(picked.dj, picked.zk, g.sl), Supplier});
 }
 
 // A copy with the customer, warehouse and handlers the editor's lookups list, and the
@@ -128,8 +141,8 @@ QString prepareCopy(const QString& source, const QString& work, const QByteArray
         }
         for (const QString& series : {QStringLiteral("A"), QStringLiteral("B")}) {
             for (int i = 0; i < half(); ++i) {
-                stockOf(c, goods(i, true, series));
-                stockOf(c, goods(i, false, series));
+                stockOf(c, goods(i, true, series), i);
+                stockOf(c, goods(i, false, series), i);
             }
         }
     });
@@ -141,8 +154,8 @@ void enterLines(Connection& c)
 {
     Transaction t(c);
     for (int i = 0; i < half(); ++i) {
-        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"));
-        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"));
+        insertLine(c, goods(i, true, QStringLiteral("A")), QStringLiteral("dz"), i);
+        insertLine(c, goods(i, false, QStringLiteral("A")), QStringLiteral("dz"), i);
     }
     t.commit();
 }
@@ -156,8 +169,8 @@ void prepareModify(Connection& c)
                              "CAST(substr(ch, length(ch) - 3) AS INTEGER) % 4 = 0"),
               {Number});
     for (int i = 0; i < half() / 4; ++i) {
-        insertLine(c, goods(i, true, QStringLiteral("B")), QStringLiteral("dz"));
-        insertLine(c, goods(i, false, QStringLiteral("B")), QStringLiteral("dz"));
+        insertLine(c, goods(i, true, QStringLiteral("B")), QStringLiteral("dz"), i);
+        insertLine(c, goods(i, false, QStringLiteral("B")), QStringLiteral("dz"), i);
     }
     t.commit();
 }

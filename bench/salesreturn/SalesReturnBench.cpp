@@ -7,7 +7,9 @@
 // their stock rows, the sale rows reduced); every other line is an exchange that gives
 // out a handset or two accessories of a merged row. The modify-save removes a quarter
 // of the lines (exchanges and plain returns), adds 50 more and changes the handler,
-// which every kept line follows. Both sides must leave the same rows.
+// which every kept line follows. The stock rows, and the rows the sale took its goods
+// from, come plain, discounted, merged and partly sold by turn (SeededStock). Both sides
+// must leave the same rows.
 //
 //   bench_salesreturn [folder]   generate the large files (once) into folder, then run
 //   bench_salesreturn --small   once at a small size in a temporary folder, for the outcome only
@@ -15,6 +17,7 @@
 #include "EditorBench.h"
 #include "PlainStatements.h"
 #include "ReturnPlan.h"
+#include "SeededStock.h"
 #include "SalesLargeDatabase.h"
 
 #include "core/DocumentKinds.h"
@@ -66,16 +69,36 @@ QString exchangeCode(int i)
 
 // ---- the same set-up on both sides, untimed
 
-void stockRow(Connection& c, const QString& ch, bool handset, double sl)
+// The seeded rows of line i (SeededStock: plain, discounted, merged or partly sold by
+// turn): the returned accessory's row still kept, the sale row's stock-in pair (the row
+// the sale took its goods from), and the row the exchange takes its goods from (two
+// kinds further on, so that each line meets two kinds).
+SeededStock::Row keptRow(int i)
 {
-    const qlonglong dj = handset ? HandsetCost : PartCost;
+    return SeededStock::RowOf(i, PartCost, 10);
+}
+
+SeededStock::Row soldFrom(int i)
+{
+    const bool handset = IsHandset(i);
+    return SeededStock::RowOf(i, handset ? HandsetCost : PartCost, handset ? 1 : 10);
+}
+
+SeededStock::Row exchangeRow(int i)
+{
+    const bool handset = IsHandset(i);
+    return SeededStock::RowOf(i + 2, handset ? HandsetCost : PartCost, handset ? 1 : 10);
+}
+
+void stockRow(Connection& c, const QString& ch, bool handset, double sl,
+              const SeededStock::Row& row)
+{
     c.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
                              "ch, ck, kdrq, jsr, pz) VALUES (?, ?, ?, ?, ?, '', '台', ?, '诺基亚', "
-                             "'黑色', ?, 100, ?, ?, ?, ?, '标配')"),
-              {StockNumber, handset ? QStringLiteral("N95") : QStringLiteral("BL-5C"), sl, dj,
-               qlonglong(double(dj) * sl),
-               handset ? QStringLiteral("手机") : QStringLiteral("配件"), Supplier, ch,
-               SalesLargeWarehouse, StockDate, Handler});
+                             "'黑色', ?, ?, ?, ?, ?, ?, '标配')"),
+              {StockNumber, handset ? QStringLiteral("N95") : QStringLiteral("BL-5C"), sl, row.dj,
+               row.je, handset ? QStringLiteral("手机") : QStringLiteral("配件"), Supplier, row.zk,
+               ch, SalesLargeWarehouse, StockDate, Handler});
 }
 
 void serialRow(Connection& c, const QString& ch, const QString& state, const QString& dh)
@@ -85,21 +108,24 @@ void serialRow(Connection& c, const QString& ch, const QString& state, const QSt
               {Supplier, ch, StockDate, Handler, state, dh});
 }
 
-// The earlier sale's history row of a returned item.
-void soldRow(Connection& c, const QString& ch, bool handset)
+// The earlier sale's history row of a returned item: its goods left their row at the
+// row's pair, its profit is the amount less what that pair gives them.
+void soldRow(Connection& c, const QString& ch, int i)
 {
+    const bool handset = IsHandset(i);
     const double sl = handset ? 1 : 3;
     const qlonglong dj = handset ? HandsetPrice : PartPrice;
-    const qlonglong cost = handset ? HandsetCost : PartCost;
+    const qlonglong je = qlonglong(double(dj) * sl);
+    const SeededStock::Row pair = soldFrom(i);
     c.execute(QStringLiteral("INSERT INTO xsfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
                              "ch, ck, kdrq, jsr, lr, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, tcbj, "
                              "pz) VALUES (?, ?, ?, ?, ?, '', '台', ?, '诺基亚', '黑色', ?, 100, ?, "
-                             "?, ?, ?, ?, ?, ?, 100, ?, ?, '', ?, '是', '标配')"),
-              {SaleNumber, handset ? QStringLiteral("N95") : QStringLiteral("BL-5C"), sl, dj,
-               qlonglong(double(dj) * sl),
+                             "?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, '是', '标配')"),
+              {SaleNumber, handset ? QStringLiteral("N95") : QStringLiteral("BL-5C"), sl, dj, je,
                handset ? QStringLiteral("手机") : QStringLiteral("配件"), Customer, ch,
-               SalesLargeWarehouse, SaleDate, Handler, qlonglong(double(dj - cost) * sl), Supplier,
-               cost, StockNumber, StockDate, Handler});
+               SalesLargeWarehouse, SaleDate, Handler,
+               je - PlainStock::valueAtPrice(pair.dj, pair.zk, sl), Supplier, pair.dj, pair.zk,
+               StockNumber, StockDate, Handler});
 }
 
 // One "dz" line as the return line form writes it from the picked rows.
@@ -115,7 +141,9 @@ void returnLine(Connection& c, int i)
     const qlonglong je2 = dj2 * sl2;
     const QString gg = handset ? QStringLiteral("N95") : QStringLiteral("BL-5C");
     const QString lb = handset ? QStringLiteral("手机") : QStringLiteral("配件");
-    const qlonglong cost = handset ? HandsetCost : PartCost;
+    // The pairs the line form copies: of the exchange's stock row and of the sale row.
+    const SeededStock::Row given = exchangeRow(i);
+    const SeededStock::Row sold = soldFrom(i);
     c.execute(
         QStringLiteral(
             "INSERT INTO xstkc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, thyy, thbz, ch2, "
@@ -123,7 +151,7 @@ void returnLine(Connection& c, int i)
             "ykcdj, ykczk, ykcbz, ykcghs, yxsdh, yxsrq, yxssh, tcghs, tcdj, tczk, tcdh, tcrq, "
             "tcbz, tcsh, pz, pz2, yxsdj, yxszk, yxsbz) VALUES (?, ?, ?, ?, ?, '', '台', ?, "
             "'诺基亚', '黑色', 100, ?, '质量问题', ?, ?, ?, ?, ?, ?, 100, '', ?, ?, ?, ?, ?, "
-            "'dz', ?, ?, ?, ?, 100, '', ?, ?, ?, ?, ?, ?, 100, ?, ?, '', ?, '标配', ?, ?, 100, "
+            "'dz', ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, '标配', ?, ?, 100, "
             "'')"),
         {ReturnNumber,
          gg,
@@ -146,13 +174,15 @@ void returnLine(Connection& c, int i)
          exchange ? StockNumber : QString(),
          exchange ? StockDate : QString(),
          exchange ? Handler : QString(),
-         exchange ? cost : 0,
+         exchange ? given.dj : 0,
+         exchange ? given.zk : 100.0,
          exchange ? Supplier : QString(),
          SaleNumber,
          SaleDate,
          Handler,
          Supplier,
-         cost,
+         sold.dj,
+         sold.zk,
          StockNumber,
          StockDate,
          Handler,
@@ -175,15 +205,15 @@ QString prepareCopy(const QString& source, const QString& work, const QByteArray
     c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {SecondHandler});
     for (int i = 0; i < Lines() + Added(); ++i) {
         const bool handset = IsHandset(i);
-        soldRow(c, ReturnedCode(i), handset);
+        soldRow(c, ReturnedCode(i), i);
         if (handset) {
             serialRow(c, ReturnedCode(i), QStringLiteral("销售出库(一号仓)"), SaleNumber);
         } else {
             // The accessory is still kept: the returned ones merge into its row.
-            stockRow(c, ReturnedCode(i), false, 10);
+            stockRow(c, ReturnedCode(i), false, 10, keptRow(i));
         }
         if (IsExchange(i)) {
-            stockRow(c, exchangeCode(i), handset, handset ? 1 : 10);
+            stockRow(c, exchangeCode(i), handset, handset ? 1 : 10, exchangeRow(i));
             if (handset) {
                 serialRow(c, exchangeCode(i), QStringLiteral("采购入库(一号仓)"), StockNumber);
             }

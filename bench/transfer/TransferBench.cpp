@@ -5,14 +5,16 @@
 // entry of 2,000 stock rows and the batch delete of 5,000 listed transfers (document by
 // document on both sides), side by side with a plain program that runs the same
 // statements through the engine's own calls (prepared once, bound, one transaction),
-// on copies of the start-up benchmark's large file with the same indexes. Both sides
-// must leave the same rows.
+// on copies of the start-up benchmark's large file with the same indexes. The stock rows
+// come plain, discounted, merged and partly sold by turn (SeededStock). Both sides must
+// leave the same rows.
 //
 //   bench_transfer [folder]     generate the large file (once) into folder, then run
 //   bench_transfer --small   once at a small size in a temporary folder, for the outcome only
 #include "BenchKit.h"
 #include "EditorBench.h"
 #include "PlainStatements.h"
+#include "SeededStock.h"
 
 #include "documents/StockRowPicker.h"
 #include "stock/TransferSteps.h"
@@ -95,13 +97,15 @@ Goods goods(int i, bool handset, const QString& series)
             250000};
 }
 
-void stockRow(Connection& c, const Goods& g, const QString& warehouse, double quantity)
+// The i-th seeded row of the goods (SeededStock: plain, discounted, merged or partly
+// sold by turn).
+void stockRow(Connection& c, const Goods& g, const QString& warehouse, double quantity, int i)
 {
+    const SeededStock::Row row = SeededStock::RowOf(i, g.dj, quantity);
     c.execute(QStringLiteral("INSERT INTO kcfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
                              "ch, ck, kdrq, jsr, pz) VALUES ('CGRK20260401-1', ?, ?, ?, ?, '', "
-                             "'台', ?, '诺基亚', '黑色', ?, 100, ?, ?, '2026-04-01', ?, '标配')"),
-              {g.gg, quantity, g.dj, qlonglong(double(g.dj) * quantity), g.lb, Supplier, g.ch,
-               warehouse, Handler});
+                             "'台', ?, '诺基亚', '黑色', ?, ?, ?, ?, '2026-04-01', ?, '标配')"),
+              {g.gg, quantity, row.dj, row.je, g.lb, Supplier, row.zk, g.ch, warehouse, Handler});
     if (g.lb == QStringLiteral("手机")) {
         c.execute(QStringLiteral("INSERT INTO chgz (gg, lb, pp, ys, ghs, ch, kdrq, jsr, xzzt, dh, "
                                  "pz) VALUES (?, ?, '诺基亚', '黑色', ?, ?, '2026-04-01', ?, ?, "
@@ -111,16 +115,19 @@ void stockRow(Connection& c, const Goods& g, const QString& warehouse, double qu
     }
 }
 
-void line(Connection& c, const Goods& g)
+// A line as the line form writes it from the picked source row (the i-th seeded row): its
+// pair, and what the pair gives the goods moved (the row's value when all of it moves).
+void line(Connection& c, const Goods& g, int i)
 {
+    const SeededStock::Row row = SeededStock::RowOf(i, g.dj, g.stock);
     const qlonglong je =
-        g.moved == g.stock ? qlonglong(double(g.dj) * g.stock) : qlonglong(double(g.dj) * g.moved);
+        g.moved == g.stock ? row.je : PlainStock::valueAtPrice(row.dj, row.zk, g.moved);
     c.execute(
         QStringLiteral("INSERT INTO jtzwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, ghs, zk, "
                        "ch, bj, ydh, ykdrq, ysh, ybz, pz) VALUES (?, ?, ?, ?, ?, '', '台', ?, "
-                       "'诺基亚', '黑色', ?, 100, ?, 'dz', 'CGRK20260401-1', '2026-04-01', "
+                       "'诺基亚', '黑色', ?, ?, ?, 'dz', 'CGRK20260401-1', '2026-04-01', "
                        "?, '', '标配')"),
-        {Number, g.gg, g.moved, g.dj, je, g.lb, Supplier, g.ch, Handler});
+        {Number, g.gg, g.moved, row.dj, je, g.lb, Supplier, row.zk, g.ch, Handler});
 }
 
 // The transfer's 200 "dz" lines, as the line form enters them (after start-up, which
@@ -130,7 +137,7 @@ void enterLines(Connection& c)
     Transaction t(c);
     for (int i = 0; i < half(); ++i) {
         for (bool handset : {true, false}) {
-            line(c, goods(i, handset, QStringLiteral("A")));
+            line(c, goods(i, handset, QStringLiteral("A")), i);
         }
     }
     t.commit();
@@ -148,14 +155,15 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
         for (int i = 0; i < half(); ++i) {
             for (bool handset : {true, false}) {
                 const Goods g = goods(i, handset, QStringLiteral("A"));
-                stockRow(c, g, Source, g.stock);
+                stockRow(c, g, Source, g.stock, i);
                 if (!handset && i % 2 == 0) {
-                    stockRow(c, g, Receiving, 2);
+                    // The goods the line merges into at the receiving warehouse.
+                    stockRow(c, g, Receiving, 2, i + 1);
                 }
             }
         }
         for (int i = 0; i < batch(); ++i) {
-            stockRow(c, goods(i, false, QStringLiteral("C")), Batch, 5);
+            stockRow(c, goods(i, false, QStringLiteral("C")), Batch, 5, i);
         }
         // The stored transfers of the day the batch delete lists, two lines and two history
         // rows each.
@@ -189,8 +197,8 @@ void prepareModify(Connection& c)
     for (int i = 0; i < half() / 4; ++i) {
         for (bool handset : {true, false}) {
             const Goods g = goods(i, handset, QStringLiteral("B"));
-            stockRow(c, g, Source, g.stock);
-            line(c, g);
+            stockRow(c, g, Source, g.stock, i);
+            line(c, g, i);
         }
     }
     t.commit();

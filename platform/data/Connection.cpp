@@ -171,7 +171,7 @@ bool KeyHandle(sqlite3* db, const QByteArray& key, int pageSize)
                SQLITE_OK;
 }
 
-void Connection::open(const QString& path, const QByteArray& key)
+void Connection::open(const QString& path, const QByteArray& key, const FileCheck& beforeWriting)
 {
     close();
     // Read-write without create: a missing file must fail here, not become an empty database.
@@ -221,11 +221,16 @@ void Connection::open(const QString& path, const QByteArray& key)
     }
     m_path = path;
     try {
+        // Before anything below writes: a file the caller refuses keeps its bytes, and
+        // its journal mode too.
+        if (beforeWriting) {
+            beforeWriting(*this);
+        }
         // One complete file at all times, for the backup tool.
         scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
         execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
         execute(QStringLiteral("PRAGMA cache_size=-%1").arg(CacheKiB));
-    } catch (const DataError&) {
+    } catch (...) {
         close();
         throw;
     }

@@ -8,6 +8,7 @@
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
+#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -37,10 +38,15 @@ public:
     // second copy committing, a backup reading), in milliseconds, before it fails.
     static constexpr int BusyTimeoutMs = 5000;
 
+    // What a caller asks of a file before the connection writes to it: run right after
+    // the key is found to read it, before the journal mode is set or a page is written
+    // (reads only). What it throws refuses the file, which is left as it was and closed.
+    using FileCheck = std::function<void(Connection&)>;
+
     // Throws DataError. The key goes through the key call, never into SQL text. A file
     // another program holds for longer than the wait fails with an EngineError whose
     // fileBusy() is true, after one wait (not one per page size tried).
-    void open(const QString& path, const QByteArray& key);
+    void open(const QString& path, const QByteArray& key, const FileCheck& beforeWriting = {});
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }

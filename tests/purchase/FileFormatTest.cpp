@@ -11,7 +11,6 @@
 #include "data/Connection.h"
 #include "shell/Settings.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 
 #include <sqlcipher/sqlite3.h>
@@ -46,10 +45,10 @@ class FileFormatTest : public PurchaseTest
 protected:
     static StockHeader in() { return header(Supplier, Warehouse); }
 
-    static DocumentHeader returnHeader()
+    static DocumentHeader returnHeader(const QString& number = Number)
     {
         DocumentHeader h;
-        h.values = {{QStringLiteral("dh"), Number},
+        h.values = {{QStringLiteral("dh"), number},
                     {QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
                     {QStringLiteral("ghs"), Supplier},
                     {QStringLiteral("ck"), Warehouse},
@@ -57,8 +56,10 @@ protected:
         return h;
     }
 
-    // A return of `quantity` of the goods, picked from their row as the line form picks.
-    qint64 commitReturn(const StockLine& goods, double quantity)
+    // A return of `quantity` of the goods, picked from their row as the line form picks,
+    // at the discount of the row unless `lineDiscount` says.
+    qint64 commitReturn(const StockLine& goods, double quantity, const QString& number = Number,
+                        std::optional<double> lineDiscount = std::nullopt)
     {
         const std::optional<StockRow> row = FindStockRow(db(), KeyOf(goods, Supplier, Warehouse));
         EXPECT_TRUE(row);
@@ -66,14 +67,15 @@ protected:
             return 0;
         }
         PurchaseReturnEntry entry;
-        entry.number = Number;
+        entry.number = number;
         entry.thbz = QStringLiteral("仅退货");
         entry.supplier = Supplier;
         entry.warehouse = Warehouse;
         entry.out = goods;
-        entry.out.dh = Number;
+        entry.out.dh = number;
         entry.out.sl = quantity;
-        entry.out.je = goods.dj.times(quantity * goods.zk / 100);
+        entry.out.zk = lineDiscount.value_or(goods.zk);
+        entry.out.je = goods.dj.times(quantity * entry.out.zk / 100);
         entry.dhy = row->origin.dh;
         entry.kdrqy = row->origin.kdrq;
         entry.shy = row->origin.jsr;
@@ -85,8 +87,30 @@ protected:
         ReturnSteps steps;
         qint64 id = 0;
         EXPECT_NO_THROW(
-            id = CommitDocument(db(), Kind(DocKind::PurchaseReturn), steps, returnHeader()));
+            id = CommitDocument(db(), Kind(DocKind::PurchaseReturn), steps, returnHeader(number)));
         return id;
+    }
+
+    // The receipt's own line of goods received, beside what receive() wrote.
+    void receiptLine(const StockLine& goods)
+    {
+        insert(QStringLiteral("cgzwc"), {{QStringLiteral("dh"), goods.dh},
+                                         {QStringLiteral("ch"), goods.ch},
+                                         {QStringLiteral("lb"), goods.lb},
+                                         {QStringLiteral("pp"), goods.pp},
+                                         {QStringLiteral("gg"), goods.gg},
+                                         {QStringLiteral("sl"), goods.sl},
+                                         {QStringLiteral("dj"), qlonglong(goods.dj.units())},
+                                         {QStringLiteral("zk"), goods.zk},
+                                         {QStringLiteral("je"), qlonglong(goods.je.units())},
+                                         {QStringLiteral("bj"), QStringLiteral("yz")}});
+    }
+
+    // As the build that wrote the value a return line's goods took into its yzk left it.
+    void valueWritten(const QString& number, Money taken)
+    {
+        db().execute(QStringLiteral("UPDATE cgtkc SET yzk = ? WHERE dh = ?"),
+                     {qlonglong(taken.units()), number});
     }
 
     // The file as an older build left it, opened again by the data module.
@@ -96,19 +120,19 @@ protected:
         ASSERT_TRUE(DM1->DataModuleCreate());
     }
 
-    void removeLine(qint64 id)
+    void removeLine(qint64 id, const QString& number = Number)
     {
-        db().execute(QStringLiteral("UPDATE cgtkc SET bj = 'ds' WHERE dh = ?"), {Number});
+        db().execute(QStringLiteral("UPDATE cgtkc SET bj = 'ds' WHERE dh = ?"), {number});
         ReturnSteps steps;
-        ASSERT_NO_THROW(
-            ModifySaveDocument(db(), Kind(DocKind::PurchaseReturn), steps, id, returnHeader()));
+        ASSERT_NO_THROW(ModifySaveDocument(db(), Kind(DocKind::PurchaseReturn), steps, id,
+                                           returnHeader(number)));
     }
 
-    Money lineMoney(const char* column)
+    Money lineMoney(const char* column, const QString& number = Number)
     {
         return Money::fromUnits(
             scalar(QStringLiteral("SELECT %1 FROM cgtkc WHERE dh = ?").arg(QLatin1String(column)),
-                   {Number})
+                   {number})
                 .toLongLong());
     }
 };
@@ -198,6 +222,84 @@ TEST_F(FileFormatTest, OlderReturnLinesAreReadByWhatTheyHold)
     }
 }
 
+// Goods returned whole leave no stock or history row of their origin behind; what still
+// tells how to read the line is the receipt's own line, or, once that is gone too, the
+// lines committed around it. Cheap discounted goods never merged keep their receipt's
+// price, so a yzk equal to their price × quantity is their discount, not a value of a
+// merged row; a value-build line whose receipt was deleted reads as the lines committed
+// before it do. Each line is removed by a modify-save after the conversion: the row made
+// again holds what the return took.
+TEST_F(FileFormatTest, ReturnLinesOfGoodsReturnedWholeAreReadByWhatIsLeft)
+{
+    struct Case {
+        const char* what;
+        StockLine goods;
+        bool valueWritten;        // the line's yzk holds the value its goods took
+        std::optional<double> zk; // the line's own discount, when not the row's
+        bool receiptGone;         // its receipt deleted since
+        bool valueBuildBefore;    // a line of the value build committed before it
+        Money je;                 // the row made again by removing the line
+    };
+    const auto pieces = [](const char* code, double quantity, double price, double discount) {
+        return accessory(QString::fromLatin1(code), QStringLiteral("CGRK-1"), quantity, yuan(price),
+                         discount);
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"10 @ 9.00 at 90 %, discount kept", pieces("A1", 10, 9, 90), false, {}, false, false,
+         yuan(81)},
+        {"1 @ 95.00 at 95 %, discount kept", pieces("A2", 1, 95, 95), false, {}, false, false,
+         yuan(90.25)},
+        {"20 @ 4.00 at 80 %, discount kept", pieces("A3", 20, 4, 80), false, {}, false, false,
+         yuan(64)},
+        {"10 @ 9.00 at 90 %, the value written", pieces("A1", 10, 9, 90), true, {}, false, false,
+         yuan(81)},
+        {"returned at 100, the value written, the receipt deleted, a value line before",
+         pieces("A4", 1, 50, 90), true, 100, true, true, yuan(45)},
+        // Nothing tells: the column's own meaning, the discount.
+        {"returned at 100, the value written, the receipt deleted, alone",
+         pieces("A4", 1, 50, 90), true, 100, true, false, yuan(22.50)},
+    };
+    // clang-format on
+    const QString earlier = QStringLiteral("CGTK20240601-0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.valueBuildBefore) {
+            // Half of 10 @ 10.00 at 90 % returned, its value (45) written: no discount
+            // of its origin, so the file shows it of the value build.
+            const StockLine other =
+                accessory(QStringLiteral("B1"), QStringLiteral("CGRK-0"), 10, yuan(10), 90);
+            receive(other, in());
+            receiptLine(other);
+            commitReturn(other, 5, earlier);
+            valueWritten(earlier, yuan(45));
+        }
+        receive(c.goods, in());
+        receiptLine(c.goods);
+        const qint64 id = commitReturn(c.goods, c.goods.sl, Number, c.zk);
+        const StockKey key = KeyOf(c.goods, Supplier, Warehouse);
+        ASSERT_FALSE(FindStockRow(db(), key));
+        if (c.valueWritten) {
+            valueWritten(Number, c.goods.je);
+        }
+        if (c.receiptGone) {
+            db().execute(QStringLiteral("DELETE FROM cgzwc WHERE dh = ?"), {c.goods.dh});
+        }
+        reopenAsFormat0();
+        EXPECT_EQ(FileFormatOf(db()), FileFormatVersion);
+
+        removeLine(id);
+        const auto row = FindStockRow(db(), key);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->sl, c.goods.sl);
+        EXPECT_EQ(row->je, c.je);
+
+        for (const char* table : {"kcfx", "cgfx", "ctfx", "chgz", "cgtkz", "cgtkc", "cgzwc"}) {
+            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        }
+    }
+}
+
 // Converted once: a file of the format is left as it is, whatever its rows hold.
 TEST_F(FileFormatTest, AConvertedFileIsNotConvertedAgain)
 {
@@ -268,24 +370,40 @@ TEST_F(FileFormatTest, ReturnLinesOfTheValueBuildPutBackWhatTheyTook)
 }
 
 // A file a newer build wrote may give its columns meanings this build does not know: the
-// start refuses it, saying so, and leaves the file as it was.
+// start refuses it, saying so, before anything is written to it. The file is left byte
+// for byte as it was, in either journal mode it was left in, with nothing beside it.
 TEST_F(FileFormatTest, AFileOfANewerFormatIsRefused)
 {
-    db().execute(QStringLiteral("PRAGMA user_version = %1").arg(FileFormatVersion + 1));
     const QString path = db().path();
-    const auto digest = [&] {
+    const auto bytes = [&] {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        return file.readAll();
     };
-    DM1->ADOC1.close();
-    const QByteArray before = digest();
-    EXPECT_FALSE(DM1->DataModuleCreate());
-    ASSERT_EQ(dialogs().messages().size(), 1u);
-    EXPECT_EQ(dialogs().lastMessage().text, QString::fromUtf16(NewerFileFormatText));
-    EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据库连接错误"));
-    EXPECT_FALSE(DM1->ADOC1.isOpen());
-    EXPECT_EQ(digest(), before);
+    const QByteArray key = LoadSettings(programFolder()).DatabasePassword.toUtf8();
+    for (const char* journal : {"wal", "delete"}) {
+        SCOPED_TRACE(journal);
+        if (!db().isOpen()) {
+            db().open(path, key);
+        }
+        db().execute(QStringLiteral("PRAGMA user_version = %1").arg(FileFormatVersion + 1));
+        ASSERT_EQ(
+            db().scalar(QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(journal)))
+                .toString(),
+            QLatin1String(journal));
+        DM1->ADOC1.close();
+        const QByteArray before = bytes();
+        const std::size_t shown = dialogs().messages().size();
+        EXPECT_FALSE(DM1->DataModuleCreate());
+        ASSERT_EQ(dialogs().messages().size(), shown + 1);
+        EXPECT_EQ(dialogs().lastMessage().text, QString::fromUtf16(NewerFileFormatText));
+        EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据库连接错误"));
+        EXPECT_FALSE(DM1->ADOC1.isOpen());
+        EXPECT_TRUE(bytes() == before);
+        for (const char* beside : {"-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(QFile::exists(path + QLatin1String(beside))) << beside;
+        }
+    }
 }
 
 // Two starts at once: the second reads the version before the first has converted the

@@ -148,6 +148,72 @@ TEST_F(HeldFileTest, RefusalsWhileTheFileIsHeldAreToldInWords)
     });
 }
 
+// A file held past the wait at 提交单据 or 保存单据, readers kept out too: one wait and
+// one message per press, and the editor as it was, its grid open on the lines entered
+// (which the file still holds), so that the same press, once the file is free, writes
+// the document.
+TEST_F(HeldFileTest, AWriteRefusedByALongHoldIsMadeByTheNextPress)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 20);
+    stockRow(QStringLiteral("P2"), QStringLiteral("配件"), QStringLiteral("一号库"), 3, 30);
+    const QString writeFailed = QStringLiteral(
+        "数据写入失败，数据未作任何修改！\n数据库文件正被其他程序使用，请稍后再试！");
+    const QString stored = number(QStringLiteral("6"));
+    commitSale(stored, [&] { addLine(QStringLiteral("P1"), QStringLiteral("1")); });
+    struct Case {
+        const char* what;
+        std::function<void(const std::function<void()>&)> editor;
+        BitBtn* TFtjxsz::*press;
+        QString done;
+    };
+    const Case cases[] = {
+        {"commit", [&](const auto& steps) { inNewSale(steps); }, &TFtjxsz::BitBtn2,
+         QStringLiteral("该单据提交成功!")},
+        {"modify-save", [&](const auto& steps) { inStoredSale(stored, steps); }, &TFtjxsz::BitBtn4,
+         QStringLiteral("该单据修改成功!")},
+    };
+    int written = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.editor([&] {
+            if (Ftjxsz->Edit1->isVisible()) {
+                fillHeader(number(QStringLiteral("7")));
+            }
+            addLine(QStringLiteral("P2"), QStringLiteral("1"));
+            ASSERT_EQ(lastText(), QStringLiteral("明细单个录入成功！"));
+            ASSERT_TRUE(Operator::choose(Ftjxsz->ComboBox1, QStringLiteral("收讫")));
+            const int lines = DM1->AQxszc->recordCount();
+            DM1->ADOC1.setBusyTimeout(50);
+            {
+                const auto holder = hold(FileHolder::Hold::Everyone);
+                const std::size_t shown = dialogs().messages().size();
+                const int waits = DM1->ADOC1.busyWaitsRunOut();
+                ASSERT_TRUE(Operator::click(Ftjxsz->*c.press));
+                EXPECT_EQ(DM1->ADOC1.busyWaitsRunOut(), waits + 1);
+                ASSERT_EQ(dialogs().messages().size(), shown + 1)
+                    << dialogs().messageTexts().join(u'|').toStdString();
+                EXPECT_EQ(lastText(), writeFailed);
+                EXPECT_TRUE(Ftjxsz->isVisible());
+                EXPECT_TRUE(DM1->AQxszc->active());
+                EXPECT_EQ(DM1->AQxszc->recordCount(), lines);
+                EXPECT_EQ(Ftjxsz->DBGrid1->rowCount(), lines);
+            }
+            DM1->ADOC1.setBusyTimeout(Connection::BusyTimeoutMs);
+            // The line entered is still in the file, still entered.
+            EXPECT_EQ(count(QStringLiteral("xszwc"), QStringLiteral("ch = 'P2' AND bj = 'dz'")), 1);
+            ASSERT_TRUE(Operator::click(Ftjxsz->*c.press));
+            EXPECT_EQ(lastText(), c.done);
+        });
+        ++written;
+        EXPECT_EQ(count(QStringLiteral("xszwc"), QStringLiteral("ch = 'P2' AND bj = 'yz'")),
+                  written);
+        EXPECT_EQ(
+            count(QStringLiteral("kcfx"), QStringLiteral("ch = 'P2' AND sl = %1").arg(3 - written)),
+            1);
+    }
+}
+
 // A line step whose read is refused stops there: picking a stock row, whose code search
 // the holder refuses, tells it once and picks nothing, so the 提交 that follows (the file
 // free again by then) writes no line and tells no success.
