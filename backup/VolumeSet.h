@@ -4,7 +4,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
 #include <vector>
+
+class RunLock;
 
 // The names a backup gives its volumes and what it keeps beside them until they are in.
 namespace volumeset
@@ -89,6 +92,8 @@ private:
     QString m_archive;
     QString m_folder;
     bool m_replaceOthers = true;
+    // Held from before the record is made; let go last.
+    std::unique_ptr<RunLock> m_lock;
     QString m_recordPath;
     QFile m_record;
     Plan m_plan;
