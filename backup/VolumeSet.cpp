@@ -426,7 +426,11 @@ bool VolumeSet::commit()
         while (number < kLastVolume && (hands = handsOnTo(at, number + 1)) == HandsOn::Yes) {
             ++number;
             at = volumeset::volumeName(m_archive, number);
-            if (!regularAt(at)) {
+            struct stat info;
+            if (::lstat(native(at).constData(), &info) != 0 && errno != ENOENT) {
+                hands = HandsOn::Unknown; // the volume handed on to may be there
+            }
+            if (hands == HandsOn::Unknown || !regularAt(at)) {
                 break;
             }
             m_plan.stale.push_back({QFileInfo(at).fileName(), 0, fileAt(at)});
