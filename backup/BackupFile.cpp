@@ -232,6 +232,8 @@ struct TBackupFile::BackupRun {
 
     QString archiveName; // first volume; empty on a stream
     QIODevice* archive = nullptr;
+    // The lock of the archive's folder, held for the whole run.
+    std::unique_ptr<RunLock> lock;
     // The volumes written so far, under their part names until the set is in.
     std::unique_ptr<VolumeSet> set;
     std::unique_ptr<QFile> volume; // the part of volume volumeNumber
@@ -467,6 +469,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
     }
 
     BackupRun run(zlibLevel(m_compressionLevel), m_workerCount);
+    run.lock = std::move(lock);
     bool result = false;
     if (m_continue) {
         if (onStream) {
@@ -636,12 +639,22 @@ void TBackupFile::WriteSegment(BackupRun& run)
         fail(beCannotWriteArchive);
         return;
     }
+    // A volume on a disk of its own is in and leaves no record: the disk is let go while it
+    // is changed, and the next one is locked before anything on it is settled or made.
+    if (m_removableDisks) {
+        run.lock.reset();
+    }
     if (!askForDisk(quint16(run.volumeNumber))) {
         m_continue = false;
         return;
     }
-    // A disk that another backup of this name stopped on.
     if (m_removableDisks) {
+        run.lock = std::make_unique<RunLock>(QFileInfo(run.archiveName).absolutePath());
+        if (run.lock->busy()) {
+            fail(beCannotWriteArchive);
+            return;
+        }
+        // A disk that another backup of this name stopped on.
         VolumeSet::settle(run.archiveName);
     }
     if (!openVolume(run)) {

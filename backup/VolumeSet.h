@@ -46,7 +46,8 @@ public:
     // Finishes or undoes a stopped backup into `archive` (its first volume) from the record
     // beside it. True when none is left. A record that cannot be read, or names anything but
     // this archive's own volumes and their parts, is left as it is, with all it names: false,
-    // and `foreign` (when given) true.
+    // and `foreign` (when given) true. Where a backup or restore runs in the archive's folder,
+    // nothing is touched: true.
     static bool settle(const QString& archive, bool* foreign = nullptr);
     // settle() for each archive in `folder` that has a record there; `blocked` (when given)
     // names the first record that is left.

@@ -343,7 +343,7 @@ TEST_F(TbackTest, AnotherRunningBackupOrRestoreIsToldAndChangesNothing)
     };
     window.reset();
     {
-        // Another backup of the archive, stopped after it made its first volume's part.
+        // Another backup of the archive, stopped once its record is made.
         PausedChild other(2, [&] {
             TBackupFile component;
             return component.BackupFiles({newerSource}, archive) ? 0 : 1;

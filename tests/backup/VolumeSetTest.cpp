@@ -10,6 +10,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -393,6 +395,10 @@ TEST_F(VolumeSetTest, SecondRunBesideARunningBackupChangesNothing)
         EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
         EXPECT_EQ(contentsBelow(out()), outBefore);
         EXPECT_EQ(contentsBelow(dest), destBefore);
+        // Other folders are free.
+        const QString elsewhere = path(QStringLiteral("dest3"));
+        EXPECT_TRUE(second.RestoreArchive(otherArchive, elsewhere));
+        EXPECT_EQ(readFile(elsewhere + QStringLiteral("/qoru_data.mdb")), readFile(otherSource));
 
         first->resume();
         EXPECT_EQ(first->result(), 0);
@@ -406,6 +412,45 @@ TEST_F(VolumeSetTest, SecondRunBesideARunningBackupChangesNothing)
     after.setMaxSize(kSetVolumeSize);
     EXPECT_TRUE(after.BackupFiles({otherSource}, archive()));
     EXPECT_FALSE(after.BlockedByOtherRun());
+}
+
+namespace
+{
+
+// Whether a lock of `folder` could be taken now: a second lock of a folder is refused even
+// within the process that holds the first.
+bool folderFree(const QString& folder)
+{
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const bool free = handle >= 0 && ::flock(handle, LOCK_EX | LOCK_NB) == 0;
+    ::close(handle);
+    return free;
+}
+
+} // namespace
+
+// Volumes in one folder keep the folder locked at the disk prompt: their parts are not in yet.
+// A volume on a disk of its own is in before the prompt, and the disk is let go while it is
+// changed. After either backup the folder is free.
+TEST_F(VolumeSetTest, LockIsLetGoOnlyWhileADiskIsChanged)
+{
+    for (const bool removable : {false, true}) {
+        SCOPED_TRACE(removable ? "a disk each" : "one folder");
+        layOld();
+        TBackupFile component;
+        component.setMaxSize(kSetVolumeSize);
+        component.setRemovableDisks(removable);
+        int prompts = 0;
+        component.OnNeedDisk = [&](TBackupFile&, quint16, bool& go) {
+            ++prompts;
+            EXPECT_EQ(folderFree(out()), removable);
+            go = true;
+        };
+        EXPECT_TRUE(component.BackupFiles({source()}, archive()));
+        EXPECT_EQ(prompts, 2);
+        EXPECT_TRUE(folderFree(out()));
+        EXPECT_EQ(restored(), m_newData);
+    }
 }
 
 // While a restore of the archive runs, stopped at any of its file steps or while it reads the
