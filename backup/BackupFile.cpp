@@ -6,6 +6,7 @@
 #include "backup/DosDate.h"
 #include "backup/FileSteps.h"
 #include "backup/RestoreRecord.h"
+#include "backup/RunLock.h"
 #include "backup/VolumeSet.h"
 #include "backup/RestoreStaging.h"
 
@@ -231,6 +232,8 @@ struct TBackupFile::BackupRun {
 
     QString archiveName; // first volume; empty on a stream
     QIODevice* archive = nullptr;
+    // The lock of the archive's folder, held for the whole run.
+    std::unique_ptr<RunLock> lock;
     // The volumes written so far, under their part names until the set is in.
     std::unique_ptr<VolumeSet> set;
     std::unique_ptr<QFile> volume; // the part of volume volumeNumber
@@ -408,6 +411,16 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
 {
     m_errorCode = beNone;
     const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
+    // Held for the whole run, from before anything beside the archive is settled or made.
+    std::unique_ptr<RunLock> lock;
+    m_blockedByOtherRun = false;
+    if (!onStream) {
+        lock = std::make_unique<RunLock>(QFileInfo(archiveName).absolutePath());
+        if (lock->busy()) {
+            m_blockedByOtherRun = true;
+            return false;
+        }
+    }
     CollectRun collect;
     if (!onStream) {
         collect.archivePath = QFileInfo(archiveName).absoluteFilePath().toLower();
@@ -456,6 +469,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
     }
 
     BackupRun run(zlibLevel(m_compressionLevel), m_workerCount);
+    run.lock = std::move(lock);
     bool result = false;
     if (m_continue) {
         if (onStream) {
@@ -625,12 +639,22 @@ void TBackupFile::WriteSegment(BackupRun& run)
         fail(beCannotWriteArchive);
         return;
     }
+    // A volume on a disk of its own is in and leaves no record: the disk is let go while it
+    // is changed, and the next one is locked before anything on it is settled or made.
+    if (m_removableDisks) {
+        run.lock.reset();
+    }
     if (!askForDisk(quint16(run.volumeNumber))) {
         m_continue = false;
         return;
     }
-    // A disk that another backup of this name stopped on.
     if (m_removableDisks) {
+        run.lock = std::make_unique<RunLock>(QFileInfo(run.archiveName).absolutePath());
+        if (run.lock->busy()) {
+            fail(beCannotWriteArchive);
+            return;
+        }
+        // A disk that another backup of this name stopped on.
         VolumeSet::settle(run.archiveName);
     }
     if (!openVolume(run)) {
@@ -711,6 +735,11 @@ SettleResult settleVolumeSets(const QString& folder)
 
 SettleResult TBackupFile::CleanUpLeftovers(const QString& folder)
 {
+    // Held across every record, so that no run starts between two of them.
+    const RunLock lock(folder);
+    if (lock.busy()) {
+        return {};
+    }
     // Each record a stopped run leaves is settled on its own; the first in the way is told.
     for (const auto settle : {&settleVolumeSets, &RestoreRecord::settleLeftovers}) {
         const SettleResult settled = settle(folder);
@@ -774,20 +803,33 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     RestoreRun run;
     run.workers = m_workerCount;
     const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
-    if (onStream ? m_restoreStream == nullptr : !QFileInfo(archiveName).isFile()) {
+    m_blockedByOtherRun = false;
+    if (onStream && m_restoreStream == nullptr) {
+        return false;
+    }
+    QString folder = destination;
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    // Held for the whole run: beside the archive, so that no backup of it changes its volumes
+    // meanwhile, and in the destination, where the restore keeps its record. Without a
+    // destination each folder that gets a target is locked when its record is made.
+    const QString archiveFolder = onStream ? QString() : QFileInfo(archiveName).absolutePath();
+    const RunLock lock(archiveFolder.isEmpty() ? folder : archiveFolder,
+                       folder.isEmpty() ? archiveFolder : folder);
+    if (lock.busy()) {
+        m_blockedByOtherRun = true;
         return false;
     }
     // Volumes of a backup stopped while they took their names are a mix of two archives
-    // until the set is settled.
+    // until the set is settled; one stopped in between has no first volume until then.
     if (!onStream && !VolumeSet::settle(archiveName)) {
         m_errorCode = beCannotReadArchive;
         ReportError(m_errorCode);
         return false;
     }
-
-    QString folder = destination;
-    if (!folder.isEmpty() && !folder.endsWith(u'/')) {
-        folder += u'/';
+    if (!onStream && !QFileInfo(archiveName).isFile()) {
+        return false;
     }
     // What an earlier restore or backup stopped here left is settled first; a restore
     // that cannot be settled must not be overlaid by another. Without a destination each

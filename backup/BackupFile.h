@@ -129,8 +129,9 @@ public:
     // archive of that name whole (its further volumes too), so a backup that fails or
     // stops leaves that archive as it was. With RemovableDisks each volume takes its name
     // when complete. What a killed backup left is settled by the next backup of the name,
-    // a restore of it, or CleanUpLeftovers. Throws EBackupError only when an entry name
-    // cannot be written.
+    // a restore of it, or CleanUpLeftovers. While it runs no other backup or restore of the
+    // archive's folder can (see BlockedByOtherRun). Throws EBackupError only when an entry
+    // name cannot be written.
     bool BackupFiles(const QStringList& patterns, const QString& archiveName);
 
     // Restores the archive whose first volume is `archiveName` into `destination` (a
@@ -142,14 +143,19 @@ public:
     // failure, so no restored file ever lies beside a journal not its own. A restore that
     // fails or is stopped replaces nothing and leaves no temporary; one that is killed is
     // finished or undone by CleanUpLeftovers. ProcessedCount counts the files replaced.
-    // Names that would lead outside the destination are skipped. Throws EBackupError when
-    // the archive is unreadable outside a file being written.
+    // Names that would lead outside the destination are skipped. A stopped backup of the
+    // archive is settled before its first volume is looked for. While it runs no other
+    // backup or restore of the archive's folder or the destination can (see
+    // BlockedByOtherRun). Throws EBackupError when the archive is unreadable outside a file
+    // being written.
     bool RestoreArchive(const QString& archiveName, const QString& destination);
 
     // Finishes or undoes a restore or a backup into `folder` that was stopped part-way (the
     // process killed, the machine off), and removes what stopped restores and backups left
     // there and their records name. Every restore does it first; the tool does it at its
-    // start. False, with the record in the way, when one could not be settled: a record
+    // start. A folder where a backup or restore is running is passed over: what that one
+    // keeps is not a stopped run's. False, with the record in the way, when one could not be
+    // settled: a record
     // that is not this program's is left as it is; one of its own is tried again the next
     // time.
     static SettleResult CleanUpLeftovers(const QString& folder);
@@ -162,6 +168,9 @@ public:
     int ProcessedCount() const { return m_processedCount; }
     // The code of the last operation's error, beNone when there was none.
     int ErrorCode() const { return m_errorCode; }
+    // The last backup or restore was refused at once, because another one runs beside the
+    // archive or in the destination folder: it changed nothing and reported nothing.
+    bool BlockedByOtherRun() const { return m_blockedByOtherRun; }
 
     TProgressEvent OnProgress;
     TNeedDiskEvent OnNeedDisk;
@@ -215,4 +224,5 @@ private:
     QString m_currentFile;
     bool m_continue = true;
     int m_errorCode = beNone;
+    bool m_blockedByOtherRun = false;
 };

@@ -140,6 +140,26 @@ bool syncFolder(const QString& folder)
     return synced;
 }
 
+bool readAt(int handle, const QString& path, qint64 offset, char* buffer, qint64 size)
+{
+    if (!allowed(Step::Read, path)) {
+        return false;
+    }
+    qint64 filled = 0;
+    while (filled < size) {
+        const ssize_t got =
+            ::pread(handle, buffer + filled, size_t(size - filled), offset + filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        filled += got;
+    }
+    return true;
+}
+
 RecordRead readRecordFile(const QString& path, QByteArray& bytes)
 {
     bytes.clear();

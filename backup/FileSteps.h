@@ -12,7 +12,7 @@
 namespace filesteps
 {
 
-enum class Step { Rename, Remove, OpenForSync, Sync, SyncFolder, Exchange, Create };
+enum class Step { Rename, Remove, OpenForSync, Sync, SyncFolder, Exchange, Create, Read };
 
 // Called before each step with the path it acts on; false makes the step fail without
 // doing it, with the errno the hook set, or EIO when it set none. Without a hook every
@@ -44,6 +44,9 @@ bool syncFile(const QString& path);
 bool syncHandle(int handle, const QString& path);
 // Puts the names in `folder` (renames, removals) on the disk.
 bool syncFolder(const QString& folder);
+// Reads `size` bytes at `offset` of the open file `handle` (named `path`): what a backup
+// reads of an earlier volume before it replaces it. False on a read error or a short read.
+bool readAt(int handle, const QString& path, qint64 offset, char* buffer, qint64 size);
 
 // Why a record that a stopped run left could not be read. Not a step.
 enum class RecordRead { Read, Absent, NotRegular, TooLarge, Unreadable };

@@ -1,6 +1,7 @@
 #include "backup/RestoreRecord.h"
 
 #include "backup/FileSteps.h"
+#include "backup/RunLock.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -516,11 +517,18 @@ QString asideName(const QString& live)
 
 SettleResult RestoreRecord::settleLeftovers(const QString& folder)
 {
+    // A restore running there keeps what it has made: nothing is wrong.
+    const RunLock lock(folder);
+    if (lock.busy()) {
+        return {};
+    }
     return settleRecord(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
 // The record of one folder and what it names.
 struct RestoreRecord::Sheet {
+    // Held from before the record is made; let go last.
+    std::unique_ptr<RunLock> lock;
     QString folder;
     QString path;
     int handle = -1;
@@ -545,6 +553,11 @@ struct RestoreRecord::Sheet {
                 if (!QDir().mkdir(made)) {
                     return false;
                 }
+            }
+            lock = std::make_unique<RunLock>(folder);
+            if (lock->busy()) {
+                removeFolders(missing);
+                return false;
             }
             path = QDir(folder).filePath(QLatin1String(kFileName));
             // Written straight to the file: a line written is a line the record holds, even

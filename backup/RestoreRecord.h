@@ -63,13 +63,15 @@ public:
     static constexpr const char* kFileName = ".savrel-restore";
 
     // Finishes or undoes the stopped restore whose record `folder` keeps. Nothing else in
-    // the folder is touched: every temporary a restore makes is named by its record.
+    // the folder is touched: every temporary a restore makes is named by its record. Where a
+    // backup or restore runs in the folder, nothing is touched at all.
     static SettleResult settleLeftovers(const QString& folder);
 
     // The record is kept in `folder`, the restore's destination; it is made, and the folder
     // with it, by the first note. An empty `folder`: a record in each folder that holds a
     // target (or the nearest one that is there, for the folders the restore makes), each
-    // settled before the first note in it.
+    // settled before the first note in it. Each record's folder is locked (RunLock) from
+    // before its record is made; a note fails where another run holds it.
     explicit RestoreRecord(const QString& folder);
     ~RestoreRecord();
     RestoreRecord(const RestoreRecord&) = delete;

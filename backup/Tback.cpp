@@ -23,6 +23,7 @@ const QString kBackupTitle = QStringLiteral("Talvex手机销售管理系统数�
 constexpr qint32 kFloppySize = 1400000;
 // Paths are longer than the 50 characters an edit takes by default.
 constexpr int kPathLength = 32767;
+const QString kOtherRunText = QStringLiteral("另一个数据库备份或恢复正在进行，请等它完成后再试！");
 
 } // namespace
 
@@ -279,15 +280,21 @@ void Tback::BitBtn1Click()
 
     // An archive without the database is no backup.
     bool stored = false;
+    bool refused = false;
     if (QFileInfo(FileListBox2.value(0)).isFile()) {
         BusyScope running(*this);
         try {
             stored =
                 BackupFile1.BackupFiles(FileListBox2, path) && BackupFile1.ProcessedCount() > 0;
+            refused = BackupFile1.BlockedByOtherRun();
         } catch (const EBackupError& error) {
             showRaisedError(error);
             return;
         }
+    }
+    if (refused) {
+        MessageBox(kOtherRunText, QStringLiteral("备份提示"), MsgIcon::Warning);
+        return;
     }
     if (!stored) {
         MessageBox(QStringLiteral("数据库备份失败！"), QStringLiteral("备份错误"), MsgIcon::Error);
@@ -321,6 +328,10 @@ void Tback::BitBtn4Click()
             showRaisedError(error);
             return;
         }
+    }
+    if (BackupFile1.BlockedByOtherRun()) {
+        MessageBox(kOtherRunText, QStringLiteral("恢复提示"), MsgIcon::Warning);
+        return;
     }
     if (!restored) {
         MessageBox(QStringLiteral("数据库恢复失败！"), QStringLiteral("恢复错误"), MsgIcon::Error);

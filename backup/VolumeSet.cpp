@@ -1,6 +1,7 @@
 #include "backup/VolumeSet.h"
 
 #include "backup/FileSteps.h"
+#include "backup/RunLock.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -59,9 +60,12 @@ QString digits(int number)
     return QString::number(number % 1000).rightJustified(3, u'0');
 }
 
+enum class HandsOn { Yes, No, Unknown };
+
 // Whether the volume `path` ends with the record that hands on to volume `next`: then the
-// volume of that number belongs to the same archive.
-bool handsOnTo(const QString& path, int next)
+// volume of that number belongs to the same archive. Unknown when its end cannot be read:
+// the volumes past it may be the archive's own.
+HandsOn handsOnTo(const QString& path, int next)
 {
     QByteArray expected(4, '\0');
     qToLittleEndian<qint32>(12, expected.data());
@@ -69,15 +73,22 @@ bool handsOnTo(const QString& path, int next)
     const int handle =
         ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (handle < 0) {
-        return false;
+        // Nothing there, or a link (never one of the archive's volumes).
+        return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? HandsOn::No
+                                                                     : HandsOn::Unknown;
     }
-    bool hands = false;
+    HandsOn hands = HandsOn::No;
     struct stat info;
-    if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= expected.size()) {
+    if (::fstat(handle, &info) != 0) {
+        hands = HandsOn::Unknown;
+    } else if (S_ISREG(info.st_mode) && info.st_size >= expected.size()) {
         QByteArray tail(expected.size(), '\0');
-        hands = ::pread(handle, tail.data(), size_t(tail.size()), info.st_size - tail.size()) ==
-                    tail.size() &&
-                tail == expected;
+        if (!filesteps::readAt(handle, path, info.st_size - tail.size(), tail.data(),
+                               tail.size())) {
+            hands = HandsOn::Unknown;
+        } else if (tail == expected) {
+            hands = HandsOn::Yes;
+        }
     }
     ::close(handle);
     return hands;
@@ -284,9 +295,14 @@ bool VolumeSet::settle(const QString& archive, bool* foreign)
     if (!present(record)) {
         return true;
     }
+    const QFileInfo info(archive);
+    // A backup or restore running there keeps what it has made: nothing is wrong.
+    const RunLock lock(info.absolutePath());
+    if (lock.busy()) {
+        return true;
+    }
     QByteArray bytes;
     Plan plan;
-    const QFileInfo info(archive);
     if (filesteps::readRecordFile(record, bytes) != filesteps::RecordRead::Read ||
         !parsePlan(bytes, info.fileName(), plan)) {
         if (foreign != nullptr) {
@@ -299,6 +315,10 @@ bool VolumeSet::settle(const QString& archive, bool* foreign)
 
 bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* foreign)
 {
+    const RunLock lock(folder);
+    if (lock.busy()) {
+        return true;
+    }
     const QDir dir(folder);
     const QLatin1String mark(kMark);
     bool settled = true;
@@ -349,6 +369,12 @@ int VolumeSet::createPart(int number)
         return -1;
     }
     if (!m_record.isOpen()) {
+        // Before the record is made, and until it is gone: no settle takes it for a stopped
+        // backup's.
+        m_lock = std::make_unique<RunLock>(m_folder);
+        if (m_lock->busy()) {
+            return -1;
+        }
         const QString record = m_archive + QLatin1String(kMark);
         const int handle = filesteps::createFile(record);
         if (handle < 0) {
@@ -396,13 +422,23 @@ bool VolumeSet::commit()
         // The earlier archive's volumes past the new last one, as far as each hands on.
         int number = int(m_plan.volumes.size());
         QString at = folder.filePath(m_plan.volumes.back().name);
-        while (number < kLastVolume && handsOnTo(at, number + 1)) {
+        HandsOn hands = HandsOn::No;
+        while (number < kLastVolume && (hands = handsOnTo(at, number + 1)) == HandsOn::Yes) {
             ++number;
             at = volumeset::volumeName(m_archive, number);
-            if (!regularAt(at)) {
+            struct stat info;
+            if (::lstat(native(at).constData(), &info) != 0 && errno != ENOENT) {
+                hands = HandsOn::Unknown; // the volume handed on to may be there
+            }
+            if (hands == HandsOn::Unknown || !regularAt(at)) {
                 break;
             }
             m_plan.stale.push_back({QFileInfo(at).fileName(), 0, fileAt(at)});
+        }
+        if (hands == HandsOn::Unknown) {
+            // Never a new set beside earlier volumes that nothing would remove: the earlier
+            // archive stays, and the backup says it failed.
+            return undo();
         }
     }
     QByteArray plan;

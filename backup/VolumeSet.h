@@ -4,7 +4,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
 #include <vector>
+
+class RunLock;
 
 // The names a backup gives its volumes and what it keeps beside them until they are in.
 namespace volumeset
@@ -43,7 +46,8 @@ public:
     // Finishes or undoes a stopped backup into `archive` (its first volume) from the record
     // beside it. True when none is left. A record that cannot be read, or names anything but
     // this archive's own volumes and their parts, is left as it is, with all it names: false,
-    // and `foreign` (when given) true.
+    // and `foreign` (when given) true. Where a backup or restore runs in the archive's folder,
+    // nothing is touched: true.
     static bool settle(const QString& archive, bool* foreign = nullptr);
     // settle() for each archive in `folder` that has a record there; `blocked` (when given)
     // names the first record that is left.
@@ -89,6 +93,8 @@ private:
     QString m_archive;
     QString m_folder;
     bool m_replaceOthers = true;
+    // Held from before the record is made; let go last.
+    std::unique_ptr<RunLock> m_lock;
     QString m_recordPath;
     QFile m_record;
     Plan m_plan;

@@ -9,12 +9,16 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace archivekit
 {
@@ -159,6 +163,128 @@ bool stoppedAt(int stopAt, const std::function<void()>& work, std::optional<file
         }
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == kStoppedAtStep;
+}
+
+PausedChild::PausedChild(const Work& work)
+{
+    start(work);
+}
+
+PausedChild::PausedChild(int pauseAt, const std::function<int()>& work,
+                         std::optional<filesteps::Step> only, filesteps::Hook failStep)
+    : PausedChild(
+          [pauseAt, only, steps = 0](filesteps::Step step, const QString&) mutable {
+              return (!only || step == *only) && ++steps == pauseAt;
+          },
+          work, std::move(failStep))
+{
+}
+
+PausedChild::PausedChild(const filesteps::Hook& where, const std::function<int()>& work,
+                         filesteps::Hook failStep)
+{
+    start([&](const std::function<void()>& pause) {
+        filesteps::setHook([&](filesteps::Step step, const QString& path) {
+            if (where(step, path)) {
+                pause();
+            }
+            return !failStep || failStep(step, path);
+        });
+        return work();
+    });
+}
+
+void PausedChild::start(const Work& work)
+{
+    int up[2];
+    int down[2];
+    if (::pipe2(up, O_CLOEXEC) != 0 || ::pipe2(down, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make pipes");
+    }
+    // As in stoppedAt: what is pending is done here, not in a child without drawing threads.
+    QCoreApplication::processEvents();
+    m_pid = ::fork();
+    if (m_pid < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    if (m_pid == 0) {
+        ::alarm(60); // a child left waiting fails the test instead of stopping it
+        ::close(up[0]);
+        ::close(down[1]);
+        bool pausedOnce = false;
+        const std::function<void()> pause = [&] {
+            if (std::exchange(pausedOnce, true)) {
+                return;
+            }
+            char c = 'p';
+            char go = 0;
+            if (::write(up[1], &c, 1) != 1 || ::read(down[0], &go, 1) != 1) {
+                ::_exit(125); // the parent is gone
+            }
+        };
+        ::_exit(work(pause));
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    m_fromChild = up[0];
+    m_toChild = down[1];
+}
+
+PausedChild::~PausedChild()
+{
+    if (m_pid > 0 && m_status == -1) {
+        ::kill(m_pid, SIGKILL);
+        result();
+    }
+    ::close(m_fromChild);
+    ::close(m_toChild);
+}
+
+bool PausedChild::paused()
+{
+    char c = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(m_fromChild, &c, 1);
+    } while (got < 0 && errno == EINTR);
+    return got == 1;
+}
+
+void PausedChild::resume()
+{
+    const char go = 'g';
+    if (::write(m_toChild, &go, 1) != 1) {
+        throw std::runtime_error("cannot resume the child");
+    }
+}
+
+void PausedChild::kill()
+{
+    ::kill(m_pid, SIGKILL);
+    result();
+}
+
+int PausedChild::result()
+{
+    if (m_status == -1) {
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0) {
+            if (errno != EINTR) {
+                throw std::runtime_error("cannot wait for the child");
+            }
+        }
+        m_status = status;
+    }
+    return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+}
+
+std::vector<std::pair<QString, QByteArray>> contentsBelow(const QString& folder)
+{
+    std::vector<std::pair<QString, QByteArray>> contents;
+    for (const QString& name : filesBelow(folder)) {
+        contents.emplace_back(name, readFile(QDir(folder).filePath(name)));
+    }
+    return contents;
 }
 
 qint32 dosDate(const QDateTime& local)

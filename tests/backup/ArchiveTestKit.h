@@ -59,6 +59,47 @@ private:
 bool stoppedAt(int stopAt, const std::function<void()>& work,
                std::optional<filesteps::Step> only = std::nullopt);
 
+// A child process that runs `work` and stops where `work` calls its `pause` argument (once;
+// later calls go on at once), until the parent resumes or kills it. Its answer is the exit
+// code `work` returns. The parent waits on the child's state, never for a time. No window
+// may be showing when it starts.
+class PausedChild
+{
+public:
+    using Work = std::function<int(const std::function<void()>& pause)>;
+    explicit PausedChild(const Work& work);
+    // Pauses just before the `pauseAt`-th file step (of the kind `only` if given); `failStep`,
+    // when given, is the child's hook for the steps themselves (false: the step fails).
+    PausedChild(int pauseAt, const std::function<int()>& work,
+                std::optional<filesteps::Step> only = std::nullopt, filesteps::Hook failStep = {});
+    // Pauses just before the first file step for which `where` is true.
+    PausedChild(const filesteps::Hook& where, const std::function<int()>& work,
+                filesteps::Hook failStep = {});
+    // A child still there is killed.
+    ~PausedChild();
+    PausedChild(const PausedChild&) = delete;
+    PausedChild& operator=(const PausedChild&) = delete;
+
+    // Waits until the child has paused or ended: true when it is paused.
+    bool paused();
+    void resume();
+    // Ends the paused child as a kill does, there and then.
+    void kill();
+    // Waits for the child's end: the code `work` returned, -1 when it was killed or crashed.
+    int result();
+
+private:
+    void start(const Work& work);
+
+    int m_pid = -1;
+    int m_fromChild = -1;
+    int m_toChild = -1;
+    int m_status = -1;
+};
+
+// Every file below `folder` with its bytes, as paths relative to it.
+std::vector<std::pair<QString, QByteArray>> contentsBelow(const QString& folder);
+
 // The DOS form of a local date, computed here on its own.
 qint32 dosDate(const QDateTime& local);
 

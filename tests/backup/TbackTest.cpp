@@ -322,6 +322,89 @@ TEST_F(TbackTest, RecordInTheWayIsToldAndRefusesTheRestore)
     EXPECT_TRUE(QFileInfo(record).isDir());
 }
 
+// While another backup runs beside the chosen archive, or another restore into the program
+// folder, 备份 and 恢复 are refused in words and change nothing, and the tool's start says
+// nothing of what that run keeps; the other run completes.
+TEST_F(TbackTest, AnotherRunningBackupOrRestoreIsToldAndChangesNothing)
+{
+    const QString refusal = QStringLiteral("另一个数据库备份或恢复正在进行，请等它完成后再试！");
+    const QString archive = path(QStringLiteral("out/shop.bck"));
+    QDir().mkpath(path(QStringLiteral("out")));
+    const QString made = archiveOfDatabase();
+    ASSERT_TRUE(QFile::copy(made, archive));
+    const QByteArray newer = rowBytes(70000);
+    const QString newerSource = path(QStringLiteral("src/qoru_data.mdb"));
+    writeFile(newerSource, newer, kTbackDate);
+    writeFile(database, "LIVE", kTbackDate);
+    const auto reopen = [&] {
+        window = std::make_unique<Tback>(folder);
+        window->show();
+        host.clearMessages();
+    };
+    window.reset();
+    {
+        // Another backup of the archive, stopped once its record is made.
+        PausedChild other(2, [&] {
+            TBackupFile component;
+            return component.BackupFiles({newerSource}, archive) ? 0 : 1;
+        });
+        ASSERT_TRUE(other.paused());
+        reopen();
+        const auto before = contentsBelow(path(QStringLiteral("out")));
+        backUpTo(archive);
+        EXPECT_EQ(texts(), QStringList{refusal});
+        EXPECT_EQ(host.lastMessage().caption, QStringLiteral("备份提示"));
+        EXPECT_EQ(host.lastMessage().icon, MsgIcon::Warning);
+        host.clearMessages();
+        restoreFrom(archive);
+        EXPECT_EQ(texts(), QStringList{refusal});
+        EXPECT_EQ(host.lastMessage().caption, QStringLiteral("恢复提示"));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(contentsBelow(path(QStringLiteral("out"))), before);
+        EXPECT_EQ(readFile(database), QByteArray("LIVE"));
+        window.reset();
+        other.resume();
+        EXPECT_EQ(other.result(), 0);
+    }
+    {
+        // Another restore into the program folder, stopped before its first file step.
+        PausedChild other(1, [&] {
+            TBackupFile component;
+            component.OnError = [](TBackupFile&, int, const QString&) {};
+            return component.RestoreArchive(made, folder) ? 0 : 1;
+        });
+        ASSERT_TRUE(other.paused());
+        reopen();
+        const auto before = contentsBelow(folder);
+        restoreFrom(archive);
+        EXPECT_EQ(texts(), QStringList{refusal});
+        EXPECT_EQ(contentsBelow(folder), before);
+        window.reset();
+        host.clearMessages();
+        const ScopedProgramFolder program(folder);
+        const QString name = QCoreApplication::applicationName();
+        QTimer::singleShot(0, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<Tback*>(widget) != nullptr && widget->isVisible()) {
+                    widget->close();
+                }
+            }
+        });
+        RunSavrel(*qApp);
+        QCoreApplication::setApplicationName(name);
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+        EXPECT_EQ(contentsBelow(folder), before);
+        other.resume();
+        EXPECT_EQ(other.result(), 0);
+    }
+    EXPECT_EQ(readFile(database), rowBytes(50000));
+    EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
+    reopen();
+    restoreFrom(archive);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("数据库恢复成功！共1个文件1个被释放！")});
+    EXPECT_EQ(readFile(database), newer);
+}
+
 // While a backup runs the controls are disabled and the window refuses to close.
 TEST_F(TbackTest, RunningBackupLocksTheWindow)
 {

@@ -10,10 +10,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 using namespace archivekit;
@@ -324,6 +327,263 @@ TEST_F(VolumeSetTest, ForeignSetRecordsAreLeftAsTheyAre)
     EXPECT_FALSE(backup());
     EXPECT_EQ(readFile(part), QByteArray("NAMED PART"));
     EXPECT_EQ(volumesIn(out()), m_old);
+}
+
+// While a backup of the archive runs, stopped at any of its file steps or between two
+// volumes, a second backup of it, a restore of it, a restore into its folder and the tool's
+// start there are refused or pass over it, and change nothing; the first completes as if alone.
+TEST_F(VolumeSetTest, SecondRunBesideARunningBackupChangesNothing)
+{
+    const QString otherSource = path(QStringLiteral("src2/qoru_data.mdb"));
+    writeFile(otherSource, randomBytes(60000, 5), kSetDate);
+    const QString otherArchive = path(QStringLiteral("elsewhere/b.bck"));
+    QDir().mkpath(path(QStringLiteral("elsewhere")));
+    {
+        TBackupFile maker;
+        ASSERT_TRUE(maker.BackupFiles({otherSource}, otherArchive));
+    }
+    const QString dest = path(QStringLiteral("dest"));
+    layOld();
+    int steps = 0;
+    {
+        const StepFault count;
+        ASSERT_TRUE(backup());
+        steps = count.steps();
+    }
+    const VolumeBytes complete = volumesIn(out());
+    const auto quiet = [](TBackupFile& component) {
+        component.OnError = [](TBackupFile&, int, const QString& text) {
+            ADD_FAILURE() << "reported " << text.toStdString();
+        };
+        component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+    };
+    // Pauses at each file step, then between the first two volumes.
+    for (int k = 1; k <= steps + 1; ++k) {
+        const bool atDisk = k > steps;
+        SCOPED_TRACE(atDisk ? testing::Message() << "paused at the disk prompt"
+                            : testing::Message() << "paused before step " << k << " of " << steps);
+        layOld();
+        QDir(dest).removeRecursively();
+        writeFile(dest + QStringLiteral("/qoru_data.mdb"), "LIVE");
+        std::unique_ptr<PausedChild> first;
+        if (atDisk) {
+            first = std::make_unique<PausedChild>([&](const std::function<void()>& pause) {
+                TBackupFile component;
+                component.setMaxSize(kSetVolumeSize);
+                component.OnNeedDisk = [&](TBackupFile&, quint16, bool& go) {
+                    pause();
+                    go = true;
+                };
+                return component.BackupFiles({source()}, archive()) ? 0 : 1;
+            });
+        } else {
+            first = std::make_unique<PausedChild>(k, [&] { return backup() ? 0 : 1; });
+        }
+        ASSERT_TRUE(first->paused());
+        const auto outBefore = contentsBelow(out());
+        const auto destBefore = contentsBelow(dest);
+
+        TBackupFile second;
+        quiet(second);
+        second.setMaxSize(kSetVolumeSize);
+        EXPECT_FALSE(second.BackupFiles({otherSource}, archive()));
+        EXPECT_TRUE(second.BlockedByOtherRun());
+        EXPECT_FALSE(second.RestoreArchive(archive(), dest));
+        EXPECT_TRUE(second.BlockedByOtherRun());
+        EXPECT_FALSE(second.RestoreArchive(otherArchive, out()));
+        EXPECT_TRUE(second.BlockedByOtherRun());
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        EXPECT_EQ(contentsBelow(out()), outBefore);
+        EXPECT_EQ(contentsBelow(dest), destBefore);
+        // Other folders are free.
+        const QString elsewhere = path(QStringLiteral("dest3"));
+        EXPECT_TRUE(second.RestoreArchive(otherArchive, elsewhere));
+        EXPECT_EQ(readFile(elsewhere + QStringLiteral("/qoru_data.mdb")), readFile(otherSource));
+
+        first->resume();
+        EXPECT_EQ(first->result(), 0);
+        EXPECT_EQ(volumesIn(out()), complete);
+        EXPECT_EQ(filesBelow(out()), namesOf(complete.size()));
+        EXPECT_EQ(restored(), m_newData);
+    }
+    // Once it has ended, the next one runs.
+    TBackupFile after;
+    quiet(after);
+    after.setMaxSize(kSetVolumeSize);
+    EXPECT_TRUE(after.BackupFiles({otherSource}, archive()));
+    EXPECT_FALSE(after.BlockedByOtherRun());
+}
+
+namespace
+{
+
+// Whether a lock of `folder` could be taken now: a second lock of a folder is refused even
+// within the process that holds the first.
+bool folderFree(const QString& folder)
+{
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const bool free = handle >= 0 && ::flock(handle, LOCK_EX | LOCK_NB) == 0;
+    ::close(handle);
+    return free;
+}
+
+} // namespace
+
+// Volumes in one folder keep the folder locked at the disk prompt: their parts are not in yet.
+// A volume on a disk of its own is in before the prompt, and the disk is let go while it is
+// changed. After either backup the folder is free.
+TEST_F(VolumeSetTest, LockIsLetGoOnlyWhileADiskIsChanged)
+{
+    for (const bool removable : {false, true}) {
+        SCOPED_TRACE(removable ? "a disk each" : "one folder");
+        layOld();
+        TBackupFile component;
+        component.setMaxSize(kSetVolumeSize);
+        component.setRemovableDisks(removable);
+        int prompts = 0;
+        component.OnNeedDisk = [&](TBackupFile&, quint16, bool& go) {
+            ++prompts;
+            EXPECT_EQ(folderFree(out()), removable);
+            go = true;
+        };
+        EXPECT_TRUE(component.BackupFiles({source()}, archive()));
+        EXPECT_EQ(prompts, 2);
+        EXPECT_TRUE(folderFree(out()));
+        EXPECT_EQ(restored(), m_newData);
+    }
+}
+
+// While a restore of the archive runs, stopped at any of its file steps or while it reads the
+// archive, a backup of the archive, another restore of it or into its destination, and the
+// tool's start in the destination are refused or pass over it, and change nothing; the first
+// completes as if alone.
+TEST_F(VolumeSetTest, SecondRunBesideARunningRestoreChangesNothing)
+{
+    const QString otherSource = path(QStringLiteral("src2/qoru_data.mdb"));
+    writeFile(otherSource, randomBytes(60000, 5), kSetDate);
+    const QString otherArchive = path(QStringLiteral("elsewhere/b.bck"));
+    QDir().mkpath(path(QStringLiteral("elsewhere")));
+    {
+        TBackupFile maker;
+        ASSERT_TRUE(maker.BackupFiles({otherSource}, otherArchive));
+    }
+    const QString dest = path(QStringLiteral("dest"));
+    const QString target = dest + QStringLiteral("/qoru_data.mdb");
+    const auto restore = [&](const std::function<void()>& pause) {
+        TBackupFile component;
+        component.OnError = [](TBackupFile&, int, const QString&) {};
+        component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+        component.OnProgress = [&](TBackupFile&, const QString& name, int, bool&) {
+            if (!name.isEmpty()) {
+                pause();
+            }
+        };
+        try {
+            return component.RestoreArchive(archive(), dest) ? 0 : 1;
+        } catch (const EBackupError&) {
+            return 2;
+        }
+    };
+    layOld();
+    int steps = 0;
+    {
+        writeFile(target, "LIVE");
+        const StepFault count;
+        ASSERT_EQ(restore([] {}), 0);
+        steps = count.steps();
+    }
+    for (int k = 0; k <= steps; ++k) {
+        SCOPED_TRACE(k == 0 ? testing::Message() << "paused while reading"
+                            : testing::Message() << "paused before step " << k << " of " << steps);
+        layOld();
+        QDir(dest).removeRecursively();
+        writeFile(target, "LIVE");
+        std::unique_ptr<PausedChild> first;
+        if (k == 0) {
+            first = std::make_unique<PausedChild>(restore);
+        } else {
+            first = std::make_unique<PausedChild>(k, [&] { return restore([] {}); });
+        }
+        ASSERT_TRUE(first->paused());
+        const auto outBefore = contentsBelow(out());
+        const auto destBefore = contentsBelow(dest);
+
+        TBackupFile second;
+        second.OnError = [](TBackupFile&, int, const QString& text) {
+            ADD_FAILURE() << "reported " << text.toStdString();
+        };
+        EXPECT_FALSE(second.BackupFiles({otherSource}, archive()));
+        EXPECT_TRUE(second.BlockedByOtherRun());
+        EXPECT_FALSE(second.RestoreArchive(otherArchive, dest));
+        EXPECT_TRUE(second.BlockedByOtherRun());
+        EXPECT_FALSE(second.RestoreArchive(archive(), path(QStringLiteral("dest2"))));
+        EXPECT_TRUE(second.BlockedByOtherRun());
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(dest));
+        EXPECT_EQ(contentsBelow(out()), outBefore);
+        EXPECT_EQ(contentsBelow(dest), destBefore);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("dest2"))));
+
+        first->resume();
+        EXPECT_EQ(first->result(), 0);
+        EXPECT_EQ(readFile(target), m_oldData);
+        EXPECT_EQ(filesBelow(dest), QStringList{QStringLiteral("qoru_data.mdb")});
+        EXPECT_EQ(volumesIn(out()), m_old);
+    }
+}
+
+// Where names cannot be swapped, a backup killed after the earlier first volume stepped
+// aside and before the new one took its name leaves no first volume: a restore of the
+// archive settles the set first, and restores the earlier archive.
+TEST_F(VolumeSetTest, RestoreSettlesTheSetBeforeItLooksForTheFirstVolume)
+{
+    layOld();
+    PausedChild killed(
+        [&](filesteps::Step step, const QString& at) {
+            return step == filesteps::Step::Rename && at == archive();
+        },
+        [&] { return backup() ? 0 : 1; },
+        [](filesteps::Step step, const QString&) {
+            if (step == filesteps::Step::Exchange) {
+                errno = EINVAL;
+                return false;
+            }
+            return true;
+        });
+    ASSERT_TRUE(killed.paused());
+    killed.kill();
+    ASSERT_FALSE(filesteps::present(archive()));
+    ASSERT_TRUE(filesteps::present(volumeset::previousName(archive())));
+    EXPECT_EQ(restored(), m_oldData);
+    EXPECT_EQ(volumesIn(out()), m_old);
+    EXPECT_EQ(filesBelow(out()), namesOf(m_old.size()));
+}
+
+// An earlier volume whose end cannot be read (an I/O error) may hand on to further earlier
+// volumes: the backup fails and the earlier archive stays whole, rather than a new set that
+// leaves them for good; once the volume reads again, the next backup replaces it all.
+TEST_F(VolumeSetTest, UnreadableEarlierVolumeFailsTheBackup)
+{
+    layOld();
+    const QString third = out() + QStringLiteral("/a.003");
+    int reads = 0;
+    filesteps::setHook([&](filesteps::Step step, const QString& at) {
+        if (step == filesteps::Step::Read && at == third) {
+            ++reads;
+            errno = EIO;
+            return false;
+        }
+        return true;
+    });
+    const bool done = backup();
+    filesteps::setHook({});
+    EXPECT_GT(reads, 0);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(volumesIn(out()), m_old);
+    EXPECT_EQ(filesBelow(out()), namesOf(m_old.size()));
+    EXPECT_TRUE(backup());
+    EXPECT_EQ(volumesIn(out()).size(), 3u);
+    EXPECT_EQ(filesBelow(out()), namesOf(3));
+    EXPECT_EQ(restored(), m_newData);
 }
 
 // A restore with the stored paths into a destination that is not there yet restores every
