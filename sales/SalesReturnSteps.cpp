@@ -9,7 +9,6 @@
 #include "data/Connection.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -53,21 +52,6 @@ Money returnedValue(const DocumentLine& line, double held)
 {
     const double sl = number(line, "sl");
     return costAtPair(line, held) - costAtPair(line, std::max(held - sl, 0.0));
-}
-
-// What a return takes out of its sale row's cost: returnedValue, except that the row's
-// last goods take what the row still cost when that differs from the pair's value only
-// by its rounding (a sale that took a merged row's whole remainder at its je), so the
-// cost leaves the sale whole.
-Money takenFromSale(const DocumentLine& line, const PickedSale& sale)
-{
-    const Money atPair = returnedValue(line, sale.sl);
-    if (number(line, "sl") < sale.sl) {
-        return atPair;
-    }
-    const double slack = 0.5 * sale.sl + 0.5;
-    const double difference = std::abs(double(sale.cost().units()) - double(atPair.units()));
-    return difference <= slack ? sale.cost() : atPair;
 }
 
 // The exchange item as the sales steps take it out: a sales line of the return's
@@ -297,7 +281,7 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
     // line's quantity and amount and the cost that goes back into stock.
     const std::optional<PickedSale> sale =
         PickedSaleOf(connection, line, header.text(QStringLiteral("kh")));
-    const Money value = sale ? takenFromSale(line, *sale) : returnedValue(line, number(line, "sl"));
+    const Money value = returnedValue(line, sale ? sale->sl : number(line, "sl"));
     returnedIntoStock(connection, line, ck, value);
 
     if (sale) {
