@@ -80,8 +80,7 @@ void DocumentDelete::refuseTakenBack(Connection& db, qlonglong headerId) const
     if (m_kind.kind != DocKind::Sales) {
         return;
     }
-    const QVariant dh =
-        db.scalar(QStringLiteral("SELECT dh FROM xszwz WHERE id = ?"), {headerId});
+    const QVariant dh = db.scalar(QStringLiteral("SELECT dh FROM xszwz WHERE id = ?"), {headerId});
     if (dh.isValid()) {
         refuseSaleWithReturns(db, dh.toString());
     }

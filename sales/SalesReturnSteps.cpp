@@ -139,8 +139,8 @@ SaleOfLine saleOfLine(Connection& db, const DocumentLine& line, const QString& f
     if (!sale.empty()) {
         return {sale.front().at(0).toString(), sale.front().at(1).toString()};
     }
-    const QVariant ck = db.scalar(
-        QStringLiteral("SELECT ck FROM xstkz WHERE dh = ? ORDER BY id LIMIT 1"), {yxsdh});
+    const QVariant ck =
+        db.scalar(QStringLiteral("SELECT ck FROM xstkz WHERE dh = ? ORDER BY id LIMIT 1"), {yxsdh});
     return {ck.isValid() ? ck.toString() : fallbackWarehouse, QStringLiteral("否")};
 }
 
@@ -222,22 +222,21 @@ bool SaleLineStands(Connection& db, const DocumentLine& line)
 {
     const QVariantList params{text(line, "yxsdh"), text(line, "ch"), text(line, "tcghs"),
                               text(line, "tcdh")};
-    return db
-               .scalar(QStringLiteral("SELECT 1 FROM xszwc WHERE dh = ? AND ch = ? AND ghs = ? "
-                                      "AND ydh = ? AND bj <> 'dz' LIMIT 1"),
-                       params)
+    return db.scalar(QStringLiteral("SELECT 1 FROM xszwc WHERE dh = ? AND ch = ? AND ghs = ? "
+                                    "AND ydh = ? AND bj <> 'dz' LIMIT 1"),
+                     params)
                .isValid() ||
-           db
-               .scalar(QStringLiteral("SELECT 1 FROM xstkc WHERE dh = ? AND ch2 = ? AND "
-                                      "ykcghs = ? AND ykcdh = ? AND thbz = '退换货' AND "
-                                      "bj <> 'dz' LIMIT 1"),
-                       params)
+           db.scalar(QStringLiteral("SELECT 1 FROM xstkc WHERE dh = ? AND ch2 = ? AND "
+                                    "ykcghs = ? AND ykcdh = ? AND thbz = '退换货' AND "
+                                    "bj <> 'dz' LIMIT 1"),
+                     params)
                .isValid();
 }
 
 QString SaleLineGoneText(const QString& ch)
 {
-    return QStringLiteral("串号/条码/编码“%1”退回的销售明细已不在原销售单据中，不可撤回本退货明细！")
+    return QStringLiteral(
+               "串号/条码/编码“%1”退回的销售明细已不在原销售单据中，不可撤回本退货明细！")
         .arg(ch);
 }
 

@@ -331,8 +331,7 @@ void SalesSteps::undoLine(Connection& connection, const DocumentHeader& stored,
                           const DocumentLine& line)
 {
     const SalesHeader before = SalesHeaderOf(stored);
-    if (SalesLineHasReturns(connection, before.dh, code(line),
-                            line.number(QStringLiteral("sl")))) {
+    if (SalesLineHasReturns(connection, before.dh, code(line), line.number(QStringLiteral("sl")))) {
         throw DocumentRefusal(SalesLineReturnedText(code(line)));
     }
     if (const auto share = PutBackSalesLine(connection, before.dh, before.ck, line)) {

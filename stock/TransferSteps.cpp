@@ -60,8 +60,8 @@ QString notAtReceivingText(const DocumentLine& line, const QString& warehouse)
 // give up their whole value), which is what arrives where they go.
 Money takeBackFrom(Connection& db, const DocumentLine& line, const QString& warehouse)
 {
-    return TakeBackArrival(db, keyOf(line, warehouse), line.number(col("sl")), line.money(col("je")),
-                           notAtReceivingText(line, warehouse))
+    return TakeBackArrival(db, keyOf(line, warehouse), line.number(col("sl")),
+                           line.money(col("je")), notAtReceivingText(line, warehouse))
         .value;
 }
 

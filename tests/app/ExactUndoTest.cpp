@@ -253,9 +253,17 @@ TEST_F(ExactUndoTest, ChangedReceiptLineJudgedByWhatItTakesBack)
         {"merged, 5 sold, cut to 1", {{5, 10}, {3, 100}}, 5, 1.0, Outcome::ValueShort, ""},
         {"merged, 6 sold, cut to 2", {{5, 10}, {3, 100}}, 6, 2.0, Outcome::ValueShort, ""},
         {"merged, 8 sold, cut to 2", {{5, 10}, {3, 100}}, 8, 2.0, Outcome::GoodsGone, ""},
-        {"merged, none sold, removed", {{5, 10}, {3, 100}}, 0, std::nullopt, Outcome::Saved,
+        {"merged, none sold, removed",
+         {{5, 10}, {3, 100}},
+         0,
+         std::nullopt,
+         Outcome::Saved,
          "P1 5 50 10 100"},
-        {"merged, 1 sold, removed", {{5, 10}, {3, 100}}, 1, std::nullopt, Outcome::Saved,
+        {"merged, 1 sold, removed",
+         {{5, 10}, {3, 100}},
+         1,
+         std::nullopt,
+         Outcome::Saved,
          "P1 4 6.25 1.5625 100"},
         // 5 @ 10 in a row of its own.
         {"own row, 1 sold, cut to 4", {{5, 10}}, 1, 4.0, Outcome::Saved, "P1 3 30 10 100"},
@@ -565,8 +573,8 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
         qlonglong wentBack = 0;
         for (const QVariantList& l :
              db().rows(QStringLiteral("SELECT ydj, yzk, sl FROM cgtkc WHERE bj = 'yz'"))) {
-            wentBack += ValueAtPrice(money(l.at(0)), money(l.at(1)).toDouble(), l.at(2).toDouble())
-                            .units();
+            wentBack +=
+                ValueAtPrice(money(l.at(0)), money(l.at(1)).toDouble(), l.at(2).toDouble()).units();
         }
         return sum(QStringLiteral("SELECT coalesce(sum(je), 0) FROM kcfx")) +
                sum(QStringLiteral("SELECT coalesce(sum(je - lr), 0) FROM xsfx")) + wentBack -
@@ -575,8 +583,9 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                                   "thbz = '退换货'"));
     };
     const auto stockRows = [this] {
-        return db().rows(QStringLiteral("SELECT id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je FROM kcfx "
-                                        "ORDER BY id"));
+        return db().rows(
+            QStringLiteral("SELECT id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je FROM kcfx "
+                           "ORDER BY id"));
     };
     struct Stored {
         DocKind kind;
@@ -656,19 +665,20 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                                  {QStringLiteral("bj"), QStringLiteral("dz")}}));
                     TransferSteps steps(QStringLiteral("提示"));
                     DocumentHeader h;
-                    h.values = {{QStringLiteral("dh"), n},
-                                {QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
-                                {QStringLiteral("sh"), QStringLiteral("张三")},
-                                {QStringLiteral("dcck"), ck},
-                                {QStringLiteral("drck"),
-                                 ck == Warehouse ? warehouses[1] : warehouses[0]}};
+                    h.values = {
+                        {QStringLiteral("dh"), n},
+                        {QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
+                        {QStringLiteral("sh"), QStringLiteral("张三")},
+                        {QStringLiteral("dcck"), ck},
+                        {QStringLiteral("drck"), ck == Warehouse ? warehouses[1] : warehouses[0]}};
                     commit(DocKind::Transfer, steps, h);
                 }
             } else if (what == 3) {
                 // A sales return from a sale row, half of them with an exchange item.
-                const auto sold = db().rows(QStringLiteral(
-                    "SELECT dh, ch, sl, dj, zk, ck, ydh, ydj, yzk, yghs, kdrq FROM xsfx WHERE sl > 0 "
-                    "ORDER BY id"));
+                const auto sold =
+                    db().rows(QStringLiteral("SELECT dh, ch, sl, dj, zk, ck, ydh, ydj, yzk, yghs, "
+                                             "kdrq FROM xsfx WHERE sl > 0 "
+                                             "ORDER BY id"));
                 if (sold.empty()) {
                     continue;
                 }
@@ -730,20 +740,20 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                     continue;
                 }
                 const double sl = pick(1, int(r.at(3).toDouble()) - 1);
-                Values line = with(goodsOf(r.at(1).toString()),
-                                   {{QStringLiteral("dh"), n},
-                                    {QStringLiteral("sl"), sl},
-                                    {QStringLiteral("dj"), units(yuan(1))},
-                                    {QStringLiteral("zk"), 100.0},
-                                    {QStringLiteral("je"), units(yuan(1).times(sl))},
-                                    {QStringLiteral("thcj"), units(yuan(1).times(sl))},
-                                    {QStringLiteral("dhy"), r.at(6)},
-                                    {QStringLiteral("kdrqy"), r.at(7)},
-                                    {QStringLiteral("shy"), r.at(8)},
-                                    {QStringLiteral("ydj"), r.at(4)},
-                                    {QStringLiteral("yzk"),
-                                     units(Money::fromDouble(r.at(5).toDouble()))},
-                                    {QStringLiteral("bj"), QStringLiteral("dz")}});
+                Values line =
+                    with(goodsOf(r.at(1).toString()),
+                         {{QStringLiteral("dh"), n},
+                          {QStringLiteral("sl"), sl},
+                          {QStringLiteral("dj"), units(yuan(1))},
+                          {QStringLiteral("zk"), 100.0},
+                          {QStringLiteral("je"), units(yuan(1).times(sl))},
+                          {QStringLiteral("thcj"), units(yuan(1).times(sl))},
+                          {QStringLiteral("dhy"), r.at(6)},
+                          {QStringLiteral("kdrqy"), r.at(7)},
+                          {QStringLiteral("shy"), r.at(8)},
+                          {QStringLiteral("ydj"), r.at(4)},
+                          {QStringLiteral("yzk"), units(Money::fromDouble(r.at(5).toDouble()))},
+                          {QStringLiteral("bj"), QStringLiteral("dz")}});
                 if (pick(0, 1) == 1) {
                     const double sl2 = pick(1, 3);
                     const Money je2 = Money::fromUnits(pick(5000, 300000)).times(sl2);
@@ -788,7 +798,8 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                     continue;
                 } else {
                     const QString ck = edited.text(QLatin1String(column));
-                    edited.set(QLatin1String(column), ck == Warehouse ? warehouses[1] : warehouses[0]);
+                    edited.set(QLatin1String(column),
+                               ck == Warehouse ? warehouses[1] : warehouses[0]);
                 }
                 std::unique_ptr<DocumentSteps> steps;
                 if (d.kind == DocKind::Transfer) {
@@ -798,10 +809,9 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                 } else {
                     steps = std::make_unique<SalesReturnSteps>();
                 }
-                const bool exchange =
-                    d.kind == DocKind::SalesReturn && !remove &&
-                    count(QStringLiteral("xstkc"), QStringLiteral("dh = ? AND thbz = '退换货'"),
-                          {dh}) > 0;
+                const bool exchange = d.kind == DocKind::SalesReturn && !remove &&
+                                      count(QStringLiteral("xstkc"),
+                                            QStringLiteral("dh = ? AND thbz = '退换货'"), {dh}) > 0;
                 try {
                     ModifySaveDocument(db(), Kind(d.kind), *steps, d.id, edited);
                     d.header = edited;
@@ -818,9 +828,9 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
         } catch (const DocumentRefusal& e) {
             ++refused;
             EXPECT_EQ(stock(), before) << e.text().toStdString();
-            for (const QString& t : {QStringLiteral("cgzwc"), QStringLiteral("xszwc"),
-                                     QStringLiteral("jtzwc"), QStringLiteral("xstkc"),
-                                     QStringLiteral("cgtkc")}) {
+            for (const QString& t :
+                 {QStringLiteral("cgzwc"), QStringLiteral("xszwc"), QStringLiteral("jtzwc"),
+                  QStringLiteral("xstkc"), QStringLiteral("cgtkc")}) {
                 db().execute(QStringLiteral("DELETE FROM %1 WHERE dh = ? AND bj = 'dz'").arg(t),
                              {n});
             }

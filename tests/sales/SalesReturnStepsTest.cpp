@@ -390,7 +390,8 @@ TEST_F(SalesReturnStepsTest, UndoOfTheLastReturnMakesTheRowAsTheReturnLeftIt)
     const QString sale = number(QStringLiteral("1"));
     commitSale(sale, [&] { addLine(QStringLiteral("P1"), QStringLiteral("2"), "100"); });
     // Sold at 87 %: 174, goods worth 50 each.
-    db().execute(QStringLiteral("UPDATE xsfx SET zk = 87, je = ?, lr = ?"), {units(174), units(74)});
+    db().execute(QStringLiteral("UPDATE xsfx SET zk = 87, je = ?, lr = ?"),
+                 {units(174), units(74)});
     db().execute(QStringLiteral("UPDATE xszwc SET zk = 87, je = ?, lr = ?"),
                  {units(174), units(74)});
     const qlonglong books = booksAtCost();
@@ -471,12 +472,13 @@ TEST_F(SalesReturnStepsTest, ReturnAppliesToThePickedRow)
     const QString sale = number(QStringLiteral("1"));
     commitSale(sale, [&] { addLine(QStringLiteral("P1"), QStringLiteral("1"), "150"); });
     const qlonglong first = scalar(QStringLiteral("SELECT id FROM xsfx")).toLongLong();
-    db().execute(QStringLiteral("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, "
-                                "bz, ck, kdrq, jsr, ghs, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, lr, "
-                                "tcbj) SELECT dh, ch, gg, dw, 3, dj, zk, ?, ys, pz, pp, lb, bz, ck, "
-                                "kdrq, jsr, ghs, '赛格', ?, 100, 'CGRK-B', ykdrq, ybz, ysh, ?, tcbj "
-                                "FROM xsfx WHERE id = ?"),
-                 {units(450), units(100), units(150), first});
+    db().execute(
+        QStringLiteral("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, "
+                       "bz, ck, kdrq, jsr, ghs, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, lr, "
+                       "tcbj) SELECT dh, ch, gg, dw, 3, dj, zk, ?, ys, pz, pp, lb, bz, ck, "
+                       "kdrq, jsr, ghs, '赛格', ?, 100, 'CGRK-B', ykdrq, ybz, ysh, ?, tcbj "
+                       "FROM xsfx WHERE id = ?"),
+        {units(450), units(100), units(150), first});
     const qlonglong second = scalar(QStringLiteral("SELECT max(id) FROM xsfx")).toLongLong();
     const QString sold = QStringLiteral("SELECT sl, je, lr FROM xsfx WHERE id = ?");
     const QVariantList firstRow = row(sold, {first});
