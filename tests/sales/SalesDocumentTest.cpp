@@ -294,14 +294,10 @@ TEST_F(SalesEditorTest, PartlyReturnedSaleModifySaved)
     EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx")), (QVariantList{5.0, units(500)}));
 
     // Nor can it be removed: the return would find no row to go back to.
-    stockRow(QStringLiteral("Q1"), QStringLiteral("配件"), QStringLiteral("一号库"), 1, 10);
     const QStringList before = snapshot();
     inStoredSale(dh, [&] {
-        dialogs().answer(MsgResult::Yes);
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
-        addLine(QStringLiteral("Q1"), QStringLiteral("1"));
-        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
-        EXPECT_EQ(lastText(), SalesLineReturnedText(QStringLiteral("P1")));
+        EXPECT_EQ(lastText(), SalesLineReturnedText());
     });
     EXPECT_EQ(snapshot(), before);
 }
@@ -572,10 +568,10 @@ TEST_F(SalesEditorTest, LineChangedInPlaceIsTestedAgainstItsOwnRowOnce)
               (QVariantList{1, 8.0}));
 }
 
-// A removed line gives back, at entry, only what its history row still holds: the goods
-// a return took back are in the stock row already; the save of a line a return took
-// from is refused.
-TEST_F(SalesEditorTest, RemovedPartlyReturnedLineGivesBackWhatItStillHolds)
+// A committed line some of whose goods a return took back cannot be removed: 删除明细
+// refuses it, and a save that finds it removed all the same refuses too, naming the
+// code; nothing is written.
+TEST_F(SalesEditorTest, PartlyReturnedLineCannotBeRemoved)
 {
     masters();
     stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 1000);
@@ -586,21 +582,17 @@ TEST_F(SalesEditorTest, RemovedPartlyReturnedLineGivesBackWhatItStillHolds)
     db().execute(QStringLiteral("UPDATE xsfx SET sl = 3, je = ?, lr = ?"),
                  {units(600), units(300)});
     db().execute(QStringLiteral("UPDATE kcfx SET sl = 7, je = ?"), {units(700)});
+    const QStringList before = snapshot();
     inStoredSale(dh, [&] {
-        dialogs().answer(MsgResult::Yes);
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
-        addLine(QStringLiteral("P1"), QStringLiteral("11"));
-        EXPECT_EQ(lastText(), SalesShortStockText());
-        addLine(QStringLiteral("P1"), QStringLiteral("10"));
-        EXPECT_EQ(lastText(), QStringLiteral("明细单个录入成功！"));
-        // The save is refused: the returns would no longer find the row they came from.
-        const QStringList before = snapshot();
+        EXPECT_EQ(lastText(), SalesLineReturnedText());
+        EXPECT_EQ(count(QStringLiteral("xszwc"), QStringLiteral("bj = 'ds'")), 0);
+        // Removed by other means, the save refuses it.
+        db().execute(QStringLiteral("UPDATE xszwc SET bj = 'ds'"));
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
         EXPECT_EQ(lastText(), SalesLineReturnedText(QStringLiteral("P1")));
-        EXPECT_EQ(snapshot(), before);
     });
-    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx")), (QVariantList{7.0, units(700)}));
-    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM xsfx")), (QVariantList{3.0, units(600)}));
+    EXPECT_EQ(snapshot(), before);
 }
 
 // The single entry's refusals in their order, each writing nothing; a batch whose write

@@ -435,12 +435,27 @@ TEST_F(SalesReturnStepsTest, ReturnedSaleLineStaysUntilTheReturnIsUndone)
 
     const QStringList before = snapshot();
     inStoredSale(sale, [&] {
-        dialogs().answer(MsgResult::Yes);
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
-        addLine(QStringLiteral("Q1"), QStringLiteral("1"));
-        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
-        EXPECT_EQ(lastText(), SalesLineReturnedText(QStringLiteral("PA")));
+        EXPECT_EQ(lastText(), SalesLineReturnedText());
     });
+    EXPECT_EQ(snapshot(), before);
+    // The modify-save that removes the line and adds another refuses, naming the code.
+    db().execute(QStringLiteral("UPDATE xszwc SET bj = 'ds'"));
+    db().execute(QStringLiteral("INSERT INTO xszwc (dh, ch, gg, dw, sl, dj, zk, je, lb, pp, ys, pz, "
+                                "ghs, ydh, ykdrq, ydj, yzk, ysh, ybz, bz, bj, lr) SELECT dh, 'Q1', "
+                                "gg, dw, 1, dj, zk, dj, lb, pp, ys, pz, ghs, ydh, ykdrq, ?, 100, "
+                                "ysh, ybz, bz, 'dz', 0 FROM xszwc"),
+                 {units(10)});
+    const QVariant saleId = scalar(QStringLiteral("SELECT id FROM xszwz"));
+    EXPECT_EQ(refusal([&] {
+                  SalesSteps steps;
+                  DocumentHeader h;
+                  h.values = {{QStringLiteral("sh"), QStringLiteral("张三")}};
+                  ModifySaveDocument(db(), Kind(DocKind::Sales), steps, saleId.toLongLong(), h);
+              }),
+              SalesLineReturnedText(QStringLiteral("PA")));
+    db().execute(QStringLiteral("DELETE FROM xszwc WHERE bj = 'dz'"));
+    db().execute(QStringLiteral("UPDATE xszwc SET bj = 'yz'"));
     EXPECT_EQ(snapshot(), before);
     DM1->AQxszz->reopenWith(QStringLiteral("SELECT * FROM xszwz"));
     next([&] {
