@@ -441,11 +441,12 @@ TEST_F(SalesReturnStepsTest, ReturnedSaleLineStaysUntilTheReturnIsUndone)
     EXPECT_EQ(snapshot(), before);
     // The modify-save that removes the line and adds another refuses, naming the code.
     db().execute(QStringLiteral("UPDATE xszwc SET bj = 'ds'"));
-    db().execute(QStringLiteral("INSERT INTO xszwc (dh, ch, gg, dw, sl, dj, zk, je, lb, pp, ys, pz, "
-                                "ghs, ydh, ykdrq, ydj, yzk, ysh, ybz, bz, bj, lr) SELECT dh, 'Q1', "
-                                "gg, dw, 1, dj, zk, dj, lb, pp, ys, pz, ghs, ydh, ykdrq, ?, 100, "
-                                "ysh, ybz, bz, 'dz', 0 FROM xszwc"),
-                 {units(10)});
+    db().execute(
+        QStringLiteral("INSERT INTO xszwc (dh, ch, gg, dw, sl, dj, zk, je, lb, pp, ys, pz, "
+                       "ghs, ydh, ykdrq, ydj, yzk, ysh, ybz, bz, bj, lr) SELECT dh, 'Q1', "
+                       "gg, dw, 1, dj, zk, dj, lb, pp, ys, pz, ghs, ydh, ykdrq, ?, 100, "
+                       "ysh, ybz, bz, 'dz', 0 FROM xszwc"),
+        {units(10)});
     const QVariant saleId = scalar(QStringLiteral("SELECT id FROM xszwz"));
     EXPECT_EQ(refusal([&] {
                   SalesSteps steps;
