@@ -2,6 +2,7 @@
 
 #include "core/DocumentKinds.h"
 #include "core/StockValue.h"
+#include "documents/DocumentDelete.h"
 #include "documents/DocumentProtocol.h"
 #include "documents/StockRows.h"
 #include "purchase/ReceiptSteps.h"
@@ -555,7 +556,17 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
     const auto pick = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
-    const QString warehouses[] = {Warehouse, QStringLiteral("二号库")};
+    const QString warehouses[] = {Warehouse, QStringLiteral("二号库"), QStringLiteral("三号库")};
+    // Another warehouse than the given ones.
+    const auto other = [&](const QString& a, const QString& b) {
+        std::vector<QString> left;
+        for (const QString& w : warehouses) {
+            if (w != a && w != b) {
+                left.push_back(w);
+            }
+        }
+        return left.at(std::size_t(pick(0, int(left.size()) - 1)));
+    };
     const QString codes[] = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
     const double discounts[] = {100, 90, 85, 73.5};
     const auto goodsOf = [](const QString& code, const char* suffix = "") {
@@ -670,7 +681,7 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                         {QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
                         {QStringLiteral("sh"), QStringLiteral("张三")},
                         {QStringLiteral("dcck"), ck},
-                        {QStringLiteral("drck"), ck == Warehouse ? warehouses[1] : warehouses[0]}};
+                        {QStringLiteral("drck"), other(ck, ck)}};
                     commit(DocKind::Transfer, steps, h);
                 }
             } else if (what == 3) {
@@ -793,13 +804,13 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                 if (remove) {
                     db().execute(QStringLiteral("UPDATE %1 SET bj = 'ds' WHERE dh = ?").arg(table),
                                  {dh});
-                } else if (d.kind == DocKind::Transfer) {
-                    // Back to the sending warehouse is no transfer: only the stored one.
-                    continue;
                 } else {
+                    // A transfer never goes back to its sending warehouse.
                     const QString ck = edited.text(QLatin1String(column));
                     edited.set(QLatin1String(column),
-                               ck == Warehouse ? warehouses[1] : warehouses[0]);
+                               other(ck, d.kind == DocKind::Transfer
+                                             ? edited.text(QStringLiteral("dcck"))
+                                             : ck));
                 }
                 std::unique_ptr<DocumentSteps> steps;
                 if (d.kind == DocKind::Transfer) {
@@ -843,6 +854,16 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
     EXPECT_GT(saved, 0);
     EXPECT_GT(movedExchanges, 0);
     EXPECT_GT(count(QStringLiteral("xtfx")), 0);
+    // Every document deletes (a sale returns took from stays); stock is not touched.
+    const QStringList before = stock();
+    for (auto d = stored.rbegin(); d != stored.rend(); ++d) {
+        try {
+            DocumentDelete(Kind(d->kind)).deleteDocument(db(), d->id);
+        } catch (const DocumentRefusal&) {
+            EXPECT_EQ(d->kind, DocKind::Sales);
+        }
+    }
+    EXPECT_EQ(stock(), before);
 }
 
 } // namespace exact_undo
