@@ -676,12 +676,11 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                                  {QStringLiteral("bj"), QStringLiteral("dz")}}));
                     TransferSteps steps(QStringLiteral("提示"));
                     DocumentHeader h;
-                    h.values = {
-                        {QStringLiteral("dh"), n},
-                        {QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
-                        {QStringLiteral("sh"), QStringLiteral("张三")},
-                        {QStringLiteral("dcck"), ck},
-                        {QStringLiteral("drck"), other(ck, ck)}};
+                    h.values = {{QStringLiteral("dh"), n},
+                                {QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
+                                {QStringLiteral("sh"), QStringLiteral("张三")},
+                                {QStringLiteral("dcck"), ck},
+                                {QStringLiteral("drck"), other(ck, ck)}};
                     commit(DocKind::Transfer, steps, h);
                 }
             } else if (what == 3) {
