@@ -220,15 +220,22 @@ std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
 
 bool SaleLineStands(Connection& db, const DocumentLine& line)
 {
+    // One code per sale: a row of the code the sale holds beside it would be a second.
+    if (db.scalar(QStringLiteral("SELECT 1 FROM xsfx WHERE dh = ? AND ch = ? LIMIT 1"),
+                  {text(line, "yxsdh"), text(line, "ch")})
+            .isValid()) {
+        return false;
+    }
     const QVariantList params{text(line, "yxsdh"), text(line, "ch"), text(line, "tcghs"),
-                              text(line, "tcdh")};
+                              text(line, "tcdh"), line.value(QStringLiteral("tcdj")),
+                              number(line, "tczk")};
     return db.scalar(QStringLiteral("SELECT 1 FROM xszwc WHERE dh = ? AND ch = ? AND ghs = ? "
-                                    "AND ydh = ? AND bj <> 'dz' LIMIT 1"),
+                                    "AND ydh = ? AND ydj = ? AND yzk = ? AND bj <> 'dz' LIMIT 1"),
                      params)
                .isValid() ||
            db.scalar(QStringLiteral("SELECT 1 FROM xstkc WHERE dh = ? AND ch2 = ? AND "
-                                    "ykcghs = ? AND ykcdh = ? AND thbz = '退换货' AND "
-                                    "bj <> 'dz' LIMIT 1"),
+                                    "ykcghs = ? AND ykcdh = ? AND ykcdj = ? AND ykczk = ? AND "
+                                    "thbz = '退换货' AND bj <> 'dz' LIMIT 1"),
                      params)
                .isValid();
 }
@@ -465,12 +472,15 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
     }
     const QVariantList& s = sales.front();
     const QString ch = s.at(0).toString().trimmed();
-    // What the document's other lines already take from the same sale row.
+    // What the document's other lines already take from the same sale row (its number,
+    // goods and stock origin).
     const double taken =
         db.scalar(QStringLiteral("SELECT coalesce(sum(sl), 0) FROM xstkc WHERE dh = ? AND "
                                  "bj <> 'ds' AND ch = ? AND ys = ? AND lb = ? AND pp = ? AND "
-                                 "gg = ? AND pz = ? AND yxsdh = ?"),
-                  {entry.number, ch, s.at(5), s.at(3), s.at(4), s.at(1), s.at(6), s.at(8)})
+                                 "gg = ? AND pz = ? AND yxsdh = ? AND tcghs = ? AND tcdh = ? AND "
+                                 "tcdj = ? AND tczk = ?"),
+                  {entry.number, ch, s.at(5), s.at(3), s.at(4), s.at(1), s.at(6), s.at(8),
+                   s.at(14), s.at(17), s.at(15), s.at(16)})
             .toDouble();
     if (entry.sl <= 0) {
         throw DocumentRefusal(QStringLiteral("退回数量不可为0，请输入！"),

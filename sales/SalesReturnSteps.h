@@ -31,7 +31,8 @@ std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
 
 // Whether the sale a return line came from still has the line it was picked from (a
 // committed sales line, or a return's exchange line, of the code with the same stock
-// origin), so that its history row may be made again when returns used it up.
+// origin) and no other history row of the code, so that its history row may be made
+// again when returns used it up.
 bool SaleLineStands(Connection& db, const DocumentLine& line);
 
 // The refusal of undoing a return line whose sale line is gone.

@@ -514,17 +514,22 @@ TEST_F(SalesReturnStepsTest, ReturnAppliesToThePickedRow)
     EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ghs = '赛格'")), 0);
     EXPECT_EQ(booksAtCost(), books);
 
-    // The first row returned whole, then its sale line gone: the undo has no line to make
-    // the row again for.
+    // The first row returned whole: its undo would make a second row of the sale and
+    // code beside the other; and with that one gone too, the sale line is gone.
     const QString whole = returnNumber(QStringLiteral("2"));
     returnLineFrom(whole, first, 1);
     const qint64 wholeId = commitReturn(whole);
+    const auto undoRefused = [&] {
+        const QStringList before = snapshot();
+        EXPECT_EQ(refusal([&] { removeReturnLines(wholeId, whole, QStringLiteral("P1")); }),
+                  SaleLineGoneText(QStringLiteral("P1")));
+        db().execute(QStringLiteral("UPDATE xstkc SET bj = 'yz'"));
+        EXPECT_EQ(snapshot(), before);
+    };
+    undoRefused();
+    db().execute(QStringLiteral("DELETE FROM xsfx"));
     db().execute(QStringLiteral("DELETE FROM xszwc"));
-    const QStringList before = snapshot();
-    EXPECT_EQ(refusal([&] { removeReturnLines(wholeId, whole, QStringLiteral("P1")); }),
-              SaleLineGoneText(QStringLiteral("P1")));
-    db().execute(QStringLiteral("UPDATE xstkc SET bj = 'yz'"));
-    EXPECT_EQ(snapshot(), before);
+    undoRefused();
 }
 
 // A return with an exchange line walked through commit, a modify-save that moves it to
