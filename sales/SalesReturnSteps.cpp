@@ -226,8 +226,11 @@ bool SaleLineStands(Connection& db, const DocumentLine& line)
             .isValid()) {
         return false;
     }
-    const QVariantList params{text(line, "yxsdh"), text(line, "ch"), text(line, "tcghs"),
-                              text(line, "tcdh"), line.value(QStringLiteral("tcdj")),
+    const QVariantList params{text(line, "yxsdh"),
+                              text(line, "ch"),
+                              text(line, "tcghs"),
+                              text(line, "tcdh"),
+                              line.value(QStringLiteral("tcdj")),
                               number(line, "tczk")};
     return db.scalar(QStringLiteral("SELECT 1 FROM xszwc WHERE dh = ? AND ch = ? AND ghs = ? "
                                     "AND ydh = ? AND ydj = ? AND yzk = ? AND bj <> 'dz' LIMIT 1"),
@@ -479,8 +482,8 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
                                  "bj <> 'ds' AND ch = ? AND ys = ? AND lb = ? AND pp = ? AND "
                                  "gg = ? AND pz = ? AND yxsdh = ? AND tcghs = ? AND tcdh = ? AND "
                                  "tcdj = ? AND tczk = ?"),
-                  {entry.number, ch, s.at(5), s.at(3), s.at(4), s.at(1), s.at(6), s.at(8),
-                   s.at(14), s.at(17), s.at(15), s.at(16)})
+                  {entry.number, ch, s.at(5), s.at(3), s.at(4), s.at(1), s.at(6), s.at(8), s.at(14),
+                   s.at(17), s.at(15), s.at(16)})
             .toDouble();
     if (entry.sl <= 0) {
         throw DocumentRefusal(QStringLiteral("退回数量不可为0，请输入！"),
