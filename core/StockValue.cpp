@@ -45,13 +45,26 @@ Money RemovedValue(Money dj, double zk, double sl, Money je, double quantity)
     return value;
 }
 
-bool HoldsArrival(double sl, Money je, double quantity, Money amount)
+TakeBackFound TakeBackOf(double sl, Money je, double quantity, Money amount)
 {
     if (sl < quantity) {
-        return false;
+        return {TakeBack::GoodsGone, Money()};
     }
     if (sl == quantity) {
-        return je == amount;
+        const double slack = 0.5 * std::fabs(quantity) + 0.5;
+        const double difference = std::fabs(double(je.units()) - double(amount.units()));
+        if (difference <= slack) {
+            return {TakeBack::Held, je};
+        }
+        return {TakeBack::ValueShort, Money()};
     }
-    return je >= amount;
+    if (je >= amount) {
+        return {TakeBack::Held, amount};
+    }
+    return {TakeBack::ValueShort, Money()};
+}
+
+bool HoldsArrival(double sl, Money je, double quantity, Money amount)
+{
+    return TakeBackOf(sl, je, quantity, amount).state == TakeBack::Held;
 }

@@ -34,8 +34,21 @@ StockPrice KeptPrice(Money dj, double zk, double sl, Money je);
 // Throws NumberRangeError beyond the money range.
 Money RemovedValue(Money dj, double zk, double sl, Money je, double quantity);
 
-// Whether a row of sl pieces worth je still holds an arrival of quantity worth amount,
-// so that undoing it takes exactly that off: at least the quantity and the value, and
-// when the arrival is the whole remainder, exactly its value (a row of no goods keeps
-// no value).
+// What taking back an arrival of quantity worth amount finds on a row of sl pieces worth
+// je. Fewer pieces than the quantity: the goods are gone. More: the row gives up exactly
+// the amount while its value covers it. Exactly the quantity (the row's last goods): its
+// whole je, which may differ from the amount by the rounding of a row made again from
+// its pair (half a unit of a four-place price on each piece, and half a unit), never by
+// more: a row left with goods and no value, or value and no goods, would hold what no
+// document brought. Otherwise the row's value no longer covers the line: part of a
+// merged row left, or it was revalued.
+enum class TakeBack { Held, GoodsGone, ValueShort };
+struct TakeBackFound {
+    TakeBack state = TakeBack::GoodsGone;
+    Money value; // what the row gives up (Held only)
+};
+TakeBackFound TakeBackOf(double sl, Money je, double quantity, Money amount);
+
+// Whether a row of sl pieces worth je still holds an arrival of quantity worth amount
+// (TakeBackOf is Held).
 bool HoldsArrival(double sl, Money je, double quantity, Money amount);

@@ -3,6 +3,7 @@
 #include "basic/BasicUi.h"
 #include "core/Unitdm1.h"
 #include "documents/DocumentList.h"
+#include "documents/DocumentProtocol.h"
 #include "documents/PartnerAccounts.h"
 
 #include "data/Connection.h"
@@ -51,6 +52,40 @@ bool DocumentDelete::isOwing(const Dataset& headers, int row) const
     return column >= 0 && headers.text(row, column) == OwingWord;
 }
 
+namespace
+{
+
+// A sale whose goods returns have taken back (a committed line whose history row is gone
+// or holds less than the line) stays: deleting it would take the rows those returns came
+// from, and their undo would find none. Refuses naming the number and the code.
+void refuseSaleWithReturns(Connection& db, const QString& number)
+{
+    const QVariant code = db.scalar(
+        QStringLiteral("SELECT c.ch FROM xszwc c WHERE c.dh = ? AND c.bj <> 'dz' AND "
+                       "coalesce((SELECT h.sl FROM xsfx h WHERE h.dh = c.dh AND h.ch = c.ch "
+                       "ORDER BY h.id LIMIT 1), 0) < c.sl ORDER BY c.id LIMIT 1"),
+        {number});
+    if (code.isValid()) {
+        throw DocumentRefusal(
+            QStringLiteral("单据“%1”中串号/条码/编码“%2”的明细已有退货，不可删除该单据！")
+                .arg(number, code.toString()),
+            QStringLiteral("提示"));
+    }
+}
+
+} // namespace
+
+void DocumentDelete::refuseTakenBack(Connection& db, qlonglong headerId) const
+{
+    if (m_kind.kind != DocKind::Sales) {
+        return;
+    }
+    const QVariant dh = db.scalar(QStringLiteral("SELECT dh FROM xszwz WHERE id = ?"), {headerId});
+    if (dh.isValid()) {
+        refuseSaleWithReturns(db, dh.toString());
+    }
+}
+
 bool DocumentDelete::deleteBookings(Connection& db, qlonglong headerId, QStringList& partners) const
 {
     QString number;
@@ -89,6 +124,7 @@ bool DocumentDelete::deleteBookings(Connection& db, qlonglong headerId, QStringL
 void DocumentDelete::deleteDocument(Connection& db, qlonglong headerId) const
 {
     Transaction transaction(db);
+    refuseTakenBack(db, headerId);
     QStringList partners;
     if (deleteBookings(db, headerId, partners)) {
         db.execute(QStringLiteral("DELETE FROM ") + deleteText(m_kind.headerTable) +
@@ -106,6 +142,7 @@ DocumentDeleteResult DocumentDelete::deleteCurrent(Dataset& headers) const
     }
     Connection& db = headers.connection();
     Transaction transaction(db);
+    refuseTakenBack(db, headers.rowId(headers.recNo()));
     deleteBookings(db, headers.rowId(headers.recNo()), result.partners);
     headers.deleteRecord();
     transaction.commit();
@@ -134,6 +171,9 @@ DocumentDeleteResult DocumentDelete::deleteListed(Dataset& headers, bool include
     }
     Connection& db = headers.connection();
     Transaction transaction(db);
+    for (const int row : rows) {
+        refuseTakenBack(db, headers.rowId(row));
+    }
     {
         QuietRows quiet(headers);
         // From the last row back, so the rows still to come keep their places.
@@ -225,6 +265,10 @@ void TDocumentDeleteForm::OkClick()
         // Rolled back: every document is still there and the list shows them again.
         RefreshTotalsOf(kind().listForm.toString());
         ShowWriteFailure(error);
+        return;
+    } catch (const DocumentRefusal& refused) {
+        RefreshTotalsOf(kind().listForm.toString());
+        Refuse(nullptr, refused.text(), refused.caption(), MsgIcon::Information);
         return;
     }
     // The partner lists see every partner again. A list that already holds them all

@@ -34,6 +34,8 @@ struct DocumentDeleteResult {
 //    a sales return's xsfx rows, stay);
 //  - the header row.
 // Stock rows and serial rows are never touched. Values come from the stored header.
+// A sale from whose lines returns have taken goods back is refused (DocumentRefusal,
+// naming the number and the code; a batch deletes nothing then).
 // Every call runs in one Transaction: a failure throws DataError and leaves every
 // document as it was (the header dataset is then read again).
 class DocumentDelete final
@@ -62,6 +64,8 @@ private:
     // Lines, account, journal, history of one stored header; false when it is gone. The
     // partner whose totals moved joins `partners`.
     bool deleteBookings(Connection& db, qlonglong headerId, QStringList& partners) const;
+    // The refusal of a sale from whose lines returns have taken goods back.
+    void refuseTakenBack(Connection& db, qlonglong headerId) const;
     const DocumentKind& m_kind;
 };
 

@@ -9,6 +9,8 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -300,6 +302,12 @@ void DocumentSteps::checkLines(Connection&, const DocumentHeader&, const std::ve
 {
 }
 
+bool DocumentSteps::changesInPlace(const DocumentHeader&, const DocumentHeader&,
+                                   const DocumentLine&, const DocumentLine&) const
+{
+    return false;
+}
+
 void DocumentSteps::applyMoney(Connection& connection, const DocumentKind& kind,
                                const DocumentHeader& header)
 {
@@ -359,7 +367,23 @@ void ModifySaveDocument(Connection& connection, const DocumentKind& kind, Docume
 
     steps.reverseMoney(connection, kind, stored);
 
-    for (const DocumentLine& line : ReadLines(connection, kind, number, LineStatus::Removed)) {
+    const std::vector<DocumentLine> removed =
+        ReadLines(connection, kind, number, LineStatus::Removed);
+    std::vector<DocumentLine> inPlace;
+    std::vector<DocumentLine> added;
+    for (DocumentLine& line : ReadLines(connection, kind, number, LineStatus::Entered)) {
+        const bool changes = std::any_of(removed.begin(), removed.end(), [&](const auto& old) {
+            return steps.changesInPlace(stored, now, old, line);
+        });
+        (changes ? inPlace : added).push_back(std::move(line));
+    }
+    if (!inPlace.empty()) {
+        steps.checkLines(connection, now, inPlace);
+        for (const DocumentLine& line : inPlace) {
+            steps.applyLine(connection, now, line);
+        }
+    }
+    for (const DocumentLine& line : removed) {
         steps.undoLine(connection, stored, line);
     }
     connection.execute(QStringLiteral("DELETE FROM ") + quoted(lineTable(kind)) +
@@ -378,8 +402,6 @@ void ModifySaveDocument(Connection& connection, const DocumentKind& kind, Docume
     }
     updateRow(connection, headerTable(kind), storedId, changes);
 
-    const std::vector<DocumentLine> added =
-        ReadLines(connection, kind, number, LineStatus::Entered);
     steps.checkLines(connection, now, added);
     for (const DocumentLine& line : added) {
         steps.applyLine(connection, now, line);

@@ -1,6 +1,7 @@
 #include "documents/StockRows.h"
 
 #include "core/StockValue.h"
+#include "documents/DocumentProtocol.h"
 
 #include "data/Connection.h"
 #include "data/DataError.h"
@@ -322,6 +323,36 @@ bool CodeHeld(Connection& db, const QString& code)
 QString NotInStockText(const QString& code)
 {
     return QStringLiteral("串号/条码/编码“%1”的商品已不在库存中，不可修改本单据！").arg(code);
+}
+
+TakeBack ArrivalTakeBack(Connection& db, const StockKey& key, double quantity, Money amount)
+{
+    const auto row = FindStockRow(db, key);
+    if (!row) {
+        return TakeBack::GoodsGone;
+    }
+    return TakeBackOf(row->sl, row->je, quantity, amount).state;
+}
+
+QString ValueNoLongerCoversText(const QString& code, QStringView goods)
+{
+    return QStringLiteral("串号/条码/编码“%1”的%2仍在库存中，但其库存行的金额已不再对应本明细"
+                          "（该行合并的商品已部分出库，或已调价），不可修改本单据！")
+        .arg(code, goods.toString());
+}
+
+StockTaken TakeBackArrival(Connection& db, const StockKey& key, double quantity, Money amount,
+                           const QString& goneText, QStringView goods)
+{
+    switch (ArrivalTakeBack(db, key, quantity, amount)) {
+    case TakeBack::Held:
+        return removeLineFromStock(db, key, quantity, amount);
+    case TakeBack::GoodsGone:
+        throw DocumentRefusal(goneText);
+    case TakeBack::ValueShort:
+        break;
+    }
+    throw DocumentRefusal(ValueNoLongerCoversText(key.ch, goods));
 }
 
 QString SerialState(QStringView eventWord, const QString& warehouse)

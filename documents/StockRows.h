@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/StockValue.h"
 #include "data/Money.h"
 
 #include <QtCore/QString>
@@ -180,6 +181,21 @@ bool CodeHeld(Connection& db, const QString& code);
 // The refusal of a modify-save whose removed or moved goods are no longer in stock as
 // they came, naming the code.
 QString NotInStockText(const QString& code);
+
+// Whether the key's row can give back an arrival of quantity worth amount (TakeBackOf):
+// Held, or why not; no row means the goods are gone.
+TakeBack ArrivalTakeBack(Connection& db, const StockKey& key, double quantity, Money amount);
+// The refusal of a modify-save whose removed or moved goods are still in stock but whose
+// row's value no longer covers them (part of the merged row left, or it was revalued),
+// naming the code; `goods` names them as the kind's gone text does ("商品", "退回货品").
+QString ValueNoLongerCoversText(const QString& code, QStringView goods = u"商品");
+// Takes an undone arrival back off the key's row (removeLineFromStock with its own
+// amount; the row's last goods give up their whole je, see TakeBackOf), or throws
+// DocumentRefusal naming the code: `goneText` when the goods are gone,
+// ValueNoLongerCoversText when the row's value no longer covers them. Nothing is written
+// on a refusal. Returns what left the row.
+StockTaken TakeBackArrival(Connection& db, const StockKey& key, double quantity, Money amount,
+                           const QString& goneText, QStringView goods = u"商品");
 
 // ---- serial rows
 

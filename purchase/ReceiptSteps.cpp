@@ -21,15 +21,12 @@ StockHeader receiptStockHeader(const DocumentHeader& header)
             header.text(QStringLiteral("kdrq")), header.text(QStringLiteral("sh"))};
 }
 
-// Takes exactly what the line brought in off its stock row; refuses when the row no
-// longer holds its quantity and its value.
+// Takes exactly what the line brought in off its stock row; refuses, saying why, when
+// the row no longer holds its quantity or its value.
 void takeBack(Connection& connection, const StockLine& line, const StockHeader& stored)
 {
-    const StockKey key = KeyOf(line, stored.ghs, stored.ck);
-    if (!StockHolds(connection, key, line.sl, line.je)) {
-        throw DocumentRefusal(NotInStockText(line.ch));
-    }
-    removeLineFromStock(connection, key, line.sl, line.je);
+    TakeBackArrival(connection, KeyOf(line, stored.ghs, stored.ck), line.sl, line.je,
+                    NotInStockText(line.ch));
 }
 
 const QStringView History = u"cgfx";
@@ -70,6 +67,18 @@ void ReceiptSteps::undoLine(Connection& connection, const DocumentHeader& stored
         RemoveSerialArrival(connection, goods.ch, goods.dh);
     }
     DeleteHistoryRowOfLine(connection, History, goods.dh, goods.ch);
+}
+
+bool ReceiptSteps::changesInPlace(const DocumentHeader& stored, const DocumentHeader& now,
+                                  const DocumentLine& removed, const DocumentLine& added) const
+{
+    const StockLine before = stockLine(removed);
+    const StockLine after = stockLine(added);
+    const StockHeader from = receiptStockHeader(stored);
+    const StockHeader to = receiptStockHeader(now);
+    // A handset or SIM card is one piece in a row of its own: replaced, never cut.
+    return !IsSerialCategory(after.lb) && from.ghs == to.ghs && from.ck == to.ck &&
+           KeyOf(before, from.ghs, from.ck) == KeyOf(after, to.ghs, to.ck);
 }
 
 void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored,

@@ -202,8 +202,12 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
     const StockHeader s = returnStockHeader(stored);
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
-        if (!StockHolds(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je)) {
+        const TakeBack held = ArrivalTakeBack(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je);
+        if (held == TakeBack::GoodsGone) {
             throw DocumentRefusal(NotInStockText(in.ch));
+        }
+        if (held == TakeBack::ValueShort) {
+            throw DocumentRefusal(ValueNoLongerCoversText(in.ch));
         }
     }
 
@@ -241,11 +245,8 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         bool inStock = true;
         if (now.ghs != before.ghs || now.ck != before.ck) {
             // Only this line's own goods move, never a whole merged row.
-            const StockKey from = KeyOf(in, before.ghs, before.ck);
-            if (!StockHolds(connection, from, in.sl, in.je)) {
-                throw DocumentRefusal(NotInStockText(in.ch));
-            }
-            removeLineFromStock(connection, from, in.sl, in.je);
+            TakeBackArrival(connection, KeyOf(in, before.ghs, before.ck), in.sl, in.je,
+                            NotInStockText(in.ch));
             postLineToStock(connection, in, now);
         } else {
             const StockKey key = KeyOf(in, now.ghs, now.ck);

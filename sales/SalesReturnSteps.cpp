@@ -48,7 +48,6 @@ Money costAtPair(const DocumentLine& line, double quantity)
 // pieces before they leave it: the cost at the pair of what it holds less the cost of
 // what it keeps, so that returns in any parts add up to what a sale taken at the pair
 // cost, to the unit, and each undo (the row holding `held` again) takes off the same.
-// A sale that took a row's whole remainder at its je comes back as the pair values it.
 Money returnedValue(const DocumentLine& line, double held)
 {
     const double sl = number(line, "sl");
@@ -126,10 +125,23 @@ void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& 
                       PutBackMerge::AsArrival);
 }
 
-// The profit a sale row keeps: its amount less the stock-in value of what it still holds.
-Money saleProfit(const DocumentLine& line, double sl, Money je)
+// The sale's number, warehouse and commission flag of a row made again: the sale's own
+// header, or the return whose exchange it was.
+struct SaleOfLine {
+    QString ck;
+    QString tcbj;
+};
+SaleOfLine saleOfLine(Connection& db, const DocumentLine& line, const QString& fallbackWarehouse)
 {
-    return je - costAtPair(line, sl);
+    const QString yxsdh = text(line, "yxsdh");
+    const auto sale = db.rows(
+        QStringLiteral("SELECT ck, tcbj FROM xszwz WHERE dh = ? ORDER BY id LIMIT 1"), {yxsdh});
+    if (!sale.empty()) {
+        return {sale.front().at(0).toString(), sale.front().at(1).toString()};
+    }
+    const QVariant ck =
+        db.scalar(QStringLiteral("SELECT ck FROM xstkz WHERE dh = ? ORDER BY id LIMIT 1"), {yxsdh});
+    return {ck.isValid() ? ck.toString() : fallbackWarehouse, QStringLiteral("否")};
 }
 
 void appendReturnHistory(Connection& db, const DocumentHeader& header, const DocumentLine& line)
@@ -190,18 +202,52 @@ bool IsExchangeLine(const DocumentLine& line)
 std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                                        const QString& customer)
 {
-    const auto rows =
-        db.rows(QStringLiteral("SELECT id, sl, je FROM xsfx WHERE ch = ? AND ys = ? AND lb = ? AND "
-                               "pp = ? AND gg = ? AND pz = ? AND ghs = ? AND dh = ? "
-                               "ORDER BY id LIMIT 1"),
-                {text(line, "ch"), text(line, "ys"), text(line, "lb"), text(line, "pp"),
-                 text(line, "gg"), text(line, "pz"), customer, text(line, "yxsdh")});
+    const auto rows = db.rows(
+        QStringLiteral("SELECT id, sl, je, lr FROM xsfx WHERE ch = ? AND ys = ? AND lb = ? AND "
+                       "pp = ? AND gg = ? AND pz = ? AND ghs = ? AND dh = ? AND yghs = ? AND "
+                       "ydh = ? AND ydj = ? AND yzk = ? ORDER BY id LIMIT 1"),
+        {text(line, "ch"), text(line, "ys"), text(line, "lb"), text(line, "pp"), text(line, "gg"),
+         text(line, "pz"), customer, text(line, "yxsdh"), text(line, "tcghs"), text(line, "tcdh"),
+         line.value(QStringLiteral("tcdj")), number(line, "tczk")});
     if (rows.empty()) {
         return std::nullopt;
     }
     const QVariantList& r = rows.front();
     return PickedSale{r.at(0).toLongLong(), r.at(1).toDouble(),
-                      Money::fromUnits(r.at(2).toLongLong())};
+                      Money::fromUnits(r.at(2).toLongLong()),
+                      Money::fromUnits(r.at(3).toLongLong())};
+}
+
+bool SaleLineStands(Connection& db, const DocumentLine& line)
+{
+    // One code per sale: a row of the code the sale holds beside it would be a second.
+    if (db.scalar(QStringLiteral("SELECT 1 FROM xsfx WHERE dh = ? AND ch = ? LIMIT 1"),
+                  {text(line, "yxsdh"), text(line, "ch")})
+            .isValid()) {
+        return false;
+    }
+    const QVariantList params{text(line, "yxsdh"),
+                              text(line, "ch"),
+                              text(line, "tcghs"),
+                              text(line, "tcdh"),
+                              line.value(QStringLiteral("tcdj")),
+                              number(line, "tczk")};
+    return db.scalar(QStringLiteral("SELECT 1 FROM xszwc WHERE dh = ? AND ch = ? AND ghs = ? "
+                                    "AND ydh = ? AND ydj = ? AND yzk = ? AND bj <> 'dz' LIMIT 1"),
+                     params)
+               .isValid() ||
+           db.scalar(QStringLiteral("SELECT 1 FROM xstkc WHERE dh = ? AND ch2 = ? AND "
+                                    "ykcghs = ? AND ykcdh = ? AND ykcdj = ? AND ykczk = ? AND "
+                                    "thbz = '退换货' AND bj <> 'dz' LIMIT 1"),
+                     params)
+               .isValid();
+}
+
+QString SaleLineGoneText(const QString& ch)
+{
+    return QStringLiteral(
+               "串号/条码/编码“%1”退回的销售明细已不在原销售单据中，不可撤回本退货明细！")
+        .arg(ch);
 }
 
 void SalesReturnSteps::checkLines(Connection& connection, const DocumentHeader& header,
@@ -210,15 +256,11 @@ void SalesReturnSteps::checkLines(Connection& connection, const DocumentHeader& 
     const QString kh = header.text(QStringLiteral("kh"));
     const QString ck = header.text(QStringLiteral("ck"));
     // Lines picked from one sale row are summed against it.
-    using SaleKey = std::tuple<QString, QString, QString, QString, QString, QString, QString>;
-    std::map<SaleKey, double> taken;
+    std::map<qlonglong, double> taken;
     std::vector<StockDemand> exchanges;
     for (const DocumentLine& line : lines) {
-        const SaleKey key{text(line, "ch"), text(line, "ys"), text(line, "lb"),   text(line, "pp"),
-                          text(line, "gg"), text(line, "pz"), text(line, "yxsdh")};
-        const double wanted = taken[key] += number(line, "sl");
         const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh);
-        if (!sale || sale->sl < wanted) {
+        if (!sale || sale->sl < (taken[sale->id] += number(line, "sl"))) {
             throw DocumentRefusal(ReturnExceedsSaleText(text(line, "ch")),
                                   QStringLiteral("提交警告"));
         }
@@ -244,11 +286,12 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
                  .jsr = header.text(QStringLiteral("sh")),
                  .dh = dh,
                  .ghs = std::nullopt});
-    // The sale row the goods were picked from (tested by checkLines).
+    // The sale row the goods were picked from (tested by checkLines): it gives up the
+    // line's quantity and amount and the cost that goes back into stock.
     const std::optional<PickedSale> sale =
         PickedSaleOf(connection, line, header.text(QStringLiteral("kh")));
-    returnedIntoStock(connection, line, ck,
-                      returnedValue(line, sale ? sale->sl : number(line, "sl")));
+    const Money value = returnedValue(line, sale ? sale->sl : number(line, "sl"));
+    returnedIntoStock(connection, line, ck, value);
 
     if (sale) {
         const double sl = sale->sl - number(line, "sl");
@@ -256,10 +299,11 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
             connection.execute(QStringLiteral("DELETE FROM xsfx WHERE id = ?"), {sale->id});
         } else {
             const Money je = sale->je - money(line, "je");
+            const Money cost = sale->cost() - value;
             connection.execute(
                 QStringLiteral("UPDATE xsfx SET sl = ?, je = ?, dj = ?, lr = ? WHERE id = ?"),
-                {sl, MoneyValue(je), MoneyValue(je.dividedBy(sl)),
-                 MoneyValue(saleProfit(line, sl, je)), sale->id});
+                {sl, MoneyValue(je), MoneyValue(je.dividedBy(sl)), MoneyValue(je - cost),
+                 sale->id});
         }
     }
 
@@ -279,10 +323,20 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     const QString ch = text(line, "ch");
     const double sl = number(line, "sl");
     const StockKey key = ReturnStockKey(line, ck);
+    // The row the return was picked from; when returns used it up, the sale's own line
+    // must still stand for it to be made again.
     const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh);
+    if (!sale && !SaleLineStands(connection, line)) {
+        throw DocumentRefusal(SaleLineGoneText(ch));
+    }
     const Money value = returnedValue(line, (sale ? sale->sl : 0) + sl);
-    if (!StockHolds(connection, key, sl, value)) {
+    switch (ArrivalTakeBack(connection, key, sl, value)) {
+    case TakeBack::Held:
+        break;
+    case TakeBack::GoodsGone:
         throw DocumentRefusal(notBackInStockText(ch));
+    case TakeBack::ValueShort:
+        throw DocumentRefusal(ValueNoLongerCoversText(ch, u"退回货品"));
     }
 
     // The exchange first: its sale row of this number goes back to stock for what it
@@ -298,52 +352,51 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
                            .jsr = text(line, "yxssh"),
                            .dh = text(line, "yxsdh"),
                            .ghs = std::nullopt});
-    removeLineFromStock(connection, key, sl, value);
-
-    // The quantity goes back to the sale row it was taken from, or that row is made again.
+    // What left stock goes back into the sale's cost: the sale row gets back exactly the
+    // quantity, amount and cost the return took, never re-costed at a pair.
+    const Money taken = removeLineFromStock(connection, key, sl, value).value;
+    const Money je = money(line, "je");
     if (sale) {
         const double total = sale->sl + sl;
-        const Money je = sale->je + money(line, "je");
+        const Money amount = sale->je + je;
+        const Money cost = sale->cost() + taken;
         connection.execute(
             QStringLiteral("UPDATE xsfx SET sl = ?, je = ?, dj = ?, lr = ? WHERE id = ?"),
-            {total, MoneyValue(je), MoneyValue(je.dividedBy(total)),
-             MoneyValue(saleProfit(line, total, je)), sale->id});
+            {total, MoneyValue(amount), MoneyValue(amount.dividedBy(total)),
+             MoneyValue(amount - cost), sale->id});
     } else {
-        const Money je = money(line, "yxsdj").times(sl * number(line, "yxszk") / 100.0);
-        // The sale's commission flag, so that the commission counts it again.
-        const QVariant tcbj = connection.scalar(
-            QStringLiteral("SELECT tcbj FROM xszwz WHERE dh = ? ORDER BY id LIMIT 1"),
-            {text(line, "yxsdh")});
-        AppendHistoryRow(
-            connection, u"xsfx",
-            {
-                {QStringLiteral("dh"), text(line, "yxsdh")},
-                {QStringLiteral("ch"), ch},
-                {QStringLiteral("gg"), text(line, "gg")},
-                {QStringLiteral("dw"), text(line, "dw")},
-                {QStringLiteral("sl"), sl},
-                {QStringLiteral("dj"), line.value(QStringLiteral("yxsdj"))},
-                {QStringLiteral("zk"), number(line, "yxszk")},
-                {QStringLiteral("je"), MoneyValue(je)},
-                {QStringLiteral("ys"), text(line, "ys")},
-                {QStringLiteral("pz"), text(line, "pz")},
-                {QStringLiteral("pp"), text(line, "pp")},
-                {QStringLiteral("lb"), text(line, "lb")},
-                {QStringLiteral("bz"), text(line, "yxsbz")},
-                {QStringLiteral("ck"), ck},
-                {QStringLiteral("kdrq"), text(line, "yxsrq")},
-                {QStringLiteral("jsr"), text(line, "yxssh")},
-                {QStringLiteral("ghs"), kh},
-                {QStringLiteral("yghs"), text(line, "tcghs")},
-                {QStringLiteral("ydj"), line.value(QStringLiteral("tcdj"))},
-                {QStringLiteral("yzk"), number(line, "tczk")},
-                {QStringLiteral("ydh"), text(line, "tcdh")},
-                {QStringLiteral("ykdrq"), text(line, "tcrq")},
-                {QStringLiteral("ybz"), text(line, "tcbz")},
-                {QStringLiteral("ysh"), text(line, "tcsh")},
-                {QStringLiteral("lr"), MoneyValue(saleProfit(line, sl, je))},
-                {QStringLiteral("tcbj"), tcbj.isValid() ? tcbj.toString() : QStringLiteral("否")},
-            });
+        // Made again as the return left it: the returned amount at the sale's discount,
+        // and its cost.
+        const SaleOfLine of = saleOfLine(connection, line, ck);
+        AppendHistoryRow(connection, u"xsfx",
+                         {
+                             {QStringLiteral("dh"), text(line, "yxsdh")},
+                             {QStringLiteral("ch"), ch},
+                             {QStringLiteral("gg"), text(line, "gg")},
+                             {QStringLiteral("dw"), text(line, "dw")},
+                             {QStringLiteral("sl"), sl},
+                             {QStringLiteral("dj"), MoneyValue(je.dividedBy(sl))},
+                             {QStringLiteral("zk"), number(line, "yxszk")},
+                             {QStringLiteral("je"), MoneyValue(je)},
+                             {QStringLiteral("ys"), text(line, "ys")},
+                             {QStringLiteral("pz"), text(line, "pz")},
+                             {QStringLiteral("pp"), text(line, "pp")},
+                             {QStringLiteral("lb"), text(line, "lb")},
+                             {QStringLiteral("bz"), text(line, "yxsbz")},
+                             {QStringLiteral("ck"), of.ck},
+                             {QStringLiteral("kdrq"), text(line, "yxsrq")},
+                             {QStringLiteral("jsr"), text(line, "yxssh")},
+                             {QStringLiteral("ghs"), kh},
+                             {QStringLiteral("yghs"), text(line, "tcghs")},
+                             {QStringLiteral("ydj"), line.value(QStringLiteral("tcdj"))},
+                             {QStringLiteral("yzk"), number(line, "tczk")},
+                             {QStringLiteral("ydh"), text(line, "tcdh")},
+                             {QStringLiteral("ykdrq"), text(line, "tcrq")},
+                             {QStringLiteral("ybz"), text(line, "tcbz")},
+                             {QStringLiteral("ysh"), text(line, "tcsh")},
+                             {QStringLiteral("lr"), MoneyValue(je - taken)},
+                             {QStringLiteral("tcbj"), of.tcbj},
+                         });
     }
     DeleteHistoryRowOfLine(connection, ReturnHistory, dh, ch);
 }
@@ -363,15 +416,14 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     const QString ch = text(line, "ch");
     const double sl = number(line, "sl");
     if (ck != oldCk) {
-        const StockKey from = ReturnStockKey(line, oldCk);
+        // Only the line's own goods move, at what they left the sale for.
         const std::optional<PickedSale> sale =
             PickedSaleOf(connection, line, stored.text(QStringLiteral("kh")));
         const Money value = returnedValue(line, (sale ? sale->sl : 0) + sl);
-        if (!StockHolds(connection, from, sl, value)) {
-            throw DocumentRefusal(notBackInStockText(ch));
-        }
-        removeLineFromStock(connection, from, sl, value);
-        returnedIntoStock(connection, line, ck, value);
+        const Money moved = TakeBackArrival(connection, ReturnStockKey(line, oldCk), sl, value,
+                                            notBackInStockText(ch), u"退回货品")
+                                .value;
+        returnedIntoStock(connection, line, ck, moved);
     }
     if (const auto serial = SerialRowOfDocument(connection, ch, dh)) {
         UpdateSerialRow(connection, *serial, {.xzzt = SerialState(SerialSalesBack, ck), .jsr = sh});
@@ -382,12 +434,18 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
         labelExchangeSerial(connection, text(line, "ch2"), dh, ck);
         if (ck != oldCk) {
             // The line keeps the stock-in data of the row its exchange item now comes from.
-            connection.execute(
-                QStringLiteral("UPDATE xstkc SET ykcdh = x.ydh, ykcrq = x.ykdrq, ykcsh = x.ysh, "
-                               "ykcdj = x.ydj, ykczk = x.yzk, ykcbz = x.ybz FROM "
-                               "(SELECT ydh, ykdrq, ysh, ydj, yzk, ybz FROM xsfx WHERE dh = ? "
-                               "AND ch = ? ORDER BY id LIMIT 1) AS x WHERE xstkc.id = ?"),
-                {dh, text(line, "ch2"), line.id});
+            const auto from = connection.rows(
+                QStringLiteral("SELECT ydh, ykdrq, ysh, ydj, yzk, ybz FROM xsfx WHERE dh = ? AND "
+                               "ch = ? ORDER BY id LIMIT 1"),
+                {dh, text(line, "ch2")});
+            if (!from.empty()) {
+                QVariantList params = from.front();
+                params << line.id;
+                connection.execute(
+                    QStringLiteral("UPDATE xstkc SET ykcdh = ?, ykcrq = ?, ykcsh = ?, ykcdj = ?, "
+                                   "ykczk = ?, ykcbz = ? WHERE id = ?"),
+                    params);
+            }
         }
     }
     connection.execute(
@@ -417,12 +475,15 @@ qlonglong AppendReturnLine(Connection& db, const ReturnLineEntry& entry)
     }
     const QVariantList& s = sales.front();
     const QString ch = s.at(0).toString().trimmed();
-    // What the document's other lines already take from the same sale row.
+    // What the document's other lines already take from the same sale row (its number,
+    // goods and stock origin).
     const double taken =
         db.scalar(QStringLiteral("SELECT coalesce(sum(sl), 0) FROM xstkc WHERE dh = ? AND "
                                  "bj <> 'ds' AND ch = ? AND ys = ? AND lb = ? AND pp = ? AND "
-                                 "gg = ? AND pz = ? AND yxsdh = ?"),
-                  {entry.number, ch, s.at(5), s.at(3), s.at(4), s.at(1), s.at(6), s.at(8)})
+                                 "gg = ? AND pz = ? AND yxsdh = ? AND tcghs = ? AND tcdh = ? AND "
+                                 "tcdj = ? AND tczk = ?"),
+                  {entry.number, ch, s.at(5), s.at(3), s.at(4), s.at(1), s.at(6), s.at(8), s.at(14),
+                   s.at(17), s.at(15), s.at(16)})
             .toDouble();
     if (entry.sl <= 0) {
         throw DocumentRefusal(QStringLiteral("退回数量不可为0，请输入！"),

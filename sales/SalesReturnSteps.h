@@ -15,15 +15,28 @@ class Connection;
 // item given out leaves stock as a sale does (SalesSteps), with the return's number and
 // no commission.
 
-// The sale row a return line was picked from: its goods, the customer in force and the
-// sale's number (yxsdh), which also fixes the sale's warehouse.
+// The sale row a return line was picked from: the sale's number (yxsdh), its goods, the
+// customer in force, and the stock-in data the row gave the line (its yghs, ydh, ydj, yzk
+// as the line's tcghs, tcdh, tcdj, tczk), so that a return and its undo touch that row
+// and never another line's.
 struct PickedSale {
     qlonglong id = 0;
     double sl = 0;
     Money je;
+    Money lr;
+    Money cost() const { return je - lr; }
 };
 std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                                        const QString& customer);
+
+// Whether the sale a return line came from still has the line it was picked from (a
+// committed sales line, or a return's exchange line, of the code with the same stock
+// origin) and no other history row of the code, so that its history row may be made
+// again when returns used it up.
+bool SaleLineStands(Connection& db, const DocumentLine& line);
+
+// The refusal of undoing a return line whose sale line is gone.
+QString SaleLineGoneText(const QString& code);
 
 // The refusals of a line whose picked sale row is gone or short, and of an exchange
 // item short in stock: as the line form shows them, and naming the code at a commit or
@@ -49,9 +62,11 @@ public:
                     const std::vector<DocumentLine>& lines) override;
     void applyLine(Connection& connection, const DocumentHeader& header,
                    const DocumentLine& line) override;
-    // A removed line: the returned goods leave stock again (refused when they are no
-    // longer there), the sale row gets its quantity back, the exchange item comes back
-    // as far as its sale row still holds it.
+    // A removed line: the returned goods leave stock again (refused, saying why, when
+    // they are no longer there as they came), the sale row it was picked from gets back
+    // exactly the quantity, amount and cost the return took, or is made again from them
+    // while the sale's line stands (refused when it is gone); the exchange item comes back
+    // unless returns have taken from it.
     void undoLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentLine& line) override;
     // A kept line follows a changed warehouse or handler; a changed customer is refused.
@@ -71,9 +86,9 @@ struct ReturnLineEntry {
     double zk = 100;
     qlonglong stockRow = 0; // the exchange item's stock row
     double sl2 = 0;
-    Money dj2;
+    Money dj2 = {};
     double zk2 = 100;
-    QString bz2;
+    QString bz2 = {};
     // The codes the operator picked: a picked row gone since is refused as short.
     QString ch = {};
     QString ch2 = {};

@@ -217,6 +217,23 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
         .has_value();
 }
 
+bool SalesLineHasReturns(Connection& db, const QString& number, const QString& code,
+                         double quantity)
+{
+    const std::optional<SoldShare> share = SoldShareOf(db, number, code);
+    return !share || share->sl < quantity;
+}
+
+QString SalesLineReturnedText()
+{
+    return QStringLiteral("本明细已有退货，不可删除！");
+}
+
+QString SalesLineReturnedText(const QString& ch)
+{
+    return QStringLiteral("串号/条码/编码“%1”：").arg(ch) + SalesLineReturnedText();
+}
+
 bool SalesLineChangeTakesReturned(Connection& db, Dataset& lines, const DocumentLine& edited)
 {
     if (lines.field(QStringLiteral("bj")).asString() != LineStatusText(LineStatus::Committed)) {
@@ -232,9 +249,7 @@ bool SalesLineChangeTakesReturned(Connection& db, Dataset& lines, const Document
     if (!changed) {
         return false;
     }
-    const std::optional<SoldShare> share =
-        SoldShareOf(db, lines.field(QStringLiteral("dh")).asString(), code);
-    return !share || share->sl < quantity;
+    return SalesLineHasReturns(db, lines.field(QStringLiteral("dh")).asString(), code, quantity);
 }
 
 int AppendBatchLines(Connection& db, const Dataset& stock, const QString& number,
@@ -316,6 +331,9 @@ void SalesSteps::undoLine(Connection& connection, const DocumentHeader& stored,
                           const DocumentLine& line)
 {
     const SalesHeader before = SalesHeaderOf(stored);
+    if (SalesLineHasReturns(connection, before.dh, code(line), line.number(QStringLiteral("sl")))) {
+        throw DocumentRefusal(SalesLineReturnedText(code(line)));
+    }
     if (const auto share = PutBackSalesLine(connection, before.dh, before.ck, line)) {
         connection.execute(QStringLiteral("DELETE FROM xsfx WHERE id = ?"), {share->id});
     }

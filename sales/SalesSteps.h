@@ -83,6 +83,17 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
                     const std::optional<QString>& storedWarehouse, const DocumentLine& goods,
                     double quantity, qint64 editedLine = 0);
 
+// Whether returns have taken goods back from a committed line of the sale `number`: its
+// history row is gone or holds less than the line. Such a line cannot be removed,
+// replaced or deleted with its document, or the returns would no longer find the row
+// they came from.
+bool SalesLineHasReturns(Connection& db, const QString& number, const QString& code,
+                         double quantity);
+// The refusal of removing such a line: as the line form shows it, and naming the code
+// at a modify-save, which undoes several lines.
+QString SalesLineReturnedText();
+QString SalesLineReturnedText(const QString& code);
+
 // Whether `edited` changes the goods, quantity, price or discount of the lines' current
 // row, a committed line some of whose goods returns have taken back (its history row is
 // gone or holds less than the line): those then stay, or the goods would become
@@ -109,8 +120,8 @@ public:
                     const std::vector<DocumentLine>& lines) override;
     void applyLine(Connection& connection, const DocumentHeader& header,
                    const DocumentLine& line) override;
-    // A removed line: what its history row still holds goes back to stock; the history
-    // row is deleted.
+    // A removed line: its goods go back to stock and its history row is deleted; refused
+    // (naming the code) when returns have taken goods back from it.
     void undoLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentLine& line) override;
     // A kept line: its history row relabelled in place (customer, warehouse, handler,

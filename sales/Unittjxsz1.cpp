@@ -349,6 +349,17 @@ void TFtjxsz::BitBtn5Click()
 
 void TFtjxsz::BitBtn6Click()
 {
+    // A committed line returns have taken goods back from stays: they would find no row
+    // to go back to.
+    Dataset& lines = lineDataset();
+    if (lines.active() && !lines.isEmpty() &&
+        lines.field(QStringLiteral("bj")).asString() == LineStatusText(LineStatus::Committed) &&
+        SalesLineHasReturns(DM1->ADOC1, lines.field(QStringLiteral("dh")).asString(),
+                            lines.field(QStringLiteral("ch")).asString(),
+                            lines.field(QStringLiteral("sl")).asFloat())) {
+        Inform(SalesLineReturnedText(), QStringLiteral("删除提示"));
+        return;
+    }
     DeleteLine(QStringLiteral("删除提示"));
 }
 

@@ -55,16 +55,14 @@ QString notAtReceivingText(const DocumentLine& line, const QString& warehouse)
         .arg(line.text(col("ch")), warehouse);
 }
 
-// Takes the line's own goods and amount back off the receiving warehouse; refuses when
-// its row no longer holds them.
-void takeBackFrom(Connection& db, const DocumentLine& line, const QString& warehouse)
+// Takes the line's own goods and amount back off the receiving warehouse; refuses, saying
+// why, when its row no longer holds them. Returns what left the row (the row's last goods
+// give up their whole value), which is what arrives where they go.
+Money takeBackFrom(Connection& db, const DocumentLine& line, const QString& warehouse)
 {
-    const StockKey key = keyOf(line, warehouse);
-    const double quantity = line.number(col("sl"));
-    if (!StockHolds(db, key, quantity, line.money(col("je")))) {
-        throw DocumentRefusal(notAtReceivingText(line, warehouse));
-    }
-    removeLineFromStock(db, key, quantity, line.money(col("je")));
+    return TakeBackArrival(db, keyOf(line, warehouse), line.number(col("sl")),
+                           line.money(col("je")), notAtReceivingText(line, warehouse))
+        .value;
 }
 
 HistoryValues historyRow(const DocumentHeader& header, const DocumentLine& line, Money amount)
@@ -140,8 +138,8 @@ void TransferSteps::undoLine(Connection& connection, const DocumentHeader& store
                              const DocumentLine& line)
 {
     const QString source = stored.text(col("dcck"));
-    takeBackFrom(connection, line, stored.text(col("drck")));
-    arrive(connection, line, keyOf(line, source), line.money(col("je")), line.text(col("ysh")));
+    const Money amount = takeBackFrom(connection, line, stored.text(col("drck")));
+    arrive(connection, line, keyOf(line, source), amount, line.text(col("ysh")));
     SerialEventOfDocument(connection, line.text(col("ch")), line.text(col("dh")),
                           {.word = SerialPurchaseIn,
                            .warehouse = source,
@@ -165,8 +163,8 @@ void TransferSteps::keepLine(Connection& connection, const DocumentHeader& store
     const bool inStock = StockHolds(connection, keyBefore, line.number(col("sl")));
     if (now != before) {
         // Only the line's own quantity and amount move, never a whole merged row.
-        takeBackFrom(connection, line, before);
-        arrive(connection, line, keyOf(line, now), line.money(col("je")), handler);
+        const Money amount = takeBackFrom(connection, line, before);
+        arrive(connection, line, keyOf(line, now), amount, handler);
     } else if (const auto row = FindStockRow(connection, keyBefore)) {
         connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
                            {handler, row->id});

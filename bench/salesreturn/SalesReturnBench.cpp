@@ -126,6 +126,15 @@ void soldRow(Connection& c, const QString& ch, int i)
                SalesLargeWarehouse, SaleDate, Handler,
                je - PlainStock::valueAtPrice(pair.dj, pair.zk, sl), Supplier, pair.dj, pair.zk,
                StockNumber, StockDate, Handler});
+    // The sale's own line, which a history row used up by returns is made again for.
+    c.execute(QStringLiteral("INSERT INTO xszwc (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, zk, ch, "
+                             "bj, ydh, ykdrq, ysh, ydj, yzk, ybz, lr, pz, ghs) VALUES (?, ?, ?, "
+                             "?, ?, '', '台', ?, '诺基亚', '黑色', 100, ?, 'yz', ?, ?, ?, ?, ?, "
+                             "'', ?, '标配', ?)"),
+              {SaleNumber, handset ? QStringLiteral("N95") : QStringLiteral("BL-5C"), sl, dj, je,
+               handset ? QStringLiteral("手机") : QStringLiteral("配件"), ch, StockNumber,
+               StockDate, Handler, pair.dj, pair.zk,
+               je - PlainStock::valueAtPrice(pair.dj, pair.zk, sl), Supplier});
 }
 
 // One "dz" line as the return line form writes it from the picked rows.
@@ -598,14 +607,24 @@ void undoLine(PlainStatements& p, const PlainReturnLine& l)
         p.run("UPDATE xsfx SET sl = ?, je = ?, dj = ?, lr = ? WHERE id = ?",
               {sl, je, PlainStock::dividedBy(je, sl), lr, sale[0][0]});
     } else {
-        const long long je = PlainStock::valueAtPrice(l.yxsdj, l.yxszk, l.sl);
-        const long long lr = je - PlainStock::valueAtPrice(l.tcdj, l.tczk, l.sl);
+        // Made again while the sale's line stands, at the returned amount, in the sale's
+        // warehouse with its commission flag.
+        if (p.run("SELECT 1 FROM xszwc WHERE dh = ? AND ch = ? AND ghs = ? AND ydh = ? AND "
+                  "bj <> 'dz' LIMIT 1",
+                  {l.yxsdh, l.ch, l.tcghs, l.tcdh})
+                .empty()) {
+            std::exit(2);
+        }
+        p.run("SELECT ck, tcbj FROM xszwz WHERE dh = ? ORDER BY id LIMIT 1", {l.yxsdh});
+        p.run("SELECT ck FROM xstkz WHERE dh = ? ORDER BY id LIMIT 1", {l.yxsdh});
+        const long long je = l.je;
+        const long long lr = je - returned;
         p.run("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, bz, ck, kdrq, "
               "jsr, ghs, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, lr, tcbj) VALUES (?, ?, ?, ?, ?, "
               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
               {l.yxsdh,      l.ch,
                l.gg,         l.dw,
-               l.sl,         l.yxsdj,
+               l.sl,         PlainStock::dividedBy(je, l.sl),
                l.yxszk,      je,
                l.ys,         l.pz,
                l.pp,         l.lb,

@@ -10,6 +10,13 @@
 
 class Connection;
 
+// Every statement runs on the engine the program links: SQLCipher 3.4.1, which is SQLite
+// 3.15.2. SQL newer than that is refused when prepared, at run time: no UPSERT
+// (ON CONFLICT … DO), RETURNING, window functions (OVER), FILTER, IIF, UPDATE … FROM,
+// TRUE/FALSE literals, generated columns, ALTER TABLE … DROP/RENAME COLUMN, NULLS
+// FIRST/LAST, -> / ->> or JSON functions, STRICT tables. Write the 3.15 form (a
+// subquery, CASE, 1/0, INSERT OR REPLACE, a read then a write), and let a test run it.
+
 // A prepared statement with its parameters bound; finalized when it goes out of scope,
 // or, made through a connection, reset and kept by it for the next run of the same text.
 class SqlStatement final

@@ -2,12 +2,14 @@
 
 #include "core/DocumentKinds.h"
 #include "core/StockValue.h"
+#include "documents/DocumentDelete.h"
 #include "documents/DocumentProtocol.h"
 #include "documents/StockRows.h"
 #include "purchase/ReceiptSteps.h"
 #include "purchase/ReturnSteps.h"
 #include "sales/SalesReturnSteps.h"
 #include "sales/SalesSteps.h"
+#include "stock/TransferSteps.h"
 
 #include "data/Money.h"
 
@@ -230,65 +232,144 @@ protected:
     }
 };
 
-TEST_F(ExactUndoTest, UndoneArrivalRefusedWhenTheMergedRowNoLongerHoldsIt)
+// A receipt line removed, or changed in place, after a sale took goods of its row: the
+// change is judged by what it takes back (a cut by k takes back k pieces at the line's
+// pair), and a refusal says why: the goods are gone, or the row's value no longer covers
+// them (part of a merged row left).
+TEST_F(ExactUndoTest, ChangedReceiptLineJudgedByWhatItTakesBack)
 {
-    // 5 @ 10 and 3 @ 100 merge into 8 pieces worth 350; a sale takes some; the second
-    // receipt's line is then removed or reduced.
+    enum class Outcome { Saved, GoodsGone, ValueShort };
     struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> receipts; // quantity, price; the last is changed
         double sold;
         std::optional<double> reducedTo; // nullopt: the line is removed
-        bool refused;
-        const char* left; // the row after an accepted save
+        Outcome outcome;
+        const char* left; // the row after a save
     };
     const Case cases[] = {
-        {3, std::nullopt, true, ""}, // 5 left worth 218.75 < 300
-        {5, std::nullopt, true, ""}, // the 3 left are worth 131.25, not 300
-        {5, 1.0, true, ""},          // taking 2 back (200) from 131.25
-        {6, 2.0, true, ""},          // 2 left of the 3 the line brought
-        {0, std::nullopt, false, "P1 5 50 10 100"},
-        {1, std::nullopt, false, "P1 4 6.25 1.5625 100"},
+        // 5 @ 10 and 3 @ 100 merge into 8 pieces worth 350, 43.75 a piece.
+        {"merged, 3 sold, removed", {{5, 10}, {3, 100}}, 3, std::nullopt, Outcome::ValueShort, ""},
+        {"merged, 5 sold, removed", {{5, 10}, {3, 100}}, 5, std::nullopt, Outcome::ValueShort, ""},
+        {"merged, 5 sold, cut to 1", {{5, 10}, {3, 100}}, 5, 1.0, Outcome::ValueShort, ""},
+        {"merged, 6 sold, cut to 2", {{5, 10}, {3, 100}}, 6, 2.0, Outcome::ValueShort, ""},
+        {"merged, 8 sold, cut to 2", {{5, 10}, {3, 100}}, 8, 2.0, Outcome::GoodsGone, ""},
+        {"merged, none sold, removed",
+         {{5, 10}, {3, 100}},
+         0,
+         std::nullopt,
+         Outcome::Saved,
+         "P1 5 50 10 100"},
+        {"merged, 1 sold, removed",
+         {{5, 10}, {3, 100}},
+         1,
+         std::nullopt,
+         Outcome::Saved,
+         "P1 4 6.25 1.5625 100"},
+        // 5 @ 10 in a row of its own.
+        {"own row, 1 sold, cut to 4", {{5, 10}}, 1, 4.0, Outcome::Saved, "P1 3 30 10 100"},
+        {"own row, 1 sold, raised to 7", {{5, 10}}, 1, 7.0, Outcome::Saved, "P1 6 60 10 100"},
+        {"own row, 5 sold, raised to 6", {{5, 10}}, 5, 6.0, Outcome::Saved, "P1 1 10 10 100"},
+        {"own row, 1 sold, removed", {{5, 10}}, 1, std::nullopt, Outcome::GoodsGone, ""},
+        {"own row, 5 sold, cut to 4", {{5, 10}}, 5, 4.0, Outcome::GoodsGone, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "sold " << c.sold << ", reduced to " << c.reducedTo.value_or(0));
-        receipt(QStringLiteral("CGRK-1"), 5, yuan(10));
-        const qint64 second = receipt(QStringLiteral("CGRK-2"), 3, yuan(100));
+        SCOPED_TRACE(c.what);
+        qint64 changed = 0;
+        QString number;
+        for (std::size_t i = 0; i < c.receipts.size(); ++i) {
+            number = QStringLiteral("CGRK-%1").arg(i + 1);
+            changed = receipt(number, c.receipts[i].first, yuan(c.receipts[i].second));
+        }
+        const Money price = yuan(c.receipts.back().second);
         if (c.sold > 0) {
             sale(QStringLiteral("XSCK-1"), c.sold);
         }
         const QStringList before = stock();
-        const auto lines = [this] {
-            return count(QStringLiteral("cgzwc"), QStringLiteral("dh = 'CGRK-2'"));
+        const auto lines = [&] {
+            return count(QStringLiteral("cgzwc"), QStringLiteral("dh = ?"), {number});
         };
         if (c.reducedTo) {
             // An in-place edit: the committed line "ds", its copy with the new quantity "dz".
             db().execute(QStringLiteral("INSERT INTO cgzwc (dh, ch, gg, lb, pp, ys, pz, dw, sl, "
                                         "dj, zk, je, bj) SELECT dh, ch, gg, lb, pp, ys, pz, dw, "
-                                        "?, dj, zk, ?, 'dz' FROM cgzwc WHERE dh = 'CGRK-2'"),
-                         {*c.reducedTo, units(yuan(100).times(*c.reducedTo))});
-            db().execute(QStringLiteral("UPDATE cgzwc SET bj = 'ds' WHERE dh = 'CGRK-2' AND "
-                                        "bj = 'yz'"));
+                                        "?, dj, zk, ?, 'dz' FROM cgzwc WHERE dh = ?"),
+                         {*c.reducedTo, units(price.times(*c.reducedTo)), number});
+            db().execute(QStringLiteral("UPDATE cgzwc SET bj = 'ds' WHERE dh = ? AND bj = 'yz'"),
+                         {number});
         } else {
-            db().execute(QStringLiteral("UPDATE cgzwc SET bj = 'ds' WHERE dh = 'CGRK-2'"));
+            db().execute(QStringLiteral("UPDATE cgzwc SET bj = 'ds' WHERE dh = ?"), {number});
         }
         const int linesBefore = lines();
         ReceiptSteps steps;
         std::optional<QString> refusal;
         try {
-            ModifySaveDocument(db(), Kind(DocKind::PurchaseReceipt), steps, second,
-                               receiptHeader(QStringLiteral("CGRK-2")));
+            ModifySaveDocument(db(), Kind(DocKind::PurchaseReceipt), steps, changed,
+                               receiptHeader(number));
+        } catch (const DocumentRefusal& e) {
+            refusal = e.text();
+        }
+        switch (c.outcome) {
+        case Outcome::Saved:
+            EXPECT_FALSE(refusal) << refusal->toStdString();
+            EXPECT_EQ(stock(), QStringList{QString::fromUtf8(c.left)});
+            break;
+        case Outcome::GoodsGone:
+        case Outcome::ValueShort:
+            EXPECT_EQ(refusal, c.outcome == Outcome::GoodsGone ? NotInStockText(Code)
+                                                               : ValueNoLongerCoversText(Code));
+            EXPECT_EQ(stock(), before);
+            EXPECT_EQ(lines(), linesBefore);
+            break;
+        }
+        for (const char* table : {"kcfx", "cgzwz", "cgzwc", "cgfx", "xszwz", "xszwc", "xsfx"}) {
+            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        }
+    }
+}
+
+// A row made again from its pair after a purchase return of all of it (1 @ 10.00 and
+// 2 @ 10.01 merged, back at 30.0201): its receipts' lines come off in turn, the last one
+// taking the row's last goods whole though the rounding of the pair left a unit more;
+// a row revalued since refuses, saying so.
+TEST_F(ExactUndoTest, LastGoodsOfARowMadeAgainFromItsPair)
+{
+    struct Case {
+        const char* what;
+        Money revaluedBy;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"as made again", Money(), false},
+        {"revalued by 1.00", yuan(1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 first = receipt(QStringLiteral("CGRK-1"), 1, yuan(10));
+        const qint64 second = receipt(QStringLiteral("CGRK-2"), 2, yuan(10.01));
+        const DocumentHeader back = header(
+            {{QStringLiteral("dh"), QStringLiteral("CGTK-1")}, {QStringLiteral("ghs"), Supplier}});
+        removeLines(DocKind::PurchaseReturn, purchaseReturn(QStringLiteral("CGTK-1"), 3), back);
+        ASSERT_EQ(row()->je, yuan(30.0201));
+        if (!c.revaluedBy.isZero()) {
+            RevalueStockRow(db(), row()->id, row()->dj, row()->zk, row()->je + c.revaluedBy);
+        }
+        removeLines(DocKind::PurchaseReceipt, first, receiptHeader(QStringLiteral("CGRK-1")));
+        const QStringList before = stock();
+        std::optional<QString> refusal;
+        try {
+            removeLines(DocKind::PurchaseReceipt, second, receiptHeader(QStringLiteral("CGRK-2")));
         } catch (const DocumentRefusal& e) {
             refusal = e.text();
         }
         if (c.refused) {
-            EXPECT_EQ(refusal, NotInStockText(Code));
+            EXPECT_EQ(refusal, ValueNoLongerCoversText(Code));
             EXPECT_EQ(stock(), before);
-            EXPECT_EQ(lines(), linesBefore);
         } else {
             EXPECT_FALSE(refusal);
-            EXPECT_EQ(stock(), QStringList{QString::fromUtf8(c.left)});
+            EXPECT_FALSE(row());
         }
-        for (const char* table : {"kcfx", "cgzwz", "cgzwc", "cgfx", "xszwz", "xszwc", "xsfx"}) {
+        for (const char* table : {"kcfx", "cgzwz", "cgzwc", "cgfx", "cgtkz", "cgtkc", "ctfx"}) {
             db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         }
     }
@@ -461,6 +542,327 @@ TEST_F(ExactUndoTest, RandomMovementsUndoToTheUnit)
         ASSERT_EQ(values(), before);
         move();
     }
+}
+
+// Random work on two codes in two warehouses through the kinds' own steps: receipts,
+// sales, sales returns with and without exchange goods, purchase returns with and
+// without goods received back, transfers, and modify-saves of the returns and transfers
+// that remove their lines or change their warehouse. After every operation, accepted or
+// refused, the books hold to the unit: the stock's value, the cost of what stays sold
+// and what went back to the supplier are what came in.
+TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
+{
+    std::mt19937 random(45);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const QString warehouses[] = {Warehouse, QStringLiteral("二号库"), QStringLiteral("三号库")};
+    // Another warehouse than the given ones.
+    const auto other = [&](const QString& a, const QString& b) {
+        std::vector<QString> left;
+        for (const QString& w : warehouses) {
+            if (w != a && w != b) {
+                left.push_back(w);
+            }
+        }
+        return left.at(std::size_t(pick(0, int(left.size()) - 1)));
+    };
+    const QString codes[] = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
+    const double discounts[] = {100, 90, 85, 73.5};
+    const auto goodsOf = [](const QString& code, const char* suffix = "") {
+        Values g;
+        for (const auto& [column, value] : goods()) {
+            g.emplace_back(column + QLatin1String(suffix),
+                           column == u"ch" ? QVariant(code) : value);
+        }
+        return g;
+    };
+    const auto money = [](const QVariant& v) { return Money::fromUnits(v.toLongLong()); };
+    const auto sum = [this](const QString& sql) { return scalar(sql).toLongLong(); };
+    // stock + sold at cost + gone back - came in, in units.
+    const auto books = [&] {
+        qlonglong wentBack = 0;
+        for (const QVariantList& l :
+             db().rows(QStringLiteral("SELECT ydj, yzk, sl FROM cgtkc WHERE bj = 'yz'"))) {
+            wentBack +=
+                ValueAtPrice(money(l.at(0)), money(l.at(1)).toDouble(), l.at(2).toDouble()).units();
+        }
+        return sum(QStringLiteral("SELECT coalesce(sum(je), 0) FROM kcfx")) +
+               sum(QStringLiteral("SELECT coalesce(sum(je - lr), 0) FROM xsfx")) + wentBack -
+               sum(QStringLiteral("SELECT coalesce(sum(je), 0) FROM cgzwc WHERE bj = 'yz'")) -
+               sum(QStringLiteral("SELECT coalesce(sum(je2), 0) FROM cgtkc WHERE bj = 'yz' AND "
+                                  "thbz = '退换货'"));
+    };
+    const auto stockRows = [this] {
+        return db().rows(
+            QStringLiteral("SELECT id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je FROM kcfx "
+                           "ORDER BY id"));
+    };
+    struct Stored {
+        DocKind kind;
+        qint64 id;
+        DocumentHeader header;
+    };
+    std::vector<Stored> stored;
+    int number = 0;
+    int refused = 0;
+    int saved = 0;
+    int movedExchanges = 0;
+    const auto commit = [&](DocKind kind, DocumentSteps& steps, const DocumentHeader& h) {
+        const qint64 id = CommitDocument(db(), Kind(kind), steps, h);
+        stored.push_back({kind, id, h});
+    };
+    for (int step = 0; step < 160; ++step) {
+        const auto rows = stockRows();
+        const int what = rows.empty() ? 0 : pick(0, 6);
+        const QString n = QStringLiteral("D%1").arg(++number);
+        SCOPED_TRACE(testing::Message() << "step " << step << " kind " << what);
+        const QStringList before = stock();
+        try {
+            if (what == 0) {
+                const QString code = codes[pick(0, 1)];
+                const double sl = pick(1, 12);
+                const Money dj = Money::fromUnits(pick(5000, 300000));
+                const double zk = discounts[pick(0, 3)];
+                insert(QStringLiteral("cgzwc"),
+                       with(goodsOf(code), {{QStringLiteral("dh"), n},
+                                            {QStringLiteral("sl"), sl},
+                                            {QStringLiteral("dj"), units(dj)},
+                                            {QStringLiteral("zk"), zk},
+                                            {QStringLiteral("je"), units(ValueAtPrice(dj, zk, sl))},
+                                            {QStringLiteral("bj"), QStringLiteral("dz")}}));
+                ReceiptSteps steps;
+                CommitDocument(db(), Kind(DocKind::PurchaseReceipt), steps, receiptHeader(n));
+            } else if (what == 1 || what == 2) {
+                // A sale, or a transfer, from a stock row.
+                const QVariantList& r = rows.at(std::size_t(pick(0, int(rows.size()) - 1)));
+                // A sale leaves a row's last goods, which a return would bring back at
+                // their pair, within its rounding; a transfer takes any part.
+                const double held = r.at(3).toDouble();
+                if (what == 1 && held < 2) {
+                    continue;
+                }
+                const double sl = pick(1, int(held) - (what == 1 ? 1 : 0));
+                const QString ck = r.at(2).toString();
+                const Values origin{{QStringLiteral("ghs"), Supplier},
+                                    {QStringLiteral("ydh"), r.at(6)},
+                                    {QStringLiteral("ykdrq"), r.at(7)},
+                                    {QStringLiteral("ysh"), r.at(8)}};
+                if (what == 1) {
+                    const Money dj = Money::fromUnits(pick(10000, 400000));
+                    insert(QStringLiteral("xszwc"),
+                           with(with(goodsOf(r.at(1).toString()), origin),
+                                {{QStringLiteral("dh"), n},
+                                 {QStringLiteral("sl"), sl},
+                                 {QStringLiteral("dj"), units(dj)},
+                                 {QStringLiteral("zk"), 100.0},
+                                 {QStringLiteral("je"), units(dj.times(sl))},
+                                 {QStringLiteral("ydj"), r.at(4)},
+                                 {QStringLiteral("yzk"), r.at(5)},
+                                 {QStringLiteral("bj"), QStringLiteral("dz")}}));
+                    SalesSteps steps;
+                    DocumentHeader h = saleHeader(n);
+                    h.set(QStringLiteral("ck"), ck);
+                    commit(DocKind::Sales, steps, h);
+                } else {
+                    insert(QStringLiteral("jtzwc"),
+                           with(with(goodsOf(r.at(1).toString()), origin),
+                                {{QStringLiteral("dh"), n},
+                                 {QStringLiteral("sl"), sl},
+                                 {QStringLiteral("dj"), r.at(4)},
+                                 {QStringLiteral("zk"), r.at(5)},
+                                 {QStringLiteral("je"),
+                                  units(ValueAtPrice(money(r.at(4)), r.at(5).toDouble(), sl))},
+                                 {QStringLiteral("bj"), QStringLiteral("dz")}}));
+                    TransferSteps steps(QStringLiteral("提示"));
+                    DocumentHeader h;
+                    h.values = {{QStringLiteral("dh"), n},
+                                {QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
+                                {QStringLiteral("sh"), QStringLiteral("张三")},
+                                {QStringLiteral("dcck"), ck},
+                                {QStringLiteral("drck"), other(ck, ck)}};
+                    commit(DocKind::Transfer, steps, h);
+                }
+            } else if (what == 3) {
+                // A sales return from a sale row, half of them with an exchange item.
+                const auto sold =
+                    db().rows(QStringLiteral("SELECT dh, ch, sl, dj, zk, ck, ydh, ydj, yzk, yghs, "
+                                             "kdrq FROM xsfx WHERE sl > 0 "
+                                             "ORDER BY id"));
+                if (sold.empty()) {
+                    continue;
+                }
+                const QVariantList& x = sold.at(std::size_t(pick(0, int(sold.size()) - 1)));
+                const double sl = pick(1, int(x.at(2).toDouble()));
+                const QString ck = x.at(5).toString();
+                const Money je = money(x.at(3)).times(sl * x.at(4).toDouble() / 100.0);
+                Values line = with(goodsOf(x.at(1).toString()),
+                                   {{QStringLiteral("dh"), n},
+                                    {QStringLiteral("sl"), sl},
+                                    {QStringLiteral("dj"), x.at(3)},
+                                    {QStringLiteral("zk"), x.at(4)},
+                                    {QStringLiteral("je"), units(je)},
+                                    {QStringLiteral("yxsdh"), x.at(0)},
+                                    {QStringLiteral("yxsrq"), x.at(10)},
+                                    {QStringLiteral("yxsdj"), x.at(3)},
+                                    {QStringLiteral("yxszk"), x.at(4)},
+                                    {QStringLiteral("tcghs"), x.at(9)},
+                                    {QStringLiteral("tcdh"), x.at(6)},
+                                    {QStringLiteral("tcdj"), x.at(7)},
+                                    {QStringLiteral("tczk"), x.at(8)},
+                                    {QStringLiteral("bj"), QStringLiteral("dz")}});
+                std::vector<QVariantList> here;
+                for (const QVariantList& r : stockRows()) {
+                    if (r.at(2).toString() == ck) {
+                        here.push_back(r);
+                    }
+                }
+                Money je2;
+                if (!here.empty() && pick(0, 1) == 1) {
+                    const QVariantList& r = here.at(std::size_t(pick(0, int(here.size()) - 1)));
+                    const double sl2 = pick(1, int(r.at(3).toDouble()));
+                    je2 = Money::fromUnits(pick(10000, 400000)).times(sl2);
+                    line = with(with(line, goodsOf(r.at(1).toString(), "2")),
+                                {{QStringLiteral("thbz"), QStringLiteral("退换货")},
+                                 {QStringLiteral("sl2"), qlonglong(sl2)},
+                                 {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
+                                 {QStringLiteral("zk2"), 100.0},
+                                 {QStringLiteral("je2"), units(je2)},
+                                 {QStringLiteral("ykcghs"), Supplier},
+                                 {QStringLiteral("ykcdh"), r.at(6)},
+                                 {QStringLiteral("ykcrq"), r.at(7)},
+                                 {QStringLiteral("ykcsh"), r.at(8)},
+                                 {QStringLiteral("ykcdj"), r.at(4)},
+                                 {QStringLiteral("ykczk"), r.at(5)}});
+                } else {
+                    line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
+                }
+                line.emplace_back(QStringLiteral("thcj"), units(je - je2));
+                insert(QStringLiteral("xstkc"), line);
+                SalesReturnSteps steps;
+                DocumentHeader h = returnHeader(n);
+                h.set(QStringLiteral("ck"), ck);
+                commit(DocKind::SalesReturn, steps, h);
+            } else if (what == 4) {
+                // A purchase return of part of a row, half of them receiving goods back.
+                const QVariantList& r = rows.at(std::size_t(pick(0, int(rows.size()) - 1)));
+                if (r.at(3).toDouble() < 2) {
+                    continue;
+                }
+                const double sl = pick(1, int(r.at(3).toDouble()) - 1);
+                Values line =
+                    with(goodsOf(r.at(1).toString()),
+                         {{QStringLiteral("dh"), n},
+                          {QStringLiteral("sl"), sl},
+                          {QStringLiteral("dj"), units(yuan(1))},
+                          {QStringLiteral("zk"), 100.0},
+                          {QStringLiteral("je"), units(yuan(1).times(sl))},
+                          {QStringLiteral("thcj"), units(yuan(1).times(sl))},
+                          {QStringLiteral("dhy"), r.at(6)},
+                          {QStringLiteral("kdrqy"), r.at(7)},
+                          {QStringLiteral("shy"), r.at(8)},
+                          {QStringLiteral("ydj"), r.at(4)},
+                          {QStringLiteral("yzk"), units(Money::fromDouble(r.at(5).toDouble()))},
+                          {QStringLiteral("bj"), QStringLiteral("dz")}});
+                if (pick(0, 1) == 1) {
+                    const double sl2 = pick(1, 3);
+                    const Money je2 = Money::fromUnits(pick(5000, 300000)).times(sl2);
+                    line = with(with(line, goodsOf(codes[pick(0, 2)], "2")),
+                                {{QStringLiteral("thbz"), QStringLiteral("退换货")},
+                                 {QStringLiteral("sl2"), qlonglong(sl2)},
+                                 {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
+                                 {QStringLiteral("zk2"), 100.0},
+                                 {QStringLiteral("je2"), units(je2)}});
+                } else {
+                    line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
+                }
+                insert(QStringLiteral("cgtkc"), line);
+                ReturnSteps steps;
+                DocumentHeader h =
+                    header({{QStringLiteral("dh"), n}, {QStringLiteral("ghs"), Supplier}});
+                h.set(QStringLiteral("ck"), r.at(2));
+                commit(DocKind::PurchaseReturn, steps, h);
+            } else {
+                // A modify-save of a return or a transfer: its lines removed, or its
+                // warehouse changed.
+                std::vector<std::size_t> changeable;
+                for (std::size_t i = 0; i < stored.size(); ++i) {
+                    if (stored[i].kind != DocKind::Sales) {
+                        changeable.push_back(i);
+                    }
+                }
+                if (changeable.empty()) {
+                    continue;
+                }
+                Stored& d = stored[changeable[std::size_t(pick(0, int(changeable.size()) - 1))]];
+                const QString dh = d.header.text(QStringLiteral("dh"));
+                const QString table = Kind(d.kind).lineTable.toString();
+                DocumentHeader edited = d.header;
+                const bool remove = what == 5;
+                const char* column = d.kind == DocKind::Transfer ? "drck" : "ck";
+                if (remove) {
+                    db().execute(QStringLiteral("UPDATE %1 SET bj = 'ds' WHERE dh = ?").arg(table),
+                                 {dh});
+                } else {
+                    // A transfer never goes back to its sending warehouse.
+                    const QString ck = edited.text(QLatin1String(column));
+                    edited.set(QLatin1String(column),
+                               other(ck, d.kind == DocKind::Transfer
+                                             ? edited.text(QStringLiteral("dcck"))
+                                             : ck));
+                }
+                std::unique_ptr<DocumentSteps> steps;
+                if (d.kind == DocKind::Transfer) {
+                    steps = std::make_unique<TransferSteps>(QStringLiteral("提示"));
+                } else if (d.kind == DocKind::PurchaseReturn) {
+                    steps = std::make_unique<ReturnSteps>();
+                } else {
+                    steps = std::make_unique<SalesReturnSteps>();
+                }
+                const bool exchange = d.kind == DocKind::SalesReturn && !remove &&
+                                      count(QStringLiteral("xstkc"),
+                                            QStringLiteral("dh = ? AND thbz = '退换货'"), {dh}) > 0;
+                try {
+                    ModifySaveDocument(db(), Kind(d.kind), *steps, d.id, edited);
+                    d.header = edited;
+                    ++saved;
+                    movedExchanges += exchange ? 1 : 0;
+                } catch (const DocumentRefusal&) {
+                    db().execute(QStringLiteral("UPDATE %1 SET bj = 'yz' WHERE dh = ? AND "
+                                                "bj = 'ds'")
+                                     .arg(table),
+                                 {dh});
+                    throw;
+                }
+            }
+        } catch (const DocumentRefusal& e) {
+            ++refused;
+            EXPECT_EQ(stock(), before) << e.text().toStdString();
+            for (const QString& t :
+                 {QStringLiteral("cgzwc"), QStringLiteral("xszwc"), QStringLiteral("jtzwc"),
+                  QStringLiteral("xstkc"), QStringLiteral("cgtkc")}) {
+                db().execute(QStringLiteral("DELETE FROM %1 WHERE dh = ? AND bj = 'dz'").arg(t),
+                             {n});
+            }
+        }
+        ASSERT_EQ(books(), 0) << before.join(u';').toStdString() << " => "
+                              << stock().join(u';').toStdString();
+    }
+    // The run reached the refusals as well as the saves, and moved exchanges.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(saved, 0);
+    EXPECT_GT(movedExchanges, 0);
+    EXPECT_GT(count(QStringLiteral("xtfx")), 0);
+    // Every document deletes (a sale returns took from stays); stock is not touched.
+    const QStringList before = stock();
+    for (auto d = stored.rbegin(); d != stored.rend(); ++d) {
+        try {
+            DocumentDelete(Kind(d->kind)).deleteDocument(db(), d->id);
+        } catch (const DocumentRefusal&) {
+            EXPECT_EQ(d->kind, DocKind::Sales);
+        }
+    }
+    EXPECT_EQ(stock(), before);
 }
 
 } // namespace exact_undo

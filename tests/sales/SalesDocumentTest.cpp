@@ -256,7 +256,7 @@ TEST_F(SalesEditorTest, HandsetSoldThenModified)
 
 // A sale partly returned (its history row reduced) and then modify-saved: the kept
 // row is relabelled in place with its reductions; its quantity cannot be edited in
-// place; removed, it puts back only what the row still holds, at cost.
+// place, nor can the line be removed.
 TEST_F(SalesEditorTest, PartlyReturnedSaleModifySaved)
 {
     masters();
@@ -293,18 +293,13 @@ TEST_F(SalesEditorTest, PartlyReturnedSaleModifySaved)
               (QVariantList{3.0, units(600), units(300), "乙"}));
     EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx")), (QVariantList{5.0, units(500)}));
 
-    stockRow(QStringLiteral("Q1"), QStringLiteral("配件"), QStringLiteral("一号库"), 1, 10);
+    // Nor can it be removed: the return would find no row to go back to.
+    const QStringList before = snapshot();
     inStoredSale(dh, [&] {
-        dialogs().answer(MsgResult::Yes);
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
-        addLine(QStringLiteral("Q1"), QStringLiteral("1"));
-        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
-        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
+        EXPECT_EQ(lastText(), SalesLineReturnedText());
     });
-    // Three came back at their cost of 300.
-    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'P1'")),
-              (QVariantList{8.0, units(800)}));
-    EXPECT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("ch = 'P1'")), 0);
+    EXPECT_EQ(snapshot(), before);
 }
 
 // A receipt booked later through 现在收款 is kept by a modify-save: settled so far is
@@ -573,9 +568,10 @@ TEST_F(SalesEditorTest, LineChangedInPlaceIsTestedAgainstItsOwnRowOnce)
               (QVariantList{1, 8.0}));
 }
 
-// A removed line gives back, at entry as at the save, only what its history row still
-// holds: the goods a return took back are in the stock row already.
-TEST_F(SalesEditorTest, RemovedPartlyReturnedLineGivesBackWhatItStillHolds)
+// A committed line some of whose goods a return took back cannot be removed: 删除明细
+// refuses it, and a save that finds it removed all the same refuses too, naming the
+// code; nothing is written.
+TEST_F(SalesEditorTest, PartlyReturnedLineCannotBeRemoved)
 {
     masters();
     stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 1000);
@@ -586,17 +582,17 @@ TEST_F(SalesEditorTest, RemovedPartlyReturnedLineGivesBackWhatItStillHolds)
     db().execute(QStringLiteral("UPDATE xsfx SET sl = 3, je = ?, lr = ?"),
                  {units(600), units(300)});
     db().execute(QStringLiteral("UPDATE kcfx SET sl = 7, je = ?"), {units(700)});
+    const QStringList before = snapshot();
     inStoredSale(dh, [&] {
-        dialogs().answer(MsgResult::Yes);
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
-        addLine(QStringLiteral("P1"), QStringLiteral("11"));
-        EXPECT_EQ(lastText(), SalesShortStockText());
-        addLine(QStringLiteral("P1"), QStringLiteral("10"));
-        EXPECT_EQ(lastText(), QStringLiteral("明细单个录入成功！"));
+        EXPECT_EQ(lastText(), SalesLineReturnedText());
+        EXPECT_EQ(count(QStringLiteral("xszwc"), QStringLiteral("bj = 'ds'")), 0);
+        // Removed by other means, the save refuses it.
+        db().execute(QStringLiteral("UPDATE xszwc SET bj = 'ds'"));
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
-        EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
+        EXPECT_EQ(lastText(), SalesLineReturnedText(QStringLiteral("P1")));
     });
-    EXPECT_EQ(count(QStringLiteral("kcfx")), 0);
+    EXPECT_EQ(snapshot(), before);
 }
 
 // The single entry's refusals in their order, each writing nothing; a batch whose write

@@ -2,6 +2,10 @@
 
 #include "documents/DocumentProtocol.h"
 #include "sales/SalesReturnSteps.h"
+#include "sales/SalesSteps.h"
+#include "sales/Unitscxsz.h"
+#include "sales/Unittjxsz1.h"
+#include "documents/DocumentDelete.h"
 #include "sales/Unitscxst.h"
 #include "sales/Unitxtsk1.h"
 
@@ -104,6 +108,43 @@ protected:
             return refused.text();
         }
         return {};
+    }
+
+    // A "dz" return line of `quantity` picked from the sale row `saleRow`, at its price or
+    // at the one typed.
+    void returnLineFrom(const QString& dh, qlonglong saleRow, double quantity,
+                        std::optional<std::pair<Money, double>> typed = std::nullopt)
+    {
+        QVariantList s = row(QStringLiteral("SELECT dj, zk FROM xsfx WHERE id = ?"), {saleRow});
+        ASSERT_FALSE(s.isEmpty());
+        if (typed) {
+            s = {qlonglong(typed->first.units()), typed->second};
+        }
+        AppendReturnLine(db(), {.number = dh,
+                                .thbz = QStringLiteral("仅退货"),
+                                .thyy = {},
+                                .customer = QStringLiteral("甲"),
+                                .warehouse = QStringLiteral("一号库"),
+                                .saleRow = saleRow,
+                                .sl = quantity,
+                                .dj = Money::fromUnits(s.at(0).toLongLong()),
+                                .zk = s.at(1).toDouble()});
+    }
+
+    // The modify-save that removes the return's lines of `code`.
+    void removeReturnLines(qint64 id, const QString& dh, const QString& code)
+    {
+        db().execute(QStringLiteral("UPDATE xstkc SET bj = 'ds' WHERE dh = ? AND ch = ?"),
+                     {dh, code});
+        modifySave(id, header(dh));
+    }
+
+    // What the books hold at cost: the stock's value and the cost of what stays sold.
+    qlonglong booksAtCost()
+    {
+        return scalar(QStringLiteral("SELECT (SELECT coalesce(sum(je), 0) FROM kcfx) + "
+                                     "(SELECT coalesce(sum(je - lr), 0) FROM xsfx)"))
+            .toLongLong();
     }
 
     void handsetInStock(const QString& code, double value)
@@ -337,4 +378,204 @@ TEST_F(SalesReturnStepsTest, DeleteOfASettledExchange)
               (QVariantList{dh, 1.0}));
     EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'H1'")),
               (QVariantList{1.0, units(2500)}));
+}
+
+// A discounted sale returned in two returns, the last one's line then removed: the sale
+// row is made again with what that return took (the amount 87 at the sale's discount,
+// cost 50), never priced again from the sale's price and discount.
+TEST_F(SalesReturnStepsTest, UndoOfTheLastReturnMakesTheRowAsTheReturnLeftIt)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 500);
+    const QString sale = number(QStringLiteral("1"));
+    commitSale(sale, [&] { addLine(QStringLiteral("P1"), QStringLiteral("2"), "100"); });
+    // Sold at 87 %: 174, goods worth 50 each.
+    db().execute(QStringLiteral("UPDATE xsfx SET zk = 87, je = ?, lr = ?"),
+                 {units(174), units(74)});
+    db().execute(QStringLiteral("UPDATE xszwc SET zk = 87, je = ?, lr = ?"),
+                 {units(174), units(74)});
+    const qlonglong books = booksAtCost();
+
+    const QString first = returnNumber(QStringLiteral("1"));
+    returnLine(first, sale, QStringLiteral("P1"), 1);
+    commitReturn(first);
+    const QString sold = QStringLiteral("SELECT sl, je, dj, zk, lr FROM xsfx WHERE dh = ?");
+    const QVariantList afterFirst{1.0, units(87), units(87), 87.0, units(37)};
+    EXPECT_EQ(row(sold, {sale}), afterFirst);
+    // The last piece at the price and discount it was sold at.
+    const QString last = returnNumber(QStringLiteral("2"));
+    returnLineFrom(last, scalar(QStringLiteral("SELECT id FROM xsfx")).toLongLong(), 1,
+                   std::pair{Money::fromDouble(100), 87.0});
+    const qint64 id = commitReturn(last);
+    EXPECT_EQ(count(QStringLiteral("xsfx")), 0);
+    EXPECT_EQ(booksAtCost(), books);
+
+    removeReturnLines(id, last, QStringLiteral("P1"));
+    EXPECT_EQ(row(sold, {sale}), afterFirst);
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx")), (QVariantList{9.0, units(450)}));
+    EXPECT_EQ(booksAtCost(), books);
+}
+
+// A sale line from which goods were returned cannot be removed or replaced by the sale's
+// modify-save, nor the sale deleted; the return's undo then makes its row again at its
+// own origin and amount, beside goods of another supplier under the same code.
+TEST_F(SalesReturnStepsTest, ReturnedSaleLineStaysUntilTheReturnIsUndone)
+{
+    masters();
+    stockRow(QStringLiteral("PA"), QStringLiteral("配件"), QStringLiteral("一号库"), 1, 10);
+    stockRow(QStringLiteral("Q1"), QStringLiteral("配件"), QStringLiteral("一号库"), 5, 50);
+    const QString sale = number(QStringLiteral("1"));
+    commitSale(sale, [&] { addLine(QStringLiteral("PA"), QStringLiteral("1"), "150"); });
+    stockRow(QStringLiteral("PA"), QStringLiteral("配件"), QStringLiteral("一号库"), 2, 200, 100,
+             QStringLiteral("赛格"));
+    const QString dh = returnNumber(QStringLiteral("1"));
+    returnLine(dh, sale, QStringLiteral("PA"), 1);
+    const qint64 id = commitReturn(dh);
+    const qlonglong books = booksAtCost();
+
+    const QStringList before = snapshot();
+    inStoredSale(sale, [&] {
+        ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
+        EXPECT_EQ(lastText(), SalesLineReturnedText());
+    });
+    EXPECT_EQ(snapshot(), before);
+    // The modify-save that removes the line and adds another refuses, naming the code.
+    db().execute(QStringLiteral("UPDATE xszwc SET bj = 'ds'"));
+    db().execute(
+        QStringLiteral("INSERT INTO xszwc (dh, ch, gg, dw, sl, dj, zk, je, lb, pp, ys, pz, "
+                       "ghs, ydh, ykdrq, ydj, yzk, ysh, ybz, bz, bj, lr) SELECT dh, 'Q1', "
+                       "gg, dw, 1, dj, zk, dj, lb, pp, ys, pz, ghs, ydh, ykdrq, ?, 100, "
+                       "ysh, ybz, bz, 'dz', 0 FROM xszwc"),
+        {units(10)});
+    const QVariant saleId = scalar(QStringLiteral("SELECT id FROM xszwz"));
+    EXPECT_EQ(refusal([&] {
+                  SalesSteps steps;
+                  DocumentHeader h;
+                  h.values = {{QStringLiteral("sh"), QStringLiteral("张三")}};
+                  ModifySaveDocument(db(), Kind(DocKind::Sales), steps, saleId.toLongLong(), h);
+              }),
+              SalesLineReturnedText(QStringLiteral("PA")));
+    db().execute(QStringLiteral("DELETE FROM xszwc WHERE bj = 'dz'"));
+    db().execute(QStringLiteral("UPDATE xszwc SET bj = 'yz'"));
+    EXPECT_EQ(snapshot(), before);
+    DM1->AQxszz->reopenWith(QStringLiteral("SELECT * FROM xszwz"));
+    next([&] {
+        dialogs().answer(MsgResult::Yes);
+        ASSERT_TRUE(Operator::click(Fscxsz->BitBtn1));
+        EXPECT_EQ(lastText(),
+                  QStringLiteral("单据“%1”中串号/条码/编码“PA”的明细已有退货，不可删除该单据！")
+                      .arg(sale));
+        ASSERT_TRUE(Operator::click(Fscxsz->BitBtn2));
+    });
+    ShowModal(*Fscxsz);
+    EXPECT_EQ(snapshot(), before);
+
+    removeReturnLines(id, dh, QStringLiteral("PA"));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, lr, yghs, ck FROM xsfx WHERE ch = 'PA'")),
+              (QVariantList{1.0, units(150), units(140), "华强", "一号库"}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, ghs FROM kcfx WHERE ch = 'PA'")),
+              (QVariantList{2.0, units(200), "赛格"}));
+    EXPECT_EQ(booksAtCost(), books);
+}
+
+// Two history rows of one sale and code (as an older build's undo left them): a return
+// applies to the row it was picked from and its undo goes back to that row; an undo
+// whose sale line is gone is refused.
+TEST_F(SalesReturnStepsTest, ReturnAppliesToThePickedRow)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+    const QString sale = number(QStringLiteral("1"));
+    commitSale(sale, [&] { addLine(QStringLiteral("P1"), QStringLiteral("1"), "150"); });
+    const qlonglong first = scalar(QStringLiteral("SELECT id FROM xsfx")).toLongLong();
+    db().execute(
+        QStringLiteral("INSERT INTO xsfx (dh, ch, gg, dw, sl, dj, zk, je, ys, pz, pp, lb, "
+                       "bz, ck, kdrq, jsr, ghs, yghs, ydj, yzk, ydh, ykdrq, ybz, ysh, lr, "
+                       "tcbj) SELECT dh, ch, gg, dw, 3, dj, zk, ?, ys, pz, pp, lb, bz, ck, "
+                       "kdrq, jsr, ghs, '赛格', ?, 100, 'CGRK-B', ykdrq, ybz, ysh, ?, tcbj "
+                       "FROM xsfx WHERE id = ?"),
+        {units(450), units(100), units(150), first});
+    const qlonglong second = scalar(QStringLiteral("SELECT max(id) FROM xsfx")).toLongLong();
+    const QString sold = QStringLiteral("SELECT sl, je, lr FROM xsfx WHERE id = ?");
+    const QVariantList firstRow = row(sold, {first});
+    const qlonglong books = booksAtCost();
+
+    const QString dh = returnNumber(QStringLiteral("1"));
+    returnLineFrom(dh, second, 1);
+    const qint64 id = commitReturn(dh);
+    EXPECT_EQ(row(sold, {first}), firstRow);
+    EXPECT_EQ(row(sold, {second}), (QVariantList{2.0, units(300), units(100)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ghs = '赛格'")),
+              (QVariantList{1.0, units(100)}));
+    EXPECT_EQ(booksAtCost(), books);
+    removeReturnLines(id, dh, QStringLiteral("P1"));
+    EXPECT_EQ(row(sold, {first}), firstRow);
+    EXPECT_EQ(row(sold, {second}), (QVariantList{3.0, units(450), units(150)}));
+    EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ghs = '赛格'")), 0);
+    EXPECT_EQ(booksAtCost(), books);
+
+    // The first row returned whole: its undo would make a second row of the sale and
+    // code beside the other; and with that one gone too, the sale line is gone.
+    const QString whole = returnNumber(QStringLiteral("2"));
+    returnLineFrom(whole, first, 1);
+    const qint64 wholeId = commitReturn(whole);
+    const auto undoRefused = [&] {
+        const QStringList before = snapshot();
+        EXPECT_EQ(refusal([&] { removeReturnLines(wholeId, whole, QStringLiteral("P1")); }),
+                  SaleLineGoneText(QStringLiteral("P1")));
+        db().execute(QStringLiteral("UPDATE xstkc SET bj = 'yz'"));
+        EXPECT_EQ(snapshot(), before);
+    };
+    undoRefused();
+    db().execute(QStringLiteral("DELETE FROM xsfx"));
+    db().execute(QStringLiteral("DELETE FROM xszwc"));
+    undoRefused();
+}
+
+// A return with an exchange line walked through commit, a modify-save that moves it to
+// another warehouse (its goods and the exchange item's sale move, the line keeps the
+// stock-in data of the row the item now comes from), a modify-save that removes it, and
+// the delete: every statement runs on the engine the program links.
+TEST_F(SalesReturnStepsTest, ExchangeReturnMovedRemovedAndDeleted)
+{
+    masters();
+    stockRow(QStringLiteral("P1"), QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+    const QString sale = number(QStringLiteral("1"));
+    commitSale(sale, [&] { addLine(QStringLiteral("P1"), QStringLiteral("3"), "15"); });
+    const qlonglong out =
+        stockRow(QStringLiteral("E1"), QStringLiteral("配件"), QStringLiteral("一号库"), 5, 250);
+    stockRow(QStringLiteral("E1"), QStringLiteral("配件"), QStringLiteral("二号库"), 5, 300);
+    const qlonglong books = booksAtCost();
+
+    const QString dh = returnNumber(QStringLiteral("1"));
+    returnLine(dh, sale, QStringLiteral("P1"), 2, out, 1, 80);
+    const qint64 id = commitReturn(dh);
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'E1' AND ck = '一号库'")),
+              (QVariantList{4.0, units(200)}));
+    EXPECT_EQ(booksAtCost(), books);
+
+    modifySave(id, header(dh, QStringLiteral("二号库")));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'E1' AND ck = '一号库'")),
+              (QVariantList{5.0, units(250)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'E1' AND ck = '二号库'")),
+              (QVariantList{4.0, units(240)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'P1' AND ck = '二号库'")),
+              (QVariantList{2.0, units(20)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT ck, ydj, lr FROM xsfx WHERE ch = 'E1'")),
+              (QVariantList{"二号库", units(60), units(20)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT ykcdj, ck FROM xstkc, xtfx USING (dh)")),
+              (QVariantList{units(60), "二号库"}));
+    EXPECT_EQ(booksAtCost(), books);
+
+    removeReturnLines(id, dh, QStringLiteral("P1"));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = 'E1' AND ck = '二号库'")),
+              (QVariantList{5.0, units(300)}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM xsfx WHERE ch = 'P1'")),
+              (QVariantList{3.0, units(45)}));
+    EXPECT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("ch = 'E1'")), 0);
+    EXPECT_EQ(booksAtCost(), books);
+
+    DocumentDelete(kind()).deleteDocument(db(), id);
+    EXPECT_EQ(count(QStringLiteral("xstkz")), 0);
+    EXPECT_EQ(booksAtCost(), books);
 }
