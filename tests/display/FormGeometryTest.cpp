@@ -480,7 +480,7 @@ TEST_F(FormGeometry, EveryFormWithModesKeepsEachModesSizeThroughSwitches)
     Fmain->show();
     ASSERT_TRUE(managed ? server.settle(*Fmain) : SettleOnScreen(*Fmain));
     QStringList faults;
-    int walked = 0;
+    QStringList walked;
     for (const auto& [formClass, form] : everyForm()) {
         dialogs().queueModal([&](Form& shown) {
             QList<RadioGroup*> groups;
@@ -492,7 +492,7 @@ TEST_F(FormGeometry, EveryFormWithModesKeepsEachModesSizeThroughSwitches)
             if (!shown.isVisible() || groups.isEmpty()) {
                 return int(mrCancel);
             }
-            ++walked;
+            walked << formClass;
             const QList<RadioGroup*> all = shown.findChildren<RadioGroup*>();
             std::map<QString, QSize> first;
             QString steps;
@@ -551,7 +551,10 @@ TEST_F(FormGeometry, EveryFormWithModesKeepsEachModesSizeThroughSwitches)
     dialogs().clearScripts();
     dialogs().clearMessages();
     dialogs().clearProblems();
-    EXPECT_GE(walked, 3) << "the payroll forms have modes";
+    for (const char* withModes : {"TFygjk1", "TFgsfk1", "TFyghk1", "TFxsmx1", "TFjtmx1"}) {
+        EXPECT_TRUE(walked.contains(QLatin1String(withModes)))
+            << withModes << " not walked; walked: " << walked.join(u' ').toStdString();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " sizes amiss:\n"
                                   << faults.join(u'\n').toStdString();
 }
