@@ -200,7 +200,6 @@ void TAccountDetailList::showTotal()
 
 void TAccountDetailList::FormShow()
 {
-    CentreOnMainWindow(*this);
     const DocumentKind& kind = m_setup.kind();
     Edit1->clear();
     DateTimePicker1->setDate(QDate::currentDate());

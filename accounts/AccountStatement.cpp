@@ -130,7 +130,6 @@ void TAccountStatement::showTotals()
 
 void TAccountStatement::FormShow()
 {
-    CentreOnMainWindow(*this);
     const DocumentKind& kind = m_setup.kind();
     DateTimePicker1->setDate(QDate::currentDate());
     DateTimePicker2->setDate(QDate::currentDate());

@@ -47,7 +47,6 @@ TOverviewQuery::TOverviewQuery(PartnerKind kind, const QString& name, const QStr
 
 void TOverviewQuery::FormShow()
 {
-    CentreOnMainWindow(*this);
     Edit1->clear();
     Edit2->clear();
     Edit1->setFocus();

@@ -100,7 +100,6 @@ CurrentPartner TPartnerOverview::currentPartner(const OverviewGroup& group) cons
 
 void TPartnerOverview::FormShow()
 {
-    CentreOnMainWindow(*this);
     ApplyOperationRights(*this, QString::fromLatin1(metaObject()->className()));
     try {
         partners().reopenWith(PartnerListSql(m_setup.partner));

@@ -101,7 +101,6 @@ TFgsfk1::TFgsfk1(QWidget* parent) : Form(parent)
 
 void TFgsfk1::FormShow()
 {
-    CentreOnMainWindow(*this);
     RadioGroup1->setItemIndex(0);
     GroupBox1->show();
     GroupBox2->hide();

@@ -96,7 +96,6 @@ TFyghk1::TFyghk1(QWidget* parent) : Form(parent)
 
 void TFyghk1::FormShow()
 {
-    CentreOnMainWindow(*this);
     RadioGroup1->setItemIndex(0);
     GroupBox1->show();
     GroupBox2->hide();

@@ -128,7 +128,6 @@ TFygjk1::TFygjk1(QWidget* parent) : Form(parent)
 
 void TFygjk1::FormShow()
 {
-    CentreOnMainWindow(*this);
     DateTimePicker1->setDate(QDate::currentDate());
     DateTimePicker2->setDate(QDate::currentDate());
     for (CheckBox* box : {CheckBox1, CheckBox2, CheckBox3}) {

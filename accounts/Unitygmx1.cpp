@@ -81,7 +81,6 @@ TFygmx1::TFygmx1(QWidget* parent) : Form(parent)
 
 void TFygmx1::FormShow()
 {
-    CentreOnMainWindow(*this);
     Dataset& staff = *DM1->ATygsz1;
     staff.setFiltered(false);
     try {

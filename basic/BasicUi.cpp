@@ -1,15 +1,11 @@
 #include "basic/BasicUi.h"
 
-#include "core/Unitqoru.h"
-
 #include "data/DataError.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
 #include "forms/DataControls.h"
 
 #include <QtGui/QFont>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
@@ -29,21 +25,6 @@ void ClearFilterAndOpen(Dataset& dataset)
         dataset.reopen();
     } else {
         dataset.open();
-    }
-}
-
-void CentreOnMainWindow(QWidget& form)
-{
-    QRect area;
-    if (Fmain && Fmain->isVisible()) {
-        area = Fmain->frameGeometry();
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        area = screen->availableGeometry();
-    }
-    if (area.isValid()) {
-        QRect frame = form.frameGeometry();
-        frame.moveCenter(area.center());
-        form.move(frame.topLeft());
     }
 }
 

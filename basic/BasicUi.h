@@ -24,9 +24,6 @@ void DeleteCurrentRow(Dataset& dataset, const QString& emptyText, const QString&
 // with an empty filter every row shows.
 void ClearFilterAndOpen(Dataset& dataset);
 
-// Places a form in the middle of the main window (the screen when there is none).
-void CentreOnMainWindow(QWidget& form);
-
 // A navigator with the four moving buttons.
 void ShowMovingButtons(DBNavigator& navigator);
 

@@ -143,7 +143,6 @@ Dataset& TPartnerList::partners() const
 
 void TPartnerList::FormShow()
 {
-    CentreOnMainWindow(*this);
     ApplyOperationRights(*this, m_text.rightsClass);
     partners().reopenWith(PartnerListSql(m_text.kind));
 }
@@ -533,7 +532,6 @@ void TPartnerQuery::clearEdits()
 
 void TPartnerQuery::FormShow()
 {
-    CentreOnMainWindow(*this);
     clearEdits();
     Edits[0]->setFocus();
 }
@@ -591,7 +589,6 @@ TPartnerDelete::TPartnerDelete(const PartnerText& text, const QString& objectNam
 
 void TPartnerDelete::FormShow()
 {
-    CentreOnMainWindow(*this);
     RadioGroup1->setItemIndex(0);
     CheckBox1->setChecked(false);
 }

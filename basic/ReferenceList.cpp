@@ -106,7 +106,6 @@ Edit* TReferenceList::entryEdit(std::size_t index) const
 
 void TReferenceList::FormShow()
 {
-    CentreOnMainWindow(*this);
     if (!m_text.formClass.isEmpty()) {
         ApplyOperationRights(*this, m_text.formClass);
     }

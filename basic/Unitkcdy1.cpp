@@ -40,7 +40,6 @@ TFkcdy1::TFkcdy1(QWidget* parent) : Form(parent)
 
 void TFkcdy1::FormShow()
 {
-    CentreOnMainWindow(*this);
     RadioGroup1->setItemIndex(0);
 }
 

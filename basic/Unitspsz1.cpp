@@ -213,7 +213,6 @@ void TFspsz1::setMode(bool adding)
 
 void TFspsz1::FormShow()
 {
-    CentreOnMainWindow(*this);
     ApplyOperationRights(*this, QStringLiteral("TFspsz1"));
     DM1->AQspsz1->reopenWith(OrderedProducts);
     BitBtn6Click();

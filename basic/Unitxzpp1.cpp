@@ -55,7 +55,6 @@ TFxzpp1::TFxzpp1(QWidget* parent) : Form(parent)
 
 void TFxzpp1::FormShow()
 {
-    CentreOnMainWindow(*this);
 }
 
 void TFxzpp1::BitBtn1Click()

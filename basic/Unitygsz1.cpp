@@ -153,7 +153,6 @@ void TFygsz1::setMode(bool adding)
 
 void TFygsz1::FormShow()
 {
-    CentreOnMainWindow(*this);
     ApplyOperationRights(*this, QStringLiteral("TFygsz1"));
     ClearFilterAndOpen(*DM1->ATygsz1);
     BitBtn6Click();

@@ -7,11 +7,9 @@
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
 
-#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
-#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 
 TFdl1* Fdl1 = nullptr;
@@ -103,9 +101,7 @@ TFdl1::TFdl1(QWidget* parent) : Form(parent)
     }
 
     setTabOrder(DBLookupComboBox1, Edit1);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    setPlacement(Placement::CentredOnScreen);
 
     connect(SpeedButton1, &QAbstractButton::clicked, this, &TFdl1::SpeedButton1Click);
     connect(SpeedButton2, &QAbstractButton::clicked, this, &TFdl1::SpeedButton2Click);

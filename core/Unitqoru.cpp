@@ -170,6 +170,8 @@ TFmain::TFmain(QWidget* parent) : Form(parent)
 {
     setObjectName(QStringLiteral("Fmain"));
     setWindowTitle(ProductName());
+    // The program's other forms stand centred on this one; it stands centred on the screen.
+    setMainForm(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(608, 503);

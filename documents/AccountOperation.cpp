@@ -303,7 +303,6 @@ Dataset& TAccountOperation::headers() const
 
 void TAccountOperation::FormShow()
 {
-    CentreOnMainWindow(*this);
     Edit1->setText(QStringLiteral("0.00"));
     DateTimePicker1->setDate(QDate::currentDate());
 }

@@ -548,7 +548,6 @@ void TAnalysisForm::resetCriteria()
 
 void TAnalysisForm::FormShow()
 {
-    CentreOnMainWindow(*this);
     ApplyOperationRights(*this, m_setup.formClass);
     resetCriteria();
     if (m_setup.opening == OpeningRange::None) {
@@ -705,7 +704,6 @@ SummaryRequest TSummaryForm::Request() const
 
 void TSummaryForm::FormShow()
 {
-    CentreOnMainWindow(*this);
     ApplyOperationRights(*this, m_setup.formClass);
     if (m_roles.model) {
         m_roles.model->clear();
@@ -902,7 +900,6 @@ std::array<QLabel*, 6> TCategoryStatisticsForm::amounts() const
 
 void TCategoryStatisticsForm::FormShow()
 {
-    CentreOnMainWindow(*this);
     BitBtn3Click();
 }
 

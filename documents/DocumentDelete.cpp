@@ -232,7 +232,6 @@ void TDocumentDeleteForm::bindRoles(const DocumentDeleteRoles& roles)
 
 void TDocumentDeleteForm::FormShow()
 {
-    CentreOnMainWindow(*this);
     m_roles.choice->setItemIndex(0);
     if (m_roles.owingBox) {
         m_roles.owingBox->setChecked(false);

@@ -281,7 +281,6 @@ void TDocumentList::SelectCommittedLines()
 
 void TDocumentList::FormShow()
 {
-    CentreOnMainWindow(*this);
     const DocumentKind& kind = m_setup.kind();
     ApplyOperationRights(*this, kind.listForm.toString());
     try {

@@ -61,15 +61,15 @@ void LayOutGoodsPicker(Form& picker, QGroupBox* search, const GoodsPickerRoles& 
 namespace
 {
 
-// Room for a model name whole: twelve characters of the edit's font, with the frame and
-// free pixels the edit keeps round its text.
+// Room for a model name whole: twelve capitals and digits as models are written, in the
+// edit's font, with the frame and free pixels the edit keeps round its text.
 void HoldModelName(Edit& edit)
 {
-    constexpr int nameLength = 12;
+    static const QString sampleModel = QStringLiteral("XC9000ProMax");
     constexpr int innerMargin = 2;
     const QFontMetrics metrics = edit.fontMetrics();
     const QMargins margins = edit.textMargins();
-    const QSize text(metrics.averageCharWidth() * nameLength + 2 * innerMargin + margins.left() +
+    const QSize text(metrics.horizontalAdvance(sampleModel) + 2 * innerMargin + margins.left() +
                          margins.right() + 1,
                      metrics.height());
     QStyleOptionFrame option;

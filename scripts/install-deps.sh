@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
-  xvfb poppler-utils
+  xvfb poppler-utils libxcb1-dev
   openbox
 )
 

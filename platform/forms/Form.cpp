@@ -12,6 +12,7 @@
 #include <QtWidgets/QLayout>
 
 #include <algorithm>
+#include <map>
 
 Form::Form(QWidget* parent) : QDialog(parent)
 {
@@ -20,6 +21,27 @@ Form::Form(QWidget* parent) : QDialog(parent)
 }
 
 Form::~Form() = default;
+
+namespace
+{
+
+QPointer<Form>& MainForm()
+{
+    static QPointer<Form> form;
+    return form;
+}
+
+} // namespace
+
+void Form::setMainForm(Form* form)
+{
+    MainForm() = form;
+}
+
+Form* Form::mainForm()
+{
+    return MainForm();
+}
 
 void Form::setModalResult(int result)
 {
@@ -86,13 +108,28 @@ bool Form::FormKeyDown(QKeyEvent*)
 bool Form::event(QEvent* event)
 {
     const bool used = QDialog::event(event);
-    // The layout has taken in the controls a mode switch shows or hides: the form fits them.
-    if (event->type() == QEvent::LayoutRequest && m_showing && isVisible()) {
-        fitToShownControls(false);
-        // Once framed, pos() is the frame's; before, the showing has placed the client.
-        const QWindow* handle = windowHandle();
-        if (handle && !handle->frameMargins().isNull()) {
-            keepFrameOnScreen();
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        !event->spontaneous()) {
+        m_requested = geometry(); // the program's own, not the window system's report
+    }
+    if (m_showing && isVisible()) {
+        switch (event->type()) {
+        case QEvent::LayoutRequest:
+            // The layout has taken in the controls a mode switch shows or hides: the form
+            // fits them. Not yet framed, it has not been seen: it is placed anew.
+            fitToShownControls(false);
+            if (m_frameChecked) {
+                keepFrameOnScreen();
+            } else {
+                placeOnScreen();
+            }
+            break;
+        case QEvent::Move:
+            // The manager reports where it put the window it has framed.
+            placeInKnownFrame();
+            break;
+        default:
+            break;
         }
     }
     return used;
@@ -107,9 +144,9 @@ void Form::showEvent(QShowEvent* event)
     }
     runShowHook();
     fitToShownControls(true);
-    QDialog::showEvent(event); // centres a form that nothing placed
-    keepFrameOnScreen();
+    QDialog::showEvent(event);
     m_frameChecked = false;
+    placeOnScreen();
     if (QWindow* handle = windowHandle()) {
         handle->removeEventFilter(this);
         handle->installEventFilter(this);
@@ -122,100 +159,170 @@ void Form::fitToShownControls(bool remeasure)
     if (!shape || m_clientSize.isEmpty() || (windowState() & Qt::WindowMaximized)) {
         return;
     }
+    // A form of no fixed size sizes itself to the controls shown. Its layout would grow the
+    // window on its own as soon as a mode switch shows one group before it hides the other,
+    // and leave it at the size of both.
+    const bool sized = maximumSize() == QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (sized && shape->sizeConstraint() != QLayout::SetNoConstraint) {
+        shape->setSizeConstraint(QLayout::SetNoConstraint);
+    }
     if (remeasure) {
-        // The layout grew the window for every control before FormShow hid some of them.
+        // FormShow has shown and hidden controls of its modes.
         shape->invalidate();
         shape->activate();
     }
-    const QSize least =
-        m_clientSize.expandedTo(shape->totalMinimumSize()).expandedTo(minimumSize());
+    const QSize needed = shape->totalMinimumSize();
+    if (sized) {
+        setMinimumSize(needed);
+    }
+    const QSize least = m_clientSize.expandedTo(needed).expandedTo(minimumSize());
     const QSize before = size();
     if (!remeasure && !m_fitted.isEmpty()) {
         // Larger than the controls needed, before the change and after: the operator sized it.
         const QSize bound = m_fitted.expandedTo(least);
         if (before.width() > bound.width() || before.height() > bound.height()) {
+            // It keeps that size, but not below what the controls shown now need.
+            if (before.expandedTo(least) != before) {
+                resize(before.expandedTo(least));
+            }
             return;
         }
     }
     m_fitted = least;
-    const QSize fitted = before.boundedTo(least);
-    if (fitted == before) {
-        return;
-    }
-    resize(fitted);
-    if (remeasure && testAttribute(Qt::WA_Moved)) {
-        // Placed by FormShow (centred): it keeps its centre.
-        move(pos() + QPoint((before.width() - fitted.width()) / 2,
-                            (before.height() - fitted.height()) / 2));
+    if (before != least) {
+        resize(least);
     }
 }
 
 namespace
 {
 
-// The frame the manager last gave a window of the program that is neither maximized nor
-// frameless.
-QMargins& LastFrameSeen()
+// The frames the manager last gave the program's windows that are neither maximized nor
+// frameless, one for each kind of window (a tool window may get a slimmer one).
+std::map<int, QMargins>& FramesSeen()
 {
-    static QMargins seen;
+    static std::map<int, QMargins> seen;
     return seen;
+}
+
+// The frame the window manager has drawn round `window` once it shows it; null before. While
+// the manager takes a window in, its frame reads from a window half rebuilt: a frame with a
+// side less than nothing is none yet.
+QMargins KnownFrame(const QWindow* window)
+{
+    if (!window || !window->isExposed()) {
+        return {};
+    }
+    const QMargins frame = window->frameMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) {
+        return {};
+    }
+    return frame;
 }
 
 bool FramedPlainly(const QWindow* window)
 {
     return !(window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-           !(window->flags() & Qt::FramelessWindowHint) && !window->frameMargins().isNull();
+           !(window->flags() & Qt::FramelessWindowHint) && !KnownFrame(window).isNull();
 }
 
-// The frame the window manager gives `window`: its own once it is framed; before that
-// another window's, since the manager frames the program's windows alike (a maximized one
-// has lost its borders); before any window is framed, the style's title bar.
+// The frame the window manager gives `widget`'s window: its own once it shows framed; before
+// that the one it gave a window of the same kind, since the manager frames the program's
+// windows alike (a maximized one has lost its borders); then any other window's; before any
+// window is framed, the style's title bar.
 QMargins FrameOf(const QWindow* window, const QWidget& widget)
 {
-    if (window && !window->frameMargins().isNull()) {
+    const int kind = int(widget.windowType());
+    const QMargins own = KnownFrame(window);
+    if (!own.isNull()) {
         if (FramedPlainly(window)) {
-            LastFrameSeen() = window->frameMargins();
+            FramesSeen()[kind] = own;
         }
-        return window->frameMargins();
+        return own;
     }
     for (const QWindow* other : QGuiApplication::topLevelWindows()) {
         if (other != window && other->isVisible() && FramedPlainly(other)) {
-            LastFrameSeen() = other->frameMargins();
-            return other->frameMargins();
+            const int otherKind = int(other->type());
+            FramesSeen()[otherKind] = KnownFrame(other);
+            if (otherKind == kind) {
+                return FramesSeen()[otherKind];
+            }
         }
     }
-    if (!LastFrameSeen().isNull()) {
-        return LastFrameSeen();
+    const auto same = FramesSeen().find(kind);
+    if (same != FramesSeen().end()) {
+        return same->second;
+    }
+    if (!FramesSeen().empty()) {
+        return FramesSeen().begin()->second;
     }
     const int border = widget.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-    return QMargins(border, widget.style()->pixelMetric(QStyle::PM_TitleBarHeight) + border,
-                    border, border);
+    return QMargins(border, widget.style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border,
+                    border);
+}
+
+// Where the frame of `whole` stands: its top left corner, within the screen's available
+// `area` as far as it fits.
+QPoint WithinArea(QPoint at, QSize whole, const QRect& area)
+{
+    return QPoint(
+        std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - whole.width())),
+        std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height())));
+}
+
+bool Placed(const QWidget& form)
+{
+    return !(form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && form.screen();
 }
 
 } // namespace
 
-void Form::keepFrameOnScreen()
+void Form::placeOnScreen()
 {
-    const QScreen* shownOn = screen();
-    if (!shownOn || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
-        (windowFlags() & Qt::FramelessWindowHint)) {
+    if (!Placed(*this)) {
         return;
     }
-    // pos() is where the frame's top left is meant to stand, whether or not the manager has
-    // framed the window yet; but a move() before it has would place the client there and the
-    // title bar above it. So the client is placed itself, inside the frame it will get, and
-    // the form stands at the same place on every showing.
-    const QMargins frame = FrameOf(windowHandle(), *this);
-    const QRect area = shownOn->availableGeometry();
+    // A move() before the manager has framed the window would place the client there and
+    // the title bar above it. So the client is placed itself, inside the frame it will get.
+    const QMargins frame =
+        (windowFlags() & Qt::FramelessWindowHint) ? QMargins() : FrameOf(windowHandle(), *this);
     const QSize whole = size().grownBy(frame);
-    const QPoint at = pos();
-    const QPoint inside(
-        std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - whole.width())),
-        std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height())));
-    const QRect client(inside + QPoint(frame.left(), frame.top()), size());
+    const Form* anchor = mainForm();
+    const bool onAnchor = m_placement == Placement::CentredOnMainForm && anchor && anchor != this &&
+                          anchor->isVisible() && !anchor->isMinimized();
+    const QRect area = (onAnchor ? anchor->screen() : screen())->availableGeometry();
+    const QRect around =
+        onAnchor ? anchor->geometry().marginsAdded(FrameOf(anchor->windowHandle(), *anchor)) : area;
+    const QPoint centred(around.x() + (around.width() - whole.width()) / 2,
+                         around.y() + (around.height() - whole.height()) / 2);
+    const QRect client(WithinArea(centred, whole, area) + QPoint(frame.left(), frame.top()),
+                       size());
     if (client != geometry()) {
         setGeometry(client);
     }
+}
+
+void Form::keepFrameOnScreen()
+{
+    if (!Placed(*this) || (windowFlags() & Qt::FramelessWindowHint)) {
+        return;
+    }
+    const QRect whole = geometry().marginsAdded(FrameOf(windowHandle(), *this));
+    const QPoint inside = WithinArea(whole.topLeft(), whole.size(), screen()->availableGeometry());
+    if (inside != whole.topLeft()) {
+        setGeometry(geometry().translated(inside - whole.topLeft()));
+    }
+}
+
+void Form::placeInKnownFrame()
+{
+    const QWindow* handle = windowHandle();
+    if (m_frameChecked || !m_showing || !handle || !handle->isExposed() ||
+        (!(windowFlags() & Qt::FramelessWindowHint) && KnownFrame(handle).isNull())) {
+        return;
+    }
+    m_frameChecked = true;
+    placeOnScreen();
 }
 
 void Form::hideEvent(QHideEvent* event)
@@ -256,11 +363,9 @@ void Form::keyPressEvent(QKeyEvent* event)
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     // On the screen at last, framed: the frame is known, not guessed, and the form stands
-    // on the screen in it.
-    if (event->type() == QEvent::Expose && watched == windowHandle() && m_showing &&
-        !m_frameChecked && !windowHandle()->frameMargins().isNull()) {
-        m_frameChecked = true;
-        keepFrameOnScreen();
+    // in it where its placement says.
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        placeInKnownFrame();
     }
     if (m_keyPreview && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);

@@ -34,6 +34,19 @@ public:
     // The client area the form's description gives (empty: none given).
     QSize clientSizeAsked() const { return m_clientSize; }
 
+    // Where the form stands each time it shows, its frame included and inside the screen's
+    // available area: centred on the program's main form (on the screen while that is not
+    // showing), or centred on the screen. The main form itself stands centred on the screen.
+    enum class Placement { CentredOnMainForm, CentredOnScreen };
+    void setPlacement(Placement placement) { m_placement = placement; }
+    Placement placement() const { return m_placement; }
+    // The program's main window, which the other forms stand centred on.
+    static void setMainForm(Form* form);
+    static Form* mainForm();
+    // The client area the program last gave the window. The window system shows it once it
+    // has caught up; until then it may still report places and sizes the form had before.
+    QRect requestedGeometry() const { return m_requested; }
+
     // Hooks run by the dialog hosts (and by the form's own show and close events).
     // runShowHook runs FormShow once per showing (a second call while the form
     // shows does nothing).
@@ -69,15 +82,22 @@ protected:
     void done(int result) override;
 
 private:
-    // On showing: what FormShow hid gives its room back, down to the client size asked
-    // for (or the least the controls shown need), and the frame stands on the screen.
+    // On showing and on each change of the controls shown (a mode switch): the form takes
+    // the client size asked for, or the least the controls shown need where that is more.
     void fitToShownControls(bool remeasure);
+    // Stands where the placement says, in the frame the window manager gives (or will give).
+    void placeOnScreen();
+    // Keeps the place and moves the frame only as far as it takes to stand on the screen.
     void keepFrameOnScreen();
+    // Once the window manager has framed the showing: placed again in the frame it gave.
+    void placeInKnownFrame();
 
     int m_modalResult = mrNone;
     QSize m_clientSize;
+    Placement m_placement = Placement::CentredOnMainForm;
     bool m_frameChecked = false; // placed again in the frame the manager gave this showing
     QSize m_fitted; // what the controls of the mode shown needed when the form last fitted
+    QRect m_requested;
     bool m_closing = false;
     bool m_showing = false;
     bool m_escCloses = false;

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -44,6 +45,8 @@ namespace geometry
 
 // The longest code the shop keeps: a handset's serial number.
 const QString LongestCode = QStringLiteral("860001000000012");
+// A model name of twelve characters, capitals and digits as models have them.
+const QString SampleModel = QStringLiteral("XC9000ProMax");
 
 bool insideItemView(const QWidget& control)
 {
@@ -203,10 +206,10 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
                                 .arg(needed);
         }
     }
-    // A search or filter edit holds what its field takes: a model name, twelve characters.
+    // A search or filter edit holds what its field takes: a model name of twelve characters.
     const QList<QLineEdit*> codes = codeEdits(form);
     for (QLineEdit* edit : captionedEdits(form, namesSearch)) {
-        const int needed = 12 * edit->fontMetrics().averageCharWidth();
+        const int needed = edit->fontMetrics().horizontalAdvance(SampleModel);
         const int room = textRoom(*edit);
         if (!codes.contains(edit) && room < needed) {
             faults.searches << QStringLiteral("%1: %2 is %3 px wide, its text %4 of %5 px")
@@ -319,6 +322,47 @@ void checkModes(const QString& formClass, Form& form, Faults& faults)
     }
 }
 
+// The frame of `size` centred on `around` and kept inside the screen's available `area`.
+QRect centredFrame(QSize size, const QRect& around, const QRect& area)
+{
+    const int x = around.x() + (around.width() - size.width()) / 2;
+    const int y = around.y() + (around.height() - size.height()) / 2;
+    return QRect(
+        QPoint(std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width())),
+               std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height()))),
+        size);
+}
+
+QString describe(const QRect& rect)
+{
+    return QStringLiteral("%1 × %2 at (%3, %4)")
+        .arg(rect.width())
+        .arg(rect.height())
+        .arg(rect.x())
+        .arg(rect.y());
+}
+
+// Every form of the creation table that can be shown, in the order of the table.
+QList<QPair<QString, Form*>> everyForm()
+{
+    QList<QPair<QString, Form*>> forms;
+    for (const CreationRow& row : CreationTable()) {
+        for (const QString& formClass : row.classes) {
+            auto* form = qobject_cast<Form*>(FindForm(formClass));
+            if (form && form != Fmain) {
+                forms.append({formClass, form});
+            }
+        }
+    }
+    return forms;
+}
+
+// The forms the login shows before there is a main window to stand on: on the screen.
+bool centredOnScreen(const QString& formClass)
+{
+    return formClass == QStringLiteral("TFdl1");
+}
+
 } // namespace geometry
 } // namespace
 
@@ -361,6 +405,158 @@ TEST_F(FormGeometry, EveryFormInEachModeShowsWholeCodesAFrameOnTheScreenAndThree
                                          << faults.frames.join(u'\n').toStdString();
     EXPECT_TRUE(faults.rows.isEmpty()) << faults.rows.size() << " grids too low:\n"
                                        << faults.rows.join(u'\n').toStdString();
+}
+
+// Each opening of a form, the first included, stands where the window manager shows it
+// centred on the main window (inside the screen), and the main window centred on the screen;
+// a form follows the main window when the operator has moved it.
+TEST_F(FormGeometry, EveryFormOpensCentredOnTheMainWindowEachTime)
+{
+    using namespace geometry;
+    if (!UnderWindowManager()) {
+        GTEST_SKIP() << "places are the window manager's: run under the test command";
+    }
+    const ServerView server;
+    ASSERT_TRUE(server.ok());
+    scriptAdministratorLogin();
+    Fmain->show();
+    ASSERT_TRUE(server.settle(*Fmain));
+    const QRect area = Fmain->screen()->availableGeometry();
+    QStringList faults;
+    const auto standsAt = [&](const QString& what, const QRect& frame, const QRect& around) {
+        const QRect meant = centredFrame(frame.size(), around, area);
+        if (std::abs(frame.x() - meant.x()) > 1 || std::abs(frame.y() - meant.y()) > 1) {
+            faults << QStringLiteral("%1: frame %2, centred %3")
+                          .arg(what, describe(frame), describe(meant));
+        }
+    };
+    standsAt(QStringLiteral("TFmain"), server.framed(*Fmain), area);
+    const auto openAll = [&](int openings, const QString& pass) {
+        const QRect main = server.framed(*Fmain);
+        for (const auto& [formClass, form] : everyForm()) {
+            for (int opening = 1; opening <= openings; ++opening) {
+                const QString what =
+                    QStringLiteral("%1 %2opening %3").arg(formClass, pass).arg(opening);
+                dialogs().queueModal([&](Form& shown) {
+                    if (!shown.isVisible()) {
+                        return int(mrCancel); // it closed itself on showing
+                    }
+                    if (!server.settle(shown)) {
+                        faults << QStringLiteral("%1: not placed within %2 s")
+                                      .arg(what)
+                                      .arg(WindowSystemBound / 1000);
+                    } else {
+                        standsAt(what, server.framed(shown),
+                                 centredOnScreen(formClass) ? area : main);
+                    }
+                    return int(mrCancel);
+                });
+                ShowModal(*form);
+            }
+        }
+    };
+    openAll(2, QString());
+    // The operator moves the main window towards the top left corner.
+    Fmain->move(area.topLeft() + QPoint(area.width() / 10, area.height() / 20));
+    ASSERT_TRUE(server.settle(*Fmain));
+    openAll(1, QStringLiteral("(main window moved) "));
+    Fmain->hide();
+    dialogs().clearScripts();
+    dialogs().clearMessages();
+    dialogs().clearProblems();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " openings out of place:\n"
+                                  << faults.join(u'\n').toStdString();
+}
+
+// A form with modes (a radio group of ways to work) has, after any walk through its modes,
+// the size it had when it first showed each of them, and its frame stays on the screen.
+TEST_F(FormGeometry, EveryFormWithModesKeepsEachModesSizeThroughSwitches)
+{
+    using namespace geometry;
+    const ServerView server;
+    const bool managed = UnderWindowManager();
+    ASSERT_TRUE(!managed || server.ok());
+    scriptAdministratorLogin();
+    Fmain->show();
+    ASSERT_TRUE(managed ? server.settle(*Fmain) : SettleOnScreen(*Fmain));
+    QStringList faults;
+    QStringList walked;
+    for (const auto& [formClass, form] : everyForm()) {
+        dialogs().queueModal([&](Form& shown) {
+            QList<RadioGroup*> groups;
+            for (RadioGroup* group : shown.findChildren<RadioGroup*>()) {
+                if (group->isVisible() && group->isEnabled() && group->count() > 1) {
+                    groups << group;
+                }
+            }
+            if (!shown.isVisible() || groups.isEmpty()) {
+                return int(mrCancel);
+            }
+            walked << formClass;
+            const QList<RadioGroup*> all = shown.findChildren<RadioGroup*>();
+            std::map<QString, QSize> first;
+            QString steps;
+            const auto measure = [&] {
+                QString mode;
+                for (RadioGroup* group : all) {
+                    const int item = group->itemIndex();
+                    mode += (item < 0 ? QStringLiteral("-") : group->button(item)->text()) + u'/';
+                }
+                mode.chop(1);
+                steps += (steps.isEmpty() ? QString() : QStringLiteral(" → ")) + mode;
+                if (!(managed ? server.settle(shown) : SettleOnScreen(shown))) {
+                    faults << QStringLiteral("%1 (%2): not settled within %3 s")
+                                  .arg(formClass, steps)
+                                  .arg(WindowSystemBound / 1000);
+                    return;
+                }
+                const QRect frame = managed ? server.framed(shown) : shown.frameGeometry();
+                const QSize size = managed ? server.client(shown).size() : shown.size();
+                const QRect area = shown.screen()->availableGeometry();
+                if (!area.contains(frame)) {
+                    faults << QStringLiteral("%1 (%2): frame %3 beyond the screen's %4")
+                                  .arg(formClass, steps, describe(frame), describe(area));
+                }
+                const auto [known, fresh] = first.emplace(mode, size);
+                if (!fresh && (std::abs(size.width() - known->second.width()) > 2 ||
+                               std::abs(size.height() - known->second.height()) > 2)) {
+                    faults << QStringLiteral("%1 (%2): %3 × %4, first %5 × %6")
+                                  .arg(formClass, steps)
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(known->second.width())
+                                  .arg(known->second.height());
+                }
+            };
+            measure();
+            // Single → batch → single → batch: every item twice, in order.
+            for (RadioGroup* group : groups) {
+                for (int round = 0; round < 2; ++round) {
+                    for (int item = 0; item < group->count(); ++item) {
+                        QRadioButton* button = group->button(item);
+                        if (!group->isVisible() || !button->isVisible() || !button->isEnabled() ||
+                            button->isChecked()) {
+                            continue;
+                        }
+                        Operator::click(button);
+                        measure();
+                    }
+                }
+            }
+            return int(mrCancel);
+        });
+        ShowModal(*form);
+    }
+    Fmain->hide();
+    dialogs().clearScripts();
+    dialogs().clearMessages();
+    dialogs().clearProblems();
+    for (const char* withModes : {"TFygjk1", "TFgsfk1", "TFyghk1", "TFxsmx1", "TFjtmx1"}) {
+        EXPECT_TRUE(walked.contains(QLatin1String(withModes)))
+            << withModes << " not walked; walked: " << walked.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " sizes amiss:\n"
+                                  << faults.join(u'\n').toStdString();
 }
 
 // Not a check: run by hand under a display with QUENDRA_SHOTS set and QUENDRA_SHOT_FORMS
