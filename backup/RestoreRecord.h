@@ -42,8 +42,11 @@ struct SettleResult {
         // One of its own whose steps failed: tried again the next time.
         Failed,
     };
+    // Whose record it is: a restore's, or a backup's set of volumes.
+    enum class Record { Restore, VolumeSet };
     Block block = Block::None;
     QString path;
+    Record record = Record::Restore;
     explicit operator bool() const { return block == Block::None; }
 };
 
