@@ -318,8 +318,8 @@ bool readTarget(const QJsonObject& line, RestoreTarget& target)
 }
 
 // How each line the restore writes begins, for a last line cut short by a stop.
-const QList<QByteArray> kOpenings{"{\"companions\":", "{\"stage\":", "{\"folder\":",
-                                  kPlannedLine, kDoneLine, kFailedLine};
+const QList<QByteArray> kOpenings{
+    "{\"companions\":", "{\"stage\":", "{\"folder\":", kPlannedLine, kDoneLine, kFailedLine};
 
 bool readLines(const QList<QJsonObject>& lines, Recorded& recorded)
 {

@@ -96,8 +96,8 @@ Content contentOf(const QString& path)
         }
         if (size >= 0) {
             content.size = size;
-            content.digest = QByteArray::number(quint64(crc) << 32 | quint64(adler), 16)
-                                 .rightJustified(16, '0');
+            content.digest =
+                QByteArray::number(quint64(crc) << 32 | quint64(adler), 16).rightJustified(16, '0');
         }
     }
     ::close(handle);
@@ -208,8 +208,8 @@ bool readContent(const QJsonObject& line, const char* sizeKey, const char* diges
 }
 
 // How each line a backup writes begins, for a last line cut short by a stop.
-const QList<QByteArray> kOpenings{"{\"part\":",   "{\"digest\":",      "{\"new\":",
-                                  "{\"old\":",    "{\"swap\":true}\n", "{\"in\":true}\n"};
+const QList<QByteArray> kOpenings{
+    "{\"part\":", "{\"digest\":", "{\"new\":", "{\"old\":", "{\"swap\":true}\n", "{\"in\":true}\n"};
 
 // Every line one a backup writes (the last alone perhaps cut short by a stop), each in its
 // order; any other makes the whole record foreign. Lines of the earlier form, with inodes
@@ -271,8 +271,9 @@ bool parsePlan(const QByteArray& bytes, const QString& archiveFile, Plan& plan)
                 !readId(line.value(QLatin1String("old")), stale.oldFile)) {
                 return false;
             }
-            if (line.size() == 4 ? !form(true) || !readContent(line, "size", "digest", stale.oldContent)
-                                 : !form(false)) {
+            if (line.size() == 4
+                    ? !form(true) || !readContent(line, "size", "digest", stale.oldContent)
+                    : !form(false)) {
                 return false;
             }
             plan.stale.push_back(stale);
@@ -522,10 +523,11 @@ bool VolumeSet::settle(const QString& archive, bool* foreign)
     QByteArray bytes;
     Plan plan;
     const QFileInfo info(archive);
-    const Settled settled = filesteps::readRecordFile(record, bytes) == filesteps::RecordRead::Read &&
-                                    parsePlan(bytes, info.fileName(), plan)
-                                ? settlePlan(info.absoluteDir(), plan)
-                                : Settled::Unmatched;
+    const Settled settled =
+        filesteps::readRecordFile(record, bytes) == filesteps::RecordRead::Read &&
+                parsePlan(bytes, info.fileName(), plan)
+            ? settlePlan(info.absoluteDir(), plan)
+            : Settled::Unmatched;
     if (settled == Settled::Unmatched && foreign != nullptr) {
         *foreign = true;
     }
@@ -671,11 +673,11 @@ bool VolumeSet::commit()
             {QStringLiteral("oldDigest"), QString::fromLatin1(v.oldContent.digest)}});
     }
     for (const Volume& stale : m_plan.stale) {
-        plan += lineOf(QJsonObject{{QStringLiteral("stale"), stale.name},
-                                   {QStringLiteral("old"), idText(stale.oldFile)},
-                                   {QStringLiteral("size"), QString::number(stale.oldContent.size)},
-                                   {QStringLiteral("digest"),
-                                    QString::fromLatin1(stale.oldContent.digest)}});
+        plan += lineOf(
+            QJsonObject{{QStringLiteral("stale"), stale.name},
+                        {QStringLiteral("old"), idText(stale.oldFile)},
+                        {QStringLiteral("size"), QString::number(stale.oldContent.size)},
+                        {QStringLiteral("digest"), QString::fromLatin1(stale.oldContent.digest)}});
     }
     if (!appendSynced(plan) || !appendSynced(lineOf(QJsonObject{{QStringLiteral("swap"), true}})) ||
         !filesteps::syncFolder(m_folder)) {

@@ -394,7 +394,8 @@ TEST_F(LeftoverRecordTest, DoneIsSaidOnALineOfItsOwn)
                              QFile::encodeName(db) + ".savrel-new-1\",\"old\":\"" +
                              QFile::encodeName(db) + ".savrel-old-1\",\"target\":\"" +
                              QFile::encodeName(db) + "\"}\n{\"planned\":true}\n";
-    for (const QByteArray& tail : {QByteArray(), QByteArray("{\"do"), QByteArray("{\"failed\":t")}) {
+    for (const QByteArray& tail :
+         {QByteArray(), QByteArray("{\"do"), QByteArray("{\"failed\":t")}) {
         SCOPED_TRACE(tail.isEmpty() ? "a whole record" : tail.constData());
         writeFile(db + QStringLiteral(".savrel-old-1"), "OLD DATABASE");
         writeFile(record(), whole + tail);

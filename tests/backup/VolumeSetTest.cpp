@@ -405,14 +405,15 @@ TEST_F(VolumeSetTest, CopiedFolderSettlesByWhatTheFilesHold)
         };
         for (int k = 1; k <= steps; ++k) {
             const int first = k % 3;
-            SCOPED_TRACE(testing::Message() << "killed before step " << k << " of " << steps
-                                            << ", copied, then "
-                                            << (first == 0   ? "started"
-                                                : first == 1 ? "restored"
-                                                             : "backed up"));
+            SCOPED_TRACE(testing::Message()
+                         << "killed before step " << k << " of " << steps << ", copied, then "
+                         << (first == 0   ? "started"
+                             : first == 1 ? "restored"
+                                          : "backed up"));
             layOld();
             writeFile(notes, "USER NOTES");
-            stoppedAt(k, [&] { backup(); }, std::nullopt, c.withoutExchange);
+            stoppedAt(
+                k, [&] { backup(); }, std::nullopt, c.withoutExchange);
             QDir(moved).removeRecursively();
             ASSERT_TRUE(QDir().rename(out(), moved));
             copyFolder(moved, out());
