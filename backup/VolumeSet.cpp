@@ -16,8 +16,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -59,49 +62,108 @@ bool holds(const QString& path, quint64 file)
            quint64(info.st_ino) == file;
 }
 
-// What the regular file `path` holds, read whole without following a link: its size and
-// a digest of its bytes (CRC-32 and Adler-32, cheap beside the writing of a volume); not
-// known when it is not a regular file or cannot be read. It tells one volume of an archive
-// from another and from a file that happens to take a name; it is no seal against forgery.
+// The digest of a file's bytes: CRC-32 and Adler-32, each cheap beside the writing of a
+// volume and each combined from pieces read apart. It tells one volume of an archive from
+// another and from a file that happens to take a name; it is no seal against forgery.
+struct Sums {
+    uLong crc = ::crc32(0, nullptr, 0);
+    uLong adler = ::adler32(0, nullptr, 0);
+};
+
+// Pieces of a file are summed on threads of their own: large ones are read from the disk
+// cache faster than one thread sums them.
+constexpr qint64 kPieceSize = qint64(16) << 20;
+constexpr unsigned kMaxSumThreads = 4;
+
+// What the regular files `paths` hold, each read whole without following a link: its size
+// and digest; not known where it is not a regular file or cannot be read.
+std::vector<Content> contentsOf(const QStringList& paths)
+{
+    struct File {
+        int handle = -1;
+        qint64 size = -1;
+        bool failed = false;
+    };
+    struct Piece {
+        size_t file;
+        qint64 from;
+        qint64 length;
+        Sums sums;
+        bool failed = false;
+    };
+    std::vector<File> files(size_t(paths.size()));
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < files.size(); ++i) {
+        files[i].handle = ::open(native(paths[qsizetype(i)]).constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat info;
+        if (files[i].handle < 0 || ::fstat(files[i].handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        files[i].size = info.st_size;
+        for (qint64 from = 0; from < info.st_size || from == 0; from += kPieceSize) {
+            pieces.push_back({i, from, qMin(kPieceSize, qint64(info.st_size) - from), {}});
+        }
+    }
+    std::atomic<size_t> next{0};
+    const auto sum = [&] {
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (size_t p = next++; p < pieces.size(); p = next++) {
+            Piece& piece = pieces[p];
+            for (qint64 at = 0; at < piece.length;) {
+                const ssize_t got =
+                    ::pread(files[piece.file].handle, block.data(),
+                            size_t(qMin<qint64>(block.size(), piece.length - at)), piece.from + at);
+                if (got < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (got <= 0) {
+                    piece.failed = true; // an error, or a file cut shorter since
+                    break;
+                }
+                const auto* bytes = reinterpret_cast<const Bytef*>(block.constData());
+                piece.sums.crc = ::crc32(piece.sums.crc, bytes, uInt(got));
+                piece.sums.adler = ::adler32(piece.sums.adler, bytes, uInt(got));
+                at += got;
+            }
+        }
+    };
+    const unsigned threads =
+        std::min({kMaxSumThreads, unsigned(pieces.size()), std::thread::hardware_concurrency()});
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        helpers.emplace_back(sum);
+    }
+    sum();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    std::vector<Sums> sums(files.size());
+    for (const Piece& piece : pieces) {
+        File& file = files[piece.file];
+        Sums& whole = sums[piece.file];
+        file.failed = file.failed || piece.failed;
+        whole.crc = ::crc32_combine64(whole.crc, piece.sums.crc, piece.length);
+        whole.adler = ::adler32_combine64(whole.adler, piece.sums.adler, piece.length);
+    }
+    std::vector<Content> contents(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i].handle >= 0) {
+            ::close(files[i].handle);
+        }
+        if (files[i].size >= 0 && !files[i].failed) {
+            contents[i].size = files[i].size;
+            contents[i].digest =
+                QByteArray::number(quint64(sums[i].crc) << 32 | quint64(sums[i].adler), 16)
+                    .rightJustified(16, '0');
+        }
+    }
+    return contents;
+}
+
 Content contentOf(const QString& path)
 {
-    Content content;
-    const int handle =
-        ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (handle < 0) {
-        return content;
-    }
-    struct stat info;
-    if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) {
-        ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
-        QByteArray block(1 << 20, Qt::Uninitialized);
-        uLong crc = ::crc32(0, nullptr, 0);
-        uLong adler = ::adler32(0, nullptr, 0);
-        qint64 size = 0;
-        for (;;) {
-            const ssize_t got = ::read(handle, block.data(), size_t(block.size()));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                size = -1;
-                break;
-            }
-            if (got == 0) {
-                break;
-            }
-            crc = ::crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), uInt(got));
-            adler = ::adler32(adler, reinterpret_cast<const Bytef*>(block.constData()), uInt(got));
-            size += got;
-        }
-        if (size >= 0) {
-            content.size = size;
-            content.digest =
-                QByteArray::number(quint64(crc) << 32 | quint64(adler), 16).rightJustified(16, '0');
-        }
-    }
-    ::close(handle);
-    return content;
+    return contentsOf({path}).front();
 }
 
 // What each name holds, each file read at most once in a settle.
@@ -633,17 +695,11 @@ bool VolumeSet::commit()
     m_plan.byContent = true;
     for (Volume& v : m_plan.volumes) {
         const QString name = folder.filePath(v.name);
-        // A link, a folder or anything but a regular file at a volume's name is never
-        // renamed; and what cannot be read could not be told again.
+        // A link, a folder or anything but a regular file at a volume's name is never renamed.
         if (present(name) && !regularAt(name)) {
             return undo();
         }
         v.oldFile = fileAt(name);
-        v.oldContent = v.oldFile != 0 ? contentOf(name) : Content();
-        v.newContent = contentOf(volumeset::partName(name));
-        if ((v.oldFile != 0 && !v.oldContent.known()) || !v.newContent.known()) {
-            return undo();
-        }
     }
     if (m_replaceOthers) {
         // The earlier archive's volumes past the new last one, as far as each hands on.
@@ -655,11 +711,31 @@ bool VolumeSet::commit()
             if (!regularAt(at)) {
                 break;
             }
-            m_plan.stale.push_back({QFileInfo(at).fileName(), 0, fileAt(at), {}, contentOf(at)});
-            if (!m_plan.stale.back().oldContent.known()) {
-                return undo();
-            }
+            m_plan.stale.push_back({QFileInfo(at).fileName(), 0, fileAt(at), {}, {}});
         }
+    }
+    // What each file holds, read all at once; what cannot be read could not be told again.
+    QStringList read;
+    std::vector<Content*> into;
+    for (Volume& v : m_plan.volumes) {
+        const QString name = folder.filePath(v.name);
+        read.append(volumeset::partName(name));
+        into.push_back(&v.newContent);
+        if (v.oldFile != 0) {
+            read.append(name);
+            into.push_back(&v.oldContent);
+        }
+    }
+    for (Volume& stale : m_plan.stale) {
+        read.append(folder.filePath(stale.name));
+        into.push_back(&stale.oldContent);
+    }
+    const std::vector<Content> contents = contentsOf(read);
+    for (size_t i = 0; i < contents.size(); ++i) {
+        if (!contents[i].known()) {
+            return undo();
+        }
+        *into[i] = contents[i];
     }
     QByteArray plan;
     for (const Volume& v : m_plan.volumes) {
