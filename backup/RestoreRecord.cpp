@@ -431,9 +431,10 @@ bool appendToRecord(const QString& path, qsizetype whole, const QByteArray& line
         return false;
     }
     struct stat info;
-    bool written = ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
-                   (info.st_size == whole || ::ftruncate(handle, whole) == 0) &&
-                   ::write(handle, line.constData(), size_t(line.size())) == line.size();
+    bool written =
+        ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_size == whole || (info.st_size > whole && ::ftruncate(handle, whole) == 0)) &&
+        ::write(handle, line.constData(), size_t(line.size())) == line.size();
     written = written && filesteps::syncHandle(handle, path);
     ::close(handle);
     return written;

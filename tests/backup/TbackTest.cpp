@@ -444,16 +444,29 @@ TEST_F(TbackTest, SetRecordInTheWayIsToldInWords)
     QFile::remove(path(QStringLiteral("made.002.savrel-part")));
 }
 
-// At the start, a set record in the program folder is told as a backup's record, also in
-// the shape of a folder; a set record of another archive there refuses nothing but that
-// archive's work: a restore of another archive goes ahead.
+// At the start, a restore record of ordinary text is told and kept; a set record in the
+// program folder is told as a backup's record, also in the shape of a folder; a set record
+// of another archive there refuses nothing but that archive's work: a restore of another
+// archive goes ahead.
 TEST_F(TbackTest, StartTellsASetRecordAsABackupsAndOnlyItsArchiveIsRefused)
 {
     const QString archive = archiveOfDatabase();
     writeFile(database, "LIVE", kTbackDate);
+    window.reset();
+    const QString restoreRecord = folder + QStringLiteral("/.savrel-restore");
+    writeFile(restoreRecord, "remember the backup\nevery friday\n");
+    startSavrel(folder);
+    EXPECT_EQ(texts(),
+              QStringList{QStringLiteral("文件“%1”不是本程序留下的恢复记录，或其内容无法识别，程序"
+                                         "没有按它改动任何文件。请检查该文件，确认无用后将其删除或"
+                                         "移走，然后再试。")
+                              .arg(restoreRecord)});
+    EXPECT_EQ(readFile(restoreRecord), QByteArray("remember the backup\nevery friday\n"));
+    QFile::remove(restoreRecord);
+
+    host.clearMessages();
     const QString notes = folder + QStringLiteral("/old-notes.savrel-set");
     writeFile(notes, "MY OLD NOTES");
-    window.reset();
     startSavrel(folder);
     EXPECT_EQ(texts(), QStringList{foreignSetText(notes)});
     EXPECT_FALSE(texts().value(0).contains(QStringLiteral("恢复记录")));
