@@ -276,6 +276,44 @@ TEST_F(VolumeSetTest, PartsItDidNotMakeAreLeftAlone)
     }
 }
 
+// A volume name that a link or a folder holds is never renamed or written through: the
+// backup fails before anything takes a name, and the link, what it points at and the
+// earlier volumes stay.
+TEST_F(VolumeSetTest, VolumeNamesThatAreNoRegularFilesAreRefused)
+{
+    const QString victim = path(QStringLiteral("elsewhere/letter.txt"));
+    for (const int number : {1, 2}) {
+        for (const bool folderShaped : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "volume " << number << (folderShaped ? " a folder" : " a link"));
+            layOld();
+            writeFile(victim, "A USER'S LETTER");
+            const QString name = out() + u'/' + volumeFile(number);
+            QFile::remove(name);
+            if (folderShaped) {
+                ASSERT_TRUE(QDir().mkpath(name));
+            } else {
+                ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(),
+                                    QFile::encodeName(name).constData()),
+                          0);
+            }
+            const QStringList before = filesBelow(out());
+            EXPECT_FALSE(backup());
+            EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+            EXPECT_EQ(filesBelow(out()), before);
+            EXPECT_EQ(readFile(victim), QByteArray("A USER'S LETTER"));
+            EXPECT_EQ(folderShaped ? QFileInfo(name).isDir() : QFileInfo(name).isSymLink(), true);
+            for (int n = 1; n <= int(m_old.size()); ++n) {
+                if (n != number) {
+                    EXPECT_EQ(readFile(out() + u'/' + volumeFile(n)), m_old[size_t(n - 1)]);
+                }
+            }
+            QFile::remove(name);
+            QDir().rmdir(name);
+        }
+    }
+}
+
 // A set record that names anything but this archive's own volumes and parts, or is not a
 // small regular file, is left as it is with everything it names, and reported; a real one
 // cut at any line is settled.
