@@ -807,8 +807,7 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     // What an earlier restore stopped here left is settled first; a restore that cannot be
     // settled must not be overlaid by another. Another archive's set of volumes here is
     // that archive's business, and refuses only its own backups and restores. Without a
-    // destination each
-    // folder that gets a target is settled when the record there is made.
+    // destination each folder that gets a target is settled when the record there is made.
     if (!folder.isEmpty() && !RestoreRecord::settleLeftovers(folder)) {
         m_errorCode = beCannotReadFile;
         ReportError(m_errorCode);

@@ -40,21 +40,17 @@ constexpr int kPathLength = 32767;
 QString leftoverInTheWayText(const SettleResult& settled)
 {
     const QString path = QDir::toNativeSeparators(settled.path);
-    const bool backup = settled.record == SettleResult::Record::VolumeSet;
+    // Whose record it is: a backup's set of volumes, or a restore's.
+    const QString run = settled.record == SettleResult::Record::VolumeSet ? QStringLiteral("备份")
+                                                                          : QStringLiteral("恢复");
     if (settled.block == SettleResult::Block::Foreign) {
-        return (backup ? QStringLiteral("文件“%1”不是本程序留下的备份记录，或其内容无法识别，程序没"
-                                        "有按它改动任何文件。请检查该文件，确认无用后将其删除或移"
-                                        "走，然后再试。")
-                       : QStringLiteral("文件“%1”不是本程序留下的恢复记录，或其内容无法识别，程序没"
-                                        "有按它改动任何文件。请检查该文件，确认无用后将其删除或移"
-                                        "走，然后再试。"))
-            .arg(path);
+        return QStringLiteral("文件“%1”不是本程序留下的%2记录，或其内容无法识别，程序没有按它改动"
+                              "任何文件。请检查该文件，确认无用后将其删除或移走，然后再试。")
+            .arg(path, run);
     }
-    return (backup ? QStringLiteral("上次中断的数据库备份未能处理完毕，其记录文件“%1”仍在。请确认"
-                                    "该文件所在的磁盘可以写入，然后再试。")
-                   : QStringLiteral("上次中断的数据库恢复未能处理完毕，其记录文件“%1”仍在。请确认"
-                                    "该文件所在的磁盘可以写入，然后再试。"))
-        .arg(path);
+    return QStringLiteral("上次中断的数据库%2未能处理完毕，其记录文件“%1”仍在。请确认该文件所在"
+                          "的磁盘可以写入，然后再试。")
+        .arg(path, run);
 }
 
 QString notARegularFileText(const QString& path)
