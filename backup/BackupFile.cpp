@@ -724,6 +724,7 @@ namespace
 SettleResult settleVolumeSets(const QString& folder)
 {
     SettleResult settled;
+    settled.record = SettleResult::Record::VolumeSet;
     bool foreign = false;
     if (!VolumeSet::settleFolder(folder, &settled.path, &foreign)) {
         settled.block = foreign ? SettleResult::Block::Foreign : SettleResult::Block::Failed;
@@ -740,14 +741,28 @@ SettleResult TBackupFile::CleanUpLeftovers(const QString& folder)
     if (lock.busy()) {
         return {};
     }
-    // Each record a stopped run leaves is settled on its own; the first in the way is told.
+    // Each record a stopped run leaves is settled on its own, whatever stands in the way of
+    // another; the first in the way is told.
+    SettleResult first;
     for (const auto settle : {&settleVolumeSets, &RestoreRecord::settleLeftovers}) {
         const SettleResult settled = settle(folder);
-        if (!settled) {
-            return settled;
+        if (!settled && first) {
+            first = settled;
         }
     }
-    return {};
+    return first;
+}
+
+SettleResult TBackupFile::SettleArchive(const QString& archiveName)
+{
+    SettleResult settled;
+    settled.record = SettleResult::Record::VolumeSet;
+    bool foreign = false;
+    if (!VolumeSet::settle(archiveName, &foreign)) {
+        settled.block = foreign ? SettleResult::Block::Foreign : SettleResult::Block::Failed;
+        settled.path = QFileInfo(archiveName).absoluteFilePath() + QLatin1String(VolumeSet::kMark);
+    }
+    return settled;
 }
 
 bool TBackupFile::resolveTarget(const QString& stored, const QString& destination,
@@ -831,10 +846,11 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     if (!onStream && !QFileInfo(archiveName).isFile()) {
         return false;
     }
-    // What an earlier restore or backup stopped here left is settled first; a restore
-    // that cannot be settled must not be overlaid by another. Without a destination each
-    // folder that gets a target is settled when the record there is made.
-    if (!folder.isEmpty() && !CleanUpLeftovers(folder)) {
+    // What an earlier restore stopped here left is settled first; a restore that cannot be
+    // settled must not be overlaid by another. Another archive's set of volumes here is
+    // that archive's business, and refuses only its own backups and restores. Without a
+    // destination each folder that gets a target is settled when the record there is made.
+    if (!folder.isEmpty() && !RestoreRecord::settleLeftovers(folder)) {
         m_errorCode = beCannotReadFile;
         ReportError(m_errorCode);
         return false;

@@ -159,6 +159,10 @@ public:
     // that is not this program's is left as it is; one of its own is tried again the next
     // time.
     static SettleResult CleanUpLeftovers(const QString& folder);
+    // Finishes or undoes a backup into `archiveName` (its first volume) that was stopped
+    // part-way, from the record beside it; the record in the way when it cannot. Every
+    // backup and restore of the archive does it first.
+    static SettleResult SettleArchive(const QString& archiveName);
 
     // 100 - segment bytes * 100 / input bytes (truncated), 0 when nothing was read.
     int CompressionPercent() const;

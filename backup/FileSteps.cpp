@@ -3,11 +3,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -205,6 +207,45 @@ RecordRead readRecordFile(const QString& path, QByteArray& bytes)
     }
     ::close(handle);
     return result;
+}
+
+QByteArray lineOf(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+qsizetype wholeLinesLength(const QByteArray& bytes)
+{
+    return bytes.lastIndexOf('\n') + 1;
+}
+
+bool readRecordLines(const QByteArray& bytes, const QList<QByteArray>& openings,
+                     QList<QJsonObject>& lines)
+{
+    lines.clear();
+    const qsizetype whole = wholeLinesLength(bytes);
+    const QByteArray tail = bytes.mid(whole);
+    if (!tail.isEmpty() && std::none_of(openings.begin(), openings.end(), [&](const QByteArray& o) {
+            return o.startsWith(tail) || tail.startsWith(o);
+        })) {
+        return false;
+    }
+    qsizetype at = 0;
+    while (at < whole) {
+        const qsizetype end = bytes.indexOf('\n', at);
+        const QByteArray line = bytes.mid(at, end - at);
+        at = end + 1;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        // Anything but the exact bytes the program writes: an empty line, other spacing,
+        // another order, a second object.
+        if (error.error != QJsonParseError::NoError || !document.isObject() ||
+            lineOf(document.object()) != line + '\n') {
+            return false;
+        }
+        lines.append(document.object());
+    }
+    return true;
 }
 
 } // namespace filesteps

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -56,5 +58,17 @@ inline constexpr qint64 kRecordLimit = 1024 * 1024;
 // without following a link: anything that is not a regular file, or is larger than
 // kRecordLimit, is refused before a byte of it is read.
 RecordRead readRecordFile(const QString& path, QByteArray& bytes);
+
+// A record grows only by whole lines, each one compact JSON object and '\n', exactly as
+// lineOf() writes it. Its lines into `lines`; false when any piece is not one of the
+// program's own, which makes the whole record foreign. The last, unterminated piece alone
+// may be cut short by a stop: it is passed over when it is the start of a line of the
+// record's writer, or begins as one (`openings`: how each of its lines begins). Not a step.
+bool readRecordLines(const QByteArray& bytes, const QList<QByteArray>& openings,
+                     QList<QJsonObject>& lines);
+// The length of `bytes` without a cut piece at its end: where the next line goes.
+qsizetype wholeLinesLength(const QByteArray& bytes);
+// How the program writes `object` as a line of a record.
+QByteArray lineOf(const QJsonObject& object);
 
 } // namespace filesteps

@@ -264,10 +264,7 @@ bool syncFolders(const QString& recordFolder, const std::vector<RestoreTarget>& 
     return true;
 }
 
-QByteArray lineOf(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-}
+using filesteps::lineOf;
 
 QJsonObject targetLine(const RestoreTarget& target)
 {
@@ -321,21 +318,13 @@ bool readTarget(const QJsonObject& line, RestoreTarget& target)
     return true;
 }
 
-// Lines are only appended: one cut short by a stop is not a line, and is passed over. A
-// line of any other shape is not this program's.
-bool parseRecord(const QByteArray& bytes, Recorded& recorded)
+// How each line the restore writes begins, for a last line cut short by a stop.
+const QList<QByteArray> kOpenings{
+    "{\"companions\":", "{\"stage\":", "{\"folder\":", kPlannedLine, kDoneLine, kFailedLine};
+
+bool readLines(const QList<QJsonObject>& lines, Recorded& recorded)
 {
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(lines[i], &error);
-        if (error.error != QJsonParseError::NoError) {
-            continue;
-        }
-        if (!document.isObject()) {
-            return false;
-        }
-        const QJsonObject line = document.object();
+    for (const QJsonObject& line : lines) {
         QString path;
         if (line.contains(QLatin1String("target"))) {
             RestoreTarget target;
@@ -359,6 +348,25 @@ bool parseRecord(const QByteArray& bytes, Recorded& recorded)
             return false;
         }
     }
+    return true;
+}
+
+// Every line one the restore writes, the last alone perhaps cut short. The settle of the
+// earlier build said a planned restore over with '\n' and the done line, after whole lines
+// or a cut one: that record is read as what it was, and done.
+bool parseRecord(const QByteArray& bytes, Recorded& recorded)
+{
+    QList<QJsonObject> lines;
+    if (filesteps::readRecordLines(bytes, kOpenings, lines)) {
+        return readLines(lines, recorded);
+    }
+    const QByteArray mended = '\n' + kDoneLine;
+    if (!bytes.endsWith(mended) ||
+        !filesteps::readRecordLines(bytes.chopped(mended.size()), kOpenings, lines) ||
+        !readLines(lines, recorded) || !recorded.planned) {
+        return false;
+    }
+    recorded.done = true;
     return true;
 }
 
@@ -413,8 +421,10 @@ bool ownRecord(const QString& folder, const Recorded& r)
     return true;
 }
 
-// Appends to the record at `path` only while it is a regular file, never through a link.
-bool appendToRecord(const QString& path, const QByteArray& bytes)
+// Appends a line to the record at `path` only while it is a regular file, never through a
+// link: after its first `whole` bytes, so that a piece cut short by a stop is dropped
+// rather than glued onto.
+bool appendToRecord(const QString& path, qsizetype whole, const QByteArray& line)
 {
     const int handle = ::open(QFile::encodeName(path).constData(),
                               O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -422,8 +432,10 @@ bool appendToRecord(const QString& path, const QByteArray& bytes)
         return false;
     }
     struct stat info;
-    bool written = ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
-                   ::write(handle, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    bool written =
+        ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_size == whole || (info.st_size > whole && ::ftruncate(handle, whole) == 0)) &&
+        ::write(handle, line.constData(), size_t(line.size())) == line.size();
     written = written && filesteps::syncHandle(handle, path);
     ::close(handle);
     return written;
@@ -454,7 +466,7 @@ SettleResult settleRecord(const QString& folder)
     const SettleResult failed = blockedBy(SettleResult::Block::Failed, path);
     if (!r.failed && (r.done || (r.planned && allInPlace(r.targets)))) {
         // Over before it could say so: said now, before anything old is removed.
-        if (!r.done && !appendToRecord(path, '\n' + kDoneLine)) {
+        if (!r.done && !appendToRecord(path, filesteps::wholeLinesLength(bytes), kDoneLine)) {
             return failed;
         }
         // The folders made hold restored files now.
@@ -576,7 +588,15 @@ struct RestoreRecord::Sheet {
                 folders.append(made);
             }
         }
-        return ::write(handle, line.constData(), size_t(line.size())) == line.size();
+        // A line written in part is taken back, so that the next one does not glue onto it.
+        const off_t before = ::lseek(handle, 0, SEEK_END);
+        if (::write(handle, line.constData(), size_t(line.size())) == line.size()) {
+            return true;
+        }
+        if (before >= 0 && ::ftruncate(handle, before) == 0) {
+            ::lseek(handle, before, SEEK_SET);
+        }
+        return false;
     }
 
     bool sync() { return filesteps::syncHandle(handle, path) && filesteps::syncFolder(folder); }

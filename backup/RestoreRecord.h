@@ -36,14 +36,18 @@ struct RestoreTarget {
 struct SettleResult {
     enum class Block {
         None,
-        // Not a record this program can tell it wrote (not a small regular file, or naming
-        // anything but what a restore of its own made there): left as it is, nothing done.
+        // Not a record this program can tell it wrote (not a small regular file, a line it
+        // does not write, naming anything but what a run of its own made there, or files
+        // that match nothing it knows): left as it is, nothing done.
         Foreign,
         // One of its own whose steps failed: tried again the next time.
         Failed,
     };
+    // Whose record it is: a restore's, or a backup's set of volumes.
+    enum class Record { Restore, VolumeSet };
     Block block = Block::None;
     QString path;
+    Record record = Record::Restore;
     explicit operator bool() const { return block == Block::None; }
 };
 
@@ -56,7 +60,8 @@ struct SettleResult {
 //
 // The record lies in the folder it settles and names only paths inside it, none through a
 // link; every temporary and aside has the exact form leftovers:: gives it. A record that
-// names anything else is not this program's and is left alone.
+// names anything else, or holds any line but its last (which a stop may cut short) that is
+// not exactly one this program writes, is not this program's and is left alone.
 class RestoreRecord final
 {
 public:

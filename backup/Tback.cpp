@@ -1,5 +1,7 @@
 #include "backup/Tback.h"
 
+#include "backup/FileSteps.h"
+
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "shell/Settings.h"
@@ -13,10 +15,19 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
+#include <sys/stat.h>
+
 #include <utility>
 
 namespace
 {
+
+// Without following a link.
+bool isRegularFile(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 const QString kBackupFilter = QStringLiteral("Talvex手机销售管理系统备份文件（*.bck）|*.bck");
 const QString kBackupTitle = QStringLiteral("Talvex手机销售管理系统数据备份");
@@ -30,14 +41,23 @@ const QString kOtherRunText = QStringLiteral("另一个数据库备份或恢复�
 QString leftoverInTheWayText(const SettleResult& settled)
 {
     const QString path = QDir::toNativeSeparators(settled.path);
+    // Whose record it is: a backup's set of volumes, or a restore's.
+    const QString run = settled.record == SettleResult::Record::VolumeSet ? QStringLiteral("备份")
+                                                                          : QStringLiteral("恢复");
     if (settled.block == SettleResult::Block::Foreign) {
-        return QStringLiteral("文件“%1”不是本程序留下的恢复记录，或其内容无法识别，程序没有按它改动"
+        return QStringLiteral("文件“%1”不是本程序留下的%2记录，或其内容无法识别，程序没有按它改动"
                               "任何文件。请检查该文件，确认无用后将其删除或移走，然后再试。")
-            .arg(path);
+            .arg(path, run);
     }
-    return QStringLiteral("上次中断的数据库恢复未能处理完毕，其记录文件“%1”仍在。请确认该文件所在"
+    return QStringLiteral("上次中断的数据库%2未能处理完毕，其记录文件“%1”仍在。请确认该文件所在"
                           "的磁盘可以写入，然后再试。")
-        .arg(path);
+        .arg(path, run);
+}
+
+QString notARegularFileText(const QString& path)
+{
+    return QStringLiteral("“%1”不是普通文件，不能用作备份文件，请另选文件名！")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 // Disables the window's controls for the length of a backup or restore.
@@ -278,6 +298,11 @@ void Tback::BitBtn1Click()
     BackupFile1.setCompressionLevel(TCompressionLevel::clFastest);
     BackupFile1.setSaveFileID(false);
 
+    // What stands in the way of the archive's name is told in words, before the component
+    // reports it.
+    if (!archiveNameUsable(path, QStringLiteral("备份错误"))) {
+        return;
+    }
     // An archive without the database is no backup.
     bool stored = false;
     bool refused = false;
@@ -314,8 +339,12 @@ void Tback::BitBtn4Click()
         return;
     }
     BackupFile1.setRestoreMode(TRestoreMode::rmAll);
-    // A record in the way refuses the restore in words, before the component reports it.
-    if (const SettleResult settled = TBackupFile::CleanUpLeftovers(m_programFolder); !settled) {
+    // A record in the way refuses the restore in words, before the component reports it:
+    // the archive's own set of volumes, and a restore's record in the program folder.
+    if (!archiveNameUsable(FileListBox1, QStringLiteral("恢复错误"))) {
+        return;
+    }
+    if (const SettleResult settled = RestoreRecord::settleLeftovers(m_programFolder); !settled) {
         MessageBox(leftoverInTheWayText(settled), QStringLiteral("恢复错误"), MsgIcon::Error);
         return;
     }
@@ -341,6 +370,19 @@ void Tback::BitBtn4Click()
                 QString::number(BackupFile1.ProcessedCount()) + QStringLiteral("个文件") +
                 QString::number(BackupFile1.FileCount()) + QStringLiteral("个被释放！"));
     close();
+}
+
+bool Tback::archiveNameUsable(const QString& archive, const QString& caption)
+{
+    if (filesteps::present(archive) && !isRegularFile(archive)) {
+        MessageBox(notARegularFileText(archive), caption, MsgIcon::Error);
+        return false;
+    }
+    if (const SettleResult settled = TBackupFile::SettleArchive(archive); !settled) {
+        MessageBox(leftoverInTheWayText(settled), caption, MsgIcon::Error);
+        return false;
+    }
+    return true;
 }
 
 void Tback::BitBtn2Click()

@@ -19,6 +19,8 @@ class SpeedButton;
 // What the operator is told of a record that stands in the way of settling a folder:
 // which file it is and what to do about it.
 QString leftoverInTheWayText(const SettleResult& settled);
+// What the operator is told of an archive name that is not a regular file.
+QString notARegularFileText(const QString& path);
 
 // The window of the backup tool: backs the database file of the program folder up into
 // an archive the operator names, and restores it from one. While either runs, its
@@ -78,6 +80,9 @@ private:
     void setup();
     void setBusy(bool on);
     QString databasePath() const;
+    // False, with the operator told in words under `caption`, when the archive's name is not
+    // a regular file or a record of its volumes stands in the way.
+    bool archiveNameUsable(const QString& archive, const QString& caption);
     // An error the component raises to its caller, in the program's standard error box.
     void showRaisedError(const EBackupError& error);
 

@@ -5,17 +5,23 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QtEndian>
 
+#include <zlib.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -28,6 +34,8 @@ constexpr int kLastVolume = 999;
 using filesteps::present;
 using Plan = VolumeSet::Plan;
 using Volume = VolumeSet::Volume;
+using Content = VolumeSet::Content;
+using filesteps::lineOf;
 
 QByteArray native(const QString& path)
 {
@@ -54,6 +62,128 @@ bool holds(const QString& path, quint64 file)
     return file != 0 && ::lstat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
            quint64(info.st_ino) == file;
 }
+
+// The digest of a file's bytes: CRC-32 and Adler-32, each cheap beside the writing of a
+// volume and each combined from pieces read apart. It tells one volume of an archive from
+// another and from a file that happens to take a name; it is no seal against forgery.
+struct Sums {
+    uLong crc = ::crc32(0, nullptr, 0);
+    uLong adler = ::adler32(0, nullptr, 0);
+};
+
+// Pieces of a file are summed on threads of their own: large ones are read from the disk
+// cache faster than one thread sums them.
+constexpr qint64 kPieceSize = qint64(16) << 20;
+constexpr unsigned kMaxSumThreads = 4;
+
+// What the regular files `paths` hold, each read whole without following a link: its size
+// and digest; not known where it is not a regular file or cannot be read.
+std::vector<Content> contentsOf(const QStringList& paths)
+{
+    struct File {
+        int handle = -1;
+        qint64 size = -1;
+        bool failed = false;
+    };
+    struct Piece {
+        size_t file;
+        qint64 from;
+        qint64 length;
+        Sums sums;
+        bool failed = false;
+    };
+    std::vector<File> files(size_t(paths.size()));
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < files.size(); ++i) {
+        files[i].handle = ::open(native(paths[qsizetype(i)]).constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat info;
+        if (files[i].handle < 0 || ::fstat(files[i].handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        files[i].size = info.st_size;
+        for (qint64 from = 0; from < info.st_size || from == 0; from += kPieceSize) {
+            pieces.push_back({i, from, qMin(kPieceSize, qint64(info.st_size) - from), {}});
+        }
+    }
+    std::atomic<size_t> next{0};
+    const auto sum = [&] {
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (size_t p = next++; p < pieces.size(); p = next++) {
+            Piece& piece = pieces[p];
+            for (qint64 at = 0; at < piece.length;) {
+                const ssize_t got =
+                    ::pread(files[piece.file].handle, block.data(),
+                            size_t(qMin<qint64>(block.size(), piece.length - at)), piece.from + at);
+                if (got < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (got <= 0) {
+                    piece.failed = true; // an error, or a file cut shorter since
+                    break;
+                }
+                const auto* bytes = reinterpret_cast<const Bytef*>(block.constData());
+                piece.sums.crc = ::crc32(piece.sums.crc, bytes, uInt(got));
+                piece.sums.adler = ::adler32(piece.sums.adler, bytes, uInt(got));
+                at += got;
+            }
+        }
+    };
+    const unsigned threads =
+        std::min({kMaxSumThreads, unsigned(pieces.size()), std::thread::hardware_concurrency()});
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        helpers.emplace_back(sum);
+    }
+    sum();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    std::vector<Sums> sums(files.size());
+    for (const Piece& piece : pieces) {
+        File& file = files[piece.file];
+        Sums& whole = sums[piece.file];
+        file.failed = file.failed || piece.failed;
+        whole.crc = ::crc32_combine64(whole.crc, piece.sums.crc, piece.length);
+        whole.adler = ::adler32_combine64(whole.adler, piece.sums.adler, piece.length);
+    }
+    std::vector<Content> contents(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i].handle >= 0) {
+            ::close(files[i].handle);
+        }
+        if (files[i].size >= 0 && !files[i].failed) {
+            contents[i].size = files[i].size;
+            contents[i].digest =
+                QByteArray::number(quint64(sums[i].crc) << 32 | quint64(sums[i].adler), 16)
+                    .rightJustified(16, '0');
+        }
+    }
+    return contents;
+}
+
+Content contentOf(const QString& path)
+{
+    return contentsOf({path}).front();
+}
+
+// What each name holds, each file read at most once in a settle.
+class Contents
+{
+public:
+    // Not known: nothing regular there.
+    const Content& at(const QString& path)
+    {
+        auto it = m_seen.find(path);
+        if (it == m_seen.end()) {
+            it = m_seen.insert(path, contentOf(path));
+        }
+        return *it;
+    }
+
+private:
+    QHash<QString, Content> m_seen;
+};
 
 QString digits(int number)
 {
@@ -94,11 +224,6 @@ HandsOn handsOnTo(const QString& path, int next)
     return hands;
 }
 
-QByteArray lineOf(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-}
-
 QString idText(quint64 file)
 {
     return QString::number(file);
@@ -133,19 +258,51 @@ private:
     QRegularExpression m_further;
 };
 
-// Lines are only appended: one cut short by a stop is not a line, and is passed over. Any
-// other line that is not one this program writes makes the whole record foreign.
+bool readSize(const QJsonValue& value, qint64& size)
+{
+    bool ok = false;
+    size = value.toString().toLongLong(&ok);
+    return ok && value.isString() && size >= 0;
+}
+
+// A digest as contentOf() writes it: 16 lower-case hexadecimal digits.
+bool readDigest(const QJsonValue& value, QByteArray& digest)
+{
+    digest = value.toString().toLatin1();
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{16}$"));
+    return value.isString() && form.match(value.toString()).hasMatch();
+}
+
+bool readContent(const QJsonObject& line, const char* sizeKey, const char* digestKey,
+                 Content& content)
+{
+    return readSize(line.value(QLatin1String(sizeKey)), content.size) &&
+           readDigest(line.value(QLatin1String(digestKey)), content.digest);
+}
+
+// How each line a backup writes begins, for a last line cut short by a stop.
+const QList<QByteArray> kOpenings{
+    "{\"part\":", "{\"digest\":", "{\"new\":", "{\"old\":", "{\"swap\":true}\n", "{\"in\":true}\n"};
+
+// Every line one a backup writes (the last alone perhaps cut short by a stop), each in its
+// order; any other makes the whole record foreign. Lines of the earlier form, with inodes
+// alone, are read as they were; a record of both forms is no record of the program's.
 bool parsePlan(const QByteArray& bytes, const QString& archiveFile, Plan& plan)
 {
     const NameRule rule(archiveFile);
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(lines[i], &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    QList<QJsonObject> lines;
+    if (!filesteps::readRecordLines(bytes, kOpenings, lines)) {
+        return false;
+    }
+    bool earlierForm = false;
+    const auto form = [&](bool byContent) {
+        if (byContent ? earlierForm : plan.byContent) {
             return false;
         }
-        const QJsonObject line = document.object();
+        (byContent ? plan.byContent : earlierForm) = true;
+        return true;
+    };
+    for (const QJsonObject& line : std::as_const(lines)) {
         const QString key = line.size() >= 1 ? line.constBegin().key() : QString();
         if (line.size() == 1 && key == QLatin1String("part") && !plan.swap) {
             const QString name = line.value(key).toString();
@@ -153,7 +310,8 @@ bool parsePlan(const QByteArray& bytes, const QString& archiveFile, Plan& plan)
                 return false;
             }
             plan.parts.append(name);
-        } else if (line.size() == 3 && line.contains(QLatin1String("volume")) && !plan.swap) {
+        } else if ((line.size() == 3 || line.size() == 7) &&
+                   line.contains(QLatin1String("volume")) && !plan.swap) {
             Volume volume;
             volume.name = line.value(QLatin1String("volume")).toString();
             if (!rule.volume(volume.name) || !plan.parts.contains(volume.name) ||
@@ -161,12 +319,34 @@ bool parsePlan(const QByteArray& bytes, const QString& archiveFile, Plan& plan)
                 !readId(line.value(QLatin1String("old")), volume.oldFile)) {
                 return false;
             }
+            if (line.size() == 7) {
+                if (!form(true) || !readContent(line, "size", "digest", volume.newContent)) {
+                    return false;
+                }
+                // No earlier volume: its size and digest are empty.
+                if (volume.oldFile == 0) {
+                    if (line.value(QLatin1String("oldSize")) != QJsonValue(QStringLiteral("0")) ||
+                        line.value(QLatin1String("oldDigest")) != QJsonValue(QString())) {
+                        return false;
+                    }
+                } else if (!readContent(line, "oldSize", "oldDigest", volume.oldContent)) {
+                    return false;
+                }
+            } else if (!form(false)) {
+                return false;
+            }
             plan.volumes.push_back(volume);
-        } else if (line.size() == 2 && line.contains(QLatin1String("stale")) && !plan.swap) {
+        } else if ((line.size() == 2 || line.size() == 4) &&
+                   line.contains(QLatin1String("stale")) && !plan.swap) {
             Volume stale;
             stale.name = line.value(QLatin1String("stale")).toString();
             if (!rule.volume(stale.name) ||
                 !readId(line.value(QLatin1String("old")), stale.oldFile)) {
+                return false;
+            }
+            if (line.size() == 4
+                    ? !form(true) || !readContent(line, "size", "digest", stale.oldContent)
+                    : !form(false)) {
                 return false;
             }
             plan.stale.push_back(stale);
@@ -249,16 +429,134 @@ bool finishPlan(const QDir& folder, const Plan& plan)
     return finished;
 }
 
-// The record goes last, after what it names is settled and, for an undo, on the disk.
-bool settlePlan(const QDir& folder, const Plan& plan)
+// What a name of one volume holds, told by its content.
+enum class Holds { Nothing, Old, New, Both, Other };
+
+Holds holdsOf(Contents& contents, const QString& path, const Volume& v)
 {
+    if (!present(path)) {
+        return Holds::Nothing;
+    }
+    const Content& content = contents.at(path);
+    const bool old = content.known() && v.oldContent.known() && content == v.oldContent;
+    const bool fresh = content.known() && content == v.newContent;
+    return old && fresh ? Holds::Both : old ? Holds::Old : fresh ? Holds::New : Holds::Other;
+}
+
+// One volume's names and what each holds.
+struct Look {
+    QString name;
+    QString part;
+    QString previous;
+    Holds atName;
+    Holds atPart;
+    Holds atPrevious;
+};
+
+// Every name of every volume is looked at before a step: a file there that the record does
+// not know, or an earlier volume to be put back that is nowhere, and nothing is done.
+bool lookAt(const QDir& folder, const Plan& plan, Contents& contents, std::vector<Look>& looks)
+{
+    for (const Volume& v : plan.volumes) {
+        Look look;
+        look.name = folder.filePath(v.name);
+        look.part = volumeset::partName(look.name);
+        look.previous = volumeset::previousName(look.name);
+        look.atName = holdsOf(contents, look.name, v);
+        look.atPart = holdsOf(contents, look.part, v);
+        look.atPrevious = holdsOf(contents, look.previous, v);
+        for (const Holds holds : {look.atName, look.atPart, look.atPrevious}) {
+            if (holds == Holds::Other) {
+                return false;
+            }
+        }
+        const auto isOld = [](Holds holds) { return holds == Holds::Old || holds == Holds::Both; };
+        if (plan.in ? !(look.atName == Holds::New || look.atName == Holds::Both)
+                    : v.oldFile != 0 && !isOld(look.atName) && !isOld(look.atPart) &&
+                          !isOld(look.atPrevious)) {
+            return false;
+        }
+        looks.push_back(look);
+    }
+    return true;
+}
+
+// After the swaps began, by content: last volume first, every earlier volume back under its
+// name, every new one gone. Each step after a look at what is there, so that an undo
+// stopped half-way can be run again.
+bool undoByContent(const Plan& plan, const std::vector<Look>& looks)
+{
+    for (size_t i = looks.size(); i-- > 0;) {
+        const Look& look = looks[i];
+        const bool hadOld = plan.volumes[i].oldFile != 0;
+        const auto isOld = [](Holds holds) { return holds == Holds::Old || holds == Holds::Both; };
+        QString old;
+        if (hadOld && !isOld(look.atName)) {
+            old = isOld(look.atPart) ? look.part : look.previous;
+            if (!filesteps::renameFile(old, look.name)) {
+                return false;
+            }
+        } else if (!hadOld && look.atName != Holds::Nothing && !filesteps::removeFile(look.name)) {
+            return false;
+        }
+        // The rest holds the new volume, or a second copy of the earlier one now at its name.
+        for (const auto& [path, holds] :
+             {std::pair{look.part, look.atPart}, std::pair{look.previous, look.atPrevious}}) {
+            if (path != old && holds != Holds::Nothing && !filesteps::removeFile(path)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Every new volume is in, at its name: the earlier ones beside it go, and the earlier
+// further ones where they still hold what the record says.
+bool finishByContent(const QDir& folder, const Plan& plan, Contents& contents,
+                     const std::vector<Look>& looks)
+{
+    bool finished = true;
+    for (const Look& look : looks) {
+        for (const auto& [path, holds] :
+             {std::pair{look.part, look.atPart}, std::pair{look.previous, look.atPrevious}}) {
+            if (holds != Holds::Nothing) {
+                finished = filesteps::removeFile(path) && finished;
+            }
+        }
+    }
+    for (const Volume& stale : plan.stale) {
+        const QString name = folder.filePath(stale.name);
+        if (present(name) && contents.at(name) == stale.oldContent) {
+            finished = filesteps::removeFile(name) && finished;
+        }
+    }
+    return finished;
+}
+
+enum class Settled { Done, Failed, Unmatched };
+
+// The record goes last, after what it names is settled and, for an undo, on the disk.
+Settled settlePlan(const QDir& folder, const Plan& plan)
+{
+    const auto result = [](bool done) { return done ? Settled::Done : Settled::Failed; };
+    if (plan.byContent && plan.swap) {
+        Contents contents;
+        std::vector<Look> looks;
+        if (!lookAt(folder, plan, contents, looks)) {
+            return Settled::Unmatched;
+        }
+        if (plan.in) {
+            return result(finishByContent(folder, plan, contents, looks));
+        }
+        return result(undoByContent(plan, looks) && filesteps::syncFolder(folder.path()));
+    }
     if (plan.in) {
-        return finishPlan(folder, plan);
+        return result(finishPlan(folder, plan));
     }
     if (plan.swap) {
-        return undoPlan(folder, plan) && filesteps::syncFolder(folder.path());
+        return result(undoPlan(folder, plan) && filesteps::syncFolder(folder.path()));
     }
-    return dropParts(folder, plan);
+    return result(dropParts(folder, plan));
 }
 
 } // namespace
@@ -303,14 +601,15 @@ bool VolumeSet::settle(const QString& archive, bool* foreign)
     }
     QByteArray bytes;
     Plan plan;
-    if (filesteps::readRecordFile(record, bytes) != filesteps::RecordRead::Read ||
-        !parsePlan(bytes, info.fileName(), plan)) {
-        if (foreign != nullptr) {
-            *foreign = true;
-        }
-        return false;
+    const Settled settled =
+        filesteps::readRecordFile(record, bytes) == filesteps::RecordRead::Read &&
+                parsePlan(bytes, info.fileName(), plan)
+            ? settlePlan(info.absoluteDir(), plan)
+            : Settled::Unmatched;
+    if (settled == Settled::Unmatched && foreign != nullptr) {
+        *foreign = true;
     }
-    return settlePlan(info.absoluteDir(), plan) && filesteps::removeFile(record);
+    return settled == Settled::Done && filesteps::removeFile(record);
 }
 
 bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* foreign)
@@ -322,13 +621,16 @@ bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* fore
     const QDir dir(folder);
     const QLatin1String mark(kMark);
     bool settled = true;
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // A record of any shape: a folder or a link at a record's name stands in the way too.
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        if (!name.endsWith(mark) || name.size() <= mark.size()) {
+        if (!name.endsWith(mark)) {
             continue;
         }
-        bool notOurs = false;
-        if (!settle(dir.filePath(name.chopped(mark.size())), &notOurs) && settled) {
+        // A record of no archive's name is no backup's.
+        bool notOurs = name.size() == mark.size();
+        if ((notOurs || !settle(dir.filePath(name.chopped(mark.size())), &notOurs)) && settled) {
             settled = false;
             if (blocked != nullptr) {
                 *blocked = dir.filePath(name);
@@ -364,8 +666,9 @@ int VolumeSet::createPart(int number)
 {
     const QString name = volumeset::volumeName(m_archive, number);
     const QString part = volumeset::partName(name);
-    // What is there already is an unsettled backup's or someone else's: never taken.
-    if (number > kLastVolume || present(part)) {
+    // What is there already is an unsettled backup's or someone else's: never taken; nor
+    // is a volume name that a link, a folder or anything but a regular file holds.
+    if (number > kLastVolume || present(part) || (present(name) && !regularAt(name))) {
         return -1;
     }
     if (!m_record.isOpen()) {
@@ -408,15 +711,21 @@ int VolumeSet::createPart(int number)
         filesteps::removeFile(part);
         return -1;
     }
-    m_plan.volumes.push_back({relative, quint64(info.st_ino), 0});
+    m_plan.volumes.push_back({relative, quint64(info.st_ino), 0, {}, {}});
     return handle;
 }
 
 bool VolumeSet::commit()
 {
     const QDir folder(m_folder);
+    m_plan.byContent = true;
     for (Volume& v : m_plan.volumes) {
-        v.oldFile = fileAt(folder.filePath(v.name));
+        const QString name = folder.filePath(v.name);
+        // A link, a folder or anything but a regular file at a volume's name is never renamed.
+        if (present(name) && !regularAt(name)) {
+            return undo();
+        }
+        v.oldFile = fileAt(name);
     }
     if (m_replaceOthers) {
         // The earlier archive's volumes past the new last one, as far as each hands on.
@@ -433,7 +742,7 @@ bool VolumeSet::commit()
             if (hands == HandsOn::Unknown || !regularAt(at)) {
                 break;
             }
-            m_plan.stale.push_back({QFileInfo(at).fileName(), 0, fileAt(at)});
+            m_plan.stale.push_back({QFileInfo(at).fileName(), 0, fileAt(at), {}, {}});
         }
         if (hands == HandsOn::Unknown) {
             // Never a new set beside earlier volumes that nothing would remove: the earlier
@@ -441,15 +750,46 @@ bool VolumeSet::commit()
             return undo();
         }
     }
+    // What each file holds, read all at once; what cannot be read could not be told again.
+    QStringList read;
+    std::vector<Content*> into;
+    for (Volume& v : m_plan.volumes) {
+        const QString name = folder.filePath(v.name);
+        read.append(volumeset::partName(name));
+        into.push_back(&v.newContent);
+        if (v.oldFile != 0) {
+            read.append(name);
+            into.push_back(&v.oldContent);
+        }
+    }
+    for (Volume& stale : m_plan.stale) {
+        read.append(folder.filePath(stale.name));
+        into.push_back(&stale.oldContent);
+    }
+    const std::vector<Content> contents = contentsOf(read);
+    for (size_t i = 0; i < contents.size(); ++i) {
+        if (!contents[i].known()) {
+            return undo();
+        }
+        *into[i] = contents[i];
+    }
     QByteArray plan;
     for (const Volume& v : m_plan.volumes) {
-        plan += lineOf(QJsonObject{{QStringLiteral("volume"), v.name},
-                                   {QStringLiteral("new"), idText(v.newFile)},
-                                   {QStringLiteral("old"), idText(v.oldFile)}});
+        plan += lineOf(QJsonObject{
+            {QStringLiteral("volume"), v.name},
+            {QStringLiteral("new"), idText(v.newFile)},
+            {QStringLiteral("size"), QString::number(v.newContent.size)},
+            {QStringLiteral("digest"), QString::fromLatin1(v.newContent.digest)},
+            {QStringLiteral("old"), idText(v.oldFile)},
+            {QStringLiteral("oldSize"), QString::number(qMax<qint64>(v.oldContent.size, 0))},
+            {QStringLiteral("oldDigest"), QString::fromLatin1(v.oldContent.digest)}});
     }
     for (const Volume& stale : m_plan.stale) {
-        plan += lineOf(QJsonObject{{QStringLiteral("stale"), stale.name},
-                                   {QStringLiteral("old"), idText(stale.oldFile)}});
+        plan += lineOf(
+            QJsonObject{{QStringLiteral("stale"), stale.name},
+                        {QStringLiteral("old"), idText(stale.oldFile)},
+                        {QStringLiteral("size"), QString::number(stale.oldContent.size)},
+                        {QStringLiteral("digest"), QString::fromLatin1(stale.oldContent.digest)}});
     }
     if (!appendSynced(plan) || !appendSynced(lineOf(QJsonObject{{QStringLiteral("swap"), true}})) ||
         !filesteps::syncFolder(m_folder)) {

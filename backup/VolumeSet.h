@@ -31,13 +31,19 @@ QString previousName(const QString& volume);
 // beside the first volume ("<archive>.savrel-set", one JSON object a line, names relative
 // to the folder) says, before each step, what the backup has made:
 //   {"part": "x.002"}                              before the part of x.002 is made
-//   {"volume": "x.002", "new": "<inode>", "old": "<inode or 0>"}   each volume, then
-//   {"stale": "x.004", "old": "<inode>"}           each further earlier volume, then
+//   {"volume": "x.002", "new": "<inode>", "size": "<bytes>", "digest": "<digest>",
+//    "old": "<inode or 0>", "oldSize": "<bytes>", "oldDigest": "<digest or empty>"}
+//                                                  each volume, then
+//   {"stale": "x.004", "old": "<inode>", "size": "<bytes>", "digest": "<digest>"}
+//                                                  each further earlier volume, then
 //   {"swap": true}                                 on the disk before the first swap
 //   {"in": true}                                   every volume in, on the disk
 // A set that is not in is undone (every earlier volume back under its name, every new one
-// gone); one that is in is finished. Files are told by their inode, so that a name never
-// makes the clean-up take a file that is not the one the backup saw.
+// gone); one that is in is finished. Once the swaps have begun, files are told by what
+// they hold (size and digest), not by where they sit, so that a folder copied to another
+// disk settles the same and a name never makes the clean-up take a file that is not the
+// one the backup saw; where they match nothing the record knows, nothing is done. Records
+// of the earlier form, with inodes alone, are settled by their inodes as before.
 class VolumeSet final
 {
 public:
@@ -72,17 +78,28 @@ public:
     // Before commit: removes the parts made and the record.
     bool drop();
 
+    // What a file held when the backup looked: its size and digest.
+    struct Content {
+        qint64 size = -1; // -1: not known
+        QByteArray digest;
+        bool known() const { return size >= 0; }
+        bool operator==(const Content&) const = default;
+    };
     struct Volume {
         QString name; // relative to the folder
         quint64 newFile = 0;
         quint64 oldFile = 0; // 0: none was there
+        Content newContent;
+        Content oldContent; // not known when none was there
     };
     struct Plan {
         QStringList parts;
         std::vector<Volume> volumes;
-        std::vector<Volume> stale; // oldFile only
+        std::vector<Volume> stale; // oldFile and oldContent only
         bool swap = false;
         bool in = false;
+        // Files told by their content; false for a record of the earlier form.
+        bool byContent = false;
     };
 
 private:

@@ -135,7 +135,8 @@ constexpr int kStoppedAtStep = 42;
 
 } // namespace
 
-bool stoppedAt(int stopAt, const std::function<void()>& work, std::optional<filesteps::Step> only)
+bool stoppedAt(int stopAt, const std::function<void()>& work, std::optional<filesteps::Step> only,
+               bool withoutExchange)
 {
     // The child has no threads but this one: whatever would paint a window there waits
     // for drawing threads it does not have. What is pending is done here first.
@@ -147,12 +148,17 @@ bool stoppedAt(int stopAt, const std::function<void()>& work, std::optional<file
     if (child == 0) {
         ::alarm(20); // a child that hangs fails the test instead of stopping it
         int steps = 0;
-        filesteps::setHook([&steps, stopAt, only](filesteps::Step step, const QString&) {
-            if ((!only || step == *only) && ++steps == stopAt) {
-                ::_exit(kStoppedAtStep);
-            }
-            return true;
-        });
+        filesteps::setHook(
+            [&steps, stopAt, only, withoutExchange](filesteps::Step step, const QString&) {
+                if ((!only || step == *only) && ++steps == stopAt) {
+                    ::_exit(kStoppedAtStep);
+                }
+                if (withoutExchange && step == filesteps::Step::Exchange) {
+                    errno = EINVAL;
+                    return false;
+                }
+                return true;
+            });
         work();
         ::_exit(0);
     }

@@ -56,8 +56,10 @@ private:
 // Runs `work` in a child process that ends, as a kill would, just before its `stopAt`-th
 // file step (of the kind `only` if given), and otherwise when `work` returns (or ends the
 // process itself). True when the child ended at that step. No window may be showing.
+// `withoutExchange`: the child's file system cannot swap two names (each swap fails with
+// EINVAL, and counts as a step).
 bool stoppedAt(int stopAt, const std::function<void()>& work,
-               std::optional<filesteps::Step> only = std::nullopt);
+               std::optional<filesteps::Step> only = std::nullopt, bool withoutExchange = false);
 
 // A child process that runs `work` and stops where `work` calls its `pause` argument (once;
 // later calls go on at once), until the parent resumes or kills it. Its answer is the exit

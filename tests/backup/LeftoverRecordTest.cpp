@@ -135,7 +135,7 @@ TEST_F(LeftoverRecordTest, ForeignRecordIsLeftAsItIsAndReported)
     const QString done = QStringLiteral("{\"done\":true}");
     const auto target = [](const QString& t, const QString& fresh, const QString& old,
                            const QString& companions = QStringLiteral("[]")) {
-        return QStringLiteral("{\"target\":\"%1\",\"new\":\"%2\",\"old\":\"%3\",\"companions\":%4}")
+        return QStringLiteral("{\"companions\":%4,\"new\":\"%2\",\"old\":\"%3\",\"target\":\"%1\"}")
             .arg(t, fresh, old, companions);
     };
     const auto stage = [](const QString& path) {
@@ -217,6 +217,64 @@ TEST_F(LeftoverRecordTest, ForeignRecordIsLeftAsItIsAndReported)
          }},
         {"above 1 MiB",
          [&] { writeFile(record(), QByteArray(filesteps::kRecordLimit + 1, '\n')); }},
+        {"two lines of ordinary text",
+         [&] { writeFile(record(), "remember the backup\nevery friday\n"); }},
+        {"300 random bytes with line ends", [&] { writeFile(record(), randomBytes(300, 1)); }},
+        {"300 random bytes without one",
+         [&] {
+             QByteArray bytes = randomBytes(300, 2);
+             bytes.replace('\n', 'n');
+             writeFile(record(), bytes);
+         }},
+        {"a garbage record beside a user's file of an aside's form",
+         [&] {
+             writeFile(app + QStringLiteral("/keep.mdb.savrel-old-x"), "USER KEEP");
+             writeFile(record(), "not a record\n");
+         }},
+        // Every file in place and the old one aside: a record of its own would be finished.
+        {"a damaged failed line",
+         [&] {
+             writeFile(app + QStringLiteral("/qoru_data.mdb.savrel-old-1"), "OLD DATABASE");
+             writeRecord({stage(db + QStringLiteral(".savrel-new-1")),
+                          target(db, db + QStringLiteral(".savrel-new-1"),
+                                 db + QStringLiteral(".savrel-old-1")),
+                          planned, QStringLiteral("{\"failed\":tru}")});
+         }},
+        {"a foreign line in the middle",
+         [&] {
+             writeFile(app + QStringLiteral("/qoru_data.mdb.savrel-old-1"), "OLD DATABASE");
+             writeRecord({stage(db + QStringLiteral(".savrel-new-1")), QStringLiteral("hello"),
+                          target(db, db + QStringLiteral(".savrel-new-1"),
+                                 db + QStringLiteral(".savrel-old-1")),
+                          planned});
+         }},
+        {"an empty line",
+         [&] {
+             writeFile(app + QStringLiteral("/qoru_data.mdb.savrel-old-1"), "OLD DATABASE");
+             writeRecord({stage(db + QStringLiteral(".savrel-new-1")), QString(),
+                          target(db, db + QStringLiteral(".savrel-new-1"),
+                                 db + QStringLiteral(".savrel-old-1")),
+                          planned});
+         }},
+        {"a line of its own spaced otherwise",
+         [&] {
+             writeFile(app + QStringLiteral("/qoru_data.mdb.savrel-old-1"), "OLD DATABASE");
+             writeRecord({stage(db + QStringLiteral(".savrel-new-1")),
+                          target(db, db + QStringLiteral(".savrel-new-1"),
+                                 db + QStringLiteral(".savrel-old-1")),
+                          QStringLiteral("{\"planned\": true}")});
+         }},
+        {"a cut tail of no line's shape",
+         [&] {
+             writeFile(app + QStringLiteral("/qoru_data.mdb.savrel-old-1"), "OLD DATABASE");
+             writeRecord({stage(db + QStringLiteral(".savrel-new-1")),
+                          target(db, db + QStringLiteral(".savrel-new-1"),
+                                 db + QStringLiteral(".savrel-old-1")),
+                          planned});
+             QFile file(record());
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("rm -rf");
+         }},
     };
     for (const Case& c : cases) {
         for (const bool byRestore : {false, true}) {
@@ -224,6 +282,10 @@ TEST_F(LeftoverRecordTest, ForeignRecordIsLeftAsItIsAndReported)
                          << c.what << (byRestore ? ", by a restore" : ", at the start"));
             filesteps::removeFile(record());
             QDir().rmdir(record());
+            for (const QString& laid : {QStringLiteral("/keep.mdb.savrel-old-x"),
+                                        QStringLiteral("/qoru_data.mdb.savrel-old-1")}) {
+                QFile::remove(app + laid);
+            }
             c.lay();
             const Tree before = treeOf(root);
             const int answer = inChild([&] {
@@ -317,6 +379,48 @@ TEST_F(LeftoverRecordTest, CutRecordNeverLeavesTheDatabaseMissing)
                 }
             }
         }
+    }
+}
+
+// A restore over before its record could say so is said done by the settle on a line of its
+// own: after a whole record with no empty line before it, after one cut short with the cut
+// piece dropped rather than glued onto; when the removal that follows fails, the record
+// left is still the program's own and is finished the next time.
+TEST_F(LeftoverRecordTest, DoneIsSaidOnALineOfItsOwn)
+{
+    const QString db = app + QStringLiteral("/qoru_data.mdb");
+    const QByteArray whole = "{\"stage\":\"" + QFile::encodeName(db) +
+                             ".savrel-new-1\"}\n{\"companions\":[],\"new\":\"" +
+                             QFile::encodeName(db) + ".savrel-new-1\",\"old\":\"" +
+                             QFile::encodeName(db) + ".savrel-old-1\",\"target\":\"" +
+                             QFile::encodeName(db) + "\"}\n{\"planned\":true}\n";
+    for (const QByteArray& tail :
+         {QByteArray(), QByteArray("{\"do"), QByteArray("{\"failed\":t")}) {
+        SCOPED_TRACE(tail.isEmpty() ? "a whole record" : tail.constData());
+        writeFile(db + QStringLiteral(".savrel-old-1"), "OLD DATABASE");
+        writeFile(record(), whole + tail);
+        filesteps::setHook([](filesteps::Step step, const QString& path) {
+            return step != filesteps::Step::Remove || !path.endsWith(QLatin1String("-1"));
+        });
+        const SettleResult failed = TBackupFile::CleanUpLeftovers(app);
+        filesteps::setHook({});
+        EXPECT_EQ(failed.block, SettleResult::Block::Failed);
+        EXPECT_EQ(readFile(record()), whole + "{\"done\":true}\n");
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(app));
+        EXPECT_FALSE(filesteps::present(record()));
+        EXPECT_FALSE(filesteps::present(db + QStringLiteral(".savrel-old-1")));
+        EXPECT_EQ(readFile(db), QByteArray("LIVE DATABASE"));
+    }
+    // The earlier build's settle said it with '\n' and the done line, after a whole record
+    // or a cut one: still finished.
+    for (const QByteArray& tail : {QByteArray(), QByteArray("{\"do")}) {
+        SCOPED_TRACE(tail.isEmpty() ? "an empty line before done" : "a cut line before done");
+        writeFile(db + QStringLiteral(".savrel-old-1"), "OLD DATABASE");
+        writeFile(record(), whole + tail + "\n{\"done\":true}\n");
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(app));
+        EXPECT_FALSE(filesteps::present(record()));
+        EXPECT_FALSE(filesteps::present(db + QStringLiteral(".savrel-old-1")));
+        EXPECT_EQ(readFile(db), QByteArray("LIVE DATABASE"));
     }
 }
 

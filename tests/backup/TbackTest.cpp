@@ -20,6 +20,10 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
 
 using namespace archivekit;
@@ -322,6 +326,170 @@ TEST_F(TbackTest, RecordInTheWayIsToldAndRefusesTheRestore)
     EXPECT_TRUE(QFileInfo(record).isDir());
 }
 
+namespace
+{
+
+QString foreignSetText(const QString& record)
+{
+    return QStringLiteral("文件“%1”不是本程序留下的备份记录，或其内容无法识别，程序没有按它改动任何"
+                          "文件。请检查该文件，确认无用后将其删除或移走，然后再试。")
+        .arg(record);
+}
+
+// Runs the tool as it starts, closing its window as soon as it shows.
+void startSavrel(const QString& folder)
+{
+    const ScopedProgramFolder program(folder);
+    const QString name = QCoreApplication::applicationName();
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Tback*>(widget) != nullptr && widget->isVisible()) {
+                widget->close();
+            }
+        }
+    });
+    RunSavrel(*qApp);
+    QCoreApplication::setApplicationName(name);
+}
+
+} // namespace
+
+// What stands in the way of an archive outside the program folder is told in words before
+// the component is called, by the backup and by the restore: a set record that is not the
+// program's, in any shape, or one of its own whose step failed, and an archive name that is
+// not a regular file. The archive, the database and every file the record lists stay as
+// they were, and the window stays open.
+TEST_F(TbackTest, SetRecordInTheWayIsToldInWords)
+{
+    const QString archive = archiveOfDatabase();
+    const QString record = archive + QStringLiteral(".savrel-set");
+    const QString userPart = path(QStringLiteral("made.002.savrel-part"));
+    const QString userFile = path(QStringLiteral("letter.txt"));
+    const QByteArray archiveBytes = readFile(archive);
+    writeFile(database, "LIVE", kTbackDate);
+    const QString failedText = QStringLiteral("上次中断的数据库备份未能处理完毕，其记录文件“%1”仍在"
+                                              "。请确认该文件所在的磁盘可以写入，然后再试。")
+                                   .arg(record);
+    struct Case {
+        const char* what;
+        std::function<void()> lay;
+        QString told;
+        // The archive name: the archive itself, or a link to the user's file.
+        bool linkedName = false;
+    };
+    const Case cases[] = {
+        {"a record of garbage", [&] { writeFile(record, "not a record\n"); },
+         foreignSetText(record)},
+        {"a record in the shape of a folder", [&] { QDir().mkpath(record); },
+         foreignSetText(record)},
+        {"a foreign record that lists a user's file",
+         [&] {
+             writeFile(userPart, "USER PART");
+             writeFile(record, "{\"part\":\"made.002\"}\nhello\n");
+         },
+         foreignSetText(record)},
+        {"a record of its own whose step fails",
+         [&] {
+             writeFile(path(QStringLiteral("made.002.savrel-part")), "HALF A VOLUME");
+             writeFile(record, "{\"part\":\"made.002\"}\n");
+             filesteps::setHook([](filesteps::Step step, const QString&) {
+                 return step != filesteps::Step::Remove;
+             });
+         },
+         failedText},
+        {"an archive name that is a link", [] {},
+         QStringLiteral("“%1”不是普通文件，不能用作备份文件，请另选文件名！")
+             .arg(path(QStringLiteral("link.bck"))),
+         true},
+    };
+    for (const Case& c : cases) {
+        for (const bool byRestore : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (byRestore ? ", restore" : ", backup"));
+            QFile::remove(record);
+            QDir().rmdir(record);
+            QFile::remove(userPart);
+            QFile::remove(path(QStringLiteral("link.bck")));
+            writeFile(userFile, "A USER'S LETTER");
+            c.lay();
+            QString name = archive;
+            if (c.linkedName) {
+                name = path(QStringLiteral("link.bck"));
+                ASSERT_EQ(::symlink(QFile::encodeName(userFile).constData(),
+                                    QFile::encodeName(name).constData()),
+                          0);
+            }
+            const QStringList before = filesBelow(m_temp.path());
+            host.clearMessages();
+            if (byRestore) {
+                restoreFrom(name);
+            } else {
+                window->PageControl1->setCurrentIndex(0);
+                backUpTo(name);
+            }
+            filesteps::setHook({});
+            EXPECT_EQ(texts(), QStringList{c.told});
+            EXPECT_EQ(host.lastMessage().caption,
+                      byRestore ? QStringLiteral("恢复错误") : QStringLiteral("备份错误"));
+            EXPECT_EQ(host.lastMessage().icon, MsgIcon::Error);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(filesBelow(m_temp.path()), before);
+            EXPECT_EQ(readFile(archive), archiveBytes);
+            EXPECT_EQ(readFile(database), QByteArray("LIVE"));
+            EXPECT_EQ(readFile(userFile), QByteArray("A USER'S LETTER"));
+            if (c.linkedName) {
+                EXPECT_EQ(QFileInfo(name).symLinkTarget(), userFile);
+            }
+        }
+    }
+    QFile::remove(path(QStringLiteral("made.002.savrel-part")));
+}
+
+// At the start, a restore record of ordinary text is told and kept; a set record in the
+// program folder is told as a backup's record, also in the shape of a folder; a set record
+// of another archive there refuses nothing but that archive's work: a restore of another
+// archive goes ahead.
+TEST_F(TbackTest, StartTellsASetRecordAsABackupsAndOnlyItsArchiveIsRefused)
+{
+    const QString archive = archiveOfDatabase();
+    writeFile(database, "LIVE", kTbackDate);
+    window.reset();
+    const QString restoreRecord = folder + QStringLiteral("/.savrel-restore");
+    writeFile(restoreRecord, "remember the backup\nevery friday\n");
+    startSavrel(folder);
+    EXPECT_EQ(texts(),
+              QStringList{QStringLiteral("文件“%1”不是本程序留下的恢复记录，或其内容无法识别，程序"
+                                         "没有按它改动任何文件。请检查该文件，确认无用后将其删除或"
+                                         "移走，然后再试。")
+                              .arg(restoreRecord)});
+    EXPECT_EQ(readFile(restoreRecord), QByteArray("remember the backup\nevery friday\n"));
+    QFile::remove(restoreRecord);
+
+    host.clearMessages();
+    const QString notes = folder + QStringLiteral("/old-notes.savrel-set");
+    writeFile(notes, "MY OLD NOTES");
+    startSavrel(folder);
+    EXPECT_EQ(texts(), QStringList{foreignSetText(notes)});
+    EXPECT_FALSE(texts().value(0).contains(QStringLiteral("恢复记录")));
+
+    host.clearMessages();
+    QFile::remove(notes);
+    const QString shaped = folder + QStringLiteral("/shop.bck.savrel-set");
+    QDir().mkpath(shaped);
+    startSavrel(folder);
+    EXPECT_EQ(texts(), QStringList{foreignSetText(shaped)});
+    EXPECT_TRUE(QFileInfo(shaped).isDir());
+    QDir().rmdir(shaped);
+
+    host.clearMessages();
+    writeFile(notes, "MY OLD NOTES");
+    window = std::make_unique<Tback>(folder);
+    window->show();
+    restoreFrom(archive);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("数据库恢复成功！共1个文件1个被释放！")});
+    EXPECT_EQ(readFile(database), rowBytes(50000));
+    EXPECT_EQ(readFile(notes), QByteArray("MY OLD NOTES"));
+}
+
 // While another backup runs beside the chosen archive, or another restore into the program
 // folder, 备份 and 恢复 are refused in words and change nothing, and the tool's start says
 // nothing of what that run keeps; the other run completes.
@@ -381,17 +549,7 @@ TEST_F(TbackTest, AnotherRunningBackupOrRestoreIsToldAndChangesNothing)
         EXPECT_EQ(contentsBelow(folder), before);
         window.reset();
         host.clearMessages();
-        const ScopedProgramFolder program(folder);
-        const QString name = QCoreApplication::applicationName();
-        QTimer::singleShot(0, [] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (qobject_cast<Tback*>(widget) != nullptr && widget->isVisible()) {
-                    widget->close();
-                }
-            }
-        });
-        RunSavrel(*qApp);
-        QCoreApplication::setApplicationName(name);
+        startSavrel(folder);
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
         EXPECT_EQ(contentsBelow(folder), before);
         other.resume();

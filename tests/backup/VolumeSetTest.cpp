@@ -96,7 +96,10 @@ protected:
         QDir(dest).removeRecursively();
         TBackupFile restore;
         restore.OnError = [](TBackupFile&, int, const QString&) {};
-        restore.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+        // A volume that is not there is asked for again and again: given up on at last.
+        restore.OnNeedDisk = [asked = 0](TBackupFile&, quint16, bool& go) mutable {
+            go = ++asked < 100;
+        };
         try {
             if (!restore.RestoreArchive(archive(), dest)) {
                 return "FAILED";
@@ -276,6 +279,44 @@ TEST_F(VolumeSetTest, PartsItDidNotMakeAreLeftAlone)
     }
 }
 
+// A volume name that a link or a folder holds is never renamed or written through: the
+// backup fails before anything takes a name, and the link, what it points at and the
+// earlier volumes stay.
+TEST_F(VolumeSetTest, VolumeNamesThatAreNoRegularFilesAreRefused)
+{
+    const QString victim = path(QStringLiteral("elsewhere/letter.txt"));
+    for (const int number : {1, 2}) {
+        for (const bool folderShaped : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "volume " << number << (folderShaped ? " a folder" : " a link"));
+            layOld();
+            writeFile(victim, "A USER'S LETTER");
+            const QString name = out() + u'/' + volumeFile(number);
+            QFile::remove(name);
+            if (folderShaped) {
+                ASSERT_TRUE(QDir().mkpath(name));
+            } else {
+                ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(),
+                                    QFile::encodeName(name).constData()),
+                          0);
+            }
+            const QStringList before = filesBelow(out());
+            EXPECT_FALSE(backup());
+            EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+            EXPECT_EQ(filesBelow(out()), before);
+            EXPECT_EQ(readFile(victim), QByteArray("A USER'S LETTER"));
+            EXPECT_EQ(folderShaped ? QFileInfo(name).isDir() : QFileInfo(name).isSymLink(), true);
+            for (int n = 1; n <= int(m_old.size()); ++n) {
+                if (n != number) {
+                    EXPECT_EQ(readFile(out() + u'/' + volumeFile(n)), m_old[size_t(n - 1)]);
+                }
+            }
+            QFile::remove(name);
+            QDir().rmdir(name);
+        }
+    }
+}
+
 // A set record that names anything but this archive's own volumes and parts, or is not a
 // small regular file, is left as it is with everything it names, and reported; a real one
 // cut at any line is settled.
@@ -296,7 +337,22 @@ TEST_F(VolumeSetTest, ForeignSetRecordsAreLeftAsTheyAre)
         {"an empty name", "{\"part\":\"\"}\n"},
         {"a line it never writes", "{\"part\":\"a.bck\"}\n{\"remove\":\"a.002\"}\n"},
         {"in before the swap", "{\"part\":\"a.bck\"}\n{\"in\":true}\n"},
-        {"a volume with no part", "{\"volume\":\"a.002\",\"new\":\"5\",\"old\":\"0\"}\n"},
+        {"a volume with no part", "{\"new\":\"5\",\"old\":\"0\",\"volume\":\"a.002\"}\n"},
+        {"two lines of ordinary text", "remember the backup\nevery friday\n"},
+        {"a foreign line in the middle", "hello\n{\"part\":\"a.002\"}\n"},
+        {"an empty line", "\n{\"part\":\"a.002\"}\n"},
+        {"a line of its own spaced otherwise", "{\"part\": \"a.002\"}\n"},
+        {"a cut tail of no line's shape", "rm -rf"},
+        {"300 random bytes", randomBytes(300, 1)},
+        {"300 random bytes without a line end",
+         [] {
+             QByteArray bytes = randomBytes(300, 2);
+             return bytes.replace('\n', 'n');
+         }()},
+        {"both forms of a volume line",
+         "{\"part\":\"a.002\"}\n{\"new\":\"5\",\"old\":\"0\",\"volume\":\"a.bck\"}\n"
+         "{\"digest\":\"00000000000000ff\",\"new\":\"6\",\"old\":\"0\",\"oldDigest\":\"\","
+         "\"oldSize\":\"0\",\"size\":\"9\",\"volume\":\"a.002\"}\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -584,6 +640,99 @@ TEST_F(VolumeSetTest, UnreadableEarlierVolumeFailsTheBackup)
     EXPECT_EQ(volumesIn(out()).size(), 3u);
     EXPECT_EQ(filesBelow(out()), namesOf(3));
     EXPECT_EQ(restored(), m_newData);
+}
+
+// A backup killed at any file step, growing, shrinking or keeping its volume count, with
+// the file system swapping names or not; its folder is then copied as a copy to another
+// disk does (the same names, bytes and dates, other inodes) and used from the copy. The
+// next start, restore or backup tells the files by what they hold: the folder holds the
+// earlier set or the new one whole, a restore gives one of the two files byte for byte, and
+// a file the program did not make is as it was.
+TEST_F(VolumeSetTest, CopiedFolderSettlesByWhatTheFilesHold)
+{
+    struct Case {
+        const char* what;
+        int oldBytes;
+        int newBytes;
+        bool withoutExchange;
+    };
+    // 40000 random bytes take two volumes, 80000 three, 100000 four.
+    const Case cases[] = {{"four volumes over two, swapped", 40000, 100000, false},
+                          {"three over four, names moved aside", 100000, 80000, true},
+                          {"four over four, swapped", 100000, 100000, false}};
+    const QString notes = out() + QStringLiteral("/notes.txt");
+    const QString moved = path(QStringLiteral("moved"));
+    // `from` copied to `to` anew, every file with its date; `from` stays, so that no inode
+    // it holds is taken by the copy.
+    const auto copyFolder = [](const QString& from, const QString& to) {
+        QDir(to).removeRecursively();
+        QDir().mkpath(to);
+        for (const QString& name : filesBelow(from)) {
+            const QString source = from + u'/' + name;
+            writeFile(to + u'/' + name, readFile(source), QFileInfo(source).lastModified());
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_oldData = randomBytes(c.oldBytes, 11);
+        m_newData = randomBytes(c.newBytes, 12);
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        writeFile(source(), m_oldData, kSetDate);
+        ASSERT_TRUE(backup());
+        m_old = volumesIn(out());
+        writeFile(source(), m_newData, kSetDate);
+        int steps = 0;
+        {
+            const StepFault count;
+            ASSERT_TRUE(backup());
+            steps = count.steps();
+        }
+        const VolumeBytes complete = volumesIn(out());
+        ASSERT_NE(complete, m_old);
+        // The folder holds the earlier set or the new one and the user's notes, nothing else.
+        const auto expectOneSet = [&](const char* after) {
+            SCOPED_TRACE(after);
+            const VolumeBytes left = volumesIn(out());
+            EXPECT_TRUE(left == m_old || left == complete) << left.size() << " volumes";
+            QStringList names = namesOf(left.size());
+            names.append(QStringLiteral("notes.txt"));
+            names.sort();
+            EXPECT_EQ(filesBelow(out()), names);
+            EXPECT_EQ(readFile(notes), QByteArray("USER NOTES"));
+        };
+        for (int k = 1; k <= steps; ++k) {
+            const int first = k % 3;
+            SCOPED_TRACE(testing::Message()
+                         << "killed before step " << k << " of " << steps << ", copied, then "
+                         << (first == 0   ? "started"
+                             : first == 1 ? "restored"
+                                          : "backed up"));
+            layOld();
+            writeFile(notes, "USER NOTES");
+            stoppedAt(
+                k, [&] { backup(); }, std::nullopt, c.withoutExchange);
+            QDir(moved).removeRecursively();
+            ASSERT_TRUE(QDir().rename(out(), moved));
+            copyFolder(moved, out());
+            if (first == 0) {
+                EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+            } else if (first == 1) {
+                const QByteArray data = restored();
+                EXPECT_TRUE(data == m_oldData || data == m_newData);
+            } else {
+                EXPECT_TRUE(backup());
+            }
+            expectOneSet("the first run");
+            const QByteArray data = restored();
+            EXPECT_EQ(data, volumesIn(out()) == m_old ? m_oldData : m_newData);
+            expectOneSet("a restore");
+            EXPECT_TRUE(backup());
+            EXPECT_EQ(volumesIn(out()), complete);
+            expectOneSet("the next backup");
+            EXPECT_EQ(restored(), m_newData);
+        }
+    }
 }
 
 // A restore with the stored paths into a destination that is not there yet restores every
