@@ -87,6 +87,22 @@ protected:
     std::unique_ptr<Tback> window;
 };
 
+// Runs the tool as it starts, closing its window as soon as it shows.
+void startSavrel(const QString& folder)
+{
+    const ScopedProgramFolder program(folder);
+    const QString name = QCoreApplication::applicationName();
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Tback*>(widget) != nullptr && widget->isVisible()) {
+                widget->close();
+            }
+        }
+    });
+    RunSavrel(*qApp);
+    QCoreApplication::setApplicationName(name);
+}
+
 } // namespace
 
 // The window's caption, tabs, texts and dialogs (titles, filter, default extension) are as
@@ -282,17 +298,7 @@ TEST_F(TbackTest, FailedOrKilledRestoreKeepsEachJournalWithItsDatabase)
             restore.RestoreArchive(archive, folder);
         },
         filesteps::Step::Remove));
-    const ScopedProgramFolder program(folder);
-    const QString name = QCoreApplication::applicationName();
-    QTimer::singleShot(0, [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<Tback*>(widget) != nullptr && widget->isVisible()) {
-                widget->close();
-            }
-        }
-    });
-    RunSavrel(*qApp);
-    QCoreApplication::setApplicationName(name);
+    startSavrel(folder);
     EXPECT_EQ(readFile(database), rowBytes(50000));
     EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
 }
@@ -311,17 +317,7 @@ TEST_F(TbackTest, RecordInTheWayIsToldAndRefusesTheRestore)
     EXPECT_EQ(readFile(database), QByteArray("LIVE"));
 
     window.reset();
-    const ScopedProgramFolder program(folder);
-    const QString name = QCoreApplication::applicationName();
-    QTimer::singleShot(0, [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<Tback*>(widget) != nullptr && widget->isVisible()) {
-                widget->close();
-            }
-        }
-    });
-    RunSavrel(*qApp);
-    QCoreApplication::setApplicationName(name);
+    startSavrel(folder);
     EXPECT_EQ(texts(), (QStringList{told, told}));
     EXPECT_TRUE(QFileInfo(record).isDir());
 }
@@ -334,22 +330,6 @@ QString foreignSetText(const QString& record)
     return QStringLiteral("文件“%1”不是本程序留下的备份记录，或其内容无法识别，程序没有按它改动任何"
                           "文件。请检查该文件，确认无用后将其删除或移走，然后再试。")
         .arg(record);
-}
-
-// Runs the tool as it starts, closing its window as soon as it shows.
-void startSavrel(const QString& folder)
-{
-    const ScopedProgramFolder program(folder);
-    const QString name = QCoreApplication::applicationName();
-    QTimer::singleShot(0, [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<Tback*>(widget) != nullptr && widget->isVisible()) {
-                widget->close();
-            }
-        }
-    });
-    RunSavrel(*qApp);
-    QCoreApplication::setApplicationName(name);
 }
 
 } // namespace

@@ -51,6 +51,14 @@ protected:
     QString out() const { return path(QStringLiteral("out")); }
     QString archive() const { return path(QStringLiteral("out/a.bck")); }
     QString source() const { return path(QStringLiteral("src/qoru_data.mdb")); }
+    // Another database and its one-volume archive, in folders of their own.
+    void layArchiveOf(const QString& database, const QString& archiveName)
+    {
+        writeFile(database, randomBytes(60000, 5), kSetDate);
+        QDir().mkpath(QFileInfo(archiveName).absolutePath());
+        TBackupFile maker;
+        ASSERT_TRUE(maker.BackupFiles({database}, archiveName));
+    }
     static QString volumeFile(int n)
     {
         return n == 1 ? QStringLiteral("a.bck") : QStringLiteral("a.%1").arg(n, 3, 10, QChar(u'0'));
@@ -391,13 +399,8 @@ TEST_F(VolumeSetTest, ForeignSetRecordsAreLeftAsTheyAre)
 TEST_F(VolumeSetTest, SecondRunBesideARunningBackupChangesNothing)
 {
     const QString otherSource = path(QStringLiteral("src2/qoru_data.mdb"));
-    writeFile(otherSource, randomBytes(60000, 5), kSetDate);
     const QString otherArchive = path(QStringLiteral("elsewhere/b.bck"));
-    QDir().mkpath(path(QStringLiteral("elsewhere")));
-    {
-        TBackupFile maker;
-        ASSERT_TRUE(maker.BackupFiles({otherSource}, otherArchive));
-    }
+    ASSERT_NO_FATAL_FAILURE(layArchiveOf(otherSource, otherArchive));
     const QString dest = path(QStringLiteral("dest"));
     layOld();
     int steps = 0;
@@ -516,13 +519,8 @@ TEST_F(VolumeSetTest, LockIsLetGoOnlyWhileADiskIsChanged)
 TEST_F(VolumeSetTest, SecondRunBesideARunningRestoreChangesNothing)
 {
     const QString otherSource = path(QStringLiteral("src2/qoru_data.mdb"));
-    writeFile(otherSource, randomBytes(60000, 5), kSetDate);
     const QString otherArchive = path(QStringLiteral("elsewhere/b.bck"));
-    QDir().mkpath(path(QStringLiteral("elsewhere")));
-    {
-        TBackupFile maker;
-        ASSERT_TRUE(maker.BackupFiles({otherSource}, otherArchive));
-    }
+    ASSERT_NO_FATAL_FAILURE(layArchiveOf(otherSource, otherArchive));
     const QString dest = path(QStringLiteral("dest"));
     const QString target = dest + QStringLiteral("/qoru_data.mdb");
     const auto restore = [&](const std::function<void()>& pause) {
