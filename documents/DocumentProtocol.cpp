@@ -9,8 +9,6 @@
 
 #include <QtCore/QSet>
 
-#include <algorithm>
-
 namespace
 {
 
@@ -302,10 +300,10 @@ void DocumentSteps::checkLines(Connection&, const DocumentHeader&, const std::ve
 {
 }
 
-bool DocumentSteps::changesInPlace(const DocumentHeader&, const DocumentHeader&,
-                                   const DocumentLine&, const DocumentLine&) const
+QString DocumentSteps::placeInStock(const DocumentHeader&, const DocumentHeader&,
+                                    const DocumentLine&) const
 {
-    return false;
+    return {};
 }
 
 void DocumentSteps::applyMoney(Connection& connection, const DocumentKind& kind,
@@ -369,12 +367,19 @@ void ModifySaveDocument(Connection& connection, const DocumentKind& kind, Docume
 
     const std::vector<DocumentLine> removed =
         ReadLines(connection, kind, number, LineStatus::Removed);
+    // Each line's place once: a modify-save of a thousand lines matches them in one pass.
+    QSet<QString> removedPlaces;
+    for (const DocumentLine& line : removed) {
+        const QString place = steps.placeInStock(stored, now, line);
+        if (!place.isEmpty()) {
+            removedPlaces.insert(place);
+        }
+    }
     std::vector<DocumentLine> inPlace;
     std::vector<DocumentLine> added;
     for (DocumentLine& line : ReadLines(connection, kind, number, LineStatus::Entered)) {
-        const bool changes = std::any_of(removed.begin(), removed.end(), [&](const auto& old) {
-            return steps.changesInPlace(stored, now, old, line);
-        });
+        const bool changes = !removedPlaces.isEmpty() &&
+                             removedPlaces.contains(steps.placeInStock(stored, now, line));
         (changes ? inPlace : added).push_back(std::move(line));
     }
     if (!inPlace.empty()) {

@@ -126,13 +126,14 @@ public:
     // Undoes what applyLine did under the stored header (a line removed at modify-save).
     virtual void undoLine(Connection& connection, const DocumentHeader& stored,
                           const DocumentLine& line) = 0;
-    // Whether an added line changes a removed one in place, its goods going into the stock
-    // row the removed line brought them to under an unchanged key in force. Such added
-    // lines are applied before the removed lines are undone, so that a change is judged by
-    // what it takes back (a line cut by k pieces takes back k), not by undoing the whole
-    // old line first. By default no line is.
-    virtual bool changesInPlace(const DocumentHeader& stored, const DocumentHeader& now,
-                                const DocumentLine& removed, const DocumentLine& added) const;
+    // The stock row a line's goods go to, where a line may be changed in place there (the
+    // key in force unchanged between stored and now); empty where it may not. An added line
+    // whose place a removed line shares changes that line in place: such added lines are
+    // applied before the removed lines are undone, so that a change is judged by what it
+    // takes back (a line cut by k pieces takes back k), not by undoing the whole old line
+    // first. By default no line has a place.
+    virtual QString placeInStock(const DocumentHeader& stored, const DocumentHeader& now,
+                                 const DocumentLine& line) const;
     // A kept line follows the edited header (partner, warehouse, handler, date).
     virtual void keepLine(Connection& connection, const DocumentHeader& stored,
                           const DocumentHeader& edited, const DocumentLine& line) = 0;
@@ -156,7 +157,7 @@ qint64 CommitDocument(Connection& connection, const DocumentKind& kind, Document
 
 // The modify-save of a stored document (held by its id; re-read here), inside one
 // transaction: the stored money and journal row taken off, the "dz" lines that change a
-// "ds" line in place applied (DocumentSteps::changesInPlace), each "ds" line undone and
+// "ds" line in place applied (DocumentSteps::placeInStock), each "ds" line undone and
 // deleted, each kept line moved to the edited header, the header row edited, each
 // "dz" line applied and committed, the new money and journal row. The edited header
 // carries the columns that change; columns it lacks keep their stored values. Throws

@@ -69,16 +69,24 @@ void ReceiptSteps::undoLine(Connection& connection, const DocumentHeader& stored
     DeleteHistoryRowOfLine(connection, History, goods.dh, goods.ch);
 }
 
-bool ReceiptSteps::changesInPlace(const DocumentHeader& stored, const DocumentHeader& now,
-                                  const DocumentLine& removed, const DocumentLine& added) const
+QString ReceiptSteps::placeInStock(const DocumentHeader& stored, const DocumentHeader& now,
+                                   const DocumentLine& line) const
 {
-    const StockLine before = stockLine(removed);
-    const StockLine after = stockLine(added);
+    const StockLine goods = stockLine(line);
     const StockHeader from = receiptStockHeader(stored);
     const StockHeader to = receiptStockHeader(now);
     // A handset or SIM card is one piece in a row of its own: replaced, never cut.
-    return !IsSerialCategory(after.lb) && from.ghs == to.ghs && from.ck == to.ck &&
-           KeyOf(before, from.ghs, from.ck) == KeyOf(after, to.ghs, to.ck);
+    if (IsSerialCategory(goods.lb) || from.ghs != to.ghs || from.ck != to.ck) {
+        return {};
+    }
+    const StockKey key = KeyOf(goods, to.ghs, to.ck);
+    // Each part with its length before it, so that no two keys give one text.
+    QString place;
+    for (const QString* part :
+         {&key.ch, &key.ys, &key.lb, &key.pp, &key.gg, &key.pz, &key.ghs, &key.ck}) {
+        place += QString::number(part->size()) + u':' + *part;
+    }
+    return place;
 }
 
 void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored,

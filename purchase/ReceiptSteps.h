@@ -22,8 +22,8 @@ public:
                   const DocumentLine& line) override;
     // A counted line changed in place under the same supplier and warehouse: its new
     // goods join the row first, so the change takes back only what it cuts.
-    bool changesInPlace(const DocumentHeader& stored, const DocumentHeader& now,
-                        const DocumentLine& removed, const DocumentLine& added) const override;
+    QString placeInStock(const DocumentHeader& stored, const DocumentHeader& now,
+                         const DocumentLine& line) const override;
     void keepLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentHeader& edited, const DocumentLine& line) override;
 
