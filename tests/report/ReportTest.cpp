@@ -1,3 +1,4 @@
+#include "PdfTextReader.h"
 #include "ReportTestData.h"
 
 #include "report/Report.h"
@@ -14,9 +15,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtPrintSupport/QPrinter>
 
@@ -481,14 +480,11 @@ TEST(ReportPdf, ChineseTextsReadBackFromTheFile)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
-    const QString extractor = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (extractor.isEmpty()) {
+    const std::optional<QString> read = PdfTextOf(path, PdfTextOrder::Layout);
+    if (!read) {
         GTEST_SKIP() << "pdftotext is not installed";
     }
-    QProcess process;
-    process.start(extractor, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = *read;
     for (const QString& expected :
          {QStringLiteral("小店商品进价表"), QStringLiteral("金额单位:元"),
           QStringLiteral("名称+型号"), QStringLiteral("地址：北京路1号"),
@@ -497,22 +493,6 @@ TEST(ReportPdf, ChineseTextsReadBackFromTheFile)
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
     }
-}
-
-// The text pdftotext reads out of a PDF file in the order it was drawn, or nullopt when
-// pdftotext is missing.
-std::optional<QString> extractedText(const QString& path)
-{
-    const QString extractor = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (extractor.isEmpty()) {
-        return std::nullopt;
-    }
-    QProcess process;
-    process.start(extractor, {QStringLiteral("-raw"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000)) {
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // A text without its white space: how a text broken into lines is found whole.
@@ -598,7 +578,7 @@ TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
     }
     for (const QString& path : {written, preview}) {
         SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
-        const std::optional<QString> text = extractedText(path);
+        const std::optional<QString> text = PdfTextOf(path, PdfTextOrder::Drawn);
         if (!text) {
             GTEST_SKIP() << "pdftotext is not installed";
         }

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "PdfTextReader.h"
 
 #include "purchase/Unitdycgt1.h"
 #include "purchase/Unitdycgt2.h"
@@ -25,7 +26,6 @@
 #include "data/Money.h"
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -200,18 +200,6 @@ TEST_F(DocumentPrintLayout, EveryColumnHeadingPrintsWhole)
 namespace
 {
 
-// The text pdftotext reads out of a PDF file; empty when it cannot run.
-QString extractedText(const QString& path)
-{
-    const QString extractor = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QProcess process;
-    process.start(extractor, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (extractor.isEmpty() || !process.waitForFinished(60000)) {
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // A stored sale of one line, its header and line rows, and its print values as the
 // browse form reads them.
 struct StoredSale {
@@ -293,7 +281,7 @@ TEST_F(DocumentPrintLayout, PdfFilesReadBackAsPrinted)
         for (const QString& path : {written, printed}) {
             SCOPED_TRACE(c.expected[1].toStdString() + " " +
                          QFileInfo(path).fileName().toStdString());
-            const QString text = extractedText(path);
+            const QString text = PdfTextOf(path, PdfTextOrder::Layout).value_or(QString());
             const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")));
             for (const QString& expected : c.expected) {
                 EXPECT_TRUE(words.contains(expected) || text.contains(expected))
@@ -370,19 +358,6 @@ QString squashed(const QString& text)
 {
     return text.normalized(QString::NormalizationForm_C)
         .remove(QRegularExpression(QStringLiteral("\\s")));
-}
-
-// The text pdftotext reads out of a PDF file in the order it was drawn; empty when it
-// cannot run.
-QString drawnText(const QString& path)
-{
-    const QString extractor = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QProcess process;
-    process.start(extractor, {QStringLiteral("-raw"), path, QStringLiteral("-")});
-    if (extractor.isEmpty() || !process.waitForFinished(60000)) {
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -470,7 +445,7 @@ TEST_P(WholeTextPrint, EveryTextWholeOnPaperAndInThePdf)
     }
     for (const QString& path : {written, printed}) {
         SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
-        const QString read = drawnText(path);
+        const QString read = PdfTextOf(path, PdfTextOrder::Drawn).value_or(QString());
         const QString found = squashed(read);
         for (const QString& text : texts) {
             EXPECT_TRUE(found.contains(squashed(text))) << text.toStdString() << "\n"
