@@ -29,11 +29,11 @@ struct PickedSale {
 std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                                        const QString& customer);
 
-// Whether the sale a return line came from still has the line it was picked from (a
-// committed sales line, or a return's exchange line, of the code with the same stock
-// origin) and no other history row of the code, so that its history row may be made
-// again when returns used it up.
-bool SaleLineStands(Connection& db, const DocumentLine& line);
+// The amount of the sale line a return line was picked from (a committed sales line, or
+// a return's exchange line, of the code with the same stock origin) while it stands and
+// the sale holds no other history row of the code, so that its history row may be made
+// again when returns used it up; nullopt otherwise.
+std::optional<Money> StandingSaleAmount(Connection& db, const DocumentLine& line);
 
 // The refusal of undoing a return line whose sale line is gone.
 QString SaleLineGoneText(const QString& code);

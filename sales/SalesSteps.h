@@ -32,6 +32,22 @@ struct SalesHeader {
 };
 SalesHeader SalesHeaderOf(const DocumentHeader& header);
 
+// The amounts of a sales history row: what the line sold, its profit, and the pair of
+// the stock origin the goods left at.
+struct SoldAmounts {
+    double sl = 0;
+    QVariant dj;
+    double zk = 100;
+    Money je;
+    Money lr;
+    QVariant ydj;
+    double yzk = 100;
+};
+// Appends the sales history row of a sales line (its number dh, goods, the item's
+// supplier ghs and stock origin ydh, ykdrq, ysh, ybz) under the header with the amounts.
+void AppendSalesHistory(Connection& db, const SalesHeader& header, const DocumentLine& line,
+                        const SoldAmounts& sold);
+
 // Takes one line's goods out under the header, in the order serial, stock, history.
 // Returns the value that left stock. A missing stock row takes nothing and still
 // writes the history row. An exchange given out by a return passes its own serial word.
@@ -83,21 +99,33 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
                     const std::optional<QString>& storedWarehouse, const DocumentLine& goods,
                     double quantity, qint64 editedLine = 0);
 
-// Whether returns have taken goods back from a committed line of the sale `number`: its
-// history row is gone or holds less than the line. Such a line cannot be removed,
-// replaced or deleted with its document, or the returns would no longer find the row
-// they came from.
-bool SalesLineHasReturns(Connection& db, const QString& number, const QString& code,
-                         double quantity);
+// The return that still holds a line of the sale `number` (of `code`; of any line when
+// `code` is empty): a standing line of a sales return (committed, or removed in an
+// editor not saved yet) that took goods back from it. Such a line cannot be removed,
+// replaced, deleted with its document or moved to another customer or warehouse, or the
+// return would no longer find the row it came from. A return deleted since holds
+// nothing: the line then gives back what its history row still holds.
+struct SaleLineReturn {
+    QString code;
+    QString returnNumber;
+};
+std::optional<SaleLineReturn> ReturnHoldingSale(Connection& db, const QString& number,
+                                                const QString& code = {});
+bool SalesLineHasReturns(Connection& db, const QString& number, const QString& code);
+// The refusal of a sale's customer or warehouse change (which of them changed) while a
+// return holds a line: names the code and the return to undo first.
+QString SaleChangeHeldText(const SaleLineReturn& held, bool customer, bool warehouse);
+// The delete's refusal of a sale some of whose lines a return holds, naming the number
+// and the code.
+void RefuseSaleDeleteWhileReturned(Connection& db, const QString& number);
 // The refusal of removing such a line: as the line form shows it, and naming the code
 // at a modify-save, which undoes several lines.
 QString SalesLineReturnedText();
 QString SalesLineReturnedText(const QString& code);
 
 // Whether `edited` changes the goods, quantity, price or discount of the lines' current
-// row, a committed line some of whose goods returns have taken back (its history row is
-// gone or holds less than the line): those then stay, or the goods would become
-// returnable again.
+// row, a committed line a return holds (ReturnHoldingSale): those then stay, or the goods
+// would become returnable again.
 bool SalesLineChangeTakesReturned(Connection& db, Dataset& lines, const DocumentLine& edited);
 
 // Batch entry: one "dz" line for each row of the stock list whose code is not among
