@@ -66,8 +66,10 @@ struct SoldShare {
 std::optional<SoldShare> SoldShareOf(Connection& db, const QString& number, const QString& code);
 
 // Puts back what a line's history row still holds into the stock key of the warehouse
-// at its cost, and the handset's serial row to "采购入库(warehouse)" with its stock-in
-// data; a line returned whole puts nothing back. Refuses (naming the code) a handset
+// at its cost, and the handset's serial row to the last event still standing before the
+// sale: "销售退回(warehouse)" of the latest standing return of an earlier sale of it
+// from the same arrival, else "采购入库(warehouse)" with its stock-in data; a line
+// returned whole puts nothing back. Refuses (naming the code) a handset
 // or SIM card whose code a stock row already holds. Returns the share put back.
 std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
                                           const QString& warehouse, const DocumentLine& line);
@@ -148,12 +150,13 @@ public:
                     const std::vector<DocumentLine>& lines) override;
     void applyLine(Connection& connection, const DocumentHeader& header,
                    const DocumentLine& line) override;
-    // A removed line: its goods go back to stock and its history row is deleted; refused
-    // (naming the code) when returns have taken goods back from it.
+    // A removed line: what its history row still holds goes back to stock and the row is
+    // deleted; refused (naming the code) while a return holds it (ReturnHoldingSale).
     void undoLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentLine& line) override;
     // A kept line: its history row relabelled in place (customer, warehouse, handler,
-    // commission flag); a changed warehouse moves what the row still holds.
+    // commission flag); a changed warehouse moves what the row still holds. A changed
+    // customer or warehouse is refused while a return holds the line (SaleChangeHeldText).
     void keepLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentHeader& edited, const DocumentLine& line) override;
 };

@@ -611,6 +611,21 @@ protected:
     {
         return row(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {code});
     }
+
+    // A stock row of 10 pieces worth 10 each in 一号库 and a sale of `quantity` of them at
+    // 15, under a number of its own; returns the sale's number.
+    QString saleOfTen(const QString& code, const QString& quantity)
+    {
+        stockRow(code, QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+        const QString sale = number(nextSuffix());
+        commitSale(sale, [&] { addLine(code, quantity, "15"); });
+        return sale;
+    }
+
+    QString nextSuffix() { return QString::number(++m_numbers); }
+
+private:
+    int m_numbers = 0;
 };
 
 // A sale of 2 at 15 (goods worth 10 each) returned at 20, in one return or in two, the
@@ -630,13 +645,10 @@ TEST_F(SaleAfterReturnTest, ReturnsUndoneGiveTheSaleItsOwnAmountAndProfit)
         {"PC", {1, 1}, {0, 1}},
     };
     masters();
-    int serialNumber = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const QString code = QLatin1String(c.code);
-        stockRow(code, QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
-        const QString sale = number(QString::number(++serialNumber));
-        commitSale(sale, [&] { addLine(code, QStringLiteral("2"), "15"); });
+        const QString sale = saleOfTen(code, QStringLiteral("2"));
         const QString sold = QStringLiteral("SELECT sl, je, lr FROM xsfx WHERE dh = ? AND ch = ?");
         const QVariantList whole = row(sold, {sale, code});
         ASSERT_EQ(whole, (QVariantList{2.0, units(30), units(10)}));
@@ -646,7 +658,7 @@ TEST_F(SaleAfterReturnTest, ReturnsUndoneGiveTheSaleItsOwnAmountAndProfit)
         std::vector<QVariantList> before;
         for (const double quantity : c.returns) {
             before.push_back(row(sold, {sale, code}));
-            const QString dh = returnNumber(QString::number(++serialNumber));
+            const QString dh = returnNumber(nextSuffix());
             const qlonglong picked =
                 scalar(QStringLiteral("SELECT id FROM xsfx WHERE dh = ? AND ch = ?"), {sale, code})
                     .toLongLong();
@@ -688,17 +700,14 @@ TEST_F(SaleAfterReturnTest, CustomerOrWarehouseChangeRefusedWhileAReturnHoldsThe
         {"PD", 5, "乙", "二号库"},
     };
     masters();
-    int serialNumber = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const QString code = QLatin1String(c.code);
         const QString customer = QString::fromUtf8(c.customer);
         const QString warehouse = QString::fromUtf8(c.warehouse);
-        stockRow(code, QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
         stockRow(code, QStringLiteral("配件"), QStringLiteral("二号库"), 10, 100);
-        const QString sale = number(QString::number(++serialNumber));
-        commitSale(sale, [&] { addLine(code, QStringLiteral("5"), "15"); });
-        const QString dh = returnNumber(QString::number(++serialNumber));
+        const QString sale = saleOfTen(code, QStringLiteral("5"));
+        const QString dh = returnNumber(nextSuffix());
         returnLine(dh, sale, code, c.returned);
         const qint64 id = commitReturn(dh);
 
@@ -795,14 +804,11 @@ TEST_F(SaleAfterReturnTest, DeletedReturnHoldsTheSaleNoMore)
         {"PD", 5, false, 10},
     };
     masters();
-    int serialNumber = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const QString code = QLatin1String(c.code);
-        stockRow(code, QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
-        const QString sale = number(QString::number(++serialNumber));
-        commitSale(sale, [&] { addLine(code, QStringLiteral("5"), "15"); });
-        const QString dh = returnNumber(QString::number(++serialNumber));
+        const QString sale = saleOfTen(code, QStringLiteral("5"));
+        const QString dh = returnNumber(nextSuffix());
         returnLine(dh, sale, code, c.returned);
         DocumentDelete(kind()).deleteDocument(db(), commitReturn(dh));
 
