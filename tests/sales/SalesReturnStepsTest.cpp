@@ -692,9 +692,10 @@ TEST_F(SaleAfterReturnTest, CustomerOrWarehouseChangeRefusedWhileAReturnHoldsThe
         double returned;
         const char* customer;
         const char* warehouse;
+        bool inEditor = false; // saved through the sales editor
     };
     const Case cases[] = {
-        {"PA", 2, "乙", "一号库"},
+        {"PA", 2, "乙", "一号库", true},
         {"PB", 2, "甲", "二号库"},
         {"PC", 5, "乙", "一号库"},
         {"PD", 5, "乙", "二号库"},
@@ -714,9 +715,18 @@ TEST_F(SaleAfterReturnTest, CustomerOrWarehouseChangeRefusedWhileAReturnHoldsThe
         DocumentHeader change;
         change.values = {{QStringLiteral("kh"), customer}, {QStringLiteral("ck"), warehouse}};
         const QStringList before = snapshot();
-        EXPECT_EQ(refusal([&] { modifySale(sale, change); }),
-                  SaleChangeHeldText({code, dh}, customer != QStringLiteral("甲"),
-                                     warehouse != QStringLiteral("一号库")));
+        const QString refused = SaleChangeHeldText({code, dh}, customer != QStringLiteral("甲"),
+                                                   warehouse != QStringLiteral("一号库"));
+        if (c.inEditor) {
+            inStoredSale(sale, [&] {
+                ASSERT_TRUE(Operator::click(Ftjxsz->Edit10));
+                ASSERT_TRUE(Operator::choose(Ftjxsz->DBLookupComboBox1, customer));
+                ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
+                EXPECT_EQ(lastText(), refused);
+            });
+        } else {
+            EXPECT_EQ(refusal([&] { modifySale(sale, change); }), refused);
+        }
         EXPECT_EQ(snapshot(), before);
 
         removeReturnLines(id, dh, code);
