@@ -16,6 +16,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <map>
 #include <vector>
 
 namespace
@@ -55,34 +56,31 @@ bool DocumentDelete::isOwing(const Dataset& headers, int row) const
 namespace
 {
 
-// A sale whose goods returns have taken back (a committed line whose history row is gone
-// or holds less than the line) stays: deleting it would take the rows those returns came
-// from, and their undo would find none. Refuses naming the number and the code.
-void refuseSaleWithReturns(Connection& db, const QString& number)
+std::map<DocKind, DeleteRefusal>& deleteRefusals()
 {
-    const QVariant code = db.scalar(
-        QStringLiteral("SELECT c.ch FROM xszwc c WHERE c.dh = ? AND c.bj <> 'dz' AND "
-                       "coalesce((SELECT h.sl FROM xsfx h WHERE h.dh = c.dh AND h.ch = c.ch "
-                       "ORDER BY h.id LIMIT 1), 0) < c.sl ORDER BY c.id LIMIT 1"),
-        {number});
-    if (code.isValid()) {
-        throw DocumentRefusal(
-            QStringLiteral("单据“%1”中串号/条码/编码“%2”的明细已有退货，不可删除该单据！")
-                .arg(number, code.toString()),
-            QStringLiteral("提示"));
-    }
+    static std::map<DocKind, DeleteRefusal> refusals;
+    return refusals;
 }
 
 } // namespace
 
+void SetDeleteRefusal(DocKind kind, DeleteRefusal refusal)
+{
+    deleteRefusals()[kind] = refusal;
+}
+
 void DocumentDelete::refuseTakenBack(Connection& db, qlonglong headerId) const
 {
-    if (m_kind.kind != DocKind::Sales) {
+    const auto refusal = deleteRefusals().find(m_kind.kind);
+    if (refusal == deleteRefusals().end() || !refusal->second) {
         return;
     }
-    const QVariant dh = db.scalar(QStringLiteral("SELECT dh FROM xszwz WHERE id = ?"), {headerId});
+    const QVariant dh =
+        db.scalar(QStringLiteral("SELECT dh FROM ") + deleteText(m_kind.headerTable) +
+                      QStringLiteral(" WHERE id = ?"),
+                  {headerId});
     if (dh.isValid()) {
-        refuseSaleWithReturns(db, dh.toString());
+        refusal->second(db, dh.toString());
     }
 }
 

@@ -15,6 +15,12 @@ class RadioGroup;
 
 // ---- the rule
 
+// The kind's own test of a stored document before it is deleted: throws DocumentRefusal
+// (naming what stands in the way) when others still hold it. One per kind; a kind
+// without one deletes freely.
+using DeleteRefusal = void (*)(Connection& db, const QString& number);
+void SetDeleteRefusal(DocKind kind, DeleteRefusal refusal);
+
 // What one delete removed and passed over.
 struct DocumentDeleteResult {
     int deleted = 0;
@@ -34,8 +40,9 @@ struct DocumentDeleteResult {
 //    a sales return's xsfx rows, stay);
 //  - the header row.
 // Stock rows and serial rows are never touched. Values come from the stored header.
-// A sale from whose lines returns have taken goods back is refused (DocumentRefusal,
-// naming the number and the code; a batch deletes nothing then).
+// A kind whose documents others may still hold registers its refusal (SetDeleteRefusal):
+// it runs on each stored number first and throws DocumentRefusal (a batch deletes
+// nothing then).
 // Every call runs in one Transaction: a failure throws DataError and leaves every
 // document as it was (the header dataset is then read again).
 class DocumentDelete final
@@ -64,7 +71,7 @@ private:
     // Lines, account, journal, history of one stored header; false when it is gone. The
     // partner whose totals moved joins `partners`.
     bool deleteBookings(Connection& db, qlonglong headerId, QStringList& partners) const;
-    // The refusal of a sale from whose lines returns have taken goods back.
+    // The kind's registered refusal on the stored number.
     void refuseTakenBack(Connection& db, qlonglong headerId) const;
     const DocumentKind& m_kind;
 };

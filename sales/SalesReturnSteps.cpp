@@ -144,6 +144,36 @@ SaleOfLine saleOfLine(Connection& db, const DocumentLine& line, const QString& f
     return {ck.isValid() ? ck.toString() : fallbackWarehouse, QStringLiteral("否")};
 }
 
+// The sale line a return line was picked from as the sales steps read it: the sale's
+// number, the goods, the item's supplier and stock origin.
+DocumentLine soldLineOf(const DocumentLine& line)
+{
+    DocumentLine sale;
+    sale.values = {
+        {QStringLiteral("dh"), text(line, "yxsdh")}, {QStringLiteral("ch"), text(line, "ch")},
+        {QStringLiteral("gg"), text(line, "gg")},    {QStringLiteral("dw"), text(line, "dw")},
+        {QStringLiteral("ys"), text(line, "ys")},    {QStringLiteral("pz"), text(line, "pz")},
+        {QStringLiteral("pp"), text(line, "pp")},    {QStringLiteral("lb"), text(line, "lb")},
+        {QStringLiteral("bz"), text(line, "yxsbz")}, {QStringLiteral("ghs"), text(line, "tcghs")},
+        {QStringLiteral("ydh"), text(line, "tcdh")}, {QStringLiteral("ykdrq"), text(line, "tcrq")},
+        {QStringLiteral("ybz"), text(line, "tcbz")}, {QStringLiteral("ysh"), text(line, "tcsh")},
+    };
+    return sale;
+}
+
+// What the other standing lines of returns took from the sale line this one was picked
+// from (its number, goods and stock origin).
+Money otherReturnsAmount(Connection& db, const DocumentLine& line)
+{
+    return Money::fromUnits(
+        db.scalar(QStringLiteral("SELECT coalesce(sum(je), 0) FROM xstkc WHERE yxsdh = ? AND "
+                                 "ch = ? AND tcghs = ? AND tcdh = ? AND tcdj = ? AND tczk = ? "
+                                 "AND bj <> 'dz' AND id <> ?"),
+                  {text(line, "yxsdh"), text(line, "ch"), text(line, "tcghs"), text(line, "tcdh"),
+                   line.value(QStringLiteral("tcdj")), number(line, "tczk"), line.id})
+            .toLongLong());
+}
+
 void appendReturnHistory(Connection& db, const DocumentHeader& header, const DocumentLine& line)
 {
     HistoryValues values;
@@ -218,13 +248,13 @@ std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                       Money::fromUnits(r.at(3).toLongLong())};
 }
 
-bool SaleLineStands(Connection& db, const DocumentLine& line)
+std::optional<Money> StandingSaleAmount(Connection& db, const DocumentLine& line)
 {
     // One code per sale: a row of the code the sale holds beside it would be a second.
     if (db.scalar(QStringLiteral("SELECT 1 FROM xsfx WHERE dh = ? AND ch = ? LIMIT 1"),
                   {text(line, "yxsdh"), text(line, "ch")})
             .isValid()) {
-        return false;
+        return std::nullopt;
     }
     const QVariantList params{text(line, "yxsdh"),
                               text(line, "ch"),
@@ -232,15 +262,20 @@ bool SaleLineStands(Connection& db, const DocumentLine& line)
                               text(line, "tcdh"),
                               line.value(QStringLiteral("tcdj")),
                               number(line, "tczk")};
-    return db.scalar(QStringLiteral("SELECT 1 FROM xszwc WHERE dh = ? AND ch = ? AND ghs = ? "
-                                    "AND ydh = ? AND ydj = ? AND yzk = ? AND bj <> 'dz' LIMIT 1"),
-                     params)
-               .isValid() ||
-           db.scalar(QStringLiteral("SELECT 1 FROM xstkc WHERE dh = ? AND ch2 = ? AND "
-                                    "ykcghs = ? AND ykcdh = ? AND ykcdj = ? AND ykczk = ? AND "
-                                    "thbz = '退换货' AND bj <> 'dz' LIMIT 1"),
-                     params)
-               .isValid();
+    QVariant amount = db.scalar(QStringLiteral("SELECT je FROM xszwc WHERE dh = ? AND ch = ? AND "
+                                               "ghs = ? AND ydh = ? AND ydj = ? AND yzk = ? AND "
+                                               "bj <> 'dz' ORDER BY id LIMIT 1"),
+                                params);
+    if (!amount.isValid()) {
+        amount = db.scalar(QStringLiteral("SELECT je2 FROM xstkc WHERE dh = ? AND ch2 = ? AND "
+                                          "ykcghs = ? AND ykcdh = ? AND ykcdj = ? AND ykczk = ? "
+                                          "AND thbz = '退换货' AND bj <> 'dz' ORDER BY id LIMIT 1"),
+                           params);
+    }
+    if (!amount.isValid()) {
+        return std::nullopt;
+    }
+    return Money::fromUnits(amount.toLongLong());
 }
 
 QString SaleLineGoneText(const QString& ch)
@@ -326,7 +361,9 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     // The row the return was picked from; when returns used it up, the sale's own line
     // must still stand for it to be made again.
     const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh);
-    if (!sale && !SaleLineStands(connection, line)) {
+    const std::optional<Money> soldAmount =
+        sale ? std::nullopt : StandingSaleAmount(connection, line);
+    if (!sale && !soldAmount) {
         throw DocumentRefusal(SaleLineGoneText(ch));
     }
     const Money value = returnedValue(line, (sale ? sale->sl : 0) + sl);
@@ -345,9 +382,10 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
         SalesSteps().undoLine(connection, asSalesHeader(stored), exchangeAsSale(line));
     }
 
+    // Back to the sale's own event, in the sale's warehouse.
     SerialEventOfDocument(connection, ch, dh,
                           {.word = SerialSalesOut,
-                           .warehouse = ck,
+                           .warehouse = saleOfLine(connection, line, ck).ck,
                            .kdrq = text(line, "yxsrq"),
                            .jsr = text(line, "yxssh"),
                            .dh = text(line, "yxsdh"),
@@ -365,38 +403,25 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
             {total, MoneyValue(amount), MoneyValue(amount.dividedBy(total)),
              MoneyValue(amount - cost), sale->id});
     } else {
-        // Made again as the return left it: the returned amount at the sale's discount,
-        // and its cost.
+        // Made again as the row stood before this return used it up: the sale line's own
+        // amount less what the other returns standing on it took, and its cost.
+        const Money amount = *soldAmount - otherReturnsAmount(connection, line);
         const SaleOfLine of = saleOfLine(connection, line, ck);
-        AppendHistoryRow(connection, u"xsfx",
-                         {
-                             {QStringLiteral("dh"), text(line, "yxsdh")},
-                             {QStringLiteral("ch"), ch},
-                             {QStringLiteral("gg"), text(line, "gg")},
-                             {QStringLiteral("dw"), text(line, "dw")},
-                             {QStringLiteral("sl"), sl},
-                             {QStringLiteral("dj"), MoneyValue(je.dividedBy(sl))},
-                             {QStringLiteral("zk"), number(line, "yxszk")},
-                             {QStringLiteral("je"), MoneyValue(je)},
-                             {QStringLiteral("ys"), text(line, "ys")},
-                             {QStringLiteral("pz"), text(line, "pz")},
-                             {QStringLiteral("pp"), text(line, "pp")},
-                             {QStringLiteral("lb"), text(line, "lb")},
-                             {QStringLiteral("bz"), text(line, "yxsbz")},
-                             {QStringLiteral("ck"), of.ck},
-                             {QStringLiteral("kdrq"), text(line, "yxsrq")},
-                             {QStringLiteral("jsr"), text(line, "yxssh")},
-                             {QStringLiteral("ghs"), kh},
-                             {QStringLiteral("yghs"), text(line, "tcghs")},
-                             {QStringLiteral("ydj"), line.value(QStringLiteral("tcdj"))},
-                             {QStringLiteral("yzk"), number(line, "tczk")},
-                             {QStringLiteral("ydh"), text(line, "tcdh")},
-                             {QStringLiteral("ykdrq"), text(line, "tcrq")},
-                             {QStringLiteral("ybz"), text(line, "tcbz")},
-                             {QStringLiteral("ysh"), text(line, "tcsh")},
-                             {QStringLiteral("lr"), MoneyValue(je - taken)},
-                             {QStringLiteral("tcbj"), of.tcbj},
-                         });
+        AppendSalesHistory(connection,
+                           {.dh = text(line, "yxsdh"),
+                            .kdrq = text(line, "yxsrq"),
+                            .kh = kh,
+                            .ck = of.ck,
+                            .sh = text(line, "yxssh"),
+                            .tcbj = of.tcbj},
+                           soldLineOf(line),
+                           {.sl = sl,
+                            .dj = MoneyValue(amount.dividedBy(sl)),
+                            .zk = number(line, "yxszk"),
+                            .je = amount,
+                            .lr = amount - taken,
+                            .ydj = line.value(QStringLiteral("tcdj")),
+                            .yzk = number(line, "tczk")});
     }
     DeleteHistoryRowOfLine(connection, ReturnHistory, dh, ch);
 }

@@ -29,11 +29,11 @@ struct PickedSale {
 std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                                        const QString& customer);
 
-// Whether the sale a return line came from still has the line it was picked from (a
-// committed sales line, or a return's exchange line, of the code with the same stock
-// origin) and no other history row of the code, so that its history row may be made
-// again when returns used it up.
-bool SaleLineStands(Connection& db, const DocumentLine& line);
+// The amount of the sale line a return line was picked from (a committed sales line, or
+// a return's exchange line, of the code with the same stock origin) while it stands and
+// the sale holds no other history row of the code, so that its history row may be made
+// again when returns used it up; nullopt otherwise.
+std::optional<Money> StandingSaleAmount(Connection& db, const DocumentLine& line);
 
 // The refusal of undoing a return line whose sale line is gone.
 QString SaleLineGoneText(const QString& code);
@@ -64,9 +64,11 @@ public:
                    const DocumentLine& line) override;
     // A removed line: the returned goods leave stock again (refused, saying why, when
     // they are no longer there as they came), the sale row it was picked from gets back
-    // exactly the quantity, amount and cost the return took, or is made again from them
-    // while the sale's line stands (refused when it is gone); the exchange item comes back
-    // unless returns have taken from it.
+    // exactly the quantity, amount and cost the return took, or is made again as it stood
+    // before (the sale line's amount less what the other standing returns of it took, and
+    // the cost the goods leave stock at) while the sale's line stands (refused when it is
+    // gone); the handset's serial row goes back to the sale, in the sale's warehouse; the
+    // exchange item comes back unless returns have taken from it.
     void undoLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentLine& line) override;
     // A kept line follows a changed warehouse or handler; a changed customer is refused.

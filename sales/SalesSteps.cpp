@@ -3,6 +3,7 @@
 
 #include "basic/BasicRules.h"
 
+#include "documents/DocumentDelete.h"
 #include "documents/LineRows.h"
 
 #include "core/DocumentKinds.h"
@@ -49,6 +50,35 @@ StockTaken takeOrRefuse(Connection& db, const StockKey& key, double quantity)
     return removeLineFromStock(db, key, quantity);
 }
 
+// The handset's last event that still stands before the sale `number` took it: the
+// latest standing return of another sale of it from the same arrival, else the arrival.
+SerialEventData eventBeforeSale(Connection& db, const DocumentLine& line, const QString& number,
+                                const QString& warehouse, const StockOrigin& origin)
+{
+    if (IsSerialCategory(text(line, "lb"))) {
+        const auto back = db.rows(
+            QStringLiteral("SELECT h.dh, h.kdrq, h.sh FROM xstkc c JOIN xstkz h ON h.dh = c.dh "
+                           "WHERE c.ch = ? AND c.tcdh = ? AND c.yxsdh <> ? AND c.bj <> ? "
+                           "ORDER BY h.id DESC LIMIT 1"),
+            {code(line), origin.dh, number, LineStatusText(LineStatus::Entered)});
+        if (!back.empty()) {
+            const QVariantList& r = back.front();
+            return {.word = SerialSalesBack,
+                    .warehouse = warehouse,
+                    .kdrq = r.at(1).toString(),
+                    .jsr = r.at(2).toString(),
+                    .dh = r.at(0).toString(),
+                    .ghs = std::nullopt};
+        }
+    }
+    return {.word = SerialPurchaseIn,
+            .warehouse = warehouse,
+            .kdrq = origin.kdrq,
+            .jsr = origin.jsr,
+            .dh = origin.dh,
+            .ghs = std::nullopt};
+}
+
 } // namespace
 
 QString SalesShortStockText()
@@ -74,6 +104,40 @@ SalesHeader SalesHeaderOf(const DocumentHeader& h)
             h.text(QStringLiteral("sh")), h.text(QStringLiteral("tcbj"))};
 }
 
+void AppendSalesHistory(Connection& db, const SalesHeader& header, const DocumentLine& line,
+                        const SoldAmounts& sold)
+{
+    AppendHistoryRow(db, History,
+                     {
+                         {QStringLiteral("dh"), text(line, "dh")},
+                         {QStringLiteral("ch"), code(line)},
+                         {QStringLiteral("gg"), text(line, "gg")},
+                         {QStringLiteral("dw"), text(line, "dw")},
+                         {QStringLiteral("sl"), sold.sl},
+                         {QStringLiteral("dj"), sold.dj},
+                         {QStringLiteral("zk"), sold.zk},
+                         {QStringLiteral("je"), money(sold.je)},
+                         {QStringLiteral("ys"), text(line, "ys")},
+                         {QStringLiteral("pz"), text(line, "pz")},
+                         {QStringLiteral("pp"), text(line, "pp")},
+                         {QStringLiteral("lb"), text(line, "lb")},
+                         {QStringLiteral("bz"), text(line, "bz")},
+                         {QStringLiteral("ck"), header.ck},
+                         {QStringLiteral("kdrq"), header.kdrq},
+                         {QStringLiteral("jsr"), header.sh},
+                         {QStringLiteral("ghs"), header.kh},
+                         {QStringLiteral("yghs"), text(line, "ghs")},
+                         {QStringLiteral("ydj"), sold.ydj},
+                         {QStringLiteral("yzk"), sold.yzk},
+                         {QStringLiteral("ydh"), text(line, "ydh")},
+                         {QStringLiteral("ykdrq"), text(line, "ykdrq")},
+                         {QStringLiteral("ybz"), text(line, "ybz")},
+                         {QStringLiteral("ysh"), text(line, "ysh")},
+                         {QStringLiteral("lr"), money(sold.lr)},
+                         {QStringLiteral("tcbj"), header.tcbj},
+                     });
+}
+
 Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLine& line,
                      QStringView serialWord)
 {
@@ -97,35 +161,14 @@ Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLi
     // return puts back.
     const QVariant ydj = taken.found ? money(taken.origin.dj) : line.value(QStringLiteral("ydj"));
     const double yzk = taken.found ? taken.origin.zk : line.number(QStringLiteral("yzk"));
-    AppendHistoryRow(db, History,
-                     {
-                         {QStringLiteral("dh"), number},
-                         {QStringLiteral("ch"), ch},
-                         {QStringLiteral("gg"), text(line, "gg")},
-                         {QStringLiteral("dw"), text(line, "dw")},
-                         {QStringLiteral("sl"), sl},
-                         {QStringLiteral("dj"), line.value(QStringLiteral("dj"))},
-                         {QStringLiteral("zk"), line.number(QStringLiteral("zk"))},
-                         {QStringLiteral("je"), money(je)},
-                         {QStringLiteral("ys"), text(line, "ys")},
-                         {QStringLiteral("pz"), text(line, "pz")},
-                         {QStringLiteral("pp"), text(line, "pp")},
-                         {QStringLiteral("lb"), text(line, "lb")},
-                         {QStringLiteral("bz"), text(line, "bz")},
-                         {QStringLiteral("ck"), header.ck},
-                         {QStringLiteral("kdrq"), header.kdrq},
-                         {QStringLiteral("jsr"), header.sh},
-                         {QStringLiteral("ghs"), header.kh},
-                         {QStringLiteral("yghs"), text(line, "ghs")},
-                         {QStringLiteral("ydj"), ydj},
-                         {QStringLiteral("yzk"), yzk},
-                         {QStringLiteral("ydh"), text(line, "ydh")},
-                         {QStringLiteral("ykdrq"), text(line, "ykdrq")},
-                         {QStringLiteral("ybz"), text(line, "ybz")},
-                         {QStringLiteral("ysh"), text(line, "ysh")},
-                         {QStringLiteral("lr"), money(lr)},
-                         {QStringLiteral("tcbj"), header.tcbj},
-                     });
+    AppendSalesHistory(db, header, line,
+                       {.sl = sl,
+                        .dj = line.value(QStringLiteral("dj")),
+                        .zk = line.number(QStringLiteral("zk")),
+                        .je = je,
+                        .lr = lr,
+                        .ydj = ydj,
+                        .yzk = yzk});
     if (taken.found && line.id != 0 &&
         (lr != line.money(QStringLiteral("lr")) ||
          taken.origin.dj != line.money(QStringLiteral("ydj")) ||
@@ -165,13 +208,7 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
         throw DocumentRefusal(notInStockText(ch));
     }
     const StockOrigin origin = StockOriginOf(line, SoldOrigin);
-    SerialEventOfDocument(db, ch, number,
-                          {.word = SerialPurchaseIn,
-                           .warehouse = warehouse,
-                           .kdrq = origin.kdrq,
-                           .jsr = origin.jsr,
-                           .dh = origin.dh,
-                           .ghs = std::nullopt});
+    SerialEventOfDocument(db, ch, number, eventBeforeSale(db, line, number, warehouse, origin));
     StockLine goods = StockLineOf(line);
     goods.sl = share->sl;
     // At cost: what left stock is the amount sold less its profit.
@@ -217,11 +254,49 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
         .has_value();
 }
 
-bool SalesLineHasReturns(Connection& db, const QString& number, const QString& code,
-                         double quantity)
+std::optional<SaleLineReturn> ReturnHoldingSale(Connection& db, const QString& number,
+                                                const QString& ch)
 {
-    const std::optional<SoldShare> share = SoldShareOf(db, number, code);
-    return !share || share->sl < quantity;
+    const auto rows = db.rows(
+        QStringLiteral("SELECT ch, dh FROM xstkc WHERE yxsdh = ? AND bj <> ? AND (? = '' OR "
+                       "ch = ?) ORDER BY id LIMIT 1"),
+        {number, LineStatusText(LineStatus::Entered), ch, ch});
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return SaleLineReturn{rows.front().at(0).toString(), rows.front().at(1).toString()};
+}
+
+bool SalesLineHasReturns(Connection& db, const QString& number, const QString& ch)
+{
+    return ReturnHoldingSale(db, number, ch).has_value();
+}
+
+void RefuseSaleDeleteWhileReturned(Connection& db, const QString& number)
+{
+    if (const auto held = ReturnHoldingSale(db, number)) {
+        throw DocumentRefusal(
+            QStringLiteral("单据“%1”中串号/条码/编码“%2”的明细已有退货，不可删除该单据！")
+                .arg(number, held->code),
+            QStringLiteral("提示"));
+    }
+}
+
+namespace
+{
+// The delete of a sale asks whether returns still hold it.
+[[maybe_unused]] const bool saleDeleteAsksReturns =
+    (SetDeleteRefusal(DocKind::Sales, &RefuseSaleDeleteWhileReturned), true);
+} // namespace
+
+QString SaleChangeHeldText(const SaleLineReturn& held, bool customer, bool warehouse)
+{
+    const QString what = customer && warehouse ? QStringLiteral("客户和仓库")
+                         : customer            ? QStringLiteral("客户")
+                                               : QStringLiteral("仓库");
+    return QStringLiteral(
+               "串号/条码/编码“%1”的明细已由退货单据“%2”退回，不可更改%3，请先撤回该退货明细！")
+        .arg(held.code, held.returnNumber, what);
 }
 
 QString SalesLineReturnedText()
@@ -249,7 +324,7 @@ bool SalesLineChangeTakesReturned(Connection& db, Dataset& lines, const Document
     if (!changed) {
         return false;
     }
-    return SalesLineHasReturns(db, lines.field(QStringLiteral("dh")).asString(), code, quantity);
+    return SalesLineHasReturns(db, lines.field(QStringLiteral("dh")).asString(), code);
 }
 
 int AppendBatchLines(Connection& db, const Dataset& stock, const QString& number,
@@ -331,7 +406,7 @@ void SalesSteps::undoLine(Connection& connection, const DocumentHeader& stored,
                           const DocumentLine& line)
 {
     const SalesHeader before = SalesHeaderOf(stored);
-    if (SalesLineHasReturns(connection, before.dh, code(line), line.number(QStringLiteral("sl")))) {
+    if (SalesLineHasReturns(connection, before.dh, code(line))) {
         throw DocumentRefusal(SalesLineReturnedText(code(line)));
     }
     if (const auto share = PutBackSalesLine(connection, before.dh, before.ck, line)) {
@@ -345,6 +420,15 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
     const SalesHeader before = SalesHeaderOf(stored);
     const SalesHeader now = SalesHeaderOf(edited);
     const QString ch = code(line);
+    if (now.kh != before.kh || now.ck != before.ck) {
+        // The return picked its goods from this customer's sale in this warehouse: moved,
+        // its undo would bring them back to a row and a warehouse they never left.
+        if (const auto held = ReturnHoldingSale(connection, before.dh, ch)) {
+            throw DocumentRefusal(
+                SaleChangeHeldText(*held, now.kh != before.kh, now.ck != before.ck),
+                QStringLiteral("保存提示"));
+        }
+    }
     std::optional<SoldShare> share = SoldShareOf(connection, before.dh, ch);
     if (!share) {
         // Returned whole: the line keeps nothing to move or relabel.

@@ -32,6 +32,22 @@ struct SalesHeader {
 };
 SalesHeader SalesHeaderOf(const DocumentHeader& header);
 
+// The amounts of a sales history row: what the line sold, its profit, and the pair of
+// the stock origin the goods left at.
+struct SoldAmounts {
+    double sl = 0;
+    QVariant dj;
+    double zk = 100;
+    Money je;
+    Money lr;
+    QVariant ydj;
+    double yzk = 100;
+};
+// Appends the sales history row of a sales line (its number dh, goods, the item's
+// supplier ghs and stock origin ydh, ykdrq, ysh, ybz) under the header with the amounts.
+void AppendSalesHistory(Connection& db, const SalesHeader& header, const DocumentLine& line,
+                        const SoldAmounts& sold);
+
 // Takes one line's goods out under the header, in the order serial, stock, history.
 // Returns the value that left stock. A missing stock row takes nothing and still
 // writes the history row. An exchange given out by a return passes its own serial word.
@@ -50,8 +66,10 @@ struct SoldShare {
 std::optional<SoldShare> SoldShareOf(Connection& db, const QString& number, const QString& code);
 
 // Puts back what a line's history row still holds into the stock key of the warehouse
-// at its cost, and the handset's serial row to "采购入库(warehouse)" with its stock-in
-// data; a line returned whole puts nothing back. Refuses (naming the code) a handset
+// at its cost, and the handset's serial row to the last event still standing before the
+// sale: "销售退回(warehouse)" of the latest standing return of an earlier sale of it
+// from the same arrival, else "采购入库(warehouse)" with its stock-in data; a line
+// returned whole puts nothing back. Refuses (naming the code) a handset
 // or SIM card whose code a stock row already holds. Returns the share put back.
 std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
                                           const QString& warehouse, const DocumentLine& line);
@@ -83,21 +101,33 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
                     const std::optional<QString>& storedWarehouse, const DocumentLine& goods,
                     double quantity, qint64 editedLine = 0);
 
-// Whether returns have taken goods back from a committed line of the sale `number`: its
-// history row is gone or holds less than the line. Such a line cannot be removed,
-// replaced or deleted with its document, or the returns would no longer find the row
-// they came from.
-bool SalesLineHasReturns(Connection& db, const QString& number, const QString& code,
-                         double quantity);
+// The return that still holds a line of the sale `number` (of `code`; of any line when
+// `code` is empty): a standing line of a sales return (committed, or removed in an
+// editor not saved yet) that took goods back from it. Such a line cannot be removed,
+// replaced, deleted with its document or moved to another customer or warehouse, or the
+// return would no longer find the row it came from. A return deleted since holds
+// nothing: the line then gives back what its history row still holds.
+struct SaleLineReturn {
+    QString code;
+    QString returnNumber;
+};
+std::optional<SaleLineReturn> ReturnHoldingSale(Connection& db, const QString& number,
+                                                const QString& code = {});
+bool SalesLineHasReturns(Connection& db, const QString& number, const QString& code);
+// The refusal of a sale's customer or warehouse change (which of them changed) while a
+// return holds a line: names the code and the return to undo first.
+QString SaleChangeHeldText(const SaleLineReturn& held, bool customer, bool warehouse);
+// The delete's refusal of a sale some of whose lines a return holds, naming the number
+// and the code.
+void RefuseSaleDeleteWhileReturned(Connection& db, const QString& number);
 // The refusal of removing such a line: as the line form shows it, and naming the code
 // at a modify-save, which undoes several lines.
 QString SalesLineReturnedText();
 QString SalesLineReturnedText(const QString& code);
 
 // Whether `edited` changes the goods, quantity, price or discount of the lines' current
-// row, a committed line some of whose goods returns have taken back (its history row is
-// gone or holds less than the line): those then stay, or the goods would become
-// returnable again.
+// row, a committed line a return holds (ReturnHoldingSale): those then stay, or the goods
+// would become returnable again.
 bool SalesLineChangeTakesReturned(Connection& db, Dataset& lines, const DocumentLine& edited);
 
 // Batch entry: one "dz" line for each row of the stock list whose code is not among
@@ -120,12 +150,13 @@ public:
                     const std::vector<DocumentLine>& lines) override;
     void applyLine(Connection& connection, const DocumentHeader& header,
                    const DocumentLine& line) override;
-    // A removed line: its goods go back to stock and its history row is deleted; refused
-    // (naming the code) when returns have taken goods back from it.
+    // A removed line: what its history row still holds goes back to stock and the row is
+    // deleted; refused (naming the code) while a return holds it (ReturnHoldingSale).
     void undoLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentLine& line) override;
     // A kept line: its history row relabelled in place (customer, warehouse, handler,
-    // commission flag); a changed warehouse moves what the row still holds.
+    // commission flag); a changed warehouse moves what the row still holds. A changed
+    // customer or warehouse is refused while a return holds the line (SaleChangeHeldText).
     void keepLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentHeader& edited, const DocumentLine& line) override;
 };

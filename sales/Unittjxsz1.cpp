@@ -355,8 +355,7 @@ void TFtjxsz::BitBtn6Click()
     if (lines.active() && !lines.isEmpty() &&
         lines.field(QStringLiteral("bj")).asString() == LineStatusText(LineStatus::Committed) &&
         SalesLineHasReturns(DM1->ADOC1, lines.field(QStringLiteral("dh")).asString(),
-                            lines.field(QStringLiteral("ch")).asString(),
-                            lines.field(QStringLiteral("sl")).asFloat())) {
+                            lines.field(QStringLiteral("ch")).asString())) {
         Inform(SalesLineReturnedText(), QStringLiteral("删除提示"));
         return;
     }

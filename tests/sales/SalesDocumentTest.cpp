@@ -269,10 +269,11 @@ TEST_F(SalesEditorTest, PartlyReturnedSaleModifySaved)
     // A return of 2 took back 2 × 200 with their profit.
     db().execute(QStringLiteral("UPDATE xsfx SET sl = 3, je = ?, lr = ?"),
                  {units(600), units(300)});
+    returnHolds(dh, QStringLiteral("P1"), 2);
 
     inStoredSale(dh, [&] {
-        ASSERT_TRUE(Operator::click(Ftjxsz->Edit10));
-        ASSERT_TRUE(Operator::choose(Ftjxsz->DBLookupComboBox1, QStringLiteral("乙")));
+        ASSERT_TRUE(Operator::click(Ftjxsz->Edit9));
+        ASSERT_TRUE(Operator::choose(Ftjxsz->DBLookupComboBox3, QStringLiteral("李四")));
         next([&] {
             // A line being changed takes no batch entry.
             ASSERT_TRUE(Operator::click(Fxsmx1->RadioGroup1->button(1)));
@@ -289,8 +290,8 @@ TEST_F(SalesEditorTest, PartlyReturnedSaleModifySaved)
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
         EXPECT_EQ(lastText(), QStringLiteral("该单据修改成功!"));
     });
-    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, lr, ghs FROM xsfx")),
-              (QVariantList{3.0, units(600), units(300), "乙"}));
+    EXPECT_EQ(row(QStringLiteral("SELECT sl, je, lr, jsr FROM xsfx")),
+              (QVariantList{3.0, units(600), units(300), "李四"}));
     EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx")), (QVariantList{5.0, units(500)}));
 
     // Nor can it be removed: the return would find no row to go back to.
@@ -582,6 +583,7 @@ TEST_F(SalesEditorTest, PartlyReturnedLineCannotBeRemoved)
     db().execute(QStringLiteral("UPDATE xsfx SET sl = 3, je = ?, lr = ?"),
                  {units(600), units(300)});
     db().execute(QStringLiteral("UPDATE kcfx SET sl = 7, je = ?"), {units(700)});
+    returnHolds(dh, QStringLiteral("P1"), 2);
     const QStringList before = snapshot();
     inStoredSale(dh, [&] {
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));

@@ -85,6 +85,13 @@ void SalesEditorTest::serialRow(const QString& code, const QString& warehouse)
         {code, QString(QStringLiteral("采购入库(") + warehouse + QLatin1Char(')'))});
 }
 
+void SalesEditorTest::returnHolds(const QString& sale, const QString& code, double quantity)
+{
+    db().execute(QStringLiteral("INSERT INTO xstkc (dh, yxsdh, ch, sl, thbz, bj) VALUES "
+                                "('XSTK20240601-1', ?, ?, ?, '仅退货', 'yz')"),
+                 {sale, code, quantity});
+}
+
 void SalesEditorTest::next(const std::function<void()>& steps)
 {
     dialogs().queueModal([steps](Form&) {

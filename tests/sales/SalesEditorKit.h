@@ -31,6 +31,9 @@ protected:
     // The serial row a receipt left for a handset.
     void serialRow(const QString& code, const QString& warehouse);
 
+    // A committed line of a sales return that took `quantity` of `code` back from the sale.
+    void returnHolds(const QString& sale, const QString& code, double quantity);
+
     void next(const std::function<void()>& steps);
     void inNewSale(const std::function<void()>& steps);
     void inStoredSale(const QString& number, const std::function<void()>& steps);

@@ -579,3 +579,258 @@ TEST_F(SalesReturnStepsTest, ExchangeReturnMovedRemovedAndDeleted)
     EXPECT_EQ(count(QStringLiteral("xstkz")), 0);
     EXPECT_EQ(booksAtCost(), books);
 }
+
+// The sale-side steps the tests below take through the sales protocol.
+class SaleAfterReturnTest : public SalesReturnStepsTest
+{
+protected:
+    qint64 saleId(const QString& sale)
+    {
+        return scalar(QStringLiteral("SELECT id FROM xszwz WHERE dh = ?"), {sale}).toLongLong();
+    }
+
+    void modifySale(const QString& sale, const DocumentHeader& edited)
+    {
+        SalesSteps steps;
+        ModifySaveDocument(db(), Kind(DocKind::Sales), steps, saleId(sale), edited);
+    }
+
+    void removeSaleLines(const QString& sale, const QString& code)
+    {
+        db().execute(QStringLiteral("UPDATE xszwc SET bj = 'ds' WHERE dh = ? AND ch = ?"),
+                     {sale, code});
+        modifySale(sale, {});
+    }
+
+    qint64 returnId(const QString& dh)
+    {
+        return scalar(QStringLiteral("SELECT id FROM xstkz WHERE dh = ?"), {dh}).toLongLong();
+    }
+
+    QVariantList serial(const QString& code)
+    {
+        return row(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {code});
+    }
+
+    // A stock row of 10 pieces worth 10 each in 一号库 and a sale of `quantity` of them at
+    // 15, under a number of its own; returns the sale's number.
+    QString saleOfTen(const QString& code, const QString& quantity)
+    {
+        stockRow(code, QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+        const QString sale = number(nextSuffix());
+        commitSale(sale, [&] { addLine(code, quantity, "15"); });
+        return sale;
+    }
+
+    QString nextSuffix() { return QString::number(++m_numbers); }
+
+private:
+    int m_numbers = 0;
+};
+
+// A sale of 2 at 15 (goods worth 10 each) returned at 20, in one return or in two, the
+// returns' lines then removed in either order: the sale's history row comes back at the
+// sale's own amount and profit, never at the refund, and each undo in turn gives back
+// the row as it stood before.
+TEST_F(SaleAfterReturnTest, ReturnsUndoneGiveTheSaleItsOwnAmountAndProfit)
+{
+    struct Case {
+        const char* code;
+        std::vector<double> returns;
+        std::vector<int> undoOrder;
+    };
+    const Case cases[] = {
+        {"PA", {2}, {0}},
+        {"PB", {1, 1}, {1, 0}},
+        {"PC", {1, 1}, {0, 1}},
+    };
+    masters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        const QString sale = saleOfTen(code, QStringLiteral("2"));
+        const QString sold = QStringLiteral("SELECT sl, je, lr FROM xsfx WHERE dh = ? AND ch = ?");
+        const QVariantList whole = row(sold, {sale, code});
+        ASSERT_EQ(whole, (QVariantList{2.0, units(30), units(10)}));
+        const qlonglong books = booksAtCost();
+
+        std::vector<std::pair<QString, qint64>> returns;
+        std::vector<QVariantList> before;
+        for (const double quantity : c.returns) {
+            before.push_back(row(sold, {sale, code}));
+            const QString dh = returnNumber(nextSuffix());
+            const qlonglong picked =
+                scalar(QStringLiteral("SELECT id FROM xsfx WHERE dh = ? AND ch = ?"), {sale, code})
+                    .toLongLong();
+            returnLineFrom(dh, picked, quantity, std::pair{Money::fromDouble(20), 100.0});
+            returns.emplace_back(dh, commitReturn(dh));
+        }
+        ASSERT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("ch = ?"), {code}), 0);
+        int standing = int(returns.size());
+        for (const int undo : c.undoOrder) {
+            removeReturnLines(returns[std::size_t(undo)].second, returns[std::size_t(undo)].first,
+                              code);
+            EXPECT_EQ(booksAtCost(), books);
+            // Undone last first, the row is the one that stood before that return.
+            if (undo == --standing) {
+                EXPECT_EQ(row(sold, {sale, code}), before[std::size_t(undo)]);
+            }
+        }
+        EXPECT_EQ(row(sold, {sale, code}), whole);
+        EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = ?"), {code}),
+                  (QVariantList{8.0, units(80)}));
+    }
+}
+
+// A sale's customer or warehouse changed while a return holds its line (part of it or
+// all of it returned): refused before anything is written, naming the code and the
+// return to undo first; once the return is undone the same change goes through.
+TEST_F(SaleAfterReturnTest, CustomerOrWarehouseChangeRefusedWhileAReturnHoldsTheSale)
+{
+    struct Case {
+        const char* code;
+        double returned;
+        const char* customer;
+        const char* warehouse;
+        bool inEditor = false; // saved through the sales editor
+    };
+    const Case cases[] = {
+        {"PA", 2, "乙", "一号库", true},
+        {"PB", 2, "甲", "二号库"},
+        {"PC", 5, "乙", "一号库"},
+        {"PD", 5, "乙", "二号库"},
+    };
+    masters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        const QString customer = QString::fromUtf8(c.customer);
+        const QString warehouse = QString::fromUtf8(c.warehouse);
+        stockRow(code, QStringLiteral("配件"), QStringLiteral("二号库"), 10, 100);
+        const QString sale = saleOfTen(code, QStringLiteral("5"));
+        const QString dh = returnNumber(nextSuffix());
+        returnLine(dh, sale, code, c.returned);
+        const qint64 id = commitReturn(dh);
+
+        DocumentHeader change;
+        change.values = {{QStringLiteral("kh"), customer}, {QStringLiteral("ck"), warehouse}};
+        const QStringList before = snapshot();
+        const QString refused = SaleChangeHeldText({code, dh}, customer != QStringLiteral("甲"),
+                                                   warehouse != QStringLiteral("一号库"));
+        if (c.inEditor) {
+            inStoredSale(sale, [&] {
+                ASSERT_TRUE(Operator::click(Ftjxsz->Edit10));
+                ASSERT_TRUE(Operator::choose(Ftjxsz->DBLookupComboBox1, customer));
+                ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
+                EXPECT_EQ(lastText(), refused);
+            });
+        } else {
+            EXPECT_EQ(refusal([&] { modifySale(sale, change); }), refused);
+        }
+        EXPECT_EQ(snapshot(), before);
+
+        removeReturnLines(id, dh, code);
+        modifySale(sale, change);
+        EXPECT_EQ(row(QStringLiteral("SELECT sl, ghs, ck FROM xsfx WHERE dh = ?"), {sale}),
+                  (QVariantList{5.0, customer, warehouse}));
+        EXPECT_EQ(row(QStringLiteral("SELECT sum(sl) FROM kcfx WHERE ch = ?"), {code}),
+                  (QVariantList{15.0}));
+    }
+}
+
+// A handset's serial row tells the last event that still stands: sold, returned, sold
+// again, the second sale's line removed and then the return's (the return moved to
+// another warehouse in between for the second handset).
+TEST_F(SaleAfterReturnTest, SerialRowTellsTheLastEventStanding)
+{
+    masters();
+    handsetInStock(QStringLiteral("H1"), 2500);
+    handsetInStock(QStringLiteral("H2"), 2500);
+    const QString first = number(QStringLiteral("1"));
+    commitSale(first, [&] {
+        addLine(QStringLiteral("H1"));
+        addLine(QStringLiteral("H2"));
+    });
+    const QString back = returnNumber(QStringLiteral("1"));
+    returnLine(back, first, QStringLiteral("H1"), 1);
+    returnLine(back, first, QStringLiteral("H2"), 1);
+    const qint64 backId = commitReturn(back);
+    const QString second = number(QStringLiteral("2"));
+    commitSale(second, [&] { addLine(QStringLiteral("H1")); });
+
+    struct Step {
+        const char* what;
+        std::function<void()> action;
+        QString code;
+        QVariantList serial;
+    };
+    const Step steps[] = {
+        {"second sale's line removed",
+         [&] { removeSaleLines(second, QStringLiteral("H1")); },
+         QStringLiteral("H1"),
+         {QStringLiteral("销售退回(一号库)"), back}},
+        {"return moved",
+         [&] { modifySave(backId, header(back, QStringLiteral("二号库"))); },
+         QStringLiteral("H2"),
+         {QStringLiteral("销售退回(二号库)"), back}},
+        {"return's lines removed",
+         [&] {
+             db().execute(QStringLiteral("UPDATE xstkc SET bj = 'ds' WHERE dh = ?"), {back});
+             modifySave(backId, header(back, QStringLiteral("二号库")));
+         },
+         QStringLiteral("H1"),
+         {QStringLiteral("销售出库(一号库)"), first}},
+        {"", {}, QStringLiteral("H2"), {QStringLiteral("销售出库(一号库)"), first}},
+        {"first sale's line removed",
+         [&] { removeSaleLines(first, QStringLiteral("H2")); },
+         QStringLiteral("H2"),
+         {QStringLiteral("采购入库(一号库)"), "CGRK20240501-1"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.action) {
+            step.action();
+        }
+        EXPECT_EQ(serial(step.code), step.serial) << step.code.toStdString();
+    }
+    EXPECT_EQ(row(QStringLiteral("SELECT ck FROM kcfx WHERE ch = 'H2'")), (QVariantList{"一号库"}));
+}
+
+// A return deleted through the delete form holds its sale no more: the sale can then be
+// deleted (its returned goods stay in stock, as the delete left them) or its line removed,
+// which puts back exactly what the sale's history row still holds.
+TEST_F(SaleAfterReturnTest, DeletedReturnHoldsTheSaleNoMore)
+{
+    struct Case {
+        const char* code;
+        double returned;
+        bool deleteSale;
+        double inStock; // at the end, of the 10 there were
+    };
+    const Case cases[] = {
+        {"PA", 2, true, 7},
+        {"PB", 2, false, 10},
+        {"PC", 5, true, 10},
+        {"PD", 5, false, 10},
+    };
+    masters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        const QString sale = saleOfTen(code, QStringLiteral("5"));
+        const QString dh = returnNumber(nextSuffix());
+        returnLine(dh, sale, code, c.returned);
+        DocumentDelete(kind()).deleteDocument(db(), commitReturn(dh));
+
+        if (c.deleteSale) {
+            DocumentDelete(Kind(DocKind::Sales)).deleteDocument(db(), saleId(sale));
+            EXPECT_EQ(count(QStringLiteral("xszwz"), QStringLiteral("dh = ?"), {sale}), 0);
+        } else {
+            removeSaleLines(sale, code);
+            EXPECT_EQ(count(QStringLiteral("xszwc"), QStringLiteral("dh = ?"), {sale}), 0);
+        }
+        EXPECT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("dh = ?"), {sale}), 0);
+        EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = ?"), {code}),
+                  (QVariantList{c.inStock, units(c.inStock * 10)}));
+    }
+}
