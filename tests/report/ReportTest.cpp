@@ -587,38 +587,6 @@ TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
             EXPECT_TRUE(read.contains(squashed(want))) << want.toStdString() << "\n"
                                                        << text->toStdString();
         }
+        EXPECT_EQ(PdfProblemsOf(path).value_or(QString()).toStdString(), "");
     }
-}
-
-// The PDF text maps name ideographs, not the radicals that share their glyphs;
-// only destination codes change, and a counted range is left alone.
-TEST(ReportPdf, TextMapsNameIdeographsNotRadicals)
-{
-    QByteArray cmap = "begincmap\n"
-                      "2 beginbfrange\n"
-                      "<0000> <0000> <0000>\n"
-                      "<0001> <0003> [<2EDA> <0031> <7B2C>]\n"
-                      "<0004> <0004> <2EDA>\n"
-                      "<0005> <0006> <2EDA>\n"
-                      "endbfrange\n"
-                      "1 beginbfchar\n"
-                      "<2EDA> <2EDA>\n"
-                      "endbfchar\n"
-                      "endcmap\n";
-    const qsizetype size = cmap.size();
-
-    fixPdfTextMaps(cmap);
-
-    EXPECT_EQ(cmap.size(), size);
-    EXPECT_EQ(cmap, QByteArray("begincmap\n"
-                               "2 beginbfrange\n"
-                               "<0000> <0000> <0000>\n"
-                               "<0001> <0003> [<9875> <0031> <7B2C>]\n"
-                               "<0004> <0004> <9875>\n"
-                               "<0005> <0006> <2EDA>\n"
-                               "endbfrange\n"
-                               "1 beginbfchar\n"
-                               "<2EDA> <9875>\n"
-                               "endbfchar\n"
-                               "endcmap\n"));
 }

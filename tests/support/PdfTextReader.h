@@ -26,3 +26,22 @@ inline std::optional<QString> PdfTextOf(const QString& path, PdfTextOrder order)
     }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// What qpdf --check finds wrong in a PDF file, warnings included: empty for a sound file,
+// nullopt when qpdf is not installed.
+inline std::optional<QString> PdfProblemsOf(const QString& path)
+{
+    const QString checker = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+    if (checker.isEmpty()) {
+        return std::nullopt;
+    }
+    QProcess process;
+    process.start(checker, {QStringLiteral("--check"), path});
+    if (!process.waitForFinished(60000)) {
+        return QStringLiteral("qpdf did not finish");
+    }
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
