@@ -35,7 +35,8 @@ constexpr double ThinnestPenPoints = 72.0 / 1200.0;
 // The cairo face of a font file's face, made once for the life of the program.
 cairo_font_face_t* faceOfFile(const QByteArray& file, int index)
 {
-    static std::map<std::pair<QByteArray, int>, cairo_font_face_t*> faces;
+    // Kept to the end of the process, as cairo keeps its own font caches.
+    static auto& faces = *new std::map<std::pair<QByteArray, int>, cairo_font_face_t*>;
     const auto key = std::make_pair(file, index);
     const auto found = faces.find(key);
     if (found != faces.end()) {
@@ -58,7 +59,7 @@ cairo_font_face_t* faceOfFile(const QByteArray& file, int index)
 // family and style, which is the file Qt itself loaded. Null when none is found.
 cairo_font_face_t* faceOf(const QRawFont& font)
 {
-    static std::map<std::pair<QString, QString>, cairo_font_face_t*> byName;
+    static auto& byName = *new std::map<std::pair<QString, QString>, cairo_font_face_t*>;
     const auto key = std::make_pair(font.familyName(), font.styleName());
     const auto found = byName.find(key);
     if (found != byName.end()) {

@@ -1,3 +1,4 @@
+#include "PdfPaths.h"
 #include "PdfTextReader.h"
 #include "ReportTestData.h"
 
@@ -17,7 +18,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
-#include <QtPrintSupport/QPrinter>
 
 namespace
 {
@@ -565,18 +565,9 @@ TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
     EXPECT_FALSE(shown.contains(u'…'));
 
     QTemporaryDir dir;
-    const QString written = dir.filePath(QStringLiteral("导出.pdf"));
-    ASSERT_TRUE(writeReportPdf(pages, written));
-    // The preview window's print to a file, on the printer it hands its request to.
-    const QString preview = dir.filePath(QStringLiteral("打印.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(preview);
-        printer.setPageLayout(pages.pageLayout);
-        PaintPreviewRequest(printer, form.report(), pages);
-    }
-    for (const QString& path : {written, preview}) {
+    const QStringList files = WriteBothPdfFiles(form.report(), pages, QDir(dir.path()));
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& path : files) {
         SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
         const std::optional<QString> text = PdfTextOf(path, PdfTextOrder::Drawn);
         if (!text) {
@@ -588,5 +579,78 @@ TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
                                                        << text->toStdString();
         }
         EXPECT_EQ(PdfProblemsOf(path).value_or(QString()).toStdString(), "");
+    }
+}
+
+// Texts print where the fitter measured them: every word a reader finds lies inside the box
+// of the text it belongs to, whether the text printed in its own size, shrunk to the box's
+// width, broken into lines or wrapped; in each alignment, weight and script. The boxes stand
+// apart, so that a reader does not run the words of two boxes together.
+TEST(ReportPdf, TextsPrintInsideTheirBoxes)
+{
+    struct Case {
+        QString text;
+        double width;
+        TextStyle style;
+    };
+    const Case cases[] = {
+        {QStringLiteral("短名称"), 40, {}},
+        {QStringLiteral("华强北电子通讯器材批发零售"), 40, {}},
+        {QStringLiteral("iPhone15 Pro Max 256G"), 30, {.align = TextAlign::Right}},
+        {QStringLiteral("123456789012.3456"), 22, {.pointSize = 9, .align = TextAlign::Right}},
+        {QStringLiteral("Wifi6 Office"), 30, {.bold = true, .align = TextAlign::Center}},
+        {QString::fromUtf8("\U00020BB7野家通讯 金工日户"), 30, {}},
+        {QStringLiteral("这是一段很长很长的商品名称放不进这个窄小的格子里面"), 24, {}},
+        {QStringLiteral("华强北电子通讯器材批发零售商行 Wifi6"), 30, {.wordWrap = true}},
+        {QStringLiteral("小店商品进价表"),
+         80,
+         {.pointSize = 16, .bold = true, .align = TextAlign::Center}},
+    };
+    Report report;
+    report.title().setHeight(10.0 * std::size(cases));
+    double top = 0;
+    for (const Case& c : cases) {
+        report.title().addLabel({20, top, c.width, 8}, c.text, c.style);
+        top += 10;
+    }
+    const RenderedReport pages = report.render(PrintedAt);
+    ASSERT_EQ(pages.pageCount(), 1);
+    const QPointF margin = pages.pageLayout.paintRect(QPageLayout::Point).topLeft();
+    constexpr double PointsPerMm = 72.0 / 25.4;
+    constexpr double Tolerance = 0.1; // points
+
+    QTemporaryDir dir;
+    const QStringList files = WriteBothPdfFiles(report, pages, QDir(dir.path()));
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& path : files) {
+        SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+        const auto read = PdfWordsOf(path);
+        if (!read) {
+            GTEST_SKIP() << "pdftotext is not installed";
+        }
+        ASSERT_EQ(read->size(), 1u);
+        QString found;
+        for (const PdfWord& word : read->front()) {
+            found += word.text;
+            const ReportItem* owner = nullptr;
+            QRectF box;
+            for (const ReportItem& item : pages.page(1).items) {
+                const QRectF itemBox(margin + item.rect.topLeft() * PointsPerMm,
+                                     item.rect.size() * PointsPerMm);
+                if (item.kind == ItemKind::Text && itemBox.top() <= word.box.center().y() &&
+                    word.box.center().y() <= itemBox.bottom()) {
+                    owner = &item;
+                    box = itemBox;
+                }
+            }
+            ASSERT_NE(owner, nullptr) << word.text.toStdString();
+            EXPECT_GE(word.box.left(), box.left() - Tolerance) << word.text.toStdString();
+            EXPECT_LE(word.box.right(), box.right() + Tolerance)
+                << word.text.toStdString() << " in " << owner->rect.width() << " mm at "
+                << owner->style.pointSize << " pt";
+        }
+        for (const Case& c : cases) {
+            EXPECT_TRUE(found.contains(squashed(c.text))) << c.text.toStdString();
+        }
     }
 }
