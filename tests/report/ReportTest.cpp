@@ -615,10 +615,6 @@ TEST(ReportPdf, TextsPrintInsideTheirBoxes)
     }
     const RenderedReport pages = report.render(PrintedAt);
     ASSERT_EQ(pages.pageCount(), 1);
-    const QPointF margin = pages.pageLayout.paintRect(QPageLayout::Point).topLeft();
-    constexpr double PointsPerMm = 72.0 / 25.4;
-    constexpr double Tolerance = 0.1; // points
-
     QTemporaryDir dir;
     const QStringList files = WriteBothPdfFiles(report, pages, QDir(dir.path()));
     ASSERT_EQ(files.size(), 2);
@@ -628,26 +624,12 @@ TEST(ReportPdf, TextsPrintInsideTheirBoxes)
         if (!read) {
             GTEST_SKIP() << "pdftotext is not installed";
         }
-        ASSERT_EQ(read->size(), 1u);
+        EXPECT_EQ(WordsOutsideTheirBoxes(pages, *read).join(u'\n').toStdString(), "");
         QString found;
-        for (const PdfWord& word : read->front()) {
-            found += word.text;
-            const ReportItem* owner = nullptr;
-            QRectF box;
-            for (const ReportItem& item : pages.page(1).items) {
-                const QRectF itemBox(margin + item.rect.topLeft() * PointsPerMm,
-                                     item.rect.size() * PointsPerMm);
-                if (item.kind == ItemKind::Text && itemBox.top() <= word.box.center().y() &&
-                    word.box.center().y() <= itemBox.bottom()) {
-                    owner = &item;
-                    box = itemBox;
-                }
+        for (const std::vector<PdfWord>& page : *read) {
+            for (const PdfWord& word : page) {
+                found += word.text;
             }
-            ASSERT_NE(owner, nullptr) << word.text.toStdString();
-            EXPECT_GE(word.box.left(), box.left() - Tolerance) << word.text.toStdString();
-            EXPECT_LE(word.box.right(), box.right() + Tolerance)
-                << word.text.toStdString() << " in " << owner->rect.width() << " mm at "
-                << owner->style.pointSize << " pt";
         }
         for (const Case& c : cases) {
             EXPECT_TRUE(found.contains(squashed(c.text))) << c.text.toStdString();

@@ -438,6 +438,11 @@ TEST_P(WholeTextPrint, EveryTextWholeOnPaperAndInThePdf)
                                                         << read.toStdString();
         }
         EXPECT_EQ(PdfProblemsOf(path).value_or(QString()).toStdString(), "");
+        EXPECT_EQ(WordsOutsideTheirBoxes(
+                      pages, PdfWordsOf(path).value_or(std::vector<std::vector<PdfWord>>{}))
+                      .join(u'\n')
+                      .toStdString(),
+                  "");
     }
 }
 
