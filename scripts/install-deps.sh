@@ -10,10 +10,11 @@ packages=(
   libxlsxwriter-dev
   zlib1g-dev
   libsodium-dev
+  libcairo2-dev libfontconfig-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
-  xvfb poppler-utils libxcb1-dev
+  xvfb poppler-utils qpdf libxcb1-dev
   openbox
 )
 

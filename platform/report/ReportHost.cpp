@@ -83,9 +83,11 @@ void PaintPreviewRequest(QPrinter& target, const Report& report, const RenderedR
         relaid = report.render(pages.printedAt, target.pageLayout());
     }
     const RenderedReport& painted = relaid ? *relaid : pages;
-    if (paintOn(target, painted) && pdfFile) {
-        // Qt's PDF printer leaves the same text maps as our own writer does.
-        fixPdfFileText(target.outputFileName(), painted);
+    // A file takes the same PDF as an export, so that its texts read back alike.
+    if (pdfFile) {
+        writeReportPdf(painted, target.outputFileName());
+    } else {
+        paintOn(target, painted);
     }
 }
 

@@ -26,7 +26,7 @@ public:
 
 // What the preview window paints when it asks for the report on its printer: its own
 // pages, the printer's, or a PDF file the operator chose, laid out again when the
-// operator changed the paper. A PDF file gets its text fixed (fixPdfFileText) where
+// operator changed the paper. A PDF file is written as writeReportPdf writes it, where
 // the operator chose it.
 void PaintPreviewRequest(QPrinter& target, const Report& report, const RenderedReport& pages);
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 class QPainter;
@@ -12,20 +11,7 @@ struct RenderedReport;
 // started between report pages. Paints what the page model holds, nothing else.
 void paintReportPages(QPainter& painter, QPagedPaintDevice& device, const RenderedReport& report);
 
-// Writes the report as a PDF file, the report font embedded so that the Chinese
-// texts show and can be copied out (fixPdfText). False when the file cannot be written.
+// Writes the report as a PDF file, every page drawn as paintReportPages paints it, the
+// report font embedded and each text copied out of the file as it shows. The file is
+// replaced whole or left as it was. False when it cannot be written.
 bool writeReportPdf(const RenderedReport& report, const QString& path);
-
-// Makes the text a reader extracts from a PDF file that paintReportPages wrote read
-// as the pages show it: the radicals named as ideographs (fixPdfTextMaps), and the
-// codes the writer left without text named from the lines the report drew.
-void fixPdfText(QByteArray& pdf, const RenderedReport& report);
-// The same for a PDF file written elsewhere (the preview's print to a file); the file
-// stays where it is. False when it cannot be read or written again.
-bool fixPdfFileText(const QString& path, const RenderedReport& report);
-
-// The PDF writer maps each glyph back to the lowest character code that uses it;
-// in CJK fonts radicals (⻚, U+2EDA) share glyphs with ideographs (页), so the text
-// read out of the file would show radicals. Rewrites the text maps of the file
-// in place (same length, so no offsets change) to name the ideographs instead.
-void fixPdfTextMaps(QByteArray& pdf);

@@ -15,9 +15,7 @@ const char* const FontFiles[] = {
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
 };
 
-// Measuring happens at 720 dots per inch: 1 pt is 10 pixels.
-constexpr double ReferenceDpi = 720.0;
-constexpr double PixelsPerPoint = ReferenceDpi / 72.0;
+constexpr double ReferenceDpi = 72.0 * MeasuringPixelsPerPoint;
 constexpr double TextMillimetresPerInch = 25.4;
 // Room above and below a text broken into lines, so that it keeps off its cell's rules.
 constexpr double BrokenTextMargin = 0.5;
@@ -64,6 +62,13 @@ QFont reportFont(const TextStyle& style)
     return font;
 }
 
+QFont measuringFont(const TextStyle& style)
+{
+    QFont font = reportFont(style);
+    font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * MeasuringPixelsPerPoint))));
+    return font;
+}
+
 const ReportTextFitter::Metrics& ReportTextFitter::metrics(const TextStyle& style)
 {
     for (const Metrics& m : m_cache) {
@@ -71,8 +76,7 @@ const ReportTextFitter::Metrics& ReportTextFitter::metrics(const TextStyle& styl
             return m;
         }
     }
-    QFont font = reportFont(style);
-    font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * PixelsPerPoint))));
+    const QFont font = measuringFont(style);
     m_cache.push_back(Metrics{style.pointSize, style.bold, font, QFontMetricsF(font)});
     return m_cache.back();
 }

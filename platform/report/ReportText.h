@@ -20,6 +20,12 @@ QString reportFontFamily();
 // maps of a PDF file name each drawn glyph, and measuring and painting agree.
 QFont reportFont(const TextStyle& style);
 
+// Texts are measured at a fixed reference resolution: 1 pt is this many pixels.
+inline constexpr double MeasuringPixelsPerPoint = 10.0;
+// The report font of a style sized for measuring. Fitting and the PDF painter lay texts
+// out in it, so that a text prints where and as wide as it was measured.
+QFont measuringFont(const TextStyle& style);
+
 // A text as it prints in its box: its lines joined by '\n' and the style it prints in.
 struct FittedText {
     QString text;

@@ -1,3 +1,4 @@
+#include "PdfPaths.h"
 #include "PdfTextReader.h"
 #include "ReportTestData.h"
 
@@ -17,7 +18,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
-#include <QtPrintSupport/QPrinter>
 
 namespace
 {
@@ -565,18 +565,9 @@ TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
     EXPECT_FALSE(shown.contains(u'…'));
 
     QTemporaryDir dir;
-    const QString written = dir.filePath(QStringLiteral("导出.pdf"));
-    ASSERT_TRUE(writeReportPdf(pages, written));
-    // The preview window's print to a file, on the printer it hands its request to.
-    const QString preview = dir.filePath(QStringLiteral("打印.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(preview);
-        printer.setPageLayout(pages.pageLayout);
-        PaintPreviewRequest(printer, form.report(), pages);
-    }
-    for (const QString& path : {written, preview}) {
+    const QStringList files = WriteBothPdfFiles(form.report(), pages, QDir(dir.path()));
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& path : files) {
         SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
         const std::optional<QString> text = PdfTextOf(path, PdfTextOrder::Drawn);
         if (!text) {
@@ -587,38 +578,61 @@ TEST(ReportPdf, EveryPathWritesTextAReaderFinds)
             EXPECT_TRUE(read.contains(squashed(want))) << want.toStdString() << "\n"
                                                        << text->toStdString();
         }
+        EXPECT_EQ(PdfProblemsOf(path).value_or(QString()).toStdString(), "");
     }
 }
 
-// The PDF text maps name ideographs, not the radicals that share their glyphs;
-// only destination codes change, and a counted range is left alone.
-TEST(ReportPdf, TextMapsNameIdeographsNotRadicals)
+// Texts print where the fitter measured them: every word a reader finds lies inside the box
+// of the text it belongs to, whether the text printed in its own size, shrunk to the box's
+// width, broken into lines or wrapped; in each alignment, weight and script. The boxes stand
+// apart, so that a reader does not run the words of two boxes together.
+TEST(ReportPdf, TextsPrintInsideTheirBoxes)
 {
-    QByteArray cmap = "begincmap\n"
-                      "2 beginbfrange\n"
-                      "<0000> <0000> <0000>\n"
-                      "<0001> <0003> [<2EDA> <0031> <7B2C>]\n"
-                      "<0004> <0004> <2EDA>\n"
-                      "<0005> <0006> <2EDA>\n"
-                      "endbfrange\n"
-                      "1 beginbfchar\n"
-                      "<2EDA> <2EDA>\n"
-                      "endbfchar\n"
-                      "endcmap\n";
-    const qsizetype size = cmap.size();
-
-    fixPdfTextMaps(cmap);
-
-    EXPECT_EQ(cmap.size(), size);
-    EXPECT_EQ(cmap, QByteArray("begincmap\n"
-                               "2 beginbfrange\n"
-                               "<0000> <0000> <0000>\n"
-                               "<0001> <0003> [<9875> <0031> <7B2C>]\n"
-                               "<0004> <0004> <9875>\n"
-                               "<0005> <0006> <2EDA>\n"
-                               "endbfrange\n"
-                               "1 beginbfchar\n"
-                               "<2EDA> <9875>\n"
-                               "endbfchar\n"
-                               "endcmap\n"));
+    struct Case {
+        QString text;
+        double width;
+        TextStyle style;
+    };
+    const Case cases[] = {
+        {QStringLiteral("短名称"), 40, {}},
+        {QStringLiteral("华强北电子通讯器材批发零售"), 40, {}},
+        {QStringLiteral("iPhone15 Pro Max 256G"), 30, {.align = TextAlign::Right}},
+        {QStringLiteral("123456789012.3456"), 22, {.pointSize = 9, .align = TextAlign::Right}},
+        {QStringLiteral("Wifi6 Office"), 30, {.bold = true, .align = TextAlign::Center}},
+        {QString::fromUtf8("\U00020BB7野家通讯 金工日户"), 30, {}},
+        {QStringLiteral("这是一段很长很长的商品名称放不进这个窄小的格子里面"), 24, {}},
+        {QStringLiteral("华强北电子通讯器材批发零售商行 Wifi6"), 30, {.wordWrap = true}},
+        {QStringLiteral("小店商品进价表"),
+         80,
+         {.pointSize = 16, .bold = true, .align = TextAlign::Center}},
+    };
+    Report report;
+    report.title().setHeight(10.0 * std::size(cases));
+    double top = 0;
+    for (const Case& c : cases) {
+        report.title().addLabel({20, top, c.width, 8}, c.text, c.style);
+        top += 10;
+    }
+    const RenderedReport pages = report.render(PrintedAt);
+    ASSERT_EQ(pages.pageCount(), 1);
+    QTemporaryDir dir;
+    const QStringList files = WriteBothPdfFiles(report, pages, QDir(dir.path()));
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& path : files) {
+        SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+        const auto read = PdfWordsOf(path);
+        if (!read) {
+            GTEST_SKIP() << "pdftotext is not installed";
+        }
+        EXPECT_EQ(WordsOutsideTheirBoxes(pages, *read).join(u'\n').toStdString(), "");
+        QString found;
+        for (const std::vector<PdfWord>& page : *read) {
+            for (const PdfWord& word : page) {
+                found += word.text;
+            }
+        }
+        for (const Case& c : cases) {
+            EXPECT_TRUE(found.contains(squashed(c.text))) << c.text.toStdString();
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "PdfPaths.h"
 #include "PdfTextReader.h"
 
 #include "purchase/Unitdycgt1.h"
@@ -29,7 +30,6 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
-#include <QtPrintSupport/QPrinter>
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
@@ -268,17 +268,10 @@ TEST_F(DocumentPrintLayout, PdfFilesReadBackAsPrinted)
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
-        const QString written = dir.filePath(QStringLiteral("导出.pdf"));
-        ASSERT_TRUE(writeReportPdf(c.print->pages, written));
-        const QString printed = dir.filePath(QStringLiteral("打印.pdf"));
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(printed);
-            printer.setPageLayout(c.print->pages.pageLayout);
-            PaintPreviewRequest(printer, *c.print->report, c.print->pages);
-        }
-        for (const QString& path : {written, printed}) {
+        const QStringList files =
+            WriteBothPdfFiles(*c.print->report, c.print->pages, QDir(dir.path()));
+        ASSERT_EQ(files.size(), 2);
+        for (const QString& path : files) {
             SCOPED_TRACE(c.expected[1].toStdString() + " " +
                          QFileInfo(path).fileName().toStdString());
             const QString text = PdfTextOf(path, PdfTextOrder::Layout).value_or(QString());
@@ -288,6 +281,7 @@ TEST_F(DocumentPrintLayout, PdfFilesReadBackAsPrinted)
                     << expected.toStdString() << "\n"
                     << text.toStdString();
             }
+            EXPECT_EQ(PdfProblemsOf(path).value_or(QString()).toStdString(), "");
         }
     }
 }
@@ -433,17 +427,9 @@ TEST_P(WholeTextPrint, EveryTextWholeOnPaperAndInThePdf)
         GTEST_SKIP() << "pdftotext is not installed";
     }
     QTemporaryDir dir;
-    const QString written = dir.filePath(QStringLiteral("导出.pdf"));
-    ASSERT_TRUE(writeReportPdf(pages, written));
-    const QString printed = dir.filePath(QStringLiteral("打印.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printed);
-        printer.setPageLayout(pages.pageLayout);
-        PaintPreviewRequest(printer, print->report(), pages);
-    }
-    for (const QString& path : {written, printed}) {
+    const QStringList files = WriteBothPdfFiles(print->report(), pages, QDir(dir.path()));
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& path : files) {
         SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
         const QString read = PdfTextOf(path, PdfTextOrder::Drawn).value_or(QString());
         const QString found = squashed(read);
@@ -451,6 +437,12 @@ TEST_P(WholeTextPrint, EveryTextWholeOnPaperAndInThePdf)
             EXPECT_TRUE(found.contains(squashed(text))) << text.toStdString() << "\n"
                                                         << read.toStdString();
         }
+        EXPECT_EQ(PdfProblemsOf(path).value_or(QString()).toStdString(), "");
+        EXPECT_EQ(WordsOutsideTheirBoxes(
+                      pages, PdfWordsOf(path).value_or(std::vector<std::vector<PdfWord>>{}))
+                      .join(u'\n')
+                      .toStdString(),
+                  "");
     }
 }
 
