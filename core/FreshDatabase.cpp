@@ -150,7 +150,9 @@ void CreateFreshDatabase(const QString& path, const QByteArray& key, const QStri
         fail(file.db(), QStringLiteral("无法设置数据库密码"));
     }
     // Pages of 4 KiB halve the time of a batch delete over the history tables.
-    exec(file.db(), QStringLiteral("PRAGMA cipher_page_size=%1").arg(Connection::PageSize));
+    for (const QString& statement : FileFormatStatements(Connection::PageSize)) {
+        exec(file.db(), statement);
+    }
     exec(file.db(), QStringLiteral("PRAGMA journal_mode=DELETE"));
 
     exec(file.db(), QStringLiteral("BEGIN"));

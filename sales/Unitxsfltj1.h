@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/AnalysisForms.h"
+#include "documents/CategoryStatisticsForm.h"
 
 // The sales category statistics, opened by the summary's 分类统计: every xsfx row
 // or the summary's current groups, counted per goods category.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/AnalysisForms.h"
+#include "documents/SummaryForm.h"
 
 class BitBtn;
 class CheckBox;

@@ -159,16 +159,30 @@ Connection::~Connection()
     close();
 }
 
+QStringList FileFormatStatements(int pageSize)
+{
+    // The shops' files are in the 3.x engine's format. The 4.x engine changed its defaults
+    // (key derivation rounds, digest algorithms, page size): without the first statement
+    // it opens none of these files and makes files 3.x cannot open. To 3.x the statement
+    // is unknown and does nothing. It resets the page size, so that comes after it.
+    return {QStringLiteral("PRAGMA cipher_compatibility = 3"),
+            QStringLiteral("PRAGMA cipher_page_size = %1").arg(pageSize)};
+}
+
 bool KeyHandle(sqlite3* db, const QByteArray& key, int pageSize)
 {
     if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) {
         return false;
     }
-    const QByteArray pragma = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize);
+    for (const QString& statement : FileFormatStatements(pageSize)) {
+        if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+            return false;
+        }
+    }
     // A wrong key, page size or a file that is not a database fails on the first read.
-    return sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
-               SQLITE_OK;
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
 }
 
 void Connection::open(const QString& path, const QByteArray& key, const FileCheck& beforeWriting)

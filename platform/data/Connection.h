@@ -5,6 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
@@ -142,6 +143,10 @@ private:
     bool m_done = false;
 };
 
-// Sets the key and the page size on an engine handle just opened, and reads the file
+// The statements that fix how the file is encrypted, run right after the key call and
+// before the first read, by every handle that opens or makes a file.
+QStringList FileFormatStatements(int pageSize);
+
+// Sets the key and the file's format on an engine handle just opened, and reads the file
 // once: false when that read fails (a wrong key or page size, not a database).
 bool KeyHandle(sqlite3* db, const QByteArray& key, int pageSize);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/DataError.h"
+#include "data/Field.h"
 #include "data/FieldDef.h"
 #include "data/Money.h"
+#include "data/RowStorage.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -12,9 +14,6 @@
 #include <QtCore/QVariantList>
 
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <variant>
 #include <vector>
 
 class Connection;
@@ -25,40 +24,6 @@ struct sqlite3_stmt;
 
 enum class DatasetKind { Table, Query };
 enum class DatasetState { Inactive, Browse, Edit, Insert };
-
-// One value of a row being edited. Text is kept as UTF-8 until a form reads it.
-using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
-
-// A field of the current row, read and set by the column's type. NULL reads as '' or 0.
-class Field final
-{
-public:
-    Field(Dataset* dataset, int index) : m_dataset(dataset), m_index(index) {}
-
-    const QString& name() const;
-    FieldType type() const;
-    int index() const { return m_index; }
-
-    bool isNull() const;
-    QString asString() const; // numbers as their shortest text (1250, 12.5, 0)
-    double asFloat() const;   // money as its decimal value; text parsed leniently
-    std::int64_t asInteger() const;
-    Money asMoney() const;  // a text holding a number beyond the money range: NumberRangeError
-    QVariant value() const; // text: QString, money: Money as double, numbers as such
-
-    // Only in the edit or insert state; throws DataError otherwise. A number that a money
-    // or integer column cannot hold throws NumberRangeError and leaves the field as it was.
-    void setAsString(const QString& text); // numeric columns parse the text leniently
-    void setAsFloat(double value);
-    void setAsInteger(std::int64_t value);
-    void setAsMoney(Money value);
-    void setValue(const QVariant& value);
-    void clear();
-
-private:
-    Dataset* m_dataset;
-    int m_index;
-};
 
 // A table or query dataset: every selected row fetched into memory when opened
 // (a client-side static cursor), with exact record count, current row and
@@ -186,18 +151,25 @@ private:
     friend class Connection;
     Cell& editCell(int index);
     Cell currentCell(int index) const;
-    Cell storedCell(int row, int column) const;
-    bool textEquals(int row, int column, const std::string& wanted) const;
-    void storeRow(std::size_t storageRow, const std::vector<Cell>& cells);
+    // The stored row at a place of the result, and its fields.
+    std::size_t stored(int row) const { return m_order[std::size_t(row)]; }
+    Cell storedCell(int row, int column) const { return m_rows.cell(stored(row), column); }
+    std::int64_t integerAt(int row, int column) const
+    {
+        return m_rows.integer(stored(row), column);
+    }
+    double realAt(int row, int column) const { return m_rows.real(stored(row), column); }
     void requireActive() const;
     void requireBrowsing() const;
     void requireEditing() const;
     void setState(DatasetState state);
     void moveTo(int index);
     QString selectText() const;
+    std::vector<RowStorage::ReadStep> readSteps(sqlite3_stmt* stmt) const;
     void fetch();
     QVariantList fetchParams() const;
     void readResult(SqlStatement& statement);
+    void clearRows();
     void orderAll();
     void checkBrowseMode();
     void notifyRows();
@@ -215,75 +187,10 @@ private:
 
     bool m_active = false;
     DatasetState m_state = DatasetState::Inactive;
-    // The fetched rows: one fixed-size record per row, numbers unboxed in eight bytes and
-    // a text as the four-byte place of its bytes in one pool, where the texts read by one
-    // fetch are kept once however often they repeat; and the order of the result over the
-    // records (deleting a row only drops it from the order). Values are copied out, never
-    // referenced, so a record may be rewritten in place.
-    static constexpr std::uint32_t NullText = 0xFFFFFFFFu;
-    // Records and texts live in fixed chunks, so a large result never moves once read.
-    static constexpr int RowChunkBits = 8;
-    static constexpr std::uint32_t TextChunkBits = 16;
-    static constexpr std::uint32_t TextChunkSize = 1u << TextChunkBits;
-    class TextIndex;
-    struct ReadStep {
-        int column;          // of the statement
-        std::uint32_t place; // in the record
-        FieldType type;
-    };
-    char* newRow();
-    std::vector<ReadStep> readSteps(sqlite3_stmt* stmt) const;
-    void readRow(sqlite3_stmt* stmt, const std::vector<ReadStep>& steps, char* record,
-                 TextIndex* texts);
-    void storeCell(char* record, int column, const Cell& cell);
-    char* storageRecord(std::size_t storageRow) const
-    {
-        return m_rowChunks[storageRow >> RowChunkBits] +
-               (storageRow & ((std::size_t(1) << RowChunkBits) - 1)) * m_recordBytes;
-    }
-    const char* recordAt(int row) const { return storageRecord(m_order[std::size_t(row)]); }
-    std::int64_t integerAt(int row, int column) const;
-    double realAt(int row, int column) const;
-    std::uint32_t textAt(int row, int column) const;
-    // A text entry is its length (one byte, or 0xFF and four bytes) and then its bytes.
-    std::uint32_t storeText(const char* bytes, std::size_t length);
-    const char* textEntry(std::uint32_t place) const
-    {
-        return m_textChunks[place >> TextChunkBits] + (place & (TextChunkSize - 1));
-    }
-    static std::size_t textLength(const char* entry);
-    static const char* textData(const char* entry);
-    void clearStorage();
-    // Chunks are cut from large blocks of memory mapped for the dataset; once a dataset
-    // outgrows its first block, the next ones are asked for in large pages: a large
-    // result is written once, front to back, and a fault per small page costs more than
-    // the writing.
-    class StorageBlock
-    {
-    public:
-        StorageBlock() = default;
-        StorageBlock(std::size_t bytes, bool largePages);
-        ~StorageBlock();
-        StorageBlock(StorageBlock&& other) noexcept;
-        StorageBlock& operator=(StorageBlock&& other) noexcept;
-        char* data() const { return m_data; }
-
-    private:
-        char* m_mapped = nullptr;
-        std::size_t m_mappedBytes = 0;
-        char* m_data = nullptr;
-    };
-    char* takeStorage(std::size_t bytes);
-    std::vector<std::uint32_t> m_places; // of each field in a record
-    std::size_t m_recordBytes = 0;
-    std::vector<StorageBlock> m_blocks;
-    char* m_blockNext = nullptr;
-    std::size_t m_blockLeft = 0;
-    std::vector<char*> m_rowChunks;
-    std::vector<char*> m_textChunks;
-    std::uint32_t m_textUsed = TextChunkSize; // bytes used in the last text chunk
+    // The fetched rows, and the order of the result over them (deleting a row only drops
+    // it from the order).
+    RowStorage m_rows;
     std::vector<std::uint32_t> m_order;
-    std::size_t m_storageRows = 0;
     int m_current = 0;
     bool m_bof = true;
     bool m_eof = true;

@@ -13,6 +13,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
 namespace
@@ -32,8 +34,10 @@ public:
         if (m_rc == SQLITE_OK && !key.isEmpty()) {
             m_rc = sqlite3_key(m_db, key.constData(), int(key.size()));
         }
-        if (m_rc == SQLITE_OK && !key.isEmpty()) {
-            m_rc = run(QStringLiteral("PRAGMA cipher_page_size=%1").arg(pageSize));
+        for (const QString& statement : FileFormatStatements(pageSize)) {
+            if (m_rc == SQLITE_OK && !key.isEmpty()) {
+                m_rc = run(statement);
+            }
         }
     }
     ~Db() { sqlite3_close_v2(m_db); }
@@ -78,6 +82,27 @@ private:
     sqlite3* m_db = nullptr;
     int m_rc = SQLITE_OK;
 };
+
+// Runs the engine's command-line client on a file with its own defaults and the page size;
+// the key goes on its input, as the script's first line. Returns what it printed.
+QString RunClient(const QString& path, const QString& script)
+{
+    const QString client = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    EXPECT_FALSE(client.isEmpty()) << "the sqlcipher client is not installed";
+    QProcess process;
+    process.start(client, {QStringLiteral("-batch"), path});
+    const QString input = QStringLiteral("PRAGMA key = '%1';\nPRAGMA cipher_page_size = %2;\n")
+                              .arg(QString::fromLatin1(Key))
+                              .arg(Connection::PageSize) +
+                          script;
+    process.write(input.toUtf8());
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(-1));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
 
 class FreshDatabaseTest : public ::testing::Test
 {
@@ -179,6 +204,29 @@ TEST_F(FreshDatabaseTest, FilesOfEitherPageSizeOpen)
     connection.close();
     connection.open(m_path, Key);
     EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM yhsz6")).toInt(), 1);
+}
+
+// The files are the engine's own format: one the command-line client makes with its defaults
+// and the page size opens and takes writes here, and a fresh database and what the
+// connection wrote read in the client.
+TEST_F(FreshDatabaseTest, FilesReadTheSameInTheEnginesClient)
+{
+    const QString made = m_dir.filePath(QStringLiteral("client.mdb"));
+    RunClient(made, QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, mc TEXT);\n"
+                                   "INSERT INTO t (mc) VALUES ('客户端');\n"));
+    ASSERT_EQ(QFileInfo(made).size() % Connection::PageSize, 0);
+    Connection connection;
+    connection.open(made, Key);
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT mc FROM t")).toString(),
+              QStringLiteral("客户端"));
+    connection.execute(QStringLiteral("INSERT INTO t (mc) VALUES (?)"), {QStringLiteral("本程序")});
+    connection.close();
+    EXPECT_EQ(RunClient(made, QStringLiteral("SELECT mc FROM t ORDER BY id;\n")),
+              QStringLiteral("客户端\n本程序"));
+
+    CreateFreshDatabase(m_path, Key, AdminPassword);
+    EXPECT_EQ(RunClient(m_path, QStringLiteral("SELECT yhm FROM yhsz;\n")),
+              QString::fromUtf8(AdministratorName));
 }
 
 // An existing file is never overwritten, an empty administrator password is refused, and neither

@@ -14,10 +14,9 @@ TestDatabase::TestDatabase(const QStringList& statements)
         throw std::runtime_error("cannot create test database");
     }
     sqlite3_key(db, Key, int(qstrlen(Key)));
-    // The page size of the files made now, so that the connection's first try reads it.
-    const QStringList all =
-        QStringList{QStringLiteral("PRAGMA cipher_page_size=%1").arg(Connection::PageSize)} +
-        statements;
+    // The format and page size of the files made now, so that the connection's first try
+    // reads it.
+    const QStringList all = FileFormatStatements(Connection::PageSize) + statements;
     for (const QString& s : all) {
         char* error = nullptr;
         if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
