@@ -4,7 +4,11 @@
 
 #include <QtCore/QString>
 
+#include <map>
+
 class Connection;
+struct StockHeader;
+struct StockLine;
 
 // What a purchase receipt does to the other tables at commit and modify-save: per
 // line a purchase history row, a serial row for a handset and the stock row; the
@@ -28,5 +32,12 @@ public:
                   const DocumentHeader& edited, const DocumentLine& line) override;
 
 private:
+    // Takes exactly what the line brought in off its stock row; refuses, saying why, when
+    // the row no longer holds its quantity or its value.
+    void takeBack(Connection& connection, const StockLine& goods, const StockHeader& stored);
+
+    // The goods this save brought in so far per stock place, which a row's quantity holds
+    // beside the goods that were there before.
+    std::map<QString, double> m_arrived;
     QString m_historyMoved; // the number whose history rows took the header in force
 };

@@ -139,14 +139,21 @@ void TransferSteps::undoLine(Connection& connection, const DocumentHeader& store
 {
     const QString source = stored.text(col("dcck"));
     const Money amount = takeBackFrom(connection, line, stored.text(col("drck")));
+    // A sale or return made since in the receiving warehouse still stands there (an undone
+    // one puts the stock-in number back on the serial row).
+    if (const auto later = LaterSerialEvent(connection, line.text(col("ch")),
+                                            {line.text(col("dh")), line.text(col("ydh"))})) {
+        throw DocumentRefusal(LaterSerialEventText(line.text(col("ch")), *later));
+    }
     arrive(connection, line, keyOf(line, source), amount, line.text(col("ysh")));
-    SerialEventOfDocument(connection, line.text(col("ch")), line.text(col("dh")),
-                          {.word = SerialPurchaseIn,
-                           .warehouse = source,
-                           .kdrq = line.text(col("ykdrq")),
-                           .jsr = line.text(col("ysh")),
-                           .dh = line.text(col("ydh")),
-                           .ghs = std::nullopt});
+    // The newest row is this transfer's, or one an undone later event gave back.
+    SerialEvent(connection, line.text(col("ch")),
+                {.word = SerialPurchaseIn,
+                 .warehouse = source,
+                 .kdrq = line.text(col("ykdrq")),
+                 .jsr = line.text(col("ysh")),
+                 .dh = line.text(col("ydh")),
+                 .ghs = std::nullopt});
     DeleteHistoryRowOfLine(connection, History, line.text(col("dh")), line.text(col("ch")));
 }
 
