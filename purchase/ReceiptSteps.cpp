@@ -81,10 +81,7 @@ QString takeBackRefusal(Connection& db, const StockLine& line, const StockKey& k
     }
     const bool changedPrice = revalued(db, key);
     if (held < line.sl) {
-        return QStringLiteral("串号/条码/编码“%1”的商品已部分出库（本明细%2，库存中仅剩%3）%4，"
-                              "不可修改本单据！")
-            .arg(line.ch, quantityText(line.sl, line.dw), quantityText(held, line.dw),
-                 changedPrice ? QStringLiteral("，且其库存行已调价") : QString());
+        return ReceiptSteps::PartGoneText(line.ch, line.sl, held, line.dw, changedPrice);
     }
     if (changedPrice) {
         return QStringLiteral("串号/条码/编码“%1”的商品仍在库存中，但其库存行已调价，金额已不再"
@@ -109,6 +106,15 @@ void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
                 QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！").arg(code));
         }
     }
+}
+
+QString ReceiptSteps::PartGoneText(const QString& code, double quantity, double held,
+                                   const QString& unit, bool revalued)
+{
+    return QStringLiteral("串号/条码/编码“%1”的商品已部分出库（本明细%2，库存中仅剩%3）%4，"
+                          "不可修改本单据！")
+        .arg(code, quantityText(quantity, unit), quantityText(held, unit),
+             revalued ? QStringLiteral("，且其库存行已调价") : QString());
 }
 
 void ReceiptSteps::takeBack(Connection& connection, const StockLine& goods,

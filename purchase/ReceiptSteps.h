@@ -16,6 +16,11 @@ struct StockLine;
 class ReceiptSteps final : public DocumentSteps
 {
 public:
+    // The refusal of a line whose row holds only `held` of its quantity (and was
+    // revalued since, when said), naming the code.
+    static QString PartGoneText(const QString& code, double quantity, double held,
+                                const QString& unit, bool revalued = false);
+
     // A handset or SIM card whose code a stock row already holds is refused.
     void checkLines(Connection& connection, const DocumentHeader& header,
                     const std::vector<DocumentLine>& lines) override;
