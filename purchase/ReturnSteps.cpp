@@ -141,10 +141,13 @@ void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const Sto
                              const StockHeader& stored)
 {
     const StockKey key = KeyOf(goods, stored.ghs, stored.ck);
-    const QString origin = originWarehouse(db, line);
     std::optional<QVariantList> row = firstHistoryRow(db, key);
-    if (!row && !origin.isEmpty() && origin != key.ck) {
-        row = firstHistoryRow(db, KeyOf(goods, stored.ghs, origin));
+    QString origin;
+    if (!row) {
+        origin = originWarehouse(db, line);
+        if (!origin.isEmpty() && origin != key.ck) {
+            row = firstHistoryRow(db, KeyOf(goods, stored.ghs, origin));
+        }
     }
     if (row) {
         const double sl = row->at(1).toDouble() + goods.sl;
