@@ -302,6 +302,15 @@ public:
     {
         return rowsOf(QStringLiteral("SELECT dh, ghs, ck, sl, je FROM cgfx ORDER BY id"));
     }
+    // Every table the cases write, emptied for the next case.
+    void clear()
+    {
+        for (const char* table : {"kcfx",  "chgz",  "cgzwz", "cgzwc", "cgfx",  "cgtkz", "cgtkc",
+                                  "ctfx",  "xszwz", "xszwc", "xsfx",  "xstkz", "xstkc", "xtfx",
+                                  "jtzwz", "jtzwc", "dbfx",  "wxzwz", "wxzwc", "djfx"}) {
+            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        }
+    }
     static QString money(double yuan) { return QString::number(Money::fromDouble(yuan).units()); }
 };
 
@@ -344,9 +353,7 @@ TEST_F(PurchaseTiesTest, PurchaseReturnKeepsTheSupplierAndWarehouseItsGoodsCameF
         EXPECT_EQ(history(), QStringList{QStringLiteral("CGRK-1 乙供应商 一号仓 3 ") + money(30)});
         EXPECT_EQ(modify(r, {}, code), std::nullopt);
         EXPECT_EQ(stock(), QStringList{});
-        for (const char* table : {"kcfx", "cgzwz", "cgzwc", "cgfx", "cgtkz", "cgtkc", "ctfx"}) {
-            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        }
+        clear();
     }
 }
 
@@ -387,10 +394,7 @@ TEST_F(PurchaseTiesTest, PurchaseReturnAfterATransferReducesTheReceiptsHistory)
         EXPECT_EQ(modify(p, {}, code), std::nullopt);
         EXPECT_EQ(history(), c.undoneHistory);
         EXPECT_EQ(stock(), QStringList{QStringLiteral("PJ-A 乙供应商 二号仓 3 ") + money(30)});
-        for (const char* table : {"kcfx", "cgzwz", "cgzwc", "cgfx", "cgtkz", "cgtkc", "ctfx",
-                                  "jtzwz", "jtzwc", "dbfx"}) {
-            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        }
+        clear();
     }
 }
 
@@ -471,10 +475,7 @@ TEST_F(PurchaseTiesTest, ReceiptLineRefusalSaysWhereItsGoodsAre)
         const QStringList before = snapshot();
         EXPECT_EQ(modify(r, {}, c.code, c.changedLine), c.refusal);
         EXPECT_EQ(snapshot(), before);
-        for (const char* table : {"kcfx", "chgz", "cgzwz", "cgzwc", "cgfx", "xszwz", "xszwc",
-                                  "xsfx", "wxzwz", "wxzwc", "djfx", "jtzwz", "jtzwc", "dbfx"}) {
-            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        }
+        clear();
     }
 }
 
@@ -534,11 +535,7 @@ TEST_F(PurchaseTiesTest, SerialRowKeepsTheLastEventThatStands)
         EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {c.code}),
                   c.serialAfterUndo);
         EXPECT_EQ(stock(), c.stockAfterUndo);
-        for (const char* table :
-             {"kcfx", "chgz", "cgzwz", "cgzwc", "cgfx", "cgtkz", "cgtkc", "ctfx", "xszwz", "xszwc",
-              "xsfx", "xstkz", "xstkc", "xtfx", "jtzwz", "jtzwc", "dbfx"}) {
-            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        }
+        clear();
     }
 }
 
