@@ -480,32 +480,46 @@ TEST_F(PurchaseTiesTest, ReceiptLineRefusalSaysWhereItsGoodsAre)
 }
 
 // A handset's serial row tells the last event that still stands: the undo of a
-// transfer, or of a purchase return's goods received back, is refused while a sale and
-// its return made since stand on the handset; once the sale is undone, the undo goes
-// through and the serial row agrees with the stock row.
+// transfer (or a change of its receiving warehouse), or of a purchase return's goods
+// received back, is refused while a sale and its return made since stand on the
+// handset; once they are undone, the change goes through and the serial row agrees with
+// the stock row.
 TEST_F(PurchaseTiesTest, SerialRowKeepsTheLastEventThatStands)
 {
+    const auto receiptAndTransfer = [](PurchaseTiesTest& t) {
+        t.receipt(QStringLiteral("CGRK-1"), Yi, One, QStringLiteral("H1"), QStringLiteral("手机"),
+                  1, 1000);
+        return t.transfer(QStringLiteral("DB-1"), QStringLiteral("H1"), QStringLiteral("手机"), One,
+                          Two, 1);
+    };
     struct Case {
         const char* what;
-        // The document whose line is removed, after the handset came in through it.
+        // The document changed, after the handset came in through it.
         std::function<Doc(PurchaseTiesTest&)> bringIn;
         QString code, soldIn;
-        QStringList serialAfterUndo; // xzzt, dh
-        QStringList stockAfterUndo;
+        Values change;                  // its header
+        std::optional<QString> removed; // the code of its line removed
+        QStringList serialAfter;        // xzzt, dh
+        QStringList stockAfter;
     };
     const Case cases[] = {
-        {"transfer",
-         [](PurchaseTiesTest& t) {
-             t.receipt(QStringLiteral("CGRK-1"), Yi, One, QStringLiteral("H1"),
-                       QStringLiteral("手机"), 1, 1000);
-             return t.transfer(QStringLiteral("DB-1"), QStringLiteral("H1"), QStringLiteral("手机"),
-                               One, Two, 1);
-         },
+        {"transfer's line removed",
+         receiptAndTransfer,
          QStringLiteral("H1"),
          Two,
+         {},
+         QStringLiteral("H1"),
          {QStringLiteral("采购入库(一号仓) CGRK-1")},
          {QStringLiteral("H1 乙供应商 一号仓 1 ") + money(1000)}},
-        {"purchase return's exchange",
+        {"transfer's receiving warehouse changed",
+         receiptAndTransfer,
+         QStringLiteral("H1"),
+         Two,
+         {{QStringLiteral("drck"), QStringLiteral("三号仓")}},
+         std::nullopt,
+         {QStringLiteral("存货调库(三号仓) DB-1")},
+         {QStringLiteral("H1 乙供应商 三号仓 1 ") + money(1000)}},
+        {"purchase return's exchange line removed",
          [](PurchaseTiesTest& t) {
              t.receipt(QStringLiteral("CGRK-1"), Yi, One, QStringLiteral("PJ-A"),
                        QStringLiteral("配件"), 3, 10);
@@ -515,6 +529,8 @@ TEST_F(PurchaseTiesTest, SerialRowKeepsTheLastEventThatStands)
          QStringLiteral("H2"),
          One,
          {},
+         QStringLiteral("PJ-A"),
+         {},
          {QStringLiteral("PJ-A 乙供应商 一号仓 3 ") + money(30)}},
     };
     for (const Case& c : cases) {
@@ -523,18 +539,17 @@ TEST_F(PurchaseTiesTest, SerialRowKeepsTheLastEventThatStands)
         const Doc s = sale(QStringLiteral("XSCK-1"), c.soldIn, c.code, QStringLiteral("手机"), 1);
         const Doc t = salesReturn(QStringLiteral("XSTK-1"), s, c.code, QStringLiteral("手机"));
         const QStringList before = snapshot();
-        const QString removed = in.kind == DocKind::Transfer ? c.code : QStringLiteral("PJ-A");
-        EXPECT_EQ(modify(in, {}, removed),
+        EXPECT_EQ(modify(in, c.change, c.removed),
                   LaterSerialEventText(
                       c.code, {QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, c.soldIn)}));
         EXPECT_EQ(snapshot(), before);
 
         EXPECT_EQ(modify(t, {}, c.code), std::nullopt);
         EXPECT_EQ(modify(s, {}, c.code), std::nullopt);
-        EXPECT_EQ(modify(in, {}, removed), std::nullopt);
+        EXPECT_EQ(modify(in, c.change, c.removed), std::nullopt);
         EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {c.code}),
-                  c.serialAfterUndo);
-        EXPECT_EQ(stock(), c.stockAfterUndo);
+                  c.serialAfter);
+        EXPECT_EQ(stock(), c.stockAfter);
         clear();
     }
 }
