@@ -4,6 +4,7 @@
 #include "data/Money.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QStringView>
 #include <QtCore/QVariant>
 
@@ -261,6 +262,18 @@ bool MoveSerialArrival(Connection& db, const QString& code, const QString& docum
 // stock-in data back). Returns false without such a row.
 bool SerialEventOfDocument(Connection& db, const QString& code, const QString& documentNumber,
                            const SerialEventData& event);
+
+// The code's newest serial row when an event of a document other than the given ones
+// has rewritten it (a sale, a return, a transfer made since): its number and state.
+// nullopt when the code has no serial row or its newest row is one of theirs. An undo
+// that would move or take back the goods under such an event refuses
+// (LaterSerialEventText), as the serial row could then no longer tell where they are.
+struct SerialStanding {
+    QString dh, xzzt;
+};
+std::optional<SerialStanding> LaterSerialEvent(Connection& db, const QString& code,
+                                               const QStringList& ownNumbers);
+QString LaterSerialEventText(const QString& code, const SerialStanding& standing);
 
 // ---- history rows
 

@@ -7,6 +7,8 @@
 
 #include "data/Connection.h"
 
+#include <QtCore/QStringList>
+
 namespace
 {
 
@@ -21,12 +23,72 @@ StockHeader receiptStockHeader(const DocumentHeader& header)
             header.text(QStringLiteral("kdrq")), header.text(QStringLiteral("sh"))};
 }
 
-// Takes exactly what the line brought in off its stock row; refuses, saying why, when
-// the row no longer holds its quantity or its value.
-void takeBack(Connection& connection, const StockLine& line, const StockHeader& stored)
+// Each part of a key with its length before it, so that no two keys give one text.
+QString placeOf(const StockKey& key)
 {
-    TakeBackArrival(connection, KeyOf(line, stored.ghs, stored.ck), line.sl, line.je,
-                    NotInStockText(line.ch));
+    QString place;
+    for (const QString* part :
+         {&key.ch, &key.ys, &key.lb, &key.pp, &key.gg, &key.pz, &key.ghs, &key.ck}) {
+        place += QString::number(part->size()) + u':' + *part;
+    }
+    return place;
+}
+
+// The warehouses other than the key's where a row of the same goods from the same
+// supplier stands.
+QStringList otherWarehouses(Connection& db, const StockKey& key)
+{
+    QStringList found;
+    for (const QVariantList& row :
+         db.rows(QStringLiteral("SELECT DISTINCT ck FROM kcfx WHERE ch = ? AND ys = ? AND lb = ? "
+                                "AND pp = ? AND gg = ? AND pz = ? AND ghs = ? AND ck <> ? "
+                                "ORDER BY ck"),
+                 {key.ch, key.ys, key.lb, key.pp, key.gg, key.pz, key.ghs, key.ck})) {
+        found << row.at(0).toString();
+    }
+    return found;
+}
+
+// Whether a committed price adjustment revalued the key's row.
+bool revalued(Connection& db, const StockKey& key)
+{
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM djfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? "
+                               "AND gg = ? AND pz = ? AND ghs = ? AND ck = ? LIMIT 1"),
+                {key.ch, key.ys, key.lb, key.pp, key.gg, key.pz, key.ghs, key.ck})
+        .isValid();
+}
+
+QString quantityText(double quantity, const QString& unit)
+{
+    return QString::number(quantity) + (unit.trimmed().isEmpty() ? QStringLiteral("件") : unit);
+}
+
+// Why the key's row no longer gives the line's goods back as they came, in words that
+// say what is true: the goods stand in another warehouse, part of them left (how many
+// are still there), the row was revalued. `held` is what the row holds of goods that
+// were there before this save.
+QString takeBackRefusal(Connection& db, const StockLine& line, const StockKey& key, double held)
+{
+    if (held <= 0) {
+        const QStringList elsewhere = otherWarehouses(db, key);
+        if (elsewhere.isEmpty()) {
+            return NotInStockText(line.ch);
+        }
+        return QStringLiteral("串号/条码/编码“%1”的商品已不在收货仓库“%2”中（现存于仓库“%3”），"
+                              "不可修改本单据！")
+            .arg(line.ch, key.ck, elsewhere.join(QStringLiteral("”、“")));
+    }
+    const bool changedPrice = revalued(db, key);
+    if (held < line.sl) {
+        return ReceiptSteps::PartGoneText(line.ch, line.sl, held, line.dw, changedPrice);
+    }
+    if (changedPrice) {
+        return QStringLiteral("串号/条码/编码“%1”的商品仍在库存中，但其库存行已调价，金额已不再"
+                              "对应本明细，不可修改本单据！")
+            .arg(line.ch);
+    }
+    return ValueNoLongerCoversText(line.ch);
 }
 
 const QStringView History = u"cgfx";
@@ -46,11 +108,37 @@ void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
     }
 }
 
+QString ReceiptSteps::PartGoneText(const QString& code, double quantity, double held,
+                                   const QString& unit, bool revalued)
+{
+    return QStringLiteral("串号/条码/编码“%1”的商品已部分出库（本明细%2，库存中仅剩%3）%4，"
+                          "不可修改本单据！")
+        .arg(code, quantityText(quantity, unit), quantityText(held, unit),
+             revalued ? QStringLiteral("，且其库存行已调价") : QString());
+}
+
+void ReceiptSteps::takeBack(Connection& connection, const StockLine& goods,
+                            const StockHeader& stored)
+{
+    const StockKey key = KeyOf(goods, stored.ghs, stored.ck);
+    if (ArrivalTakeBack(connection, key, goods.sl, goods.je) == TakeBack::Held) {
+        removeLineFromStock(connection, key, goods.sl, goods.je);
+        return;
+    }
+    double held = 0;
+    if (const std::optional<StockRow> row = FindStockRow(connection, key)) {
+        const auto arrived = m_arrived.find(placeOf(key));
+        held = row->sl - (arrived == m_arrived.end() ? 0 : arrived->second);
+    }
+    throw DocumentRefusal(takeBackRefusal(connection, goods, key, held));
+}
+
 void ReceiptSteps::applyLine(Connection& connection, const DocumentHeader& header,
                              const DocumentLine& line)
 {
     const StockLine goods = stockLine(line);
     const StockHeader in = receiptStockHeader(header);
+    m_arrived[placeOf(KeyOf(goods, in.ghs, in.ck))] += goods.sl;
     AppendHistoryRow(connection, History, PurchaseHistoryRow(goods, in));
     if (IsTrackedCategory(goods.lb)) {
         SerialArrival(connection, goods, in, SerialPurchaseIn);
@@ -79,14 +167,7 @@ QString ReceiptSteps::placeInStock(const DocumentHeader& stored, const DocumentH
     if (IsSerialCategory(goods.lb) || from.ghs != to.ghs || from.ck != to.ck) {
         return {};
     }
-    const StockKey key = KeyOf(goods, to.ghs, to.ck);
-    // Each part with its length before it, so that no two keys give one text.
-    QString place;
-    for (const QString* part :
-         {&key.ch, &key.ys, &key.lb, &key.pp, &key.gg, &key.pz, &key.ghs, &key.ck}) {
-        place += QString::number(part->size()) + u':' + *part;
-    }
-    return place;
+    return placeOf(KeyOf(goods, to.ghs, to.ck));
 }
 
 void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored,

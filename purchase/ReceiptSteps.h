@@ -4,7 +4,11 @@
 
 #include <QtCore/QString>
 
+#include <map>
+
 class Connection;
+struct StockHeader;
+struct StockLine;
 
 // What a purchase receipt does to the other tables at commit and modify-save: per
 // line a purchase history row, a serial row for a handset and the stock row; the
@@ -12,6 +16,11 @@ class Connection;
 class ReceiptSteps final : public DocumentSteps
 {
 public:
+    // The refusal of a line whose row holds only `held` of its quantity (and was
+    // revalued since, when said), naming the code.
+    static QString PartGoneText(const QString& code, double quantity, double held,
+                                const QString& unit, bool revalued = false);
+
     // A handset or SIM card whose code a stock row already holds is refused.
     void checkLines(Connection& connection, const DocumentHeader& header,
                     const std::vector<DocumentLine>& lines) override;
@@ -28,5 +37,12 @@ public:
                   const DocumentHeader& edited, const DocumentLine& line) override;
 
 private:
+    // Takes exactly what the line brought in off its stock row; refuses, saying why, when
+    // the row no longer holds its quantity or its value.
+    void takeBack(Connection& connection, const StockLine& goods, const StockHeader& stored);
+
+    // The goods this save brought in so far per stock place, which a row's quantity holds
+    // beside the goods that were there before.
+    std::map<QString, double> m_arrived;
     QString m_historyMoved; // the number whose history rows took the header in force
 };

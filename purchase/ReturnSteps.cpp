@@ -89,32 +89,85 @@ HistoryValues returnHistoryRow(const DocumentLine& line, const StockHeader& head
     return values;
 }
 
-// The returned goods given back to the purchase history: to the key's first row, or
-// a row made again from their stock origin.
-void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const StockLine& goods,
-                             const StockHeader& stored)
+// The warehouse of the document the returned goods' stock row came from (a receipt, or
+// a purchase return that received goods back), where its purchase history rows stand;
+// empty when no such document stands (deleted, or the goods came in otherwise). Goods
+// moved by a transfer keep their row's number, so their history is found there.
+QString originWarehouse(Connection& db, const DocumentLine& line)
 {
-    const StockKey key = KeyOf(goods, stored.ghs, stored.ck);
+    const QString origin = line.text(QStringLiteral("dhy"));
+    const auto rows = db.rows(QStringLiteral("SELECT ck FROM cgzwz WHERE dh = ? UNION ALL "
+                                             "SELECT ck FROM cgtkz WHERE dh = ? LIMIT 1"),
+                              {origin, origin});
+    return rows.empty() ? QString() : rows.front().at(0).toString();
+}
+
+// The returned goods leave the purchase history: rows of their key in the return's
+// warehouse first, then, for goods moved there since, rows in their origin's warehouse.
+void reducePurchaseHistory(Connection& db, const DocumentLine& line, const StockLine& goods,
+                           const StockKey& key)
+{
+    const Money unit = goods.je.dividedBy(goods.sl);
+    const double left = ReduceHistoryRowsInOrder(db, PurchaseHistory, key, goods.sl, unit);
+    if (left <= 0) {
+        return;
+    }
+    const QString origin = originWarehouse(db, line);
+    if (!origin.isEmpty() && origin != key.ck) {
+        StockKey there = key;
+        there.ck = origin;
+        ReduceHistoryRowsInOrder(db, PurchaseHistory, there, left, unit);
+    }
+}
+
+// The first purchase history row of a key; nullopt when there is none.
+std::optional<QVariantList> firstHistoryRow(Connection& db, const StockKey& key)
+{
     const auto rows = db.rows(
         QStringLiteral("SELECT id, sl, je FROM cgfx WHERE ch = ? AND ys = ? AND lb = ? AND pp = ? "
                        "AND gg = ? AND pz = ? AND ghs = ? AND ck = ? ORDER BY id LIMIT 1"),
         {key.ch, key.ys, key.lb, key.pp, key.gg, key.pz, key.ghs, key.ck});
-    if (!rows.empty()) {
-        const double sl = rows.front().at(1).toDouble() + goods.sl;
-        const Money je = Money::fromUnits(rows.front().at(2).toLongLong()) + goods.je;
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rows.front();
+}
+
+// The returned goods given back to the purchase history, where the return took them
+// from: the key's first row in the return's warehouse, else in the origin's, else a row
+// made again from their stock origin while that document stands (a deleted receipt's
+// history went with it).
+void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const StockLine& goods,
+                             const StockHeader& stored)
+{
+    const StockKey key = KeyOf(goods, stored.ghs, stored.ck);
+    std::optional<QVariantList> row = firstHistoryRow(db, key);
+    QString origin;
+    if (!row) {
+        origin = originWarehouse(db, line);
+        if (!origin.isEmpty() && origin != key.ck) {
+            row = firstHistoryRow(db, KeyOf(goods, stored.ghs, origin));
+        }
+    }
+    if (row) {
+        const double sl = row->at(1).toDouble() + goods.sl;
+        const Money je = Money::fromUnits(row->at(2).toLongLong()) + goods.je;
         db.execute(QStringLiteral("UPDATE cgfx SET sl = ?, je = ?, dj = ? WHERE id = ?"),
-                   {sl, MoneyValue(je), MoneyValue(je.dividedBy(sl)), rows.front().at(0)});
+                   {sl, MoneyValue(je), MoneyValue(je.dividedBy(sl)), row->at(0)});
         return;
     }
-    StockLine origin = goods;
-    origin.dh = line.text(QStringLiteral("dhy"));
-    origin.dj = originPrice(line);
-    origin.zk = originDiscount(line);
-    origin.je = originValue(line);
+    if (origin.isEmpty()) {
+        return;
+    }
+    StockLine made = goods;
+    made.dh = line.text(QStringLiteral("dhy"));
+    made.dj = originPrice(line);
+    made.zk = originDiscount(line);
+    made.je = originValue(line);
     AppendHistoryRow(
         db, PurchaseHistory,
-        PurchaseHistoryRow(origin, {stored.ghs, stored.ck, line.text(QStringLiteral("kdrqy")),
-                                    line.text(QStringLiteral("shy"))}));
+        PurchaseHistoryRow(made, {stored.ghs, origin, line.text(QStringLiteral("kdrqy")),
+                                  line.text(QStringLiteral("shy"))}));
 }
 
 } // namespace
@@ -122,6 +175,15 @@ void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const Sto
 QString ReturnSteps::NoStockText()
 {
     return QStringLiteral("该仓库没有该供应商的库存商品，请重新选择供应商或仓库！");
+}
+
+QString ReturnSteps::PartnerChangedText(const QString& code, const QString& supplier,
+                                        const QString& warehouse)
+{
+    return QStringLiteral("串号/条码/编码“%1”的退出商品取自供应商“%2”在仓库“%3”的库存，"
+                          "不可更改供应商或退货仓库！请先删除这些明细，保存后再按新的供应商"
+                          "和仓库重新录入。")
+        .arg(code, supplier, warehouse);
 }
 
 QString ReturnSteps::ShortStockText()
@@ -179,7 +241,7 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
         connection.execute(QStringLiteral("UPDATE cgtkc SET ydj = ?, yzk = ? WHERE id = ?"),
                            {MoneyValue(taken.origin.dj), MoneyValue(takenDiscount), line.id});
     }
-    ReduceHistoryRowsInOrder(connection, PurchaseHistory, key, out.sl, out.je.dividedBy(out.sl));
+    reducePurchaseHistory(connection, line, out, key);
 
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
@@ -208,6 +270,10 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
         }
         if (held == TakeBack::ValueShort) {
             throw DocumentRefusal(ValueNoLongerCoversText(in.ch));
+        }
+        // Sold and returned since: the goods are back, but those documents still stand.
+        if (const auto later = LaterSerialEvent(connection, in.ch, {in.dh})) {
+            throw DocumentRefusal(LaterSerialEventText(in.ch, *later));
         }
     }
 
@@ -238,24 +304,21 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
     const StockLine out = returnedGoods(line);
     const StockHeader before = returnStockHeader(stored);
     const StockHeader now = returnStockHeader(edited);
+    // The goods a kept line sent back left the stored supplier's row in the stored
+    // warehouse; under another header its undo would put them where they never were.
+    if (now.ghs != before.ghs || now.ck != before.ck) {
+        throw DocumentRefusal(PartnerChangedText(out.ch, before.ghs, before.ck));
+    }
     MoveSerialArrival(connection, out.ch, out.dh, SerialPurchaseOut, now.ck, now.ghs, now.jsr);
 
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
-        bool inStock = true;
-        if (now.ghs != before.ghs || now.ck != before.ck) {
-            // Only this line's own goods move, never a whole merged row.
-            TakeBackArrival(connection, KeyOf(in, before.ghs, before.ck), in.sl, in.je,
-                            NotInStockText(in.ch));
-            postLineToStock(connection, in, now);
-        } else {
-            const StockKey key = KeyOf(in, now.ghs, now.ck);
-            inStock = StockHolds(connection, key, in.sl);
-            const std::optional<StockRow> row = FindStockRow(connection, key);
-            if (row && row->origin.dh == in.dh && before.jsr != now.jsr) {
-                connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
-                                   {now.jsr, row->id});
-            }
+        const StockKey key = KeyOf(in, now.ghs, now.ck);
+        const bool inStock = StockHolds(connection, key, in.sl);
+        const std::optional<StockRow> row = FindStockRow(connection, key);
+        if (row && row->origin.dh == in.dh && before.jsr != now.jsr) {
+            connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
+                               {now.jsr, row->id});
         }
         // A handset sold or returned since keeps its state.
         if (inStock && IsTrackedCategory(in.lb)) {

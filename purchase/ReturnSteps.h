@@ -21,6 +21,10 @@ public:
     // The refusals of a line test that passes the whole document's lines.
     static QString NoStockText();    // 该仓库没有该供应商的库存商品，...
     static QString ShortStockText(); // “退出数量”不可大于“库存量”，...
+    // The refusal of a supplier or warehouse change while a kept line's returned goods
+    // came from the stored supplier's row in the stored warehouse.
+    static QString PartnerChangedText(const QString& code, const QString& supplier,
+                                      const QString& warehouse);
 
     // The returned goods, summed per stock key, must be in stock under the header's
     // supplier and warehouse; a handset or SIM card received back may not already be
@@ -33,8 +37,9 @@ public:
     // goods received back off stock, refusing (naming the code) when they are gone.
     void undoLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentLine& line) override;
-    // Only the goods received back move with a changed supplier or warehouse; the stock
-    // the returned goods left stays where it was taken.
+    // A kept line follows a changed handler; a changed supplier or warehouse is refused
+    // (the stock its returned goods left stays where it was taken), so that its undo
+    // puts them back into the row they came from.
     void keepLine(Connection& connection, const DocumentHeader& stored,
                   const DocumentHeader& edited, const DocumentLine& line) override;
 

@@ -65,6 +65,17 @@ Money takeBackFrom(Connection& db, const DocumentLine& line, const QString& ware
         .value;
 }
 
+// A sale or return made since in the receiving warehouse still stands there (an undone
+// one puts the stock-in number back on the serial row): the goods may not leave it.
+void refuseUnderLaterEvent(Connection& db, const DocumentLine& line)
+{
+    const QString code = line.text(col("ch"));
+    if (const auto later =
+            LaterSerialEvent(db, code, {line.text(col("dh")), line.text(col("ydh"))})) {
+        throw DocumentRefusal(LaterSerialEventText(code, *later));
+    }
+}
+
 HistoryValues historyRow(const DocumentHeader& header, const DocumentLine& line, Money amount)
 {
     HistoryValues v;
@@ -139,14 +150,16 @@ void TransferSteps::undoLine(Connection& connection, const DocumentHeader& store
 {
     const QString source = stored.text(col("dcck"));
     const Money amount = takeBackFrom(connection, line, stored.text(col("drck")));
+    refuseUnderLaterEvent(connection, line);
     arrive(connection, line, keyOf(line, source), amount, line.text(col("ysh")));
-    SerialEventOfDocument(connection, line.text(col("ch")), line.text(col("dh")),
-                          {.word = SerialPurchaseIn,
-                           .warehouse = source,
-                           .kdrq = line.text(col("ykdrq")),
-                           .jsr = line.text(col("ysh")),
-                           .dh = line.text(col("ydh")),
-                           .ghs = std::nullopt});
+    // The newest row is this transfer's, or one an undone later event gave back.
+    SerialEvent(connection, line.text(col("ch")),
+                {.word = SerialPurchaseIn,
+                 .warehouse = source,
+                 .kdrq = line.text(col("ykdrq")),
+                 .jsr = line.text(col("ysh")),
+                 .dh = line.text(col("ydh")),
+                 .ghs = std::nullopt});
     DeleteHistoryRowOfLine(connection, History, line.text(col("dh")), line.text(col("ch")));
 }
 
@@ -164,13 +177,23 @@ void TransferSteps::keepLine(Connection& connection, const DocumentHeader& store
     if (now != before) {
         // Only the line's own quantity and amount move, never a whole merged row.
         const Money amount = takeBackFrom(connection, line, before);
+        refuseUnderLaterEvent(connection, line);
         arrive(connection, line, keyOf(line, now), amount, handler);
+        // The newest serial row is this transfer's, or one an undone later event gave
+        // back: it tells this move again.
+        SerialEvent(connection, line.text(col("ch")),
+                    {.word = SerialTransfer,
+                     .warehouse = now,
+                     .kdrq = stored.text(col("kdrq")),
+                     .jsr = handler,
+                     .dh = line.text(col("dh")),
+                     .ghs = std::nullopt});
     } else if (const auto row = FindStockRow(connection, keyBefore)) {
         connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
                            {handler, row->id});
     }
     // A code sold or moved on since keeps its state.
-    if (inStock) {
+    if (inStock && now == before) {
         if (const auto serial =
                 SerialRowOfDocument(connection, line.text(col("ch")), line.text(col("dh")))) {
             UpdateSerialRow(connection, *serial,

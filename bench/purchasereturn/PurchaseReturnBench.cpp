@@ -102,6 +102,10 @@ QString prepareCopy(const QString& large, const QString& work, const QByteArray&
     return FreshCopy(large, work, key, [](Connection& c) {
         c.execute(QStringLiteral("INSERT INTO ghs (jc, bm) VALUES (?, 9999)"), {Supplier});
         c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {Warehouse});
+        // The receipt the returned goods came from stands.
+        c.execute(
+            QStringLiteral("INSERT INTO cgzwz (dh, ghs, ck, kdrq, sh) VALUES (?, ?, ?, ?, ?)"),
+            {ReceiptNumber, Supplier, Warehouse, ReceiptDate, Handler});
         for (const QString& name : {Handler, SecondHandler}) {
             c.execute(QStringLiteral("INSERT INTO ygsz (xm) VALUES (?)"), {name});
         }
@@ -533,10 +537,16 @@ void undoLine(Plain& p, const PlainLine& l, const PlainHeader& h)
         p.run("UPDATE cgfx SET sl = ?, je = ?, dj = ? WHERE id = ?",
               {sl, je, PlainStock::dividedBy(je, sl), history[0][0]});
     } else {
-        p.run("INSERT INTO cgfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
-              "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {l.dhy, l.gg, l.sl, l.ydj, value, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, zk, l.ch, h.ck,
-               l.kdrqy, l.shy, h.ghs});
+        // Made again in the warehouse of the document the goods came from, while it stands.
+        const auto origin = p.run("SELECT ck FROM cgzwz WHERE dh = ? UNION ALL SELECT ck FROM "
+                                  "cgtkz WHERE dh = ? LIMIT 1",
+                                  {l.dhy, l.dhy});
+        if (!origin.empty()) {
+            p.run("INSERT INTO cgfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
+                  "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {l.dhy, l.gg, l.sl, l.ydj, value, l.bz, l.dw, l.lb, l.pp, l.ys, l.pz, zk, l.ch,
+                   origin[0][0], l.kdrqy, l.shy, h.ghs});
+        }
     }
 
     if (l.exchange()) {

@@ -234,11 +234,11 @@ protected:
 
 // A receipt line removed, or changed in place, after a sale took goods of its row: the
 // change is judged by what it takes back (a cut by k takes back k pieces at the line's
-// pair), and a refusal says why: the goods are gone, or the row's value no longer covers
-// them (part of a merged row left).
+// pair), and a refusal says why: the goods are gone, only part of them is still in
+// stock, or the row's value no longer covers them (part of a merged row left).
 TEST_F(ExactUndoTest, ChangedReceiptLineJudgedByWhatItTakesBack)
 {
-    enum class Outcome { Saved, GoodsGone, ValueShort };
+    enum class Outcome { Saved, GoodsGone, PartGone, ValueShort };
     struct Case {
         const char* what;
         std::vector<std::pair<double, double>> receipts; // quantity, price; the last is changed
@@ -252,7 +252,7 @@ TEST_F(ExactUndoTest, ChangedReceiptLineJudgedByWhatItTakesBack)
         {"merged, 3 sold, removed", {{5, 10}, {3, 100}}, 3, std::nullopt, Outcome::ValueShort, ""},
         {"merged, 5 sold, removed", {{5, 10}, {3, 100}}, 5, std::nullopt, Outcome::ValueShort, ""},
         {"merged, 5 sold, cut to 1", {{5, 10}, {3, 100}}, 5, 1.0, Outcome::ValueShort, ""},
-        {"merged, 6 sold, cut to 2", {{5, 10}, {3, 100}}, 6, 2.0, Outcome::ValueShort, ""},
+        {"merged, 6 sold, cut to 2", {{5, 10}, {3, 100}}, 6, 2.0, Outcome::PartGone, ""},
         {"merged, 8 sold, cut to 2", {{5, 10}, {3, 100}}, 8, 2.0, Outcome::GoodsGone, ""},
         {"merged, none sold, removed",
          {{5, 10}, {3, 100}},
@@ -270,7 +270,7 @@ TEST_F(ExactUndoTest, ChangedReceiptLineJudgedByWhatItTakesBack)
         {"own row, 1 sold, cut to 4", {{5, 10}}, 1, 4.0, Outcome::Saved, "P1 3 30 10 100"},
         {"own row, 1 sold, raised to 7", {{5, 10}}, 1, 7.0, Outcome::Saved, "P1 6 60 10 100"},
         {"own row, 5 sold, raised to 6", {{5, 10}}, 5, 6.0, Outcome::Saved, "P1 1 10 10 100"},
-        {"own row, 1 sold, removed", {{5, 10}}, 1, std::nullopt, Outcome::GoodsGone, ""},
+        {"own row, 1 sold, removed", {{5, 10}}, 1, std::nullopt, Outcome::PartGone, ""},
         {"own row, 5 sold, cut to 4", {{5, 10}}, 5, 4.0, Outcome::GoodsGone, ""},
     };
     for (const Case& c : cases) {
@@ -286,6 +286,7 @@ TEST_F(ExactUndoTest, ChangedReceiptLineJudgedByWhatItTakesBack)
             sale(QStringLiteral("XSCK-1"), c.sold);
         }
         const QStringList before = stock();
+        const double held = row() ? row()->sl : 0;
         const auto lines = [&] {
             return count(QStringLiteral("cgzwc"), QStringLiteral("dh = ?"), {number});
         };
@@ -315,9 +316,13 @@ TEST_F(ExactUndoTest, ChangedReceiptLineJudgedByWhatItTakesBack)
             EXPECT_EQ(stock(), QStringList{QString::fromUtf8(c.left)});
             break;
         case Outcome::GoodsGone:
+        case Outcome::PartGone:
         case Outcome::ValueShort:
             EXPECT_EQ(refusal, c.outcome == Outcome::GoodsGone ? NotInStockText(Code)
-                                                               : ValueNoLongerCoversText(Code));
+                               : c.outcome == Outcome::PartGone
+                                   ? ReceiptSteps::PartGoneText(Code, c.receipts.back().first, held,
+                                                                QStringLiteral("只"))
+                                   : ValueNoLongerCoversText(Code));
             EXPECT_EQ(stock(), before);
             EXPECT_EQ(lines(), linesBefore);
             break;

@@ -370,6 +370,11 @@ TEST_F(ReturnFlow, EnteredLineRow)
 // while an added line takes its goods only after the removed ones gave theirs back.
 TEST_F(ReturnFlow, ModifyCancelAndSave)
 {
+    // The receipt the goods came from stands, so a returned line undone makes its
+    // purchase history row again.
+    insert(QStringLiteral("cgzwz"), {{QStringLiteral("dh"), Receipt},
+                                     {QStringLiteral("ghs"), QStringLiteral("甲")},
+                                     {QStringLiteral("ck"), QStringLiteral("一号库")}});
     stockIn(handset(QStringLiteral("H1"), Receipt, yuan(1000)));
     stockIn(accessory(QStringLiteral("A1"), Receipt, 10, yuan(50)));
     const QString dh = number(QStringLiteral("4"));

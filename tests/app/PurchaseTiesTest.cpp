@@ -1,0 +1,557 @@
+#include "Fixture.h"
+
+#include "core/DocumentKinds.h"
+#include "core/StockValue.h"
+#include "documents/DocumentDelete.h"
+#include "documents/DocumentProtocol.h"
+#include "documents/StockRows.h"
+#include "purchase/ReceiptSteps.h"
+#include "purchase/ReturnSteps.h"
+#include "sales/SalesReturnSteps.h"
+#include "sales/SalesSteps.h"
+#include "stock/AdjustmentSteps.h"
+#include "stock/TransferSteps.h"
+
+#include "data/Money.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Named, as the test sources of this folder build as one unit.
+namespace purchase_ties
+{
+
+QVariant units(double yuan)
+{
+    return qlonglong(Money::fromDouble(yuan).units());
+}
+
+const QString One = QStringLiteral("一号仓");
+const QString Two = QStringLiteral("二号仓");
+const QString Jia = QStringLiteral("甲供应商");
+const QString Yi = QStringLiteral("乙供应商");
+
+// Receipts, purchase returns, transfers, sales and sales returns of one code, driven
+// through the kinds' own steps; a document changed later keeps every tie to the goods
+// and rows the others left.
+class PurchaseTiesTest : public QuendraTest
+{
+public:
+    // The cases' own steps drive the documents too.
+    using QuendraTest::db;
+
+    struct Doc {
+        DocKind kind;
+        qint64 id;
+        DocumentHeader header;
+    };
+
+    static Values goods(const QString& code, const QString& category, const char* suffix = "")
+    {
+        const Values plain{{QStringLiteral("ch"), code},
+                           {QStringLiteral("gg"), QStringLiteral("X1")},
+                           {QStringLiteral("lb"), category},
+                           {QStringLiteral("pp"), QStringLiteral("通用")},
+                           {QStringLiteral("ys"), QStringLiteral("黑")},
+                           {QStringLiteral("pz"), QStringLiteral("无")},
+                           {QStringLiteral("dw"),
+                            category == u"配件" ? QStringLiteral("个") : QStringLiteral("台")}};
+        Values named;
+        for (const auto& [column, value] : plain) {
+            named.emplace_back(column + QLatin1String(suffix), value);
+        }
+        return named;
+    }
+    static Values with(Values values, const Values& more)
+    {
+        values.insert(values.end(), more.begin(), more.end());
+        return values;
+    }
+    static DocumentHeader header(const Values& values)
+    {
+        DocumentHeader h;
+        h.values = {{QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
+                    {QStringLiteral("sh"), QStringLiteral("张三")}};
+        h.values.insert(h.values.end(), values.begin(), values.end());
+        return h;
+    }
+    static std::unique_ptr<DocumentSteps> stepsOf(DocKind kind)
+    {
+        switch (kind) {
+        case DocKind::PurchaseReceipt:
+            return std::make_unique<ReceiptSteps>();
+        case DocKind::PurchaseReturn:
+            return std::make_unique<ReturnSteps>();
+        case DocKind::Sales:
+            return std::make_unique<SalesSteps>();
+        case DocKind::SalesReturn:
+            return std::make_unique<SalesReturnSteps>();
+        case DocKind::Transfer:
+            return std::make_unique<TransferSteps>(QStringLiteral("提示"));
+        default:
+            return std::make_unique<AdjustmentSteps>(QStringLiteral("提示"));
+        }
+    }
+    Doc commit(DocKind kind, const QString& table, const Values& line, const DocumentHeader& h)
+    {
+        insert(table, with(line, {{QStringLiteral("dh"), h.text(QStringLiteral("dh"))},
+                                  {QStringLiteral("bj"), QStringLiteral("dz")}}));
+        const auto steps = stepsOf(kind);
+        return {kind, CommitDocument(db(), Kind(kind), *steps, h), h};
+    }
+    // The first stock row of a code in a warehouse: its number, date, handler, price,
+    // discount and value.
+    QVariantList stockRow(const QString& code, const QString& warehouse)
+    {
+        const auto rows = db().rows(QStringLiteral("SELECT dh, kdrq, jsr, dj, zk, je, ghs FROM "
+                                                   "kcfx WHERE ch = ? AND ck = ? ORDER BY id"),
+                                    {code, warehouse});
+        EXPECT_FALSE(rows.empty()) << code.toStdString() << " in " << warehouse.toStdString();
+        return rows.empty() ? QVariantList(7) : rows.front();
+    }
+
+    Doc receipt(const QString& number, const QString& supplier, const QString& warehouse,
+                const QString& code, const QString& category, double sl, double dj)
+    {
+        return commit(DocKind::PurchaseReceipt, QStringLiteral("cgzwc"),
+                      with(goods(code, category), {{QStringLiteral("sl"), sl},
+                                                   {QStringLiteral("dj"), units(dj)},
+                                                   {QStringLiteral("zk"), 100.0},
+                                                   {QStringLiteral("je"), units(dj * sl)}}),
+                      header({{QStringLiteral("dh"), number},
+                              {QStringLiteral("ghs"), supplier},
+                              {QStringLiteral("ck"), warehouse}}));
+    }
+    Doc transfer(const QString& number, const QString& code, const QString& category,
+                 const QString& from, const QString& to, double sl)
+    {
+        const QVariantList r = stockRow(code, from);
+        return commit(DocKind::Transfer, QStringLiteral("jtzwc"),
+                      with(goods(code, category),
+                           {{QStringLiteral("ghs"), r.at(6)},
+                            {QStringLiteral("sl"), sl},
+                            {QStringLiteral("dj"), r.at(3)},
+                            {QStringLiteral("zk"), r.at(4)},
+                            {QStringLiteral("je"),
+                             qlonglong(ValueAtPrice(Money::fromUnits(r.at(3).toLongLong()),
+                                                    r.at(4).toDouble(), sl)
+                                           .units())},
+                            {QStringLiteral("ydh"), r.at(0)},
+                            {QStringLiteral("ykdrq"), r.at(1)},
+                            {QStringLiteral("ysh"), r.at(2)}}),
+                      header({{QStringLiteral("dh"), number},
+                              {QStringLiteral("dcck"), from},
+                              {QStringLiteral("drck"), to}}));
+    }
+    // A purchase return at the row's own price, with a handset received back when
+    // `exchange` names one.
+    Doc purchaseReturn(const QString& number, const QString& supplier, const QString& warehouse,
+                       const QString& code, const QString& category, double sl,
+                       const QString& exchange = {})
+    {
+        const QVariantList r = stockRow(code, warehouse);
+        const Money dj = Money::fromUnits(r.at(3).toLongLong());
+        const Money je = ValueAtPrice(dj, r.at(4).toDouble(), sl);
+        Values line = with(
+            goods(code, category),
+            {{QStringLiteral("sl"), sl},
+             {QStringLiteral("dj"), r.at(3)},
+             {QStringLiteral("zk"), r.at(4)},
+             {QStringLiteral("je"), qlonglong(je.units())},
+             {QStringLiteral("dhy"), r.at(0)},
+             {QStringLiteral("kdrqy"), r.at(1)},
+             {QStringLiteral("shy"), r.at(2)},
+             {QStringLiteral("ydj"), r.at(3)},
+             {QStringLiteral("yzk"), qlonglong(Money::fromDouble(r.at(4).toDouble()).units())}});
+        Money thcj = je;
+        if (exchange.isEmpty()) {
+            line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
+        } else {
+            line = with(with(line, goods(exchange, QStringLiteral("手机"), "2")),
+                        {{QStringLiteral("thbz"), QStringLiteral("退换货")},
+                         {QStringLiteral("sl2"), 1},
+                         {QStringLiteral("dj2"), units(500)},
+                         {QStringLiteral("zk2"), 100.0},
+                         {QStringLiteral("je2"), units(500)}});
+            thcj -= Money::fromInt(500);
+        }
+        line.emplace_back(QStringLiteral("thcj"), qlonglong(thcj.units()));
+        return commit(DocKind::PurchaseReturn, QStringLiteral("cgtkc"), line,
+                      header({{QStringLiteral("dh"), number},
+                              {QStringLiteral("ghs"), supplier},
+                              {QStringLiteral("ck"), warehouse}}));
+    }
+    Doc sale(const QString& number, const QString& warehouse, const QString& code,
+             const QString& category, double sl)
+    {
+        const QVariantList r = stockRow(code, warehouse);
+        return commit(DocKind::Sales, QStringLiteral("xszwc"),
+                      with(goods(code, category), {{QStringLiteral("ghs"), r.at(6)},
+                                                   {QStringLiteral("sl"), sl},
+                                                   {QStringLiteral("dj"), units(900)},
+                                                   {QStringLiteral("zk"), 100.0},
+                                                   {QStringLiteral("je"), units(900 * sl)},
+                                                   {QStringLiteral("ydh"), r.at(0)},
+                                                   {QStringLiteral("ykdrq"), r.at(1)},
+                                                   {QStringLiteral("ysh"), r.at(2)},
+                                                   {QStringLiteral("ydj"), r.at(3)},
+                                                   {QStringLiteral("yzk"), r.at(4)}}),
+                      header({{QStringLiteral("dh"), number},
+                              {QStringLiteral("kh"), QStringLiteral("客")},
+                              {QStringLiteral("tcbj"), QStringLiteral("否")},
+                              {QStringLiteral("ck"), warehouse}}));
+    }
+    Doc salesReturn(const QString& number, const Doc& sold, const QString& code,
+                    const QString& category)
+    {
+        const auto rows =
+            db().rows(QStringLiteral(
+                          "SELECT ydh, ydj, yzk, yghs, sl, kdrq FROM xsfx WHERE dh = ? AND ch = ?"),
+                      {sold.header.text(QStringLiteral("dh")), code});
+        EXPECT_EQ(rows.size(), 1u);
+        const QVariantList x = rows.empty() ? QVariantList(6) : rows.front();
+        const double sl = x.at(4).toDouble();
+        return commit(DocKind::SalesReturn, QStringLiteral("xstkc"),
+                      with(goods(code, category),
+                           {{QStringLiteral("thbz"), QStringLiteral("仅退货")},
+                            {QStringLiteral("sl"), sl},
+                            {QStringLiteral("dj"), units(900)},
+                            {QStringLiteral("zk"), 100.0},
+                            {QStringLiteral("je"), units(900 * sl)},
+                            {QStringLiteral("thcj"), units(900 * sl)},
+                            {QStringLiteral("yxsdh"), sold.header.text(QStringLiteral("dh"))},
+                            {QStringLiteral("yxsrq"), x.at(5)},
+                            {QStringLiteral("yxsdj"), units(900)},
+                            {QStringLiteral("yxszk"), 100.0},
+                            {QStringLiteral("tcghs"), x.at(3)},
+                            {QStringLiteral("tcdh"), x.at(0)},
+                            {QStringLiteral("tcdj"), x.at(1)},
+                            {QStringLiteral("tczk"), x.at(2)}}),
+                      header({{QStringLiteral("dh"), number},
+                              {QStringLiteral("kh"), QStringLiteral("客")},
+                              {QStringLiteral("ck"), sold.header.text(QStringLiteral("ck"))}}));
+    }
+
+    // A modify-save: the lines of `removed` codes marked "ds" (every line when empty and
+    // `removeAll`), the header's columns changed; the refusal's text, if any.
+    std::optional<QString> modify(const Doc& d, const Values& changes,
+                                  const std::optional<QString>& removedCode = std::nullopt,
+                                  const Values& addedLine = {})
+    {
+        const QString table = Kind(d.kind).lineTable.toString();
+        const QString number = d.header.text(QStringLiteral("dh"));
+        if (removedCode) {
+            db().execute(
+                QStringLiteral("UPDATE %1 SET bj = 'ds' WHERE dh = ? AND ch = ?").arg(table),
+                {number, *removedCode});
+        }
+        if (!addedLine.empty()) {
+            insert(table, with(addedLine, {{QStringLiteral("dh"), number},
+                                           {QStringLiteral("bj"), QStringLiteral("dz")}}));
+        }
+        DocumentHeader edited = d.header;
+        for (const auto& [column, value] : changes) {
+            edited.set(column, value);
+        }
+        const auto steps = stepsOf(d.kind);
+        try {
+            ModifySaveDocument(db(), Kind(d.kind), *steps, d.id, edited);
+            return std::nullopt;
+        } catch (const DocumentRefusal& e) {
+            db().execute(
+                QStringLiteral("UPDATE %1 SET bj = 'yz' WHERE dh = ? AND bj = 'ds'").arg(table),
+                {number});
+            db().execute(QStringLiteral("DELETE FROM %1 WHERE dh = ? AND bj = 'dz'").arg(table),
+                         {number});
+            return e.text();
+        }
+    }
+
+    // The rows of a table as text, in id order, without ids.
+    QStringList rowsOf(const QString& sql, const QVariantList& params = {})
+    {
+        QStringList out;
+        for (const QVariantList& r : db().rows(sql, params)) {
+            QStringList cells;
+            for (const QVariant& v : r) {
+                cells << v.toString();
+            }
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+    // Every row of the tables the documents write.
+    QStringList snapshot()
+    {
+        QStringList picture;
+        for (const char* table : {"kcfx", "chgz", "cgfx", "ctfx", "xsfx", "xtfx", "dbfx", "cgzwc",
+                                  "cgtkc", "cgtkz", "jtzwc", "xszwc", "xstkc"}) {
+            const QString name = QLatin1String(table);
+            for (const QString& r : rowsOf(QStringLiteral("SELECT * FROM ") + name)) {
+                picture << name + u':' + r;
+            }
+        }
+        return picture;
+    }
+    QStringList stock()
+    {
+        return rowsOf(QStringLiteral("SELECT ch, ghs, ck, sl, je FROM kcfx ORDER BY id"));
+    }
+    QStringList history()
+    {
+        return rowsOf(QStringLiteral("SELECT dh, ghs, ck, sl, je FROM cgfx ORDER BY id"));
+    }
+    // Every table the cases write, emptied for the next case.
+    void clear()
+    {
+        for (const char* table : {"kcfx",  "chgz",  "cgzwz", "cgzwc", "cgfx",  "cgtkz", "cgtkc",
+                                  "ctfx",  "xszwz", "xszwc", "xsfx",  "xstkz", "xstkc", "xtfx",
+                                  "jtzwz", "jtzwc", "dbfx",  "wxzwz", "wxzwc", "djfx"}) {
+            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        }
+    }
+    static QString money(double yuan) { return QString::number(Money::fromDouble(yuan).units()); }
+};
+
+// A purchase return's supplier or warehouse changed while a kept line's goods came from
+// the stored supplier's row in the stored warehouse is refused, writing nothing; the
+// change goes through with the lines removed in the same save, their goods going back
+// into the row they left. Undone either way, the goods stand on 乙's row as received,
+// the receipt's history row is whole again, and the receipt's line can be removed.
+TEST_F(PurchaseTiesTest, PurchaseReturnKeepsTheSupplierAndWarehouseItsGoodsCameFrom)
+{
+    struct Case {
+        const char* what;
+        QString column, value;
+        bool removeInTheSameSave;
+    };
+    const Case cases[] = {
+        {"supplier changed", QStringLiteral("ghs"), Jia, false},
+        {"warehouse changed", QStringLiteral("ck"), Two, false},
+        {"supplier changed, line removed", QStringLiteral("ghs"), Jia, true},
+        {"warehouse changed, line removed", QStringLiteral("ck"), Two, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QStringLiteral("PJ-A");
+        const Doc r =
+            receipt(QStringLiteral("CGRK-1"), Yi, One, code, QStringLiteral("配件"), 3, 10);
+        Doc p = purchaseReturn(QStringLiteral("CGTK-1"), Yi, One, code, QStringLiteral("配件"), 2);
+        const QStringList before = snapshot();
+        const std::optional<QString> refusal = modify(
+            p, {{c.column, c.value}}, c.removeInTheSameSave ? std::optional(code) : std::nullopt);
+        if (c.removeInTheSameSave) {
+            EXPECT_FALSE(refusal) << refusal->toStdString();
+            p.header.set(c.column, c.value);
+        } else {
+            EXPECT_EQ(refusal, ReturnSteps::PartnerChangedText(code, Yi, One));
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(modify(p, {}, code), std::nullopt);
+        }
+        EXPECT_EQ(stock(), QStringList{QStringLiteral("PJ-A 乙供应商 一号仓 3 ") + money(30)});
+        EXPECT_EQ(history(), QStringList{QStringLiteral("CGRK-1 乙供应商 一号仓 3 ") + money(30)});
+        EXPECT_EQ(modify(r, {}, code), std::nullopt);
+        EXPECT_EQ(stock(), QStringList{});
+        clear();
+    }
+}
+
+// A purchase return from the warehouse a transfer moved the goods to reduces the
+// receipt's history row where it stands, and its undo gives them back to that row (or
+// makes it again there), never a second row; a receipt deleted before gets none back.
+TEST_F(PurchaseTiesTest, PurchaseReturnAfterATransferReducesTheReceiptsHistory)
+{
+    struct Case {
+        const char* what;
+        double returned;
+        bool receiptDeleted;
+        QStringList returnedHistory; // after the return
+        QStringList undoneHistory;   // after its line is removed
+    };
+    const QString whole = QStringLiteral("CGRK-1 乙供应商 一号仓 3 ") + money(30);
+    const Case cases[] = {
+        {"part returned",
+         2,
+         false,
+         {QStringLiteral("CGRK-1 乙供应商 一号仓 1 ") + money(10)},
+         {whole}},
+        {"all returned", 3, false, {}, {whole}},
+        {"receipt deleted", 2, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QStringLiteral("PJ-A");
+        const Doc r =
+            receipt(QStringLiteral("CGRK-1"), Yi, One, code, QStringLiteral("配件"), 3, 10);
+        transfer(QStringLiteral("DB-1"), code, QStringLiteral("配件"), One, Two, 3);
+        if (c.receiptDeleted) {
+            DocumentDelete(Kind(DocKind::PurchaseReceipt)).deleteDocument(db(), r.id);
+        }
+        const Doc p = purchaseReturn(QStringLiteral("CGTK-1"), Yi, Two, code,
+                                     QStringLiteral("配件"), c.returned);
+        EXPECT_EQ(history(), c.returnedHistory);
+        EXPECT_EQ(modify(p, {}, code), std::nullopt);
+        EXPECT_EQ(history(), c.undoneHistory);
+        EXPECT_EQ(stock(), QStringList{QStringLiteral("PJ-A 乙供应商 二号仓 3 ") + money(30)});
+        clear();
+    }
+}
+
+// A receipt line that can no longer be taken back as it came is refused in words that
+// say what happened to its goods: how many are still in stock, that the row was
+// revalued, or the warehouse they stand in now.
+TEST_F(PurchaseTiesTest, ReceiptLineRefusalSaysWhereItsGoodsAre)
+{
+    struct Case {
+        const char* what;
+        QString code, category;
+        double received, price;
+        std::function<void(PurchaseTiesTest&)> since;
+        Values changedLine; // empty: the line is removed
+        QString refusal;
+    };
+    const auto cut = [](const QString& code, double sl, double dj) {
+        return with(goods(code, QStringLiteral("配件")), {{QStringLiteral("sl"), sl},
+                                                          {QStringLiteral("dj"), units(dj)},
+                                                          {QStringLiteral("zk"), 100.0},
+                                                          {QStringLiteral("je"), units(dj * sl)}});
+    };
+    const Case cases[] = {
+        {"changed in place 4 to 6, 1 of 4 in stock", QStringLiteral("PJ-B"), QStringLiteral("配件"),
+         4, 100,
+         [](PurchaseTiesTest& t) {
+             t.sale(QStringLiteral("XSCK-1"), One, QStringLiteral("PJ-B"), QStringLiteral("配件"),
+                    3);
+         },
+         cut(QStringLiteral("PJ-B"), 6, 10),
+         QStringLiteral("串号/条码/编码“PJ-B”的商品已部分出库（本明细4个，库存中仅剩1个），"
+                        "不可修改本单据！")},
+        {"removed, 5 of 10 in stock after a price adjustment",
+         QStringLiteral("WF6R01"),
+         QStringLiteral("配件"),
+         10,
+         200,
+         [](PurchaseTiesTest& t) {
+             t.sale(QStringLiteral("XSCK-1"), One, QStringLiteral("WF6R01"), QStringLiteral("配件"),
+                    5);
+             t.commit(DocKind::PriceAdjustment, QStringLiteral("wxzwc"),
+                      with(goods(QStringLiteral("WF6R01"), QStringLiteral("配件")),
+                           {{QStringLiteral("ck"), One},
+                            {QStringLiteral("sl"), 5.0},
+                            {QStringLiteral("dj"), units(200)},
+                            {QStringLiteral("zk"), 100.0},
+                            {QStringLiteral("je"), units(1000)},
+                            {QStringLiteral("dj2"), units(180)},
+                            {QStringLiteral("zk2"), 100.0},
+                            {QStringLiteral("je2"), units(900)},
+                            {QStringLiteral("cje"), units(-100)}}),
+                      header({{QStringLiteral("dh"), QStringLiteral("TJ-1")},
+                              {QStringLiteral("ghs"), Yi}}));
+         },
+         {},
+         QStringLiteral("串号/条码/编码“WF6R01”的商品已部分出库（本明细10个，库存中仅剩5个），"
+                        "且其库存行已调价，不可修改本单据！")},
+        {"removed, standing in another warehouse after a deleted transfer",
+         QStringLiteral("SN0004"),
+         QStringLiteral("手机"),
+         1,
+         1000,
+         [](PurchaseTiesTest& t) {
+             const Doc d = t.transfer(QStringLiteral("DB-1"), QStringLiteral("SN0004"),
+                                      QStringLiteral("手机"), One, Two, 1);
+             DocumentDelete(Kind(DocKind::Transfer)).deleteDocument(t.db(), d.id);
+         },
+         {},
+         QStringLiteral(
+             "串号/条码/编码“SN0004”的商品已不在收货仓库“一号仓”中（现存于仓库“二号仓”），"
+             "不可修改本单据！")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Doc r =
+            receipt(QStringLiteral("CGRK-1"), Yi, One, c.code, c.category, c.received, c.price);
+        c.since(*this);
+        const QStringList before = snapshot();
+        EXPECT_EQ(modify(r, {}, c.code, c.changedLine), c.refusal);
+        EXPECT_EQ(snapshot(), before);
+        clear();
+    }
+}
+
+// A handset's serial row tells the last event that still stands: the undo of a
+// transfer (or a change of its receiving warehouse), or of a purchase return's goods
+// received back, is refused while a sale and its return made since stand on the
+// handset; once they are undone, the change goes through and the serial row agrees with
+// the stock row.
+TEST_F(PurchaseTiesTest, SerialRowKeepsTheLastEventThatStands)
+{
+    const auto receiptAndTransfer = [](PurchaseTiesTest& t) {
+        t.receipt(QStringLiteral("CGRK-1"), Yi, One, QStringLiteral("H1"), QStringLiteral("手机"),
+                  1, 1000);
+        return t.transfer(QStringLiteral("DB-1"), QStringLiteral("H1"), QStringLiteral("手机"), One,
+                          Two, 1);
+    };
+    struct Case {
+        const char* what;
+        // The document changed, after the handset came in through it.
+        std::function<Doc(PurchaseTiesTest&)> bringIn;
+        QString code, soldIn;
+        Values change;                  // its header
+        std::optional<QString> removed; // the code of its line removed
+        QStringList serialAfter;        // xzzt, dh
+        QStringList stockAfter;
+    };
+    const Case cases[] = {
+        {"transfer's line removed",
+         receiptAndTransfer,
+         QStringLiteral("H1"),
+         Two,
+         {},
+         QStringLiteral("H1"),
+         {QStringLiteral("采购入库(一号仓) CGRK-1")},
+         {QStringLiteral("H1 乙供应商 一号仓 1 ") + money(1000)}},
+        {"transfer's receiving warehouse changed",
+         receiptAndTransfer,
+         QStringLiteral("H1"),
+         Two,
+         {{QStringLiteral("drck"), QStringLiteral("三号仓")}},
+         std::nullopt,
+         {QStringLiteral("存货调库(三号仓) DB-1")},
+         {QStringLiteral("H1 乙供应商 三号仓 1 ") + money(1000)}},
+        {"purchase return's exchange line removed",
+         [](PurchaseTiesTest& t) {
+             t.receipt(QStringLiteral("CGRK-1"), Yi, One, QStringLiteral("PJ-A"),
+                       QStringLiteral("配件"), 3, 10);
+             return t.purchaseReturn(QStringLiteral("CGTK-1"), Yi, One, QStringLiteral("PJ-A"),
+                                     QStringLiteral("配件"), 1, QStringLiteral("H2"));
+         },
+         QStringLiteral("H2"),
+         One,
+         {},
+         QStringLiteral("PJ-A"),
+         {},
+         {QStringLiteral("PJ-A 乙供应商 一号仓 3 ") + money(30)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Doc in = c.bringIn(*this);
+        const Doc s = sale(QStringLiteral("XSCK-1"), c.soldIn, c.code, QStringLiteral("手机"), 1);
+        const Doc t = salesReturn(QStringLiteral("XSTK-1"), s, c.code, QStringLiteral("手机"));
+        const QStringList before = snapshot();
+        EXPECT_EQ(modify(in, c.change, c.removed),
+                  LaterSerialEventText(
+                      c.code, {QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, c.soldIn)}));
+        EXPECT_EQ(snapshot(), before);
+
+        EXPECT_EQ(modify(t, {}, c.code), std::nullopt);
+        EXPECT_EQ(modify(s, {}, c.code), std::nullopt);
+        EXPECT_EQ(modify(in, c.change, c.removed), std::nullopt);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {c.code}),
+                  c.serialAfter);
+        EXPECT_EQ(stock(), c.stockAfter);
+        clear();
+    }
+}
+
+} // namespace purchase_ties
