@@ -276,6 +276,9 @@ private:
 
 struct TBackupFile::RestoreRun {
     QString archiveName; // first volume; empty on a stream
+    // Held for the whole run; the archive's is let go while a disk of its own is changed.
+    std::unique_ptr<RunLock> archiveLock;
+    std::unique_ptr<RunLock> destinationLock;
     QIODevice* archive = nullptr;
     std::unique_ptr<QFile> volume;
     int volumeNumber = 1; // the volume being read
@@ -445,8 +448,11 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
     QByteArray listText;
     for (const QString& path : files) {
         QFile probe(path);
+        // A file left out of the total would be stored uncounted: the header and the
+        // compression rate would both be wrong.
         if (!probe.open(QIODevice::ReadOnly)) {
-            continue;
+            fail(beCannotReadFile);
+            break;
         }
         m_totalBytes += probe.size();
         if (m_saveFileId) {
@@ -457,7 +463,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
     }
 
     std::unique_ptr<QTemporaryFile> listFile;
-    if (m_saveFileId) {
+    if (m_saveFileId && m_continue) {
         listFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + QLatin1String("/FIDXXXXXX"));
         if (listFile->open() && listFile->write(listText) == listText.size() && listFile->flush()) {
             listFile->close();
@@ -830,9 +836,11 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     // meanwhile, and in the destination, where the restore keeps its record. Without a
     // destination each folder that gets a target is locked when its record is made.
     const QString archiveFolder = onStream ? QString() : QFileInfo(archiveName).absolutePath();
-    const RunLock lock(archiveFolder.isEmpty() ? folder : archiveFolder,
-                       folder.isEmpty() ? archiveFolder : folder);
-    if (lock.busy()) {
+    run.archiveLock = std::make_unique<RunLock>(archiveFolder);
+    if (!run.archiveLock->busy()) {
+        run.destinationLock = std::make_unique<RunLock>(folder);
+    }
+    if (run.archiveLock->busy() || run.destinationLock->busy()) {
         m_blockedByOtherRun = true;
         return false;
     }
@@ -1034,13 +1042,28 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
     }
     run.volume->close();
     const quint16 diskId = quint16(digits.toInt());
-    QString next;
-    do {
+    const QString next = volumeFileName(run.archiveName, digits);
+    bool found = false;
+    while (!found && m_continue) {
+        // A disk of its own is let go while it is changed, as the backup does.
+        if (m_removableDisks) {
+            run.archiveLock.reset();
+        }
         if (!askForDisk(diskId)) {
             m_continue = false;
+            return;
         }
-        next = volumeFileName(run.archiveName, digits);
-    } while (!QFileInfo::exists(next) && m_continue);
+        if (m_removableDisks) {
+            // The next disk is locked, and what a backup stopped on it left settled, before
+            // its volume is looked for.
+            run.archiveLock = std::make_unique<RunLock>(QFileInfo(run.archiveName).absolutePath());
+            if (run.archiveLock->busy() || !VolumeSet::settle(run.archiveName)) {
+                fail(beCannotReadArchive);
+                return;
+            }
+        }
+        found = QFileInfo::exists(next);
+    }
     if (!m_continue) {
         return;
     }

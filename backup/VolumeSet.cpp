@@ -363,7 +363,8 @@ bool parsePlan(const QByteArray& bytes, const QString& archiveFile, Plan& plan)
     return true;
 }
 
-// Before the swap: the parts that were made go, whatever they hold.
+// The parts that were made go, whatever they hold: sound only before the swap, while no
+// part has held an earlier volume.
 bool dropParts(const QDir& folder, const Plan& plan)
 {
     bool dropped = true;
@@ -405,7 +406,27 @@ bool undoPlan(const QDir& folder, const Plan& plan)
             return false;
         }
     }
-    return dropParts(folder, plan);
+    // Once swapped, a part may hold the earlier volume: only the new ones went, above.
+    return plan.swap || dropParts(folder, plan);
+}
+
+// After the swap, by inodes: each name of each volume holds its new file, its earlier one
+// or nothing. Else the files are not the ones the backup saw (a copied folder), and a part
+// may hold the earlier volume: none may be taken, and none put back.
+bool filesKnown(const QDir& folder, const Plan& plan)
+{
+    for (const QString& name : plan.parts) {
+        const QString at = folder.filePath(name);
+        const auto v = std::find_if(plan.volumes.begin(), plan.volumes.end(),
+                                    [&](const Volume& volume) { return volume.name == name; });
+        for (const QString& path : {at, volumeset::partName(at), volumeset::previousName(at)}) {
+            if (present(path) && (v == plan.volumes.end() ||
+                                  !(holds(path, v->newFile) || holds(path, v->oldFile)))) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Every new volume is in: the earlier ones it replaced go, and the earlier further ones.
@@ -554,6 +575,9 @@ Settled settlePlan(const QDir& folder, const Plan& plan)
         return result(finishPlan(folder, plan));
     }
     if (plan.swap) {
+        if (!filesKnown(folder, plan)) {
+            return Settled::Unmatched;
+        }
         return result(undoPlan(folder, plan) && filesteps::syncFolder(folder.path()));
     }
     return result(dropParts(folder, plan));

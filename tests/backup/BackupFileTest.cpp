@@ -871,6 +871,35 @@ TEST_F(BackupFileTest, UnwritableArchiveIsReported)
               std::make_pair(int(beCannotWriteArchive), QStringLiteral("Cannot write to archive")));
 }
 
+// A file that cannot be opened to learn its size, though it opens again by the time it
+// would be stored, is a read error: no archive that the header's total does not count.
+TEST_F(BackupFileTest, FailedSizeProbeIsAReadError)
+{
+    const QString file = path(QStringLiteral("src/a.bin"));
+    const QString aside = path(QStringLiteral("aside.bin"));
+    writeFile(file, randomBytes(50000), kBackupFileDate);
+    // Gone between the start (after the files are listed) and the archive's first file step.
+    bool gone = false;
+    backup.OnProgress = [&](TBackupFile&, const QString& name, int percent, bool&) {
+        if (name.isEmpty() && percent == 0 && !gone) {
+            gone = QFile::rename(file, aside);
+        }
+    };
+    filesteps::setHook([&](filesteps::Step, const QString&) {
+        if (gone && !QFileInfo::exists(file)) {
+            QFile::rename(aside, file);
+        }
+        return true;
+    });
+    const bool stored = backup.BackupFiles({file}, path(QStringLiteral("a.bck")));
+    filesteps::setHook({});
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(errors, (std::vector{std::make_pair(int(beCannotReadFile),
+                                                  QStringLiteral("Cannot read file"))}));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("a.bck"))));
+}
+
 // Blocks deflated and inflated on several workers give the bytes, the volumes, the progress
 // and the restored files of one worker; each chunk is still zlib's own stream of its block.
 TEST_F(BackupFileTest, WorkersChangeNoByte)
