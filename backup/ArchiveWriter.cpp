@@ -234,6 +234,9 @@ QByteArray TBackupFile::measureFiles(const QStringList& files)
     m_totalBytes = 0;
     QByteArray listText;
     for (const QString& path : files) {
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
         QFile probe(path);
         // A file left out of the total would be stored uncounted: the header and the
         // compression rate would both be wrong.

@@ -11,6 +11,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <utility>
 #include <vector>
 
@@ -876,24 +879,37 @@ TEST_F(BackupFileTest, UnwritableArchiveIsReported)
 TEST_F(BackupFileTest, FailedSizeProbeIsAReadError)
 {
     const QString file = path(QStringLiteral("src/a.bin"));
-    const QString aside = path(QStringLiteral("aside.bin"));
     writeFile(file, randomBytes(50000), kBackupFileDate);
-    // Gone between the start (after the files are listed) and the archive's first file step.
-    bool gone = false;
+    // From the start (the files listed) to the archive's first file step, no file opens:
+    // every handle below the limit is taken.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    bool limited = false;
+    bool wasLimited = false;
+    const auto unlimit = [&] {
+        if (limited) {
+            ::setrlimit(RLIMIT_NOFILE, &before);
+            limited = false;
+        }
+    };
     backup.OnProgress = [&](TBackupFile&, const QString& name, int percent, bool&) {
-        if (name.isEmpty() && percent == 0 && !gone) {
-            gone = QFile::rename(file, aside);
+        if (name.isEmpty() && percent == 0) {
+            const int lowestFree = ::dup(0);
+            ::close(lowestFree);
+            rlimit none = before;
+            none.rlim_cur = rlim_t(lowestFree);
+            limited = lowestFree > 0 && ::setrlimit(RLIMIT_NOFILE, &none) == 0;
+            wasLimited = limited;
         }
     };
     filesteps::setHook([&](filesteps::Step, const QString&) {
-        if (gone && !QFileInfo::exists(file)) {
-            QFile::rename(aside, file);
-        }
+        unlimit();
         return true;
     });
     const bool stored = backup.BackupFiles({file}, path(QStringLiteral("a.bck")));
+    unlimit();
     filesteps::setHook({});
-    ASSERT_TRUE(gone);
+    ASSERT_TRUE(wasLimited);
     EXPECT_FALSE(stored);
     EXPECT_EQ(errors, (std::vector{std::make_pair(int(beCannotReadFile),
                                                   QStringLiteral("Cannot read file"))}));

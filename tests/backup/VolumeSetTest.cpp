@@ -549,6 +549,23 @@ TEST_F(VolumeSetTest, RestoreLetsGoOfTheDiskOnlyWhileItIsChanged)
         EXPECT_TRUE(folderFree(dest));
         EXPECT_EQ(readFile(dest + QStringLiteral("/qoru_data.mdb")), m_oldData);
     }
+    // The next disk is settled before its volume is read: one whose set record is in the
+    // way fails the restore, and the live file stays.
+    layOld();
+    writeFile(dest + QStringLiteral("/qoru_data.mdb"), "LIVE");
+    const QString record = archive() + QLatin1String(VolumeSet::kMark);
+    TBackupFile component;
+    component.setRemovableDisks(true);
+    std::vector<int> errors;
+    component.OnError = [&](TBackupFile&, int code, const QString&) { errors.push_back(code); };
+    component.OnNeedDisk = [&](TBackupFile&, quint16, bool& go) {
+        writeFile(record, "remember the backup\n");
+        go = true;
+    };
+    EXPECT_FALSE(component.RestoreArchive(archive(), dest));
+    EXPECT_EQ(errors, std::vector<int>{beCannotReadArchive});
+    EXPECT_EQ(readFile(dest + QStringLiteral("/qoru_data.mdb")), QByteArray("LIVE"));
+    EXPECT_EQ(readFile(record), QByteArray("remember the backup\n"));
 }
 
 // While a restore of the archive runs, stopped at any of its file steps or while it reads the
