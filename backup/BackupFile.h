@@ -108,7 +108,8 @@ public:
     // Whether each volume goes on a disk of its own, changed at the disk prompt (floppies).
     // Then each volume takes its name as soon as it is complete, before the next disk is
     // asked for; otherwise the volumes are written into one folder and replace the earlier
-    // archive of the name whole, once the last is written. False by default.
+    // archive of the name whole, once the last is written. A restore lets go of each disk
+    // while it asks for the next. False by default.
     bool RemovableDisks() const { return m_removableDisks; }
     void setRemovableDisks(bool on) { m_removableDisks = on; }
 
@@ -186,10 +187,26 @@ private:
     struct CollectRun;
     struct BackupRun;
     struct RestoreRun;
+    class MessagePace;
 
     void CollectFiles(const QString& pattern, CollectRun& run);
+    // The steps of BackupFiles: the total of the files' sizes (and the text of the file list
+    // when SaveFileID is set), the archive's start, and each file stored.
+    QByteArray measureFiles(const QStringList& files);
+    void startArchive(BackupRun& run, bool onStream, int fileCount);
+    void storeFile(BackupRun& run, const QString& path, bool isList);
     void readAhead(BackupRun& run);
     void WriteSegment(BackupRun& run);
+    // The steps of RestoreArchive: locks, settles and opens the first volume (false: the
+    // restore is refused), reads every entry, then replaces the targets or drops them.
+    bool beginRestore(RestoreRun& run, bool onStream);
+    void readArchive(RestoreRun& run);
+    void readEntry(RestoreRun& run, const QByteArray& name);
+    // Whether the entry's target is to be restored; the event may rename it.
+    bool restoreWanted(QString& target, qint32 date);
+    // False when the target's folder is not there and cannot be made.
+    bool makeTargetFolder(RestoreRun& run, const QString& target);
+    bool endRestore(RestoreRun& run);
     // `tagRead`: the segment's tag has been read and checked already.
     void ReadSegment(RestoreRun& run, bool write, bool tagRead);
     void restorePart(RestoreRun& run, bool tagRead);
@@ -204,7 +221,11 @@ private:
     bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;
     bool askForDisk(quint16 diskId);
     void ReportError(int code);
+    // The operation's last progress event and its one error report.
+    void endOperation();
     void progress(const QString& fileName, qint64 done, qint64 total);
+    // Lets the window take its pending messages (a Stop pressed among them).
+    static void processPendingEvents();
     void fail(int code);
 
     QString m_backupTitle;

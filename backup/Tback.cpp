@@ -339,6 +339,8 @@ void Tback::BitBtn4Click()
         return;
     }
     BackupFile1.setRestoreMode(TRestoreMode::rmAll);
+    // Volumes on floppies: each disk is let go while the next is asked for.
+    BackupFile1.setRemovableDisks(Edit2->text().at(0).toUpper() == u'A');
     // A record in the way refuses the restore in words, before the component reports it:
     // the archive's own set of volumes, and a restore's record in the program folder.
     if (!archiveNameUsable(FileListBox1, QStringLiteral("恢复错误"))) {

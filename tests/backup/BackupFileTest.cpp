@@ -11,6 +11,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <utility>
 #include <vector>
 
@@ -869,6 +872,48 @@ TEST_F(BackupFileTest, UnwritableArchiveIsReported)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
               std::make_pair(int(beCannotWriteArchive), QStringLiteral("Cannot write to archive")));
+}
+
+// A file that cannot be opened to learn its size, though it opens again by the time it
+// would be stored, is a read error: no archive that the header's total does not count.
+TEST_F(BackupFileTest, FailedSizeProbeIsAReadError)
+{
+    const QString file = path(QStringLiteral("src/a.bin"));
+    writeFile(file, randomBytes(50000), kBackupFileDate);
+    // From the start (the files listed) to the archive's first file step, no file opens:
+    // every handle below the limit is taken.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    bool limited = false;
+    bool wasLimited = false;
+    const auto unlimit = [&] {
+        if (limited) {
+            ::setrlimit(RLIMIT_NOFILE, &before);
+            limited = false;
+        }
+    };
+    backup.OnProgress = [&](TBackupFile&, const QString& name, int percent, bool&) {
+        if (name.isEmpty() && percent == 0) {
+            const int lowestFree = ::dup(0);
+            ::close(lowestFree);
+            rlimit none = before;
+            none.rlim_cur = rlim_t(lowestFree);
+            limited = lowestFree > 0 && ::setrlimit(RLIMIT_NOFILE, &none) == 0;
+            wasLimited = limited;
+        }
+    };
+    filesteps::setHook([&](filesteps::Step, const QString&) {
+        unlimit();
+        return true;
+    });
+    const bool stored = backup.BackupFiles({file}, path(QStringLiteral("a.bck")));
+    unlimit();
+    filesteps::setHook({});
+    ASSERT_TRUE(wasLimited);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(errors, (std::vector{std::make_pair(int(beCannotReadFile),
+                                                  QStringLiteral("Cannot read file"))}));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("a.bck"))));
 }
 
 // Blocks deflated and inflated on several workers give the bytes, the volumes, the progress

@@ -599,4 +599,6 @@ TEST_F(TbackTest, DriveAPathSpansDisks)
     restoreFrom(QStringLiteral("a_drive/disk.bck"));
     EXPECT_EQ(texts().last(), QStringLiteral("数据库恢复成功！共1个文件1个被释放！"));
     EXPECT_EQ(readFile(database), big);
+    // Each disk is let go while the next is asked for, as the backup does.
+    EXPECT_TRUE(window->BackupFile1.RemovableDisks());
 }

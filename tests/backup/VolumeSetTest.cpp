@@ -118,6 +118,18 @@ protected:
         return readFile(dest + QStringLiteral("/qoru_data.mdb"));
     }
 
+    // `from` copied to `to` anew, as a copy to another disk does: every file with its date,
+    // other inodes. `from` stays, so that no inode it holds is taken by the copy.
+    static void copyFolder(const QString& from, const QString& to)
+    {
+        QDir(to).removeRecursively();
+        QDir().mkpath(to);
+        for (const QString& name : filesBelow(from)) {
+            const QString source = from + u'/' + name;
+            writeFile(to + u'/' + name, readFile(source), QFileInfo(source).lastModified());
+        }
+    }
+
     void layOld() const
     {
         QDir(out()).removeRecursively();
@@ -512,6 +524,50 @@ TEST_F(VolumeSetTest, LockIsLetGoOnlyWhileADiskIsChanged)
     }
 }
 
+// A restore from disks of their own lets go of the archive's disk while the next is asked
+// for, and holds its destination throughout; from volumes in one folder it keeps that folder.
+TEST_F(VolumeSetTest, RestoreLetsGoOfTheDiskOnlyWhileItIsChanged)
+{
+    const QString dest = path(QStringLiteral("dest"));
+    for (const bool removable : {false, true}) {
+        SCOPED_TRACE(removable ? "a disk each" : "one folder");
+        layOld();
+        QDir(dest).removeRecursively();
+        QDir().mkpath(dest);
+        TBackupFile component;
+        component.setRemovableDisks(removable);
+        int prompts = 0;
+        component.OnNeedDisk = [&](TBackupFile&, quint16, bool& go) {
+            ++prompts;
+            EXPECT_EQ(folderFree(out()), removable);
+            EXPECT_FALSE(folderFree(dest));
+            go = true;
+        };
+        EXPECT_TRUE(component.RestoreArchive(archive(), dest));
+        EXPECT_EQ(prompts, 3);
+        EXPECT_TRUE(folderFree(out()));
+        EXPECT_TRUE(folderFree(dest));
+        EXPECT_EQ(readFile(dest + QStringLiteral("/qoru_data.mdb")), m_oldData);
+    }
+    // The next disk is settled before its volume is read: one whose set record is in the
+    // way fails the restore, and the live file stays.
+    layOld();
+    writeFile(dest + QStringLiteral("/qoru_data.mdb"), "LIVE");
+    const QString record = archive() + QLatin1String(VolumeSet::kMark);
+    TBackupFile component;
+    component.setRemovableDisks(true);
+    std::vector<int> errors;
+    component.OnError = [&](TBackupFile&, int code, const QString&) { errors.push_back(code); };
+    component.OnNeedDisk = [&](TBackupFile&, quint16, bool& go) {
+        writeFile(record, "remember the backup\n");
+        go = true;
+    };
+    EXPECT_FALSE(component.RestoreArchive(archive(), dest));
+    EXPECT_EQ(errors, std::vector<int>{beCannotReadArchive});
+    EXPECT_EQ(readFile(dest + QStringLiteral("/qoru_data.mdb")), QByteArray("LIVE"));
+    EXPECT_EQ(readFile(record), QByteArray("remember the backup\n"));
+}
+
 // While a restore of the archive runs, stopped at any of its file steps or while it reads the
 // archive, a backup of the archive, another restore of it or into its destination, and the
 // tool's start in the destination are refused or pass over it, and change nothing; the first
@@ -660,16 +716,6 @@ TEST_F(VolumeSetTest, CopiedFolderSettlesByWhatTheFilesHold)
                           {"four over four, swapped", 100000, 100000, false}};
     const QString notes = out() + QStringLiteral("/notes.txt");
     const QString moved = path(QStringLiteral("moved"));
-    // `from` copied to `to` anew, every file with its date; `from` stays, so that no inode
-    // it holds is taken by the copy.
-    const auto copyFolder = [](const QString& from, const QString& to) {
-        QDir(to).removeRecursively();
-        QDir().mkpath(to);
-        for (const QString& name : filesBelow(from)) {
-            const QString source = from + u'/' + name;
-            writeFile(to + u'/' + name, readFile(source), QFileInfo(source).lastModified());
-        }
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_oldData = randomBytes(c.oldBytes, 11);
@@ -729,6 +775,57 @@ TEST_F(VolumeSetTest, CopiedFolderSettlesByWhatTheFilesHold)
             EXPECT_EQ(volumesIn(out()), complete);
             expectOneSet("the next backup");
             EXPECT_EQ(restored(), m_newData);
+        }
+    }
+}
+
+// A record of the earlier form (inodes alone), left by a backup stopped once its first volume
+// had swapped names with the earlier one, settles by its inodes where it was made. In a
+// folder copied to another disk no file is one the record knows: the set is left as it is,
+// the earlier volume beside it too, and told as a foreign record is.
+TEST_F(VolumeSetTest, EarlierFormRecordInACopiedFolderIsLeftAlone)
+{
+    const QString record = archive() + QLatin1String(VolumeSet::kMark);
+    const QString moved = path(QStringLiteral("moved"));
+    const auto inode = [](const QString& file) {
+        struct stat info;
+        EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &info), 0);
+        return QString::number(info.st_ino);
+    };
+    // Where the earlier first volume went: swapped to the part's name, or moved aside.
+    for (const QString& oldAt :
+         {volumeset::partName(archive()), volumeset::previousName(archive())}) {
+        for (const bool copied : {false, true}) {
+            SCOPED_TRACE(testing::Message() << QFileInfo(oldAt).fileName().toStdString()
+                                            << (copied ? ", copied" : ", where it was made"));
+            layOld();
+            ASSERT_TRUE(QFile::rename(archive(), oldAt));
+            writeFile(archive(), "NEW FIRST VOLUME");
+            writeFile(record,
+                      filesteps::lineOf({{QStringLiteral("part"), QStringLiteral("a.bck")}}) +
+                          filesteps::lineOf({{QStringLiteral("volume"), QStringLiteral("a.bck")},
+                                             {QStringLiteral("new"), inode(archive())},
+                                             {QStringLiteral("old"), inode(oldAt)}}) +
+                          filesteps::lineOf({{QStringLiteral("swap"), true}}));
+            if (copied) {
+                QDir(moved).removeRecursively();
+                ASSERT_TRUE(QDir().rename(out(), moved));
+                copyFolder(moved, out());
+            }
+            const auto before = contentsBelow(out());
+            if (!copied) {
+                EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+                EXPECT_EQ(volumesIn(out()), m_old);
+                EXPECT_EQ(filesBelow(out()), namesOf(m_old.size()));
+                continue;
+            }
+            EXPECT_FALSE(TBackupFile::CleanUpLeftovers(out()));
+            const SettleResult settled = TBackupFile::SettleArchive(archive());
+            EXPECT_EQ(settled.block, SettleResult::Block::Foreign);
+            EXPECT_EQ(settled.path, record);
+            EXPECT_FALSE(backup());
+            EXPECT_EQ(restored(), QByteArray("FAILED"));
+            EXPECT_EQ(contentsBelow(out()), before);
         }
     }
 }

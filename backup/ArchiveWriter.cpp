@@ -1,0 +1,472 @@
+#include "backup/BackupFile.h"
+
+#include "backup/ArchiveFormat.h"
+#include "backup/ArchiveText.h"
+#include "backup/BlockPool.h"
+#include "backup/DosDate.h"
+#include "backup/FileSteps.h"
+#include "backup/RunLock.h"
+#include "backup/VolumeNames.h"
+#include "backup/VolumeSet.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryFile>
+
+#include <zlib.h>
+
+#include <unistd.h>
+
+#include <memory>
+#include <utility>
+
+// The archive writer: BackupFiles and its steps.
+
+using namespace archiveformat;
+
+namespace
+{
+
+int zlibLevel(TCompressionLevel level)
+{
+    switch (level) {
+    case TCompressionLevel::clFastest:
+        return 1;
+    case TCompressionLevel::clNone:
+        return 0;
+    case TCompressionLevel::clDefault:
+        return Z_DEFAULT_COMPRESSION;
+    case TCompressionLevel::clMax:
+        return 9;
+    }
+    return 1;
+}
+
+// A file name mask: '*' and '?' are wildcards, everything else stands for itself.
+QRegularExpression maskExpression(const QString& mask)
+{
+    QString pattern;
+    for (const QChar c : mask) {
+        if (c == u'*') {
+            pattern += QStringLiteral(".*");
+        } else if (c == u'?') {
+            pattern += u'.';
+        } else {
+            pattern += QRegularExpression::escape(QString(c));
+        }
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+} // namespace
+
+struct TBackupFile::CollectRun {
+    QString archivePath; // lower case; never stored
+    QStringList files;
+    QSet<QString> seen;        // lower-case paths already listed
+    QSet<QString> visitedDirs; // canonical folder and mask already searched with " /s"
+};
+
+struct TBackupFile::BackupRun {
+    BackupRun(int level, int workers) : pool(level, workers) {}
+
+    QString archiveName; // first volume; empty on a stream
+    QIODevice* archive = nullptr;
+    // The lock of the archive's folder, held for the whole run.
+    std::unique_ptr<RunLock> lock;
+    // The volumes written so far, under their part names until the set is in.
+    std::unique_ptr<VolumeSet> set;
+    std::unique_ptr<QFile> volume; // the part of volume volumeNumber
+    QString volumePart;
+    int volumeNumber = 1;
+    bool chunkInVolume = false;
+    QFile* source = nullptr;
+    QString sourceName;
+    qint64 remaining = 0; // bytes of the source not yet in the archive
+    qint64 unread = 0;    // bytes of the source not yet read ahead into the pool
+    bool readFailed = false;
+    // Blocks read ahead of the archive: a volume full or a stop drops the ones not written.
+    BlockPool pool;
+};
+
+void TBackupFile::CollectFiles(const QString& pattern, CollectRun& run)
+{
+    QString wanted = pattern.trimmed();
+    // " /s" is an option only at the end: "/s" also starts many folder names here.
+    bool subfolders = false;
+    if (wanted.size() > 2 && wanted.endsWith(QLatin1String("/s"), Qt::CaseInsensitive) &&
+        wanted.at(wanted.size() - 3).isSpace()) {
+        subfolders = true;
+        wanted = wanted.left(wanted.size() - 2).trimmed();
+    }
+    const qsizetype slash = wanted.lastIndexOf(u'/');
+    const QString folderPath = slash < 0    ? QStringLiteral(".")
+                               : slash == 0 ? QStringLiteral("/")
+                                            : wanted.left(slash);
+    const QString mask = wanted.mid(slash + 1);
+    const QDir folder(folderPath);
+
+    if (subfolders) {
+        // A folder linked back to one of its parents is searched once.
+        const QString canonical = QFileInfo(folder.absolutePath()).canonicalFilePath();
+        const QString visit = canonical + u'\n' + mask.toLower();
+        if (canonical.isEmpty() || run.visitedDirs.contains(visit)) {
+            return;
+        }
+        run.visitedDirs.insert(visit);
+        const QStringList subs = folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                  QDir::Name | QDir::IgnoreCase);
+        for (const QString& sub : subs) {
+            CollectFiles(folder.absoluteFilePath(sub) + u'/' + mask + QLatin1String(" /s"), run);
+        }
+    }
+    if (mask.isEmpty()) {
+        return;
+    }
+    const QRegularExpression matcher = maskExpression(mask);
+    const QFileInfoList found =
+        folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : found) {
+        if (!matcher.match(file.fileName()).hasMatch()) {
+            continue;
+        }
+        const QString path = file.absoluteFilePath();
+        const QString key = path.toLower();
+        if (run.seen.contains(key) || key == run.archivePath) {
+            continue;
+        }
+        // Without an archive attribute every file counts as changed, also for bmIncremental.
+        run.seen.insert(key);
+        run.files.append(path);
+    }
+}
+
+bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiveName)
+{
+    m_errorCode = beNone;
+    const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
+    // Held for the whole run, from before anything beside the archive is settled or made.
+    std::unique_ptr<RunLock> lock;
+    m_blockedByOtherRun = false;
+    if (!onStream) {
+        lock = std::make_unique<RunLock>(QFileInfo(archiveName).absolutePath());
+        if (lock->busy()) {
+            m_blockedByOtherRun = true;
+            return false;
+        }
+    }
+    CollectRun collect;
+    if (!onStream) {
+        collect.archivePath = QFileInfo(archiveName).absoluteFilePath().toLower();
+        // What a backup of this name stopped part-way left; what cannot be settled now is
+        // tried again next time, and is never taken for a volume.
+        VolumeSet::settle(archiveName);
+    }
+    for (const QString& pattern : patterns) {
+        CollectFiles(pattern, collect);
+    }
+    QStringList files = collect.files;
+
+    m_continue = true;
+    if (OnProgress) {
+        bool go = true;
+        OnProgress(*this, QString(), 0, go);
+        m_continue = go;
+    }
+
+    m_processedCount = 0;
+    const QByteArray listText = measureFiles(files);
+
+    std::unique_ptr<QTemporaryFile> listFile;
+    if (m_saveFileId && m_continue) {
+        listFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + QLatin1String("/FIDXXXXXX"));
+        if (listFile->open() && listFile->write(listText) == listText.size() && listFile->flush()) {
+            listFile->close();
+            files.prepend(listFile->fileName());
+            m_totalBytes += listText.size();
+        } else {
+            fail(beCannotCreateFileList);
+        }
+    }
+
+    BackupRun run(zlibLevel(m_compressionLevel), m_workerCount);
+    run.lock = std::move(lock);
+    bool result = false;
+    if (m_continue) {
+        if (!onStream) {
+            run.archiveName = archiveName;
+        }
+        startArchive(run, onStream, int(files.size()) - (listFile ? 1 : 0));
+    }
+    m_bytesDone = 0;
+    m_bytesWritten = 0;
+
+    for (const QString& path : std::as_const(files)) {
+        if (!m_continue) {
+            break;
+        }
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
+        const bool isList = listFile && path == listFile->fileName();
+        storeFile(run, path, isList);
+    }
+
+    if (m_continue) {
+        if (writeInt32(*run.archive, 0) && (onStream || completeVolume(run, true))) {
+            result = true;
+        } else {
+            fail(beCannotWriteArchive);
+        }
+    }
+    dropVolume(run);
+    listFile.reset();
+    endOperation();
+    return result;
+}
+
+QByteArray TBackupFile::measureFiles(const QStringList& files)
+{
+    m_totalBytes = 0;
+    QByteArray listText;
+    for (const QString& path : files) {
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
+        QFile probe(path);
+        // A file left out of the total would be stored uncounted: the header and the
+        // compression rate would both be wrong.
+        if (!probe.open(QIODevice::ReadOnly)) {
+            fail(beCannotReadFile);
+            break;
+        }
+        m_totalBytes += probe.size();
+        if (m_saveFileId) {
+            listText += toArchiveText(lowerAscii(path)) + '\t' +
+                        QByteArray::number(fileDosDate(path)) + '=' +
+                        QByteArray::number(probe.size()) + "\r\n";
+        }
+    }
+    return listText;
+}
+
+void TBackupFile::startArchive(BackupRun& run, bool onStream, int fileCount)
+{
+    if (onStream) {
+        run.archive = m_backupStream;
+        if (run.archive == nullptr || !run.archive->isWritable()) {
+            fail(beCannotWriteArchive);
+        }
+    } else if (!openVolume(run)) {
+        fail(beCannotWriteArchive);
+    }
+    m_fileCount = fileCount;
+    if (m_continue && !(writeText(*run.archive, toArchiveText(m_backupTitle)) &&
+                        writeInt32(*run.archive, qint32(m_totalBytes)) &&
+                        writeInt32(*run.archive, qint32(m_fileCount)))) {
+        fail(beCannotWriteArchive);
+    }
+}
+
+void TBackupFile::storeFile(BackupRun& run, const QString& path, bool isList)
+{
+    Q_ASSERT(run.archive != nullptr && run.source == nullptr);
+    const QByteArray name =
+        isList ? QByteArray(kFileListName) : toArchiveText(lowerAscii(path).trimmed());
+    if (!writeText(*run.archive, name)) {
+        m_errorCode = beCannotWriteArchive;
+        dropVolume(run);
+        throw EBackupError(beCannotWriteArchive);
+    }
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !writeInt32(*run.archive, fileDosDate(path))) {
+        fail(beCannotReadFile);
+        return;
+    }
+    m_currentFile = path;
+    run.source = &source;
+    run.sourceName = path;
+    run.remaining = source.size();
+    run.unread = run.remaining;
+    run.readFailed = false;
+    do {
+        WriteSegment(run);
+    } while (run.remaining > 0 && m_continue);
+    run.pool.clear();
+    run.source = nullptr;
+    source.close();
+    if (m_continue && !isList) {
+        ++m_processedCount;
+    }
+}
+
+void TBackupFile::readAhead(BackupRun& run)
+{
+    // The file's blocks are cut the same wherever its segments end, so they may be read
+    // and deflated before the writer knows which volume takes them.
+    while (!run.pool.full() && run.unread > 0 && !run.readFailed) {
+        BlockPool::Block& block = run.pool.next();
+        const qint64 wanted = qMin<qint64>(run.unread, kBlockSize);
+        const qint64 got = run.source->read(reinterpret_cast<char*>(block.input.data()), wanted);
+        if (got <= 0) {
+            // Reported when the writer comes to it, after the blocks before it.
+            block.failure = beCannotWriteArchive;
+            run.readFailed = true;
+        } else {
+            block.inputSize = int(got);
+            block.work = BlockPool::Work::Deflate;
+            run.unread -= got;
+        }
+        run.pool.submit();
+    }
+}
+
+void TBackupFile::WriteSegment(BackupRun& run)
+{
+    QIODevice& archive = *run.archive;
+    if (archive.write(kSegmentTag, 4) != 4) {
+        fail(beCannotWriteArchive);
+        return;
+    }
+    m_bytesWritten += 4;
+    const bool limited = m_maxSize > 0 && run.volume != nullptr;
+    // A fresh volume always takes a chunk, so that a small MaxSize still moves on.
+    while (run.remaining > 0 && m_continue &&
+           (!limited || archive.pos() < qint64(m_maxSize) - kVolumeReserve || !run.chunkInVolume)) {
+        readAhead(run);
+        const BlockPool::Block& block = run.pool.front();
+        if (block.failure != beNone) {
+            fail(block.failure);
+            return;
+        }
+        const qint64 got = block.inputSize;
+        run.remaining -= got;
+        m_bytesDone += got;
+        switch (block.deflated) {
+        case BlockDeflater::Result::Compressed:
+            if (!writeInt32(archive, block.outputSize) ||
+                archive.write(reinterpret_cast<const char*>(block.output.data()),
+                              block.outputSize) != block.outputSize) {
+                fail(beCannotWriteArchive);
+                return;
+            }
+            m_bytesWritten += block.outputSize + 4;
+            break;
+        case BlockDeflater::Result::DoesNotFit:
+            if (!writeInt32(archive, -qint32(got)) ||
+                archive.write(reinterpret_cast<const char*>(block.input.data()), got) != got) {
+                fail(beCannotWriteArchive);
+                return;
+            }
+            m_bytesWritten += got + 4;
+            break;
+        case BlockDeflater::Result::Failed:
+            fail(beCompressionError);
+            return;
+        }
+        run.pool.pop();
+        run.chunkInVolume = true;
+        processPendingEvents();
+        progress(run.sourceName, m_bytesDone, m_totalBytes);
+    }
+    if (!writeInt32(archive, 0)) {
+        fail(beCannotWriteArchive);
+        return;
+    }
+    if (run.remaining <= 0 || !m_continue) {
+        return;
+    }
+
+    // The volume is full.
+    if (run.volumeNumber >= volumenames::kLastVolume) {
+        fail(beCannotWriteArchive);
+        return;
+    }
+    ++run.volumeNumber;
+    const QByteArray record = volumenames::handOn(run.volumeNumber);
+    // The volume is complete before the operator is asked to change the disk.
+    if (!writeText(archive, record) || !completeVolume(run, false)) {
+        fail(beCannotWriteArchive);
+        return;
+    }
+    // A volume on a disk of its own is in and leaves no record: the disk is let go while it
+    // is changed, and the next one is locked before anything on it is settled or made.
+    if (m_removableDisks) {
+        run.lock.reset();
+    }
+    if (!askForDisk(quint16(run.volumeNumber))) {
+        m_continue = false;
+        return;
+    }
+    if (m_removableDisks) {
+        run.lock = std::make_unique<RunLock>(QFileInfo(run.archiveName).absolutePath());
+        if (run.lock->busy()) {
+            fail(beCannotWriteArchive);
+            return;
+        }
+        // A disk that another backup of this name stopped on.
+        VolumeSet::settle(run.archiveName);
+    }
+    if (!openVolume(run)) {
+        fail(beCannotWriteArchive);
+        return;
+    }
+    run.chunkInVolume = false;
+}
+
+bool TBackupFile::openVolume(BackupRun& run)
+{
+    if (!run.set) {
+        run.set = std::make_unique<VolumeSet>(run.archiveName, !m_removableDisks);
+    }
+    run.volumePart = volumeset::partName(
+        volumenames::volumeName(QFileInfo(run.archiveName).absoluteFilePath(), run.volumeNumber));
+    const int handle = run.set->createPart(run.volumeNumber);
+    run.volume = std::make_unique<QFile>();
+    if (handle < 0 ||
+        !run.volume->open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (handle >= 0) {
+            ::close(handle);
+        }
+        run.volume.reset();
+        run.archive = nullptr;
+        return false;
+    }
+    run.archive = run.volume.get();
+    return true;
+}
+
+bool TBackupFile::completeVolume(BackupRun& run, bool last)
+{
+    std::unique_ptr<QFile> part = std::move(run.volume);
+    run.archive = nullptr;
+    bool written = part->flush() && filesteps::syncHandle(part->handle(), run.volumePart);
+    part->close();
+    written = written && part->error() == QFileDevice::NoError;
+    if (!written) {
+        return false; // the set is dropped with the run
+    }
+    // Volumes in one folder stay parts until the last is written; a volume on a disk of
+    // its own takes its name before the next disk is asked for.
+    if (!last && !m_removableDisks) {
+        return true;
+    }
+    const bool in = run.set->commit();
+    run.set.reset();
+    return in;
+}
+
+void TBackupFile::dropVolume(BackupRun& run)
+{
+    if (run.volume) {
+        run.volume->close();
+        run.volume.reset();
+    }
+    run.archive = nullptr;
+    run.set.reset();
+}

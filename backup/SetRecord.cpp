@@ -1,0 +1,219 @@
+#include "backup/SetRecord.h"
+
+#include "backup/FileSteps.h"
+#include "backup/VolumeNames.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
+#include <QtCore/QRegularExpression>
+
+#include <unistd.h>
+
+namespace
+{
+
+using filesteps::lineOf;
+
+QString idText(quint64 file)
+{
+    return QString::number(file);
+}
+
+bool readId(const QJsonValue& value, quint64& file)
+{
+    bool ok = false;
+    file = value.toString().toULongLong(&ok);
+    return ok && value.isString();
+}
+
+bool readSize(const QJsonValue& value, qint64& size)
+{
+    bool ok = false;
+    size = value.toString().toLongLong(&ok);
+    return ok && value.isString() && size >= 0;
+}
+
+// A digest as filecontents writes it: 16 lower-case hexadecimal digits.
+bool readDigest(const QJsonValue& value, QByteArray& digest)
+{
+    digest = value.toString().toLatin1();
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{16}$"));
+    return value.isString() && form.match(value.toString()).hasMatch();
+}
+
+bool readContent(const QJsonObject& line, const char* sizeKey, const char* digestKey,
+                 SetContent& content)
+{
+    return readSize(line.value(QLatin1String(sizeKey)), content.size) &&
+           readDigest(line.value(QLatin1String(digestKey)), content.digest);
+}
+
+// How each line a backup writes begins, for a last line cut short by a stop.
+const QList<QByteArray> kOpenings{
+    "{\"part\":", "{\"digest\":", "{\"new\":", "{\"old\":", "{\"swap\":true}\n", "{\"in\":true}\n"};
+
+// Every line one a backup writes (the last alone perhaps cut short by a stop), each in its
+// order; any other makes the whole record foreign. Lines of the earlier form, with inodes
+// alone, are read as they were; a record of both forms is no record of the program's.
+bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
+{
+    const volumenames::VolumeNameRule rule(archiveFile);
+    QList<QJsonObject> lines;
+    if (!filesteps::readRecordLines(bytes, kOpenings, lines)) {
+        return false;
+    }
+    bool earlierForm = false;
+    const auto form = [&](bool byContent) {
+        if (byContent ? earlierForm : plan.byContent) {
+            return false;
+        }
+        (byContent ? plan.byContent : earlierForm) = true;
+        return true;
+    };
+    for (const QJsonObject& line : std::as_const(lines)) {
+        const QString key = line.size() >= 1 ? line.constBegin().key() : QString();
+        if (line.size() == 1 && key == QLatin1String("part") && !plan.swap) {
+            const QString name = line.value(key).toString();
+            if (!rule.matches(name)) {
+                return false;
+            }
+            plan.parts.append(name);
+        } else if ((line.size() == 3 || line.size() == 7) &&
+                   line.contains(QLatin1String("volume")) && !plan.swap) {
+            SetVolume volume;
+            volume.name = line.value(QLatin1String("volume")).toString();
+            if (!rule.matches(volume.name) || !plan.parts.contains(volume.name) ||
+                !readId(line.value(QLatin1String("new")), volume.newFile) || volume.newFile == 0 ||
+                !readId(line.value(QLatin1String("old")), volume.oldFile)) {
+                return false;
+            }
+            if (line.size() == 7) {
+                if (!form(true) || !readContent(line, "size", "digest", volume.newContent)) {
+                    return false;
+                }
+                // No earlier volume: its size and digest are empty.
+                if (volume.oldFile == 0) {
+                    if (line.value(QLatin1String("oldSize")) != QJsonValue(QStringLiteral("0")) ||
+                        line.value(QLatin1String("oldDigest")) != QJsonValue(QString())) {
+                        return false;
+                    }
+                } else if (!readContent(line, "oldSize", "oldDigest", volume.oldContent)) {
+                    return false;
+                }
+            } else if (!form(false)) {
+                return false;
+            }
+            plan.volumes.push_back(volume);
+        } else if ((line.size() == 2 || line.size() == 4) &&
+                   line.contains(QLatin1String("stale")) && !plan.swap) {
+            SetVolume stale;
+            stale.name = line.value(QLatin1String("stale")).toString();
+            if (!rule.matches(stale.name) ||
+                !readId(line.value(QLatin1String("old")), stale.oldFile)) {
+                return false;
+            }
+            if (line.size() == 4
+                    ? !form(true) || !readContent(line, "size", "digest", stale.oldContent)
+                    : !form(false)) {
+                return false;
+            }
+            plan.stale.push_back(stale);
+        } else if (line.size() == 1 && key == QLatin1String("swap") && line.value(key).toBool() &&
+                   !plan.swap && !plan.volumes.empty()) {
+            plan.swap = true;
+        } else if (line.size() == 1 && key == QLatin1String("in") && line.value(key).toBool() &&
+                   plan.swap && !plan.in) {
+            plan.in = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString SetRecord::pathOf(const QString& archive)
+{
+    return archive + QLatin1String(kMark);
+}
+
+bool SetRecord::load(const QString& archive, SetPlan& plan)
+{
+    QByteArray bytes;
+    return filesteps::readRecordFile(pathOf(archive), bytes) == filesteps::RecordRead::Read &&
+           parse(bytes, QFileInfo(archive).fileName(), plan);
+}
+
+bool SetRecord::create(const QString& archive)
+{
+    Q_ASSERT(!isOpen());
+    const QString path = pathOf(archive);
+    const int handle = filesteps::createFile(path);
+    if (handle < 0) {
+        return false;
+    }
+    m_path = path;
+    // Unbuffered: a line written is a line the record holds, even if the process stops.
+    if (!m_file.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        filesteps::removeFile(path);
+        return false;
+    }
+    return true;
+}
+
+bool SetRecord::appendSynced(const QByteArray& line)
+{
+    Q_ASSERT(isOpen());
+    return m_file.write(line) == line.size() && filesteps::syncHandle(m_file.handle(), m_path);
+}
+
+bool SetRecord::notePart(const QString& name)
+{
+    return appendSynced(lineOf(QJsonObject{{QStringLiteral("part"), name}}));
+}
+
+bool SetRecord::notePlan(const SetPlan& plan)
+{
+    QByteArray lines;
+    for (const SetVolume& v : plan.volumes) {
+        lines += lineOf(QJsonObject{
+            {QStringLiteral("volume"), v.name},
+            {QStringLiteral("new"), idText(v.newFile)},
+            {QStringLiteral("size"), QString::number(v.newContent.size)},
+            {QStringLiteral("digest"), QString::fromLatin1(v.newContent.digest)},
+            {QStringLiteral("old"), idText(v.oldFile)},
+            {QStringLiteral("oldSize"), QString::number(qMax<qint64>(v.oldContent.size, 0))},
+            {QStringLiteral("oldDigest"), QString::fromLatin1(v.oldContent.digest)}});
+    }
+    for (const SetVolume& stale : plan.stale) {
+        lines += lineOf(
+            QJsonObject{{QStringLiteral("stale"), stale.name},
+                        {QStringLiteral("old"), idText(stale.oldFile)},
+                        {QStringLiteral("size"), QString::number(stale.oldContent.size)},
+                        {QStringLiteral("digest"), QString::fromLatin1(stale.oldContent.digest)}});
+    }
+    return appendSynced(lines) && appendSynced(lineOf(QJsonObject{{QStringLiteral("swap"), true}}));
+}
+
+bool SetRecord::noteIn()
+{
+    const qint64 before = m_file.size();
+    if (appendSynced(lineOf(QJsonObject{{QStringLiteral("in"), true}}))) {
+        return true;
+    }
+    // Unsaid again, or else the set can only be finished.
+    return !m_file.resize(before);
+}
+
+bool SetRecord::remove()
+{
+    if (m_path.isEmpty()) {
+        return true;
+    }
+    m_file.close();
+    return filesteps::removeFile(m_path);
+}

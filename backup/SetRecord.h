@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <vector>
+
+// What a file held when the backup looked: its size and digest.
+struct SetContent {
+    qint64 size = -1; // -1: not known
+    QByteArray digest;
+    bool known() const { return size >= 0; }
+    bool operator==(const SetContent&) const = default;
+};
+
+struct SetVolume {
+    QString name; // relative to the folder
+    quint64 newFile = 0;
+    quint64 oldFile = 0; // 0: none was there
+    SetContent newContent;
+    SetContent oldContent; // not known when none was there
+};
+
+// What a backup has made of its set of volumes, as far as its record says.
+struct SetPlan {
+    QStringList parts;
+    std::vector<SetVolume> volumes;
+    std::vector<SetVolume> stale; // oldFile and oldContent only
+    bool swap = false;
+    bool in = false;
+    // Files told by their content; false for a record of the earlier form.
+    bool byContent = false;
+};
+
+// The record beside an archive's first volume ("<archive>.savrel-set", one JSON object a
+// line, names relative to the folder) that says, before each step, what the backup has made:
+//   {"part": "x.002"}                              before the part of x.002 is made
+//   {"volume": "x.002", "new": "<inode>", "size": "<bytes>", "digest": "<digest>",
+//    "old": "<inode or 0>", "oldSize": "<bytes>", "oldDigest": "<digest or empty>"}
+//                                                  each volume, then
+//   {"stale": "x.004", "old": "<inode>", "size": "<bytes>", "digest": "<digest>"}
+//                                                  each further earlier volume, then
+//   {"swap": true}                                 on the disk before the first swap
+//   {"in": true}                                   every volume in, on the disk
+// Records of the earlier form have the volume and stale lines with inodes alone.
+// Both directions live here: the backup writes a record, a settle reads one.
+class SetRecord final
+{
+public:
+    static constexpr const char* kMark = ".savrel-set";
+
+    // The record of the archive whose first volume is `archive`.
+    static QString pathOf(const QString& archive);
+    // Reads the record of `archive` into `plan`: false when it cannot be read or holds
+    // anything but the lines a backup of that archive writes, each in its order (the last
+    // alone perhaps cut short by a stop), in one form.
+    static bool load(const QString& archive, SetPlan& plan);
+
+    SetRecord() = default;
+    SetRecord(const SetRecord&) = delete;
+    SetRecord& operator=(const SetRecord&) = delete;
+
+    // Makes the record of `archive` as a new file, open for its lines; false when it cannot
+    // (one there already is never taken).
+    bool create(const QString& archive);
+    bool isOpen() const { return m_file.isOpen(); }
+    // Each line is on the disk when these return true.
+    bool notePart(const QString& name);
+    // The volume lines, the stale lines and the swap line.
+    bool notePlan(const SetPlan& plan);
+    // True when the record says the set is in, or may say so and cannot be made not to;
+    // false when it is as it was.
+    bool noteIn();
+    // Closes and removes the record made; true when none was made.
+    bool remove();
+
+private:
+    bool appendSynced(const QByteArray& line);
+
+    QString m_path;
+    QFile m_file;
+};
