@@ -30,14 +30,16 @@ QStringList JournalRows(Connection& db);
 // the stock row's warehouse while a stock row holds the code, an out word otherwise,
 // written by a committed line of a document that still stands.
 QStringList SerialRows(Connection& db);
-// History rows match their lines: a purchase row per receipt line with its goods,
-// quantity and amount and the header's supplier and warehouse; a sales row per sale
-// line with the line's quantity less what returns took back, under the sale's customer
-// and warehouse; a return row per return line under the return's partner.
-QStringList HistoryRows(Connection& db);
+// History rows carry their documents' columns in force (partner, warehouses); each
+// committed line of a return or a transfer keeps its row of its own quantity, and no such
+// row outlives its line; a sale's row holds its line less what standing returns took
+// back, with the line's own amount and profit while no return took from it. A deleted
+// return leaves the sale's row as it left it: the sales numbers such a return took from
+// hold at most their line less what standing returns took back.
+QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedReturns = {});
 
 // All of the above.
-QStringList Breaks(Connection& db);
+QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns = {});
 
 // Every row of every table, in id order, as text: two dumps are equal exactly when
 // nothing was written.
