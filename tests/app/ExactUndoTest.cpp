@@ -1162,10 +1162,16 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
             }
             Money je2;
             QString exchanged;
-            if (!here.empty() && pick(0, 1) == 1) {
-                const QVariantList& r = here.at(std::size_t(pick(0, int(here.size()) - 1)));
+            const QVariantList* given =
+                here.empty() ? nullptr : &here.at(std::size_t(pick(0, int(here.size()) - 1)));
+            // Like a sale, goods given out leave a merged row's last goods.
+            if (given && !isHandset(given->at(1).toString()) && given->at(3).toDouble() < 2) {
+                given = nullptr;
+            }
+            if (given && pick(0, 1) == 1) {
+                const QVariantList& r = *given;
                 exchanged = r.at(1).toString();
-                const double sl2 = isHandset(exchanged) ? 1 : pick(1, int(r.at(3).toDouble()));
+                const double sl2 = isHandset(exchanged) ? 1 : pick(1, int(r.at(3).toDouble()) - 1);
                 je2 = Money::fromUnits(pick(10000, 400000)).times(sl2);
                 line = with(with(line, goodsOf(exchanged, "2")),
                             {{QStringLiteral("thbz"), QStringLiteral("退换货")},
@@ -1293,7 +1299,7 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
                 : (partner || moves) && d.kind == DocKind::PurchaseReturn
                     ? "a purchase return moves"
                 : remove && takesWhole ? "a return that took a sale row whole is undone"
-                : (remove || moves) && laterHandsetEvent(d)
+                : (remove || moves) && d.kind != DocKind::PurchaseReceipt && laterHandsetEvent(d)
                     ? "a handset event that a later one followed is undone or moved"
                     : nullptr;
             if (openTie && LeaveOutOpenTies) {
