@@ -42,6 +42,11 @@ const QString Supplier = QStringLiteral("华强");
 const QString Warehouse = QStringLiteral("一号库");
 const QString Customer = QStringLiteral("客");
 
+bool isHandset(const QString& code)
+{
+    return code.startsWith(u"SN");
+}
+
 // Documents of every kind that move goods of one merged stock row, driven through the
 // kinds' own steps: an undone movement takes off or puts back exactly what it moved.
 class ExactUndoTest : public QuendraTest
@@ -234,6 +239,50 @@ protected:
                         Money::fromUnits(r.at(2).toLongLong()).toText();
         }
         return rows;
+    }
+
+    static Money moneyOf(const QVariant& v) { return Money::fromUnits(v.toLongLong()); }
+    // The goods of a code, a handset's ("SN…") or the merged goods', their columns named
+    // with the suffix ("2" for an exchange item).
+    static Values goodsOf(const QString& code, const char* suffix = "")
+    {
+        const Values handset{{QStringLiteral("ch"), code},
+                             {QStringLiteral("gg"), QStringLiteral("N95")},
+                             {QStringLiteral("lb"), QStringLiteral("手机")},
+                             {QStringLiteral("pp"), QStringLiteral("诺基亚")},
+                             {QStringLiteral("ys"), QStringLiteral("黑")},
+                             {QStringLiteral("pz"), QStringLiteral("无")},
+                             {QStringLiteral("dw"), QStringLiteral("部")}};
+        Values g;
+        for (const auto& [column, value] : isHandset(code) ? handset : goods()) {
+            g.emplace_back(column + QLatin1String(suffix),
+                           column == u"ch" ? QVariant(code) : value);
+        }
+        return g;
+    }
+    // stock + sold at cost + gone back - came in, in units: 0 while the books hold.
+    qlonglong valueEquation()
+    {
+        const auto sum = [this](const char* sql) {
+            return scalar(QString::fromUtf8(sql)).toLongLong();
+        };
+        qlonglong wentBack = 0;
+        for (const QVariantList& l :
+             db().rows(QStringLiteral("SELECT ydj, yzk, sl FROM cgtkc WHERE bj = 'yz'"))) {
+            wentBack +=
+                ValueAtPrice(moneyOf(l.at(0)), moneyOf(l.at(1)).toDouble(), l.at(2).toDouble())
+                    .units();
+        }
+        return sum("SELECT coalesce(sum(je), 0) FROM kcfx") +
+               sum("SELECT coalesce(sum(je - lr), 0) FROM xsfx") + wentBack -
+               sum("SELECT coalesce(sum(je), 0) FROM cgzwc WHERE bj = 'yz'") -
+               sum("SELECT coalesce(sum(je2), 0) FROM cgtkc WHERE bj = 'yz' AND thbz = '退换货'");
+    }
+    // Every stock row: id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je, ghs.
+    std::vector<QVariantList> stockRows()
+    {
+        return db().rows(QStringLiteral("SELECT id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je, ghs "
+                                        "FROM kcfx ORDER BY id"));
     }
 };
 
@@ -574,35 +623,6 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
     };
     const QString codes[] = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
     const double discounts[] = {100, 90, 85, 73.5};
-    const auto goodsOf = [](const QString& code, const char* suffix = "") {
-        Values g;
-        for (const auto& [column, value] : goods()) {
-            g.emplace_back(column + QLatin1String(suffix),
-                           column == u"ch" ? QVariant(code) : value);
-        }
-        return g;
-    };
-    const auto money = [](const QVariant& v) { return Money::fromUnits(v.toLongLong()); };
-    const auto sum = [this](const QString& sql) { return scalar(sql).toLongLong(); };
-    // stock + sold at cost + gone back - came in, in units.
-    const auto books = [&] {
-        qlonglong wentBack = 0;
-        for (const QVariantList& l :
-             db().rows(QStringLiteral("SELECT ydj, yzk, sl FROM cgtkc WHERE bj = 'yz'"))) {
-            wentBack +=
-                ValueAtPrice(money(l.at(0)), money(l.at(1)).toDouble(), l.at(2).toDouble()).units();
-        }
-        return sum(QStringLiteral("SELECT coalesce(sum(je), 0) FROM kcfx")) +
-               sum(QStringLiteral("SELECT coalesce(sum(je - lr), 0) FROM xsfx")) + wentBack -
-               sum(QStringLiteral("SELECT coalesce(sum(je), 0) FROM cgzwc WHERE bj = 'yz'")) -
-               sum(QStringLiteral("SELECT coalesce(sum(je2), 0) FROM cgtkc WHERE bj = 'yz' AND "
-                                  "thbz = '退换货'"));
-    };
-    const auto stockRows = [this] {
-        return db().rows(
-            QStringLiteral("SELECT id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je FROM kcfx "
-                           "ORDER BY id"));
-    };
     struct Stored {
         DocKind kind;
         qint64 id;
@@ -677,7 +697,7 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                                  {QStringLiteral("dj"), r.at(4)},
                                  {QStringLiteral("zk"), r.at(5)},
                                  {QStringLiteral("je"),
-                                  units(ValueAtPrice(money(r.at(4)), r.at(5).toDouble(), sl))},
+                                  units(ValueAtPrice(moneyOf(r.at(4)), r.at(5).toDouble(), sl))},
                                  {QStringLiteral("bj"), QStringLiteral("dz")}}));
                     TransferSteps steps(QStringLiteral("提示"));
                     DocumentHeader h;
@@ -700,7 +720,7 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                 const QVariantList& x = sold.at(std::size_t(pick(0, int(sold.size()) - 1)));
                 const double sl = pick(1, int(x.at(2).toDouble()));
                 const QString ck = x.at(5).toString();
-                const Money je = money(x.at(3)).times(sl * x.at(4).toDouble() / 100.0);
+                const Money je = moneyOf(x.at(3)).times(sl * x.at(4).toDouble() / 100.0);
                 Values line = with(goodsOf(x.at(1).toString()),
                                    {{QStringLiteral("dh"), n},
                                     {QStringLiteral("sl"), sl},
@@ -850,8 +870,8 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                              {n});
             }
         }
-        ASSERT_EQ(books(), 0) << before.join(u';').toStdString() << " => "
-                              << stock().join(u';').toStdString();
+        ASSERT_EQ(valueEquation(), 0)
+            << before.join(u';').toStdString() << " => " << stock().join(u';').toStdString();
     }
     // The run reached the refusals as well as the saves, and moved exchanges.
     EXPECT_GT(refused, 0);
@@ -913,26 +933,10 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
     const QString codes[] = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
     const double discounts[] = {100, 90, 85, 73.5};
     int handsets = 0;
-    const auto isHandset = [](const QString& code) { return code.startsWith(u"SN"); };
     // A new code: merged goods of three codes, or a handset never seen before.
     const auto newCode = [&] {
         return pick(0, 2) == 0 ? QStringLiteral("SN%1").arg(++handsets, 3, 10, QLatin1Char('0'))
                                : codes[pick(0, 2)];
-    };
-    const auto goodsOf = [&](const QString& code, const char* suffix = "") {
-        Values g;
-        const Values handset{{QStringLiteral("ch"), code},
-                             {QStringLiteral("gg"), QStringLiteral("N95")},
-                             {QStringLiteral("lb"), QStringLiteral("手机")},
-                             {QStringLiteral("pp"), QStringLiteral("诺基亚")},
-                             {QStringLiteral("ys"), QStringLiteral("黑")},
-                             {QStringLiteral("pz"), QStringLiteral("无")},
-                             {QStringLiteral("dw"), QStringLiteral("部")}};
-        for (const auto& [column, value] : isHandset(code) ? handset : goods()) {
-            g.emplace_back(column + QLatin1String(suffix),
-                           column == u"ch" ? QVariant(code) : value);
-        }
-        return g;
     };
     // A price for goods of the code: handsets at whole yuan, so that a row's pair is its
     // value.
@@ -940,28 +944,9 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
         return isHandset(code) ? Money::fromInt(pick(300, 3000))
                                : Money::fromUnits(pick(5000, 300000));
     };
-    const auto money = [](const QVariant& v) { return Money::fromUnits(v.toLongLong()); };
-    const auto sum = [this](const QString& sql) { return scalar(sql).toLongLong(); };
-    // stock + sold at cost + gone back - came in, in units; what deletes took out of the
-    // sums (a delete leaves stock as it is) is written off.
+    // What deletes took out of the value equation's sums (a delete leaves stock as it is)
+    // is written off.
     qlonglong writtenOff = 0;
-    const auto valueEquation = [&] {
-        qlonglong wentBack = 0;
-        for (const QVariantList& l :
-             db().rows(QStringLiteral("SELECT ydj, yzk, sl FROM cgtkc WHERE bj = 'yz'"))) {
-            wentBack +=
-                ValueAtPrice(money(l.at(0)), money(l.at(1)).toDouble(), l.at(2).toDouble()).units();
-        }
-        return sum(QStringLiteral("SELECT coalesce(sum(je), 0) FROM kcfx")) +
-               sum(QStringLiteral("SELECT coalesce(sum(je - lr), 0) FROM xsfx")) + wentBack -
-               sum(QStringLiteral("SELECT coalesce(sum(je), 0) FROM cgzwc WHERE bj = 'yz'")) -
-               sum(QStringLiteral("SELECT coalesce(sum(je2), 0) FROM cgtkc WHERE bj = 'yz' AND "
-                                  "thbz = '退换货'"));
-    };
-    const auto stockRows = [this] {
-        return db().rows(QStringLiteral("SELECT id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je, ghs "
-                                        "FROM kcfx ORDER BY id"));
-    };
     // The money of a new document: due, and nothing, part or all of it paid with it.
     const auto withMoney = [&](DocumentHeader& h, const DocumentKind& kind, Money due) {
         const int how = pick(0, 2);
@@ -1109,7 +1094,7 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
                              {QStringLiteral("dj"), r.at(4)},
                              {QStringLiteral("zk"), r.at(5)},
                              {QStringLiteral("je"),
-                              units(ValueAtPrice(money(r.at(4)), r.at(5).toDouble(), sl))},
+                              units(ValueAtPrice(moneyOf(r.at(4)), r.at(5).toDouble(), sl))},
                              {QStringLiteral("bj"), QStringLiteral("dz")}}));
                 DocumentHeader h;
                 h.values = {{QStringLiteral("dh"), n},
@@ -1139,7 +1124,7 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
             const QString code = x.at(1).toString();
             const double sl = isHandset(code) ? 1 : pick(1, int(x.at(2).toDouble()));
             const QString ck = x.at(5).toString();
-            const Money je = money(x.at(3)).times(sl * x.at(4).toDouble() / 100.0);
+            const Money je = moneyOf(x.at(3)).times(sl * x.at(4).toDouble() / 100.0);
             Values line = with(goodsOf(code), {{QStringLiteral("dh"), n},
                                                {QStringLiteral("sl"), sl},
                                                {QStringLiteral("dj"), x.at(3)},
@@ -1345,7 +1330,7 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
                     d.kind == DocKind::SalesReturn || d.kind == DocKind::PurchaseReturn;
                 const Money total =
                     remove ? Money()
-                           : money(scalar(
+                           : moneyOf(scalar(
                                  QStringLiteral("SELECT coalesce(sum(%1), 0) FROM %2 "
                                                 "WHERE dh = ? AND bj = 'yz'")
                                      .arg(returns ? QStringLiteral("thcj") : QStringLiteral("je"),
