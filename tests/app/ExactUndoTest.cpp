@@ -278,6 +278,66 @@ protected:
                sum("SELECT coalesce(sum(je), 0) FROM cgzwc WHERE bj = 'yz'") -
                sum("SELECT coalesce(sum(je2), 0) FROM cgtkc WHERE bj = 'yz' AND thbz = '退换货'");
     }
+    // A sales return line of sl pieces of a sales history row (dh, ch, sl, dj, zk, ck, ydh,
+    // ydj, yzk, yghs, kdrq), refunded je.
+    static Values returnLineOf(const QString& n, const QVariantList& x, double sl, Money je)
+    {
+        return with(goodsOf(x.at(1).toString()), {{QStringLiteral("dh"), n},
+                                                  {QStringLiteral("sl"), sl},
+                                                  {QStringLiteral("dj"), x.at(3)},
+                                                  {QStringLiteral("zk"), x.at(4)},
+                                                  {QStringLiteral("je"), units(je)},
+                                                  {QStringLiteral("yxsdh"), x.at(0)},
+                                                  {QStringLiteral("yxsrq"), x.at(10)},
+                                                  {QStringLiteral("yxsdj"), x.at(3)},
+                                                  {QStringLiteral("yxszk"), x.at(4)},
+                                                  {QStringLiteral("tcghs"), x.at(9)},
+                                                  {QStringLiteral("tcdh"), x.at(6)},
+                                                  {QStringLiteral("tcdj"), x.at(7)},
+                                                  {QStringLiteral("tczk"), x.at(8)},
+                                                  {QStringLiteral("bj"), QStringLiteral("dz")}});
+    }
+    // The exchange columns of sl2 pieces given out for je2 from a stock row (stockRows()).
+    static Values exchangeGiven(const QVariantList& r, double sl2, Money je2)
+    {
+        return with(goodsOf(r.at(1).toString(), "2"),
+                    {{QStringLiteral("thbz"), QStringLiteral("退换货")},
+                     {QStringLiteral("sl2"), qlonglong(sl2)},
+                     {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
+                     {QStringLiteral("zk2"), 100.0},
+                     {QStringLiteral("je2"), units(je2)},
+                     {QStringLiteral("ykcghs"), r.at(10)},
+                     {QStringLiteral("ykcdh"), r.at(6)},
+                     {QStringLiteral("ykcrq"), r.at(7)},
+                     {QStringLiteral("ykcsh"), r.at(8)},
+                     {QStringLiteral("ykcdj"), r.at(4)},
+                     {QStringLiteral("ykczk"), r.at(5)}});
+    }
+    // A purchase return line of sl pieces of a stock row (stockRows()) at 1 yuan.
+    static Values purchaseReturnLineOf(const QString& n, const QVariantList& r, double sl)
+    {
+        return with(goodsOf(r.at(1).toString()),
+                    {{QStringLiteral("dh"), n},
+                     {QStringLiteral("sl"), sl},
+                     {QStringLiteral("dj"), units(yuan(1))},
+                     {QStringLiteral("zk"), 100.0},
+                     {QStringLiteral("je"), units(yuan(1).times(sl))},
+                     {QStringLiteral("dhy"), r.at(6)},
+                     {QStringLiteral("kdrqy"), r.at(7)},
+                     {QStringLiteral("shy"), r.at(8)},
+                     {QStringLiteral("ydj"), r.at(4)},
+                     {QStringLiteral("yzk"), units(Money::fromDouble(r.at(5).toDouble()))},
+                     {QStringLiteral("bj"), QStringLiteral("dz")}});
+    }
+    // The exchange columns of sl2 pieces of a code received back for je2.
+    static Values exchangeReceived(const QString& code, double sl2, Money je2)
+    {
+        return with(goodsOf(code, "2"), {{QStringLiteral("thbz"), QStringLiteral("退换货")},
+                                         {QStringLiteral("sl2"), qlonglong(sl2)},
+                                         {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
+                                         {QStringLiteral("zk2"), 100.0},
+                                         {QStringLiteral("je2"), units(je2)}});
+    }
     // Every stock row: id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je, ghs.
     std::vector<QVariantList> stockRows()
     {
@@ -721,21 +781,7 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                 const double sl = pick(1, int(x.at(2).toDouble()));
                 const QString ck = x.at(5).toString();
                 const Money je = moneyOf(x.at(3)).times(sl * x.at(4).toDouble() / 100.0);
-                Values line = with(goodsOf(x.at(1).toString()),
-                                   {{QStringLiteral("dh"), n},
-                                    {QStringLiteral("sl"), sl},
-                                    {QStringLiteral("dj"), x.at(3)},
-                                    {QStringLiteral("zk"), x.at(4)},
-                                    {QStringLiteral("je"), units(je)},
-                                    {QStringLiteral("yxsdh"), x.at(0)},
-                                    {QStringLiteral("yxsrq"), x.at(10)},
-                                    {QStringLiteral("yxsdj"), x.at(3)},
-                                    {QStringLiteral("yxszk"), x.at(4)},
-                                    {QStringLiteral("tcghs"), x.at(9)},
-                                    {QStringLiteral("tcdh"), x.at(6)},
-                                    {QStringLiteral("tcdj"), x.at(7)},
-                                    {QStringLiteral("tczk"), x.at(8)},
-                                    {QStringLiteral("bj"), QStringLiteral("dz")}});
+                Values line = returnLineOf(n, x, sl, je);
                 std::vector<QVariantList> here;
                 for (const QVariantList& r : stockRows()) {
                     if (r.at(2).toString() == ck) {
@@ -747,18 +793,7 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                     const QVariantList& r = here.at(std::size_t(pick(0, int(here.size()) - 1)));
                     const double sl2 = pick(1, int(r.at(3).toDouble()));
                     je2 = Money::fromUnits(pick(10000, 400000)).times(sl2);
-                    line = with(with(line, goodsOf(r.at(1).toString(), "2")),
-                                {{QStringLiteral("thbz"), QStringLiteral("退换货")},
-                                 {QStringLiteral("sl2"), qlonglong(sl2)},
-                                 {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
-                                 {QStringLiteral("zk2"), 100.0},
-                                 {QStringLiteral("je2"), units(je2)},
-                                 {QStringLiteral("ykcghs"), Supplier},
-                                 {QStringLiteral("ykcdh"), r.at(6)},
-                                 {QStringLiteral("ykcrq"), r.at(7)},
-                                 {QStringLiteral("ykcsh"), r.at(8)},
-                                 {QStringLiteral("ykcdj"), r.at(4)},
-                                 {QStringLiteral("ykczk"), r.at(5)}});
+                    line = with(line, exchangeGiven(r, sl2, je2));
                 } else {
                     line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
                 }
@@ -775,29 +810,12 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                     continue;
                 }
                 const double sl = pick(1, int(r.at(3).toDouble()) - 1);
-                Values line =
-                    with(goodsOf(r.at(1).toString()),
-                         {{QStringLiteral("dh"), n},
-                          {QStringLiteral("sl"), sl},
-                          {QStringLiteral("dj"), units(yuan(1))},
-                          {QStringLiteral("zk"), 100.0},
-                          {QStringLiteral("je"), units(yuan(1).times(sl))},
-                          {QStringLiteral("thcj"), units(yuan(1).times(sl))},
-                          {QStringLiteral("dhy"), r.at(6)},
-                          {QStringLiteral("kdrqy"), r.at(7)},
-                          {QStringLiteral("shy"), r.at(8)},
-                          {QStringLiteral("ydj"), r.at(4)},
-                          {QStringLiteral("yzk"), units(Money::fromDouble(r.at(5).toDouble()))},
-                          {QStringLiteral("bj"), QStringLiteral("dz")}});
+                Values line = with(purchaseReturnLineOf(n, r, sl),
+                                   {{QStringLiteral("thcj"), units(yuan(1).times(sl))}});
                 if (pick(0, 1) == 1) {
                     const double sl2 = pick(1, 3);
                     const Money je2 = Money::fromUnits(pick(5000, 300000)).times(sl2);
-                    line = with(with(line, goodsOf(codes[pick(0, 2)], "2")),
-                                {{QStringLiteral("thbz"), QStringLiteral("退换货")},
-                                 {QStringLiteral("sl2"), qlonglong(sl2)},
-                                 {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
-                                 {QStringLiteral("zk2"), 100.0},
-                                 {QStringLiteral("je2"), units(je2)}});
+                    line = with(line, exchangeReceived(codes[pick(0, 2)], sl2, je2));
                 } else {
                     line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
                 }
@@ -1125,20 +1143,7 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
             const double sl = isHandset(code) ? 1 : pick(1, int(x.at(2).toDouble()));
             const QString ck = x.at(5).toString();
             const Money je = moneyOf(x.at(3)).times(sl * x.at(4).toDouble() / 100.0);
-            Values line = with(goodsOf(code), {{QStringLiteral("dh"), n},
-                                               {QStringLiteral("sl"), sl},
-                                               {QStringLiteral("dj"), x.at(3)},
-                                               {QStringLiteral("zk"), x.at(4)},
-                                               {QStringLiteral("je"), units(je)},
-                                               {QStringLiteral("yxsdh"), x.at(0)},
-                                               {QStringLiteral("yxsrq"), x.at(10)},
-                                               {QStringLiteral("yxsdj"), x.at(3)},
-                                               {QStringLiteral("yxszk"), x.at(4)},
-                                               {QStringLiteral("tcghs"), x.at(9)},
-                                               {QStringLiteral("tcdh"), x.at(6)},
-                                               {QStringLiteral("tcdj"), x.at(7)},
-                                               {QStringLiteral("tczk"), x.at(8)},
-                                               {QStringLiteral("bj"), QStringLiteral("dz")}});
+            Values line = returnLineOf(n, x, sl, je);
             std::vector<QVariantList> here;
             for (const QVariantList& r : rows) {
                 if (r.at(2).toString() == ck && r.at(1).toString() != code) {
@@ -1158,18 +1163,7 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
                 exchanged = r.at(1).toString();
                 const double sl2 = isHandset(exchanged) ? 1 : pick(1, int(r.at(3).toDouble()) - 1);
                 je2 = Money::fromUnits(pick(10000, 400000)).times(sl2);
-                line = with(with(line, goodsOf(exchanged, "2")),
-                            {{QStringLiteral("thbz"), QStringLiteral("退换货")},
-                             {QStringLiteral("sl2"), qlonglong(sl2)},
-                             {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
-                             {QStringLiteral("zk2"), 100.0},
-                             {QStringLiteral("je2"), units(je2)},
-                             {QStringLiteral("ykcghs"), r.at(10)},
-                             {QStringLiteral("ykcdh"), r.at(6)},
-                             {QStringLiteral("ykcrq"), r.at(7)},
-                             {QStringLiteral("ykcsh"), r.at(8)},
-                             {QStringLiteral("ykcdj"), r.at(4)},
-                             {QStringLiteral("ykczk"), r.at(5)}});
+                line = with(line, exchangeGiven(r, sl2, je2));
             } else {
                 line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
             }
@@ -1207,31 +1201,14 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
             if (openTie && LeaveOutOpenTies) {
                 continue;
             }
-            Values line =
-                with(goodsOf(code),
-                     {{QStringLiteral("dh"), n},
-                      {QStringLiteral("sl"), sl},
-                      {QStringLiteral("dj"), units(yuan(1))},
-                      {QStringLiteral("zk"), 100.0},
-                      {QStringLiteral("je"), units(yuan(1).times(sl))},
-                      {QStringLiteral("dhy"), r.at(6)},
-                      {QStringLiteral("kdrqy"), r.at(7)},
-                      {QStringLiteral("shy"), r.at(8)},
-                      {QStringLiteral("ydj"), r.at(4)},
-                      {QStringLiteral("yzk"), units(Money::fromDouble(r.at(5).toDouble()))},
-                      {QStringLiteral("bj"), QStringLiteral("dz")}});
+            Values line = purchaseReturnLineOf(n, r, sl);
             Money je2;
             QString received;
             if (pick(0, 1) == 1) {
                 received = newCode();
                 const double sl2 = isHandset(received) ? 1 : pick(1, 3);
                 je2 = priceOf(received).times(sl2);
-                line = with(with(line, goodsOf(received, "2")),
-                            {{QStringLiteral("thbz"), QStringLiteral("退换货")},
-                             {QStringLiteral("sl2"), qlonglong(sl2)},
-                             {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
-                             {QStringLiteral("zk2"), 100.0},
-                             {QStringLiteral("je2"), units(je2)}});
+                line = with(line, exchangeReceived(received, sl2, je2));
             } else {
                 line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
             }
