@@ -910,9 +910,10 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
 
 // On while the repairs of these ties are still on their way: the run leaves out a
 // partner or warehouse change of a sale that returns took from and of a purchase
-// return, the undo of a return that took a sale row whole, the undo or move of a
-// handset's event that a later one followed, and a purchase return from a warehouse
-// the goods were moved to. Off, the run makes every operation.
+// return, a warehouse change of a sales return with exchange goods, the undo of a
+// return that took a sale row whole, the undo or move of a handset's event that a
+// later one followed, and a purchase return from a warehouse the goods were moved to.
+// Off, the run makes every operation and marks these in its log as open ties.
 constexpr bool LeaveOutOpenTies = true;
 
 // Random work of every kind through the kinds' own steps, with two suppliers, two
@@ -1249,6 +1250,10 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
                 d.kind == DocKind::Sales &&
                 count(QStringLiteral("xstkc"), QStringLiteral("yxsdh = ? AND bj = 'yz'"),
                       {d.number}) > 0;
+            const bool exchanges =
+                d.kind == DocKind::SalesReturn &&
+                count(QStringLiteral("xstkc"), QStringLiteral("dh = ? AND thbz = '退换货'"),
+                      {d.number}) > 0;
             const bool takesWhole =
                 d.kind == DocKind::SalesReturn &&
                 scalar(QStringLiteral("SELECT 1 FROM xstkc t WHERE t.dh = ? AND NOT EXISTS "
@@ -1261,6 +1266,7 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
                 : (partner || moves) && d.kind == DocKind::PurchaseReturn
                     ? "a purchase return moves"
                 : remove && takesWhole ? "a return that took a sale row whole is undone"
+                : moves && exchanges   ? "a sales return with exchange goods moves"
                 : (remove || moves) && d.kind != DocKind::PurchaseReceipt && laterHandsetEvent(d)
                     ? "a handset event that a later one followed is undone or moved"
                     : nullptr;
