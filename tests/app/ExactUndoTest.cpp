@@ -923,9 +923,13 @@ constexpr bool LeaveOutOpenTies = true;
 // deletes and batch deletes. After every operation the value equation holds to the unit
 // and the books agree with themselves (partner totals, journal rows, serial rows,
 // history rows); a refused operation leaves every table as it was.
-TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
+class RandomBooksTest : public ExactUndoTest, public testing::WithParamInterface<unsigned>
 {
-    const unsigned seed = 4904;
+};
+
+TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
+{
+    const unsigned seed = GetParam();
     const int operations = 180;
     std::mt19937 random(seed);
     const auto pick = [&random](int low, int high) {
@@ -1463,5 +1467,8 @@ TEST_F(ExactUndoTest, RandomWorkOfEveryKindKeepsEveryTie)
     EXPECT_GT(batches, 0) << trail();
     EXPECT_GT(count(QStringLiteral("chgz")), 0) << trail();
 }
+
+// Fixed seeds; with the switch above off, each of them breaks a tie still being repaired.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksTest, testing::Values(1053u, 1141u, 1177u));
 
 } // namespace exact_undo
