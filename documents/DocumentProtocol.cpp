@@ -414,5 +414,11 @@ void ModifySaveDocument(Connection& connection, const DocumentKind& kind, Docume
     CommitLineStatus(connection, kind, number);
 
     steps.applyMoney(connection, kind, now);
+    if (kind.hasJournal()) {
+        const QString party = kind.partnerColumn.toString();
+        if (now.text(party) != stored.text(party)) {
+            DocumentAccountEffect(kind).followPartner(connection, number, now.text(party));
+        }
+    }
     transaction.commit();
 }

@@ -246,6 +246,17 @@ void DocumentAccountEffect::reverseForDelete(Connection& db, const DocumentMoney
     }
 }
 
+void DocumentAccountEffect::followPartner(Connection& db, const QString& number,
+                                          const QString& party) const
+{
+    if (!m_kind.hasJournal()) {
+        return;
+    }
+    db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE dh = ? AND %2 <> ?")
+                   .arg(accountText(m_kind.journalTable), accountText(m_kind.journalPartyColumn)),
+               {party, number, party});
+}
+
 Money LaterSettlements(Money storedSettled, Money storedPaidNow)
 {
     return storedSettled - storedPaidNow;

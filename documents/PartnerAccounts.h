@@ -83,6 +83,10 @@ public:
     void reverseForModify(Connection& db, const DocumentMoney& stored) const;
     // Delete: the stored pair taken off, and every journal row of the number deleted.
     void reverseForDelete(Connection& db, const DocumentMoney& stored) const;
+    // Last step of a modify-save that changed the partner: the settlements made later
+    // moved to the new partner's totals with the document's settled-so-far, so every
+    // journal row of the number names the new partner, as the totals do.
+    void followPartner(Connection& db, const QString& number, const QString& party) const;
 
 private:
     void movePartner(Connection& db, const QString& party, Money due, Money settled) const;

@@ -93,6 +93,32 @@ QString takeBackRefusal(Connection& db, const StockLine& line, const StockKey& k
 
 const QStringView History = u"cgfx";
 
+// The serial row of a handset this receipt brought in: the row it wrote, or, when later
+// events rewrote that row (moved to another warehouse and back, sold and returned), the
+// code's newest row while it still tells the goods in stock. The goods an undo or a move
+// takes are then the ones that row tells of. nullopt when neither.
+std::optional<qlonglong> arrivalSerialRow(Connection& connection, const QString& code,
+                                          const QString& number)
+{
+    if (const std::optional<qlonglong> own = SerialRowOfDocument(connection, code, number)) {
+        return own;
+    }
+    const std::optional<qlonglong> newest = NewestSerialRow(connection, code);
+    if (!newest) {
+        return std::nullopt;
+    }
+    const QString state =
+        connection.scalar(QStringLiteral("SELECT xzzt FROM chgz WHERE id = ?"), {*newest})
+            .toString();
+    for (const QStringView word : {SerialPurchaseIn, SerialPurchaseExchangeIn, SerialSalesBack,
+                                   SerialTransfer, SerialDirectIn}) {
+        if (state.startsWith(word.toString() + u'(')) {
+            return newest;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
@@ -152,7 +178,9 @@ void ReceiptSteps::undoLine(Connection& connection, const DocumentHeader& stored
     const StockLine goods = stockLine(line);
     takeBack(connection, goods, receiptStockHeader(stored));
     if (IsTrackedCategory(goods.lb)) {
-        RemoveSerialArrival(connection, goods.ch, goods.dh);
+        if (const auto serial = arrivalSerialRow(connection, goods.ch, goods.dh)) {
+            connection.execute(QStringLiteral("DELETE FROM chgz WHERE id = ?"), {*serial});
+        }
     }
     DeleteHistoryRowOfLine(connection, History, goods.dh, goods.ch);
 }
@@ -177,10 +205,20 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
     const StockHeader before = receiptStockHeader(stored);
     const StockHeader now = receiptStockHeader(edited);
     bool inStock = true;
-    if (now.ghs != before.ghs || now.ck != before.ck) {
+    const bool moves = now.ghs != before.ghs || now.ck != before.ck;
+    if (moves) {
         // Only this line's own goods move, never a whole merged row.
         takeBack(connection, goods, before);
         postLineToStock(connection, goods, now);
+        // The handset moved with it, whatever events it saw while it stood there.
+        if (IsTrackedCategory(goods.lb)) {
+            if (const auto serial = arrivalSerialRow(connection, goods.ch, goods.dh)) {
+                UpdateSerialRow(connection, *serial,
+                                {.xzzt = SerialState(SerialPurchaseIn, now.ck),
+                                 .jsr = now.jsr,
+                                 .ghs = now.ghs});
+            }
+        }
     } else {
         const StockKey key = KeyOf(goods, now.ghs, now.ck);
         inStock = StockHolds(connection, key, goods.sl);
@@ -192,7 +230,7 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
         }
     }
     // A handset sold or returned since keeps its state.
-    if (inStock && IsTrackedCategory(goods.lb)) {
+    if (!moves && inStock && IsTrackedCategory(goods.lb)) {
         MoveSerialArrival(connection, goods.ch, goods.dh, SerialPurchaseIn, now.ck, now.ghs,
                           now.jsr);
     }

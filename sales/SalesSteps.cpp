@@ -453,11 +453,13 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
                            "yzk = ?, ybz = ? WHERE id = ?"),
             {money(lr), taken.origin.dh, taken.origin.kdrq, taken.origin.jsr,
              money(taken.origin.dj), taken.origin.zk, taken.origin.bz, share->id});
-        // The line keeps the stock-in data of the row its goods now come from.
+        // The line keeps the stock-in data of the row its goods now come from, and its
+        // profit moves with the history row's: what returns took back keeps its value.
         connection.execute(QStringLiteral("UPDATE xszwc SET ydh = ?, ykdrq = ?, ysh = ?, ydj = ?, "
-                                          "yzk = ?, ybz = ? WHERE id = ?"),
+                                          "yzk = ?, ybz = ?, lr = ? WHERE id = ?"),
                            {taken.origin.dh, taken.origin.kdrq, taken.origin.jsr,
-                            money(taken.origin.dj), taken.origin.zk, taken.origin.bz, line.id});
+                            money(taken.origin.dj), taken.origin.zk, taken.origin.bz,
+                            money(line.money(QStringLiteral("lr")) + (lr - share->lr)), line.id});
     } else {
         // A relabel: the handset's state follows only while this sale is its last event.
         if (const auto serial = SerialRowOfDocument(connection, ch, before.dh)) {

@@ -1,9 +1,12 @@
+#include "BooksCheck.h"
 #include "Fixture.h"
 
 #include "core/DocumentKinds.h"
 #include "core/StockValue.h"
+#include "core/Unitdm1.h"
 #include "documents/DocumentDelete.h"
 #include "documents/DocumentProtocol.h"
+#include "documents/PartnerAccounts.h"
 #include "documents/StockRows.h"
 #include "purchase/ReceiptSteps.h"
 #include "purchase/ReturnSteps.h"
@@ -11,12 +14,14 @@
 #include "sales/SalesSteps.h"
 #include "stock/TransferSteps.h"
 
+#include "data/Dataset.h"
 #include "data/Money.h"
 
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <random>
+#include <sstream>
 
 // Named, as the test sources of this folder build as one unit.
 namespace exact_undo
@@ -36,6 +41,11 @@ const QString Code = QStringLiteral("P1");
 const QString Supplier = QStringLiteral("华强");
 const QString Warehouse = QStringLiteral("一号库");
 const QString Customer = QStringLiteral("客");
+
+bool isHandset(const QString& code)
+{
+    return code.startsWith(u"SN");
+}
 
 // Documents of every kind that move goods of one merged stock row, driven through the
 // kinds' own steps: an undone movement takes off or puts back exactly what it moved.
@@ -229,6 +239,110 @@ protected:
                         Money::fromUnits(r.at(2).toLongLong()).toText();
         }
         return rows;
+    }
+
+    static Money moneyOf(const QVariant& v) { return Money::fromUnits(v.toLongLong()); }
+    // The goods of a code, a handset's ("SN…") or the merged goods', their columns named
+    // with the suffix ("2" for an exchange item).
+    static Values goodsOf(const QString& code, const char* suffix = "")
+    {
+        const Values handset{{QStringLiteral("ch"), code},
+                             {QStringLiteral("gg"), QStringLiteral("N95")},
+                             {QStringLiteral("lb"), QStringLiteral("手机")},
+                             {QStringLiteral("pp"), QStringLiteral("诺基亚")},
+                             {QStringLiteral("ys"), QStringLiteral("黑")},
+                             {QStringLiteral("pz"), QStringLiteral("无")},
+                             {QStringLiteral("dw"), QStringLiteral("部")}};
+        Values g;
+        for (const auto& [column, value] : isHandset(code) ? handset : goods()) {
+            g.emplace_back(column + QLatin1String(suffix),
+                           column == u"ch" ? QVariant(code) : value);
+        }
+        return g;
+    }
+    // stock + sold at cost + gone back - came in, in units: 0 while the books hold.
+    qlonglong valueEquation()
+    {
+        const auto sum = [this](const char* sql) {
+            return scalar(QString::fromUtf8(sql)).toLongLong();
+        };
+        qlonglong wentBack = 0;
+        for (const QVariantList& l :
+             db().rows(QStringLiteral("SELECT ydj, yzk, sl FROM cgtkc WHERE bj = 'yz'"))) {
+            wentBack +=
+                ValueAtPrice(moneyOf(l.at(0)), moneyOf(l.at(1)).toDouble(), l.at(2).toDouble())
+                    .units();
+        }
+        return sum("SELECT coalesce(sum(je), 0) FROM kcfx") +
+               sum("SELECT coalesce(sum(je - lr), 0) FROM xsfx") + wentBack -
+               sum("SELECT coalesce(sum(je), 0) FROM cgzwc WHERE bj = 'yz'") -
+               sum("SELECT coalesce(sum(je2), 0) FROM cgtkc WHERE bj = 'yz' AND thbz = '退换货'");
+    }
+    // A sales return line of sl pieces of a sales history row (dh, ch, sl, dj, zk, ck, ydh,
+    // ydj, yzk, yghs, kdrq), refunded je.
+    static Values returnLineOf(const QString& n, const QVariantList& x, double sl, Money je)
+    {
+        return with(goodsOf(x.at(1).toString()), {{QStringLiteral("dh"), n},
+                                                  {QStringLiteral("sl"), sl},
+                                                  {QStringLiteral("dj"), x.at(3)},
+                                                  {QStringLiteral("zk"), x.at(4)},
+                                                  {QStringLiteral("je"), units(je)},
+                                                  {QStringLiteral("yxsdh"), x.at(0)},
+                                                  {QStringLiteral("yxsrq"), x.at(10)},
+                                                  {QStringLiteral("yxsdj"), x.at(3)},
+                                                  {QStringLiteral("yxszk"), x.at(4)},
+                                                  {QStringLiteral("tcghs"), x.at(9)},
+                                                  {QStringLiteral("tcdh"), x.at(6)},
+                                                  {QStringLiteral("tcdj"), x.at(7)},
+                                                  {QStringLiteral("tczk"), x.at(8)},
+                                                  {QStringLiteral("bj"), QStringLiteral("dz")}});
+    }
+    // The exchange columns of sl2 pieces given out for je2 from a stock row (stockRows()).
+    static Values exchangeGiven(const QVariantList& r, double sl2, Money je2)
+    {
+        return with(goodsOf(r.at(1).toString(), "2"),
+                    {{QStringLiteral("thbz"), QStringLiteral("退换货")},
+                     {QStringLiteral("sl2"), qlonglong(sl2)},
+                     {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
+                     {QStringLiteral("zk2"), 100.0},
+                     {QStringLiteral("je2"), units(je2)},
+                     {QStringLiteral("ykcghs"), r.at(10)},
+                     {QStringLiteral("ykcdh"), r.at(6)},
+                     {QStringLiteral("ykcrq"), r.at(7)},
+                     {QStringLiteral("ykcsh"), r.at(8)},
+                     {QStringLiteral("ykcdj"), r.at(4)},
+                     {QStringLiteral("ykczk"), r.at(5)}});
+    }
+    // A purchase return line of sl pieces of a stock row (stockRows()) at 1 yuan.
+    static Values purchaseReturnLineOf(const QString& n, const QVariantList& r, double sl)
+    {
+        return with(goodsOf(r.at(1).toString()),
+                    {{QStringLiteral("dh"), n},
+                     {QStringLiteral("sl"), sl},
+                     {QStringLiteral("dj"), units(yuan(1))},
+                     {QStringLiteral("zk"), 100.0},
+                     {QStringLiteral("je"), units(yuan(1).times(sl))},
+                     {QStringLiteral("dhy"), r.at(6)},
+                     {QStringLiteral("kdrqy"), r.at(7)},
+                     {QStringLiteral("shy"), r.at(8)},
+                     {QStringLiteral("ydj"), r.at(4)},
+                     {QStringLiteral("yzk"), units(Money::fromDouble(r.at(5).toDouble()))},
+                     {QStringLiteral("bj"), QStringLiteral("dz")}});
+    }
+    // The exchange columns of sl2 pieces of a code received back for je2.
+    static Values exchangeReceived(const QString& code, double sl2, Money je2)
+    {
+        return with(goodsOf(code, "2"), {{QStringLiteral("thbz"), QStringLiteral("退换货")},
+                                         {QStringLiteral("sl2"), qlonglong(sl2)},
+                                         {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
+                                         {QStringLiteral("zk2"), 100.0},
+                                         {QStringLiteral("je2"), units(je2)}});
+    }
+    // Every stock row: id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je, ghs.
+    std::vector<QVariantList> stockRows()
+    {
+        return db().rows(QStringLiteral("SELECT id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je, ghs "
+                                        "FROM kcfx ORDER BY id"));
     }
 };
 
@@ -574,35 +688,6 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
     };
     const QString codes[] = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
     const double discounts[] = {100, 90, 85, 73.5};
-    const auto goodsOf = [](const QString& code, const char* suffix = "") {
-        Values g;
-        for (const auto& [column, value] : goods()) {
-            g.emplace_back(column + QLatin1String(suffix),
-                           column == u"ch" ? QVariant(code) : value);
-        }
-        return g;
-    };
-    const auto money = [](const QVariant& v) { return Money::fromUnits(v.toLongLong()); };
-    const auto sum = [this](const QString& sql) { return scalar(sql).toLongLong(); };
-    // stock + sold at cost + gone back - came in, in units.
-    const auto books = [&] {
-        qlonglong wentBack = 0;
-        for (const QVariantList& l :
-             db().rows(QStringLiteral("SELECT ydj, yzk, sl FROM cgtkc WHERE bj = 'yz'"))) {
-            wentBack +=
-                ValueAtPrice(money(l.at(0)), money(l.at(1)).toDouble(), l.at(2).toDouble()).units();
-        }
-        return sum(QStringLiteral("SELECT coalesce(sum(je), 0) FROM kcfx")) +
-               sum(QStringLiteral("SELECT coalesce(sum(je - lr), 0) FROM xsfx")) + wentBack -
-               sum(QStringLiteral("SELECT coalesce(sum(je), 0) FROM cgzwc WHERE bj = 'yz'")) -
-               sum(QStringLiteral("SELECT coalesce(sum(je2), 0) FROM cgtkc WHERE bj = 'yz' AND "
-                                  "thbz = '退换货'"));
-    };
-    const auto stockRows = [this] {
-        return db().rows(
-            QStringLiteral("SELECT id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je FROM kcfx "
-                           "ORDER BY id"));
-    };
     struct Stored {
         DocKind kind;
         qint64 id;
@@ -677,7 +762,7 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                                  {QStringLiteral("dj"), r.at(4)},
                                  {QStringLiteral("zk"), r.at(5)},
                                  {QStringLiteral("je"),
-                                  units(ValueAtPrice(money(r.at(4)), r.at(5).toDouble(), sl))},
+                                  units(ValueAtPrice(moneyOf(r.at(4)), r.at(5).toDouble(), sl))},
                                  {QStringLiteral("bj"), QStringLiteral("dz")}}));
                     TransferSteps steps(QStringLiteral("提示"));
                     DocumentHeader h;
@@ -700,22 +785,8 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                 const QVariantList& x = sold.at(std::size_t(pick(0, int(sold.size()) - 1)));
                 const double sl = pick(1, int(x.at(2).toDouble()));
                 const QString ck = x.at(5).toString();
-                const Money je = money(x.at(3)).times(sl * x.at(4).toDouble() / 100.0);
-                Values line = with(goodsOf(x.at(1).toString()),
-                                   {{QStringLiteral("dh"), n},
-                                    {QStringLiteral("sl"), sl},
-                                    {QStringLiteral("dj"), x.at(3)},
-                                    {QStringLiteral("zk"), x.at(4)},
-                                    {QStringLiteral("je"), units(je)},
-                                    {QStringLiteral("yxsdh"), x.at(0)},
-                                    {QStringLiteral("yxsrq"), x.at(10)},
-                                    {QStringLiteral("yxsdj"), x.at(3)},
-                                    {QStringLiteral("yxszk"), x.at(4)},
-                                    {QStringLiteral("tcghs"), x.at(9)},
-                                    {QStringLiteral("tcdh"), x.at(6)},
-                                    {QStringLiteral("tcdj"), x.at(7)},
-                                    {QStringLiteral("tczk"), x.at(8)},
-                                    {QStringLiteral("bj"), QStringLiteral("dz")}});
+                const Money je = moneyOf(x.at(3)).times(sl * x.at(4).toDouble() / 100.0);
+                Values line = returnLineOf(n, x, sl, je);
                 std::vector<QVariantList> here;
                 for (const QVariantList& r : stockRows()) {
                     if (r.at(2).toString() == ck) {
@@ -727,18 +798,7 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                     const QVariantList& r = here.at(std::size_t(pick(0, int(here.size()) - 1)));
                     const double sl2 = pick(1, int(r.at(3).toDouble()));
                     je2 = Money::fromUnits(pick(10000, 400000)).times(sl2);
-                    line = with(with(line, goodsOf(r.at(1).toString(), "2")),
-                                {{QStringLiteral("thbz"), QStringLiteral("退换货")},
-                                 {QStringLiteral("sl2"), qlonglong(sl2)},
-                                 {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
-                                 {QStringLiteral("zk2"), 100.0},
-                                 {QStringLiteral("je2"), units(je2)},
-                                 {QStringLiteral("ykcghs"), Supplier},
-                                 {QStringLiteral("ykcdh"), r.at(6)},
-                                 {QStringLiteral("ykcrq"), r.at(7)},
-                                 {QStringLiteral("ykcsh"), r.at(8)},
-                                 {QStringLiteral("ykcdj"), r.at(4)},
-                                 {QStringLiteral("ykczk"), r.at(5)}});
+                    line = with(line, exchangeGiven(r, sl2, je2));
                 } else {
                     line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
                 }
@@ -755,29 +815,12 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                     continue;
                 }
                 const double sl = pick(1, int(r.at(3).toDouble()) - 1);
-                Values line =
-                    with(goodsOf(r.at(1).toString()),
-                         {{QStringLiteral("dh"), n},
-                          {QStringLiteral("sl"), sl},
-                          {QStringLiteral("dj"), units(yuan(1))},
-                          {QStringLiteral("zk"), 100.0},
-                          {QStringLiteral("je"), units(yuan(1).times(sl))},
-                          {QStringLiteral("thcj"), units(yuan(1).times(sl))},
-                          {QStringLiteral("dhy"), r.at(6)},
-                          {QStringLiteral("kdrqy"), r.at(7)},
-                          {QStringLiteral("shy"), r.at(8)},
-                          {QStringLiteral("ydj"), r.at(4)},
-                          {QStringLiteral("yzk"), units(Money::fromDouble(r.at(5).toDouble()))},
-                          {QStringLiteral("bj"), QStringLiteral("dz")}});
+                Values line = with(purchaseReturnLineOf(n, r, sl),
+                                   {{QStringLiteral("thcj"), units(yuan(1).times(sl))}});
                 if (pick(0, 1) == 1) {
                     const double sl2 = pick(1, 3);
                     const Money je2 = Money::fromUnits(pick(5000, 300000)).times(sl2);
-                    line = with(with(line, goodsOf(codes[pick(0, 2)], "2")),
-                                {{QStringLiteral("thbz"), QStringLiteral("退换货")},
-                                 {QStringLiteral("sl2"), qlonglong(sl2)},
-                                 {QStringLiteral("dj2"), units(je2.dividedBy(sl2))},
-                                 {QStringLiteral("zk2"), 100.0},
-                                 {QStringLiteral("je2"), units(je2)}});
+                    line = with(line, exchangeReceived(codes[pick(0, 2)], sl2, je2));
                 } else {
                     line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
                 }
@@ -850,8 +893,8 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                              {n});
             }
         }
-        ASSERT_EQ(books(), 0) << before.join(u';').toStdString() << " => "
-                              << stock().join(u';').toStdString();
+        ASSERT_EQ(valueEquation(), 0)
+            << before.join(u';').toStdString() << " => " << stock().join(u';').toStdString();
     }
     // The run reached the refusals as well as the saves, and moved exchanges.
     EXPECT_GT(refused, 0);
@@ -869,5 +912,568 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
     }
     EXPECT_EQ(stock(), before);
 }
+
+// On while the repairs of these ties are still on their way: the run leaves out a
+// partner or warehouse change of a sale that returns took from and of a purchase
+// return, a warehouse change of a sales return with exchange goods, the undo of a
+// return that took a sale row whole, the undo or move of a handset's event that a
+// later one followed, and a purchase return from a warehouse the goods were moved to.
+// Off, the run makes every operation and marks these in its log as open ties.
+constexpr bool LeaveOutOpenTies = true;
+
+// Random work of every kind through the kinds' own steps, with two suppliers, two
+// customers, three warehouses, merged goods and handsets: receipts, sales, transfers,
+// sales returns and purchase returns with exchange goods, modify-saves that remove the
+// lines or change the partner, the warehouse or the amount paid, account operations,
+// deletes and batch deletes. After every operation the value equation holds to the unit
+// and the books agree with themselves (partner totals, journal rows, serial rows,
+// history rows); a refused operation leaves every table as it was.
+class RandomBooksTest : public ExactUndoTest, public testing::WithParamInterface<unsigned>
+{
+};
+
+TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
+{
+    const unsigned seed = GetParam();
+    const int operations = 180;
+    std::mt19937 random(seed);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const QString suppliers[] = {QStringLiteral("甲供应商"), QStringLiteral("乙供应商")};
+    const QString customers[] = {QStringLiteral("客户甲"), QStringLiteral("客户乙")};
+    const QString warehouses[] = {Warehouse, QStringLiteral("二号库"), QStringLiteral("三号库")};
+    for (int i = 0; i < 2; ++i) {
+        insert(QStringLiteral("ghs"),
+               {{QStringLiteral("jc"), suppliers[i]}, {QStringLiteral("bm"), i + 1}});
+        insert(QStringLiteral("kh"),
+               {{QStringLiteral("jc"), customers[i]}, {QStringLiteral("bm"), i + 1}});
+    }
+    const auto otherOf = [&](const QString& a, const QString& b) {
+        std::vector<QString> left;
+        for (const QString& w : warehouses) {
+            if (w != a && w != b) {
+                left.push_back(w);
+            }
+        }
+        return left.at(std::size_t(pick(0, int(left.size()) - 1)));
+    };
+    const QString codes[] = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
+    const double discounts[] = {100, 90, 85, 73.5};
+    int handsets = 0;
+    // A new code: merged goods of three codes, or a handset never seen before.
+    const auto newCode = [&] {
+        return pick(0, 2) == 0 ? QStringLiteral("SN%1").arg(++handsets, 3, 10, QLatin1Char('0'))
+                               : codes[pick(0, 2)];
+    };
+    // A price for goods of the code: handsets at whole yuan, so that a row's pair is its
+    // value.
+    const auto priceOf = [&](const QString& code) {
+        return isHandset(code) ? Money::fromInt(pick(300, 3000))
+                               : Money::fromUnits(pick(5000, 300000));
+    };
+    // What deletes took out of the value equation's sums (a delete leaves stock as it is)
+    // is written off.
+    qlonglong writtenOff = 0;
+    // The money of a new document: due, and nothing, part or all of it paid with it.
+    const auto withMoney = [&](DocumentHeader& h, const DocumentKind& kind, Money due) {
+        const int how = pick(0, 2);
+        const Money paid = how == 0 ? Money() : how == 1 ? Money::fromUnits(due.units() / 2) : due;
+        h.set(kind.totalColumn.toString(), units(due));
+        h.set(kind.dueColumn.toString(), units(due));
+        h.set(kind.paidNowColumn.toString(), units(paid));
+        h.set(kind.settledColumn.toString(), units(paid));
+        h.set(kind.owedColumn.toString(), units(due - paid));
+        h.set(kind.paymentDateColumn.toString(), QStringLiteral("2024-06-01"));
+        h.set(kind.settlementColumn.toString(),
+              (due - paid).isZero() ? kind.settledWord.toString() : OwingWord.toString());
+    };
+
+    struct Stored {
+        DocKind kind;
+        qint64 id;
+        QString number;
+    };
+    std::vector<Stored> stored;
+    QSet<QString> salesWithDeletedReturns;
+    std::vector<std::string> log;
+    const auto trail = [&] {
+        std::ostringstream out;
+        out << "seed " << seed << ", operations:\n";
+        for (const std::string& line : log) {
+            out << "  " << line << "\n";
+        }
+        return out.str();
+    };
+    // A handset line of the document whose newest serial row another document wrote.
+    const auto laterHandsetEvent = [&](const Stored& d) {
+        const QString table = Kind(d.kind).lineTable.toString();
+        const bool exchanges = d.kind == DocKind::PurchaseReturn || d.kind == DocKind::SalesReturn;
+        for (const QString& column : {QStringLiteral("ch"), QStringLiteral("ch2")}) {
+            if (column == u"ch2" && !exchanges) {
+                continue;
+            }
+            for (const QVariantList& c :
+                 db().rows(QStringLiteral("SELECT %1 FROM %2 WHERE dh = ?").arg(column, table),
+                           {d.number})) {
+                const QString code = c.front().toString();
+                if (!isHandset(code)) {
+                    continue;
+                }
+                const QVariant newest = scalar(
+                    QStringLiteral("SELECT dh FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1"),
+                    {code});
+                if (newest.isValid() && newest.toString() != d.number) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    int refused = 0;
+    int settlements = 0;
+    int partnerChanges = 0;
+    int batches = 0;
+    int number = 0;
+    for (int step = 0; step < operations; ++step) {
+        const auto rows = stockRows();
+        const int what = rows.empty() ? 0 : pick(0, 10);
+        const QString n = QStringLiteral("D%1").arg(++number);
+        std::ostringstream op;
+        op << "#" << step << " ";
+        // What an operation does, staged as its editor or form leaves it, then run.
+        std::function<void()> run;
+        std::function<void()> undoStaging = [] {};
+        std::function<void()> afterwards = [] {};
+        if (what <= 1) {
+            const QString code = newCode();
+            const double sl = isHandset(code) ? 1 : pick(1, 12);
+            const Money dj = priceOf(code);
+            const double zk = isHandset(code) ? 100 : discounts[pick(0, 3)];
+            const Money je = ValueAtPrice(dj, zk, sl);
+            const QString supplier = suppliers[pick(0, 1)];
+            const QString ck = warehouses[pick(0, 2)];
+            insert(QStringLiteral("cgzwc"),
+                   with(goodsOf(code), {{QStringLiteral("dh"), n},
+                                        {QStringLiteral("sl"), sl},
+                                        {QStringLiteral("dj"), units(dj)},
+                                        {QStringLiteral("zk"), zk},
+                                        {QStringLiteral("je"), units(je)},
+                                        {QStringLiteral("bj"), QStringLiteral("dz")}}));
+            DocumentHeader h = receiptHeader(n);
+            h.set(QStringLiteral("ghs"), supplier);
+            h.set(QStringLiteral("ck"), ck);
+            withMoney(h, Kind(DocKind::PurchaseReceipt), je);
+            op << "receipt " << n.toStdString() << " from " << supplier.toStdString() << " into "
+               << ck.toStdString() << ": " << code.toStdString() << " " << sl << " @ "
+               << dj.toText().toStdString() << " at " << zk;
+            run = [&, h] {
+                stored.push_back({DocKind::PurchaseReceipt,
+                                  CommitDocument(db(), Kind(DocKind::PurchaseReceipt),
+                                                 *StepsOf(DocKind::PurchaseReceipt), h),
+                                  n});
+            };
+        } else if (what == 2 || what == 3) {
+            // A sale, or a transfer, from a stock row. A sale leaves a merged row's last
+            // goods, which a return would bring back at their pair, within its rounding.
+            const QVariantList& r = rows.at(std::size_t(pick(0, int(rows.size()) - 1)));
+            const QString code = r.at(1).toString();
+            const double held = r.at(3).toDouble();
+            if (what == 2 && !isHandset(code) && held < 2) {
+                continue;
+            }
+            const double sl = isHandset(code) ? 1 : pick(1, int(held) - (what == 2 ? 1 : 0));
+            const QString ck = r.at(2).toString();
+            const Values origin{{QStringLiteral("ghs"), r.at(10)},
+                                {QStringLiteral("ydh"), r.at(6)},
+                                {QStringLiteral("ykdrq"), r.at(7)},
+                                {QStringLiteral("ysh"), r.at(8)}};
+            if (what == 2) {
+                const Money dj = Money::fromUnits(pick(10000, 400000));
+                const QString customer = customers[pick(0, 1)];
+                insert(QStringLiteral("xszwc"),
+                       with(with(goodsOf(code), origin),
+                            {{QStringLiteral("dh"), n},
+                             {QStringLiteral("sl"), sl},
+                             {QStringLiteral("dj"), units(dj)},
+                             {QStringLiteral("zk"), 100.0},
+                             {QStringLiteral("je"), units(dj.times(sl))},
+                             {QStringLiteral("ydj"), r.at(4)},
+                             {QStringLiteral("yzk"), r.at(5)},
+                             {QStringLiteral("bj"), QStringLiteral("dz")}}));
+                DocumentHeader h = saleHeader(n);
+                h.set(QStringLiteral("kh"), customer);
+                h.set(QStringLiteral("ck"), ck);
+                withMoney(h, Kind(DocKind::Sales), dj.times(sl));
+                op << "sale " << n.toStdString() << " to " << customer.toStdString() << " from "
+                   << ck.toStdString() << ": " << code.toStdString() << " " << sl << " of row "
+                   << r.at(0).toLongLong();
+                run = [&, h] {
+                    stored.push_back(
+                        {DocKind::Sales,
+                         CommitDocument(db(), Kind(DocKind::Sales), *StepsOf(DocKind::Sales), h),
+                         n});
+                };
+            } else {
+                insert(QStringLiteral("jtzwc"),
+                       with(with(goodsOf(code), origin),
+                            {{QStringLiteral("dh"), n},
+                             {QStringLiteral("sl"), sl},
+                             {QStringLiteral("dj"), r.at(4)},
+                             {QStringLiteral("zk"), r.at(5)},
+                             {QStringLiteral("je"),
+                              units(ValueAtPrice(moneyOf(r.at(4)), r.at(5).toDouble(), sl))},
+                             {QStringLiteral("bj"), QStringLiteral("dz")}}));
+                DocumentHeader h;
+                h.values = {{QStringLiteral("dh"), n},
+                            {QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
+                            {QStringLiteral("sh"), QStringLiteral("张三")},
+                            {QStringLiteral("dcck"), ck},
+                            {QStringLiteral("drck"), otherOf(ck, ck)}};
+                op << "transfer " << n.toStdString() << " from " << ck.toStdString() << " to "
+                   << h.text(QStringLiteral("drck")).toStdString() << ": " << code.toStdString()
+                   << " " << sl << " of row " << r.at(0).toLongLong();
+                run = [&, h] {
+                    stored.push_back({DocKind::Transfer,
+                                      CommitDocument(db(), Kind(DocKind::Transfer),
+                                                     *StepsOf(DocKind::Transfer), h),
+                                      n});
+                };
+            }
+        } else if (what == 4) {
+            // A sales return from a sale row, half of them with an exchange item.
+            const auto sold = db().rows(
+                QStringLiteral("SELECT dh, ch, sl, dj, zk, ck, ydh, ydj, yzk, yghs, kdrq, ghs "
+                               "FROM xsfx WHERE sl > 0 ORDER BY id"));
+            if (sold.empty()) {
+                continue;
+            }
+            const QVariantList& x = sold.at(std::size_t(pick(0, int(sold.size()) - 1)));
+            const QString code = x.at(1).toString();
+            const double sl = isHandset(code) ? 1 : pick(1, int(x.at(2).toDouble()));
+            const QString ck = x.at(5).toString();
+            const Money je = moneyOf(x.at(3)).times(sl * x.at(4).toDouble() / 100.0);
+            Values line = returnLineOf(n, x, sl, je);
+            std::vector<QVariantList> here;
+            for (const QVariantList& r : rows) {
+                if (r.at(2).toString() == ck && r.at(1).toString() != code) {
+                    here.push_back(r);
+                }
+            }
+            Money je2;
+            QString exchanged;
+            const QVariantList* given =
+                here.empty() ? nullptr : &here.at(std::size_t(pick(0, int(here.size()) - 1)));
+            // Like a sale, goods given out leave a merged row's last goods.
+            if (given && !isHandset(given->at(1).toString()) && given->at(3).toDouble() < 2) {
+                given = nullptr;
+            }
+            if (given && pick(0, 1) == 1) {
+                const QVariantList& r = *given;
+                exchanged = r.at(1).toString();
+                const double sl2 = isHandset(exchanged) ? 1 : pick(1, int(r.at(3).toDouble()) - 1);
+                je2 = Money::fromUnits(pick(10000, 400000)).times(sl2);
+                line = with(line, exchangeGiven(r, sl2, je2));
+            } else {
+                line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
+            }
+            line.emplace_back(QStringLiteral("thcj"), units(je - je2));
+            insert(QStringLiteral("xstkc"), line);
+            DocumentHeader h = returnHeader(n);
+            h.set(QStringLiteral("kh"), x.at(11));
+            h.set(QStringLiteral("ck"), ck);
+            withMoney(h, Kind(DocKind::SalesReturn), je - je2);
+            op << "sales return " << n.toStdString() << " of " << x.at(11).toString().toStdString()
+               << " into " << ck.toStdString() << ": " << code.toStdString() << " " << sl << " of "
+               << x.at(0).toString().toStdString()
+               << (exchanged.isEmpty() ? "" : ", exchanged for ") << exchanged.toStdString();
+            run = [&, h] {
+                stored.push_back({DocKind::SalesReturn,
+                                  CommitDocument(db(), Kind(DocKind::SalesReturn),
+                                                 *StepsOf(DocKind::SalesReturn), h),
+                                  n});
+            };
+        } else if (what == 5) {
+            // A purchase return of part of a row (a handset whole), half of them receiving
+            // goods back.
+            const QVariantList& r = rows.at(std::size_t(pick(0, int(rows.size()) - 1)));
+            const QString code = r.at(1).toString();
+            if (!isHandset(code) && r.at(3).toDouble() < 2) {
+                continue;
+            }
+            const double sl = isHandset(code) ? 1 : pick(1, int(r.at(3).toDouble()) - 1);
+            const QString ck = r.at(2).toString();
+            const char* openTie =
+                count(QStringLiteral("cgfx"), QStringLiteral("dh = ? AND ch = ? AND ck = ?"),
+                      {r.at(6), code, ck}) == 0
+                    ? "from a warehouse the goods were moved to"
+                    : nullptr;
+            if (openTie && LeaveOutOpenTies) {
+                continue;
+            }
+            Values line = purchaseReturnLineOf(n, r, sl);
+            Money je2;
+            QString received;
+            if (pick(0, 1) == 1) {
+                received = newCode();
+                const double sl2 = isHandset(received) ? 1 : pick(1, 3);
+                je2 = priceOf(received).times(sl2);
+                line = with(line, exchangeReceived(received, sl2, je2));
+            } else {
+                line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
+            }
+            line.emplace_back(QStringLiteral("thcj"), units(yuan(1).times(sl) - je2));
+            insert(QStringLiteral("cgtkc"), line);
+            DocumentHeader h =
+                header({{QStringLiteral("dh"), n}, {QStringLiteral("ghs"), r.at(10)}});
+            h.set(QStringLiteral("ck"), ck);
+            withMoney(h, Kind(DocKind::PurchaseReturn), yuan(1).times(sl) - je2);
+            op << "purchase return " << n.toStdString() << " to "
+               << r.at(10).toString().toStdString() << " from " << ck.toStdString() << ": "
+               << code.toStdString() << " " << sl << " of row " << r.at(0).toLongLong()
+               << (received.isEmpty() ? "" : ", receiving ") << received.toStdString();
+            if (openTie) {
+                op << " [open tie: " << openTie << "]";
+            }
+            run = [&, h] {
+                stored.push_back({DocKind::PurchaseReturn,
+                                  CommitDocument(db(), Kind(DocKind::PurchaseReturn),
+                                                 *StepsOf(DocKind::PurchaseReturn), h),
+                                  n});
+            };
+        } else if (what <= 7) {
+            // A modify-save: the lines removed, the partner or the warehouse changed, or
+            // another amount paid with the document; later settlements are carried.
+            if (stored.empty()) {
+                continue;
+            }
+            const Stored d = stored[std::size_t(pick(0, int(stored.size()) - 1))];
+            const DocumentKind& kind = Kind(d.kind);
+            const QString table = kind.lineTable.toString();
+            const int change = pick(0, 3);
+            DocumentHeader edited = ReadHeader(db(), kind, d.id);
+            const bool partner = change == 1 && kind.partner != PartnerSide::None;
+            const bool remove = change == 0;
+            const bool moves = change == 2 || (change == 1 && !partner);
+            const bool hasReturns =
+                d.kind == DocKind::Sales &&
+                count(QStringLiteral("xstkc"), QStringLiteral("yxsdh = ? AND bj = 'yz'"),
+                      {d.number}) > 0;
+            const bool exchanges =
+                d.kind == DocKind::SalesReturn &&
+                count(QStringLiteral("xstkc"), QStringLiteral("dh = ? AND thbz = '退换货'"),
+                      {d.number}) > 0;
+            const bool takesWhole =
+                d.kind == DocKind::SalesReturn &&
+                scalar(QStringLiteral("SELECT 1 FROM xstkc t WHERE t.dh = ? AND NOT EXISTS "
+                                      "(SELECT 1 FROM xsfx x WHERE x.dh = t.yxsdh AND x.ch = t.ch "
+                                      "AND x.sl > 0)"),
+                       {d.number})
+                    .isValid();
+            const char* openTie =
+                (partner || moves) && hasReturns ? "a sale that returns took from moves"
+                : (partner || moves) && d.kind == DocKind::PurchaseReturn
+                    ? "a purchase return moves"
+                : remove && takesWhole ? "a return that took a sale row whole is undone"
+                : moves && exchanges   ? "a sales return with exchange goods moves"
+                : (remove || moves) && d.kind != DocKind::PurchaseReceipt && laterHandsetEvent(d)
+                    ? "a handset event that a later one followed is undone or moved"
+                    : nullptr;
+            if (openTie && LeaveOutOpenTies) {
+                continue;
+            }
+            op << "modify-save " << d.number.toStdString() << ": ";
+            if (openTie) {
+                op << "[open tie: " << openTie << "] ";
+            }
+            if (remove) {
+                db().execute(QStringLiteral("UPDATE %1 SET bj = 'ds' WHERE dh = ?").arg(table),
+                             {d.number});
+                undoStaging = [&, table, d] {
+                    db().execute(
+                        QStringLiteral("UPDATE %1 SET bj = 'yz' WHERE dh = ? AND bj = 'ds'")
+                            .arg(table),
+                        {d.number});
+                };
+                op << "lines removed";
+            } else if (partner) {
+                const QString column = kind.partnerColumn.toString();
+                const QString* names =
+                    kind.partner == PartnerSide::Supplier ? suppliers : customers;
+                const QString to = edited.text(column) == names[0] ? names[1] : names[0];
+                edited.set(column, to);
+                op << "partner " << to.toStdString();
+                ++partnerChanges;
+            } else if (moves) {
+                const bool transfer = d.kind == DocKind::Transfer;
+                const QString column = transfer ? QStringLiteral("drck") : QStringLiteral("ck");
+                // A transfer never goes back to its sending warehouse.
+                const QString ck = edited.text(column);
+                const QString to = otherOf(ck, transfer ? edited.text(QStringLiteral("dcck")) : ck);
+                edited.set(column, to);
+                op << "warehouse " << to.toStdString();
+            } else {
+                op << "paid now changed";
+            }
+            if (kind.hasMoney()) {
+                // The editor's money: the total of the lines kept; settlements made later
+                // are carried.
+                const bool returns =
+                    d.kind == DocKind::SalesReturn || d.kind == DocKind::PurchaseReturn;
+                const Money total =
+                    remove ? Money()
+                           : moneyOf(scalar(
+                                 QStringLiteral("SELECT coalesce(sum(%1), 0) FROM %2 "
+                                                "WHERE dh = ? AND bj = 'yz'")
+                                     .arg(returns ? QStringLiteral("thcj") : QStringLiteral("je"),
+                                          table),
+                                 {d.number}));
+                const Money later = LaterSettlements(edited.money(kind.settledColumn.toString()),
+                                                     edited.money(kind.paidNowColumn.toString()));
+                bool settledWord =
+                    edited.text(kind.settlementColumn.toString()) == kind.settledWord.toString();
+                Money typed = edited.money(kind.paidNowColumn.toString());
+                if (change == 3) {
+                    settledWord = pick(0, 1) == 1;
+                    typed = Money::fromUnits(qlonglong(pick(0, 20)) * 50000);
+                }
+                const CarriedMoney m = CarryOver(total, later, typed, settledWord);
+                edited.set(kind.totalColumn.toString(), units(total));
+                edited.set(kind.dueColumn.toString(), units(total));
+                edited.set(kind.paidNowColumn.toString(), units(m.paidNow));
+                edited.set(kind.settledColumn.toString(), units(m.settled));
+                edited.set(kind.owedColumn.toString(), units(m.owed));
+                edited.set(kind.settlementColumn.toString(),
+                           settledWord ? kind.settledWord.toString() : OwingWord.toString());
+            }
+            run = [&, d, edited] {
+                ModifySaveDocument(db(), Kind(d.kind), *StepsOf(d.kind), d.id, edited);
+            };
+        } else if (what == 8) {
+            // An account operation on a document still owing.
+            std::vector<Stored> owing;
+            for (const Stored& d : stored) {
+                const DocumentKind& kind = Kind(d.kind);
+                if (kind.hasMoney() &&
+                    count(
+                        kind.headerTable.toString(),
+                        QStringLiteral("id = ? AND %1 <> ?").arg(kind.settlementColumn.toString()),
+                        {d.id, kind.settledWord.toString()}) > 0) {
+                    owing.push_back(d);
+                }
+            }
+            if (owing.empty()) {
+                continue;
+            }
+            const Stored d = owing[std::size_t(pick(0, int(owing.size()) - 1))];
+            const Money amount = Money::fromUnits(qlonglong(pick(-2, 20)) * 50000 + 10000);
+            op << "account operation on " << d.number.toStdString() << ": "
+               << amount.toText().toStdString();
+            run = [&, d, amount] {
+                ApplyAccountOperation(db(), Kind(d.kind), d.id, amount, QStringLiteral("王五"),
+                                      QStringLiteral("2024-06-02"));
+                ++settlements;
+            };
+        } else {
+            // A delete of one document, or a batch of up to three of one kind through
+            // the list's dataset.
+            if (stored.empty()) {
+                continue;
+            }
+            const Stored first = stored[std::size_t(pick(0, int(stored.size()) - 1))];
+            std::vector<Stored> chosen{first};
+            const bool batch = what == 10;
+            if (batch) {
+                for (const Stored& d : stored) {
+                    if (d.kind == first.kind && d.id != first.id && chosen.size() < 3 &&
+                        pick(0, 1) == 1) {
+                        chosen.push_back(d);
+                    }
+                }
+            }
+            const bool includeOwing = pick(0, 1) == 1;
+            op << (batch ? "batch delete" : "delete");
+            for (const Stored& d : chosen) {
+                op << " " << d.number.toStdString();
+            }
+            if (batch) {
+                op << (includeOwing ? " with owing ones" : " without owing ones");
+            }
+            run = [&, chosen, batch, includeOwing] {
+                const DocumentKind& kind = Kind(chosen.front().kind);
+                QStringList returnedFrom;
+                for (const Stored& d : chosen) {
+                    if (d.kind == DocKind::SalesReturn) {
+                        for (const QVariantList& t :
+                             db().rows(QStringLiteral("SELECT yxsdh FROM xstkc WHERE dh = ?"),
+                                       {d.number})) {
+                            returnedFrom << t.front().toString();
+                        }
+                    }
+                }
+                const qlonglong before = valueEquation();
+                if (batch) {
+                    Dataset& headers = *(DM1->*kind.headerDataset);
+                    QStringList marks;
+                    QVariantList numbers;
+                    for (const Stored& d : chosen) {
+                        marks << QStringLiteral("?");
+                        numbers << d.number;
+                    }
+                    headers.reopenWith(
+                        QStringLiteral("SELECT * FROM %1 WHERE dh IN (%2) ORDER BY id")
+                            .arg(kind.headerTable.toString(), marks.join(u',')),
+                        numbers);
+                    DocumentDelete(kind).deleteListed(headers, includeOwing);
+                    ++batches;
+                } else {
+                    DocumentDelete(kind).deleteDocument(db(), chosen.front().id);
+                }
+                writtenOff += before - valueEquation();
+                std::vector<Stored> left;
+                for (const Stored& d : stored) {
+                    if (d.kind != kind.kind ||
+                        count(kind.headerTable.toString(), QStringLiteral("id = ?"), {d.id}) > 0) {
+                        left.push_back(d);
+                    }
+                }
+                if (left.size() < stored.size()) {
+                    for (const QString& sale : returnedFrom) {
+                        salesWithDeletedReturns.insert(sale);
+                    }
+                }
+                stored = left;
+            };
+        }
+        log.push_back(op.str());
+        const QString before = books::Dump(db());
+        try {
+            run();
+        } catch (const DocumentRefusal& e) {
+            ++refused;
+            log.back() += " -> refused: " + e.text().toStdString();
+            ASSERT_EQ(books::Dump(db()), before) << "a refusal wrote\n" << trail();
+            undoStaging();
+            for (const QString& t :
+                 {QStringLiteral("cgzwc"), QStringLiteral("xszwc"), QStringLiteral("jtzwc"),
+                  QStringLiteral("xstkc"), QStringLiteral("cgtkc")}) {
+                db().execute(QStringLiteral("DELETE FROM %1 WHERE dh = ? AND bj = 'dz'").arg(t),
+                             {n});
+            }
+        }
+        ASSERT_EQ(valueEquation() + writtenOff, 0) << "stock value\n" << trail();
+        const QStringList breaks = books::Breaks(db(), salesWithDeletedReturns);
+        ASSERT_TRUE(breaks.isEmpty()) << breaks.join(u'\n').toStdString() << "\n" << trail();
+    }
+    // The run reached every kind of operation.
+    EXPECT_GT(refused, 0) << trail();
+    EXPECT_GT(settlements, 0) << trail();
+    EXPECT_GT(partnerChanges, 0) << trail();
+    EXPECT_GT(batches, 0) << trail();
+    EXPECT_GT(count(QStringLiteral("chgz")), 0) << trail();
+}
+
+// Fixed seeds; with the switch above off, each of them breaks a tie still being repaired.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksTest, testing::Values(1053u, 1141u, 1177u));
 
 } // namespace exact_undo

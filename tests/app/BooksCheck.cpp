@@ -1,0 +1,371 @@
+#include "BooksCheck.h"
+
+#include "documents/PartnerAccounts.h"
+#include "documents/StockRows.h"
+#include "purchase/ReceiptSteps.h"
+#include "purchase/ReturnSteps.h"
+#include "sales/SalesReturnSteps.h"
+#include "sales/SalesSteps.h"
+#include "stock/AdjustmentSteps.h"
+#include "stock/TransferSteps.h"
+
+#include "data/Connection.h"
+#include "data/Money.h"
+
+#include <QtCore/QSet>
+
+std::unique_ptr<DocumentSteps> StepsOf(DocKind kind)
+{
+    switch (kind) {
+    case DocKind::PurchaseReceipt:
+        return std::make_unique<ReceiptSteps>();
+    case DocKind::PurchaseReturn:
+        return std::make_unique<ReturnSteps>();
+    case DocKind::Sales:
+        return std::make_unique<SalesSteps>();
+    case DocKind::SalesReturn:
+        return std::make_unique<SalesReturnSteps>();
+    case DocKind::Transfer:
+        return std::make_unique<TransferSteps>(QStringLiteral("提示"));
+    case DocKind::PriceAdjustment:
+        return std::make_unique<AdjustmentSteps>(QStringLiteral("提示"));
+    case DocKind::Payroll:
+        break;
+    }
+    return nullptr;
+}
+
+namespace books
+{
+
+namespace
+{
+
+QString text(QStringView view)
+{
+    return view.toString();
+}
+
+QString moneyText(const QVariant& v)
+{
+    return Money::fromUnits(v.toLongLong()).toText();
+}
+
+QString rowText(const QVariantList& row)
+{
+    QStringList parts;
+    for (const QVariant& v : row) {
+        parts << v.toString();
+    }
+    return parts.join(u' ');
+}
+
+// Every break a query finds, each row named by its values.
+void collect(QStringList& breaks, Connection& db, const QString& what, const QString& sql,
+             const QVariantList& params = {})
+{
+    for (const QVariantList& row : db.rows(sql, params)) {
+        breaks << what + QStringLiteral(": ") + rowText(row);
+    }
+}
+
+} // namespace
+
+QStringList PartnerTotals(Connection& db)
+{
+    QStringList breaks;
+    for (const PartnerSide side : {PartnerSide::Supplier, PartnerSide::Customer}) {
+        const QString table = text(PartnerTableOf(side));
+        const bool supplier = side == PartnerSide::Supplier;
+        const QStringList columns =
+            supplier
+                ? QStringList{QStringLiteral("yfk"), QStringLiteral("jfk"), QStringLiteral("ytk"),
+                              QStringLiteral("jtk"), QStringLiteral("yfl"), QStringLiteral("jfl")}
+                : QStringList{QStringLiteral("ysk"), QStringLiteral("jsk"), QStringLiteral("ytk"),
+                              QStringLiteral("jtk")};
+        // The first row of each short name holds its documents' money.
+        for (const QVariantList& partner :
+             db.rows(QStringLiteral("SELECT id, jc, hje1, ") + columns.join(u',') +
+                     QStringLiteral(" FROM ") + table +
+                     QStringLiteral(" p WHERE id = (SELECT "
+                                    "min(id) FROM ") +
+                     table + QStringLiteral(" q WHERE q.jc = p.jc) ORDER BY id"))) {
+            const QString jc = partner.at(1).toString();
+            std::vector<qlonglong> held;
+            for (int i = 3; i < partner.size(); ++i) {
+                held.push_back(partner.at(i).toLongLong());
+            }
+            std::vector<qlonglong> expected(held.size(), 0);
+            for (const DocumentKind& kind : AllDocumentKinds()) {
+                if (kind.partner != side || !kind.hasMoney()) {
+                    continue;
+                }
+                const auto sums = db.rows(
+                    QStringLiteral("SELECT coalesce(sum(%1), 0), coalesce(sum(%2), 0) FROM %3 "
+                                   "WHERE %4 = ?")
+                        .arg(text(kind.dueColumn), text(kind.settledColumn), text(kind.headerTable),
+                             text(kind.partnerColumn)),
+                    {jc});
+                const auto due = columns.indexOf(text(kind.partnerDueColumn));
+                const auto settled = columns.indexOf(text(kind.partnerSettledColumn));
+                expected[std::size_t(due)] += sums.front().at(0).toLongLong();
+                expected[std::size_t(settled)] += sums.front().at(1).toLongLong();
+            }
+            const auto open = [&](const std::vector<qlonglong>& m, int i) {
+                return m[std::size_t(i)] - m[std::size_t(i) + 1];
+            };
+            const qlonglong balance = supplier ? open(held, 0) - open(held, 2) - open(held, 4)
+                                               : open(held, 0) - open(held, 2);
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                if (held[i] != expected[i]) {
+                    breaks << QStringLiteral("partner totals: %1 %2 %3 holds %4, its documents %5")
+                                  .arg(table, jc, columns.at(int(i)), moneyText(held[i]),
+                                       moneyText(expected[i]));
+                }
+            }
+            if (balance != partner.at(2).toLongLong()) {
+                breaks << QStringLiteral("partner balance: %1 %2 hje1 %3, its totals %4")
+                              .arg(table, jc, moneyText(partner.at(2)), moneyText(balance));
+            }
+        }
+    }
+    return breaks;
+}
+
+QStringList JournalRows(Connection& db)
+{
+    QStringList breaks;
+    for (const DocumentKind& kind : AllDocumentKinds()) {
+        if (!kind.hasJournal()) {
+            continue;
+        }
+        const QString journal = text(kind.journalTable);
+        const QString header = text(kind.headerTable);
+        collect(breaks, db, QStringLiteral("journal row names another partner than its document"),
+                QStringLiteral("SELECT '%1', j.id, j.dh, j.%2, h.%3 FROM %1 j JOIN %4 h ON h.dh = "
+                               "j.dh WHERE j.%2 <> h.%3 ORDER BY j.id")
+                    .arg(journal, text(kind.journalPartyColumn), text(kind.partnerColumn), header));
+        collect(
+            breaks, db, QStringLiteral("journal of a document differs from its settled amount"),
+            QStringLiteral("SELECT '%1', h.dh, h.%2, coalesce((SELECT sum(j.%3) FROM %4 j "
+                           "WHERE j.dh = h.dh), 0) AS booked FROM %1 h WHERE h.%2 <> "
+                           "coalesce((SELECT sum(j.%3) FROM %4 j WHERE j.dh = h.dh), 0) ORDER "
+                           "BY h.id")
+                .arg(header, text(kind.settledColumn), text(kind.journalAmountColumn), journal));
+    }
+    return breaks;
+}
+
+namespace
+{
+
+// Which line of which kind writes an event word: the line table and its code column.
+struct SerialWriter {
+    QStringView word;
+    bool inStock;
+    QStringView lineTable;
+    QStringView codeColumn;
+};
+const SerialWriter serialWriters[] = {
+    {SerialPurchaseIn, true, u"cgzwc", u"ch"},
+    {SerialPurchaseExchangeIn, true, u"cgtkc", u"ch2"},
+    {SerialSalesBack, true, u"xstkc", u"ch"},
+    {SerialTransfer, true, u"jtzwc", u"ch"},
+    {SerialDirectIn, true, {}, {}},
+    {SerialPurchaseOut, false, u"cgtkc", u"ch"},
+    {SerialSalesOut, false, u"xszwc", u"ch"},
+    {SerialSalesExchangeOut, false, u"xstkc", u"ch2"},
+};
+
+QString headerOfLineTable(QStringView lineTable)
+{
+    for (const DocumentKind& kind : AllDocumentKinds()) {
+        if (kind.lineTable == lineTable) {
+            return text(kind.headerTable);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList SerialRows(Connection& db)
+{
+    QStringList breaks;
+    const QString tracked = QStringLiteral("lb IN ('手机', 'CDMA机')");
+    collect(breaks, db, QStringLiteral("tracked stock row without a serial row"),
+            QStringLiteral("SELECT k.id, k.ch, k.ck FROM kcfx k WHERE k.") + tracked +
+                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM chgz c WHERE c.ch = k.ch) "
+                               "ORDER BY k.id"));
+    for (const QVariantList& serial :
+         db.rows(QStringLiteral("SELECT c.id, c.ch, c.xzzt, c.dh FROM chgz c WHERE c.id = "
+                                "(SELECT max(id) FROM chgz d WHERE d.ch = c.ch) ORDER BY c.id"))) {
+        const QString code = serial.at(1).toString();
+        const QString state = serial.at(2).toString();
+        const QString dh = serial.at(3).toString();
+        const qsizetype open = state.indexOf(u'(');
+        const QString word = state.left(open);
+        const QString warehouse =
+            open < 0 ? QString() : state.mid(open + 1, state.size() - open - 2);
+        const auto held = db.rows(
+            QStringLiteral("SELECT ck FROM kcfx WHERE ch = ? AND sl > 0 AND ") + tracked, {code});
+        const SerialWriter* writer = nullptr;
+        for (const SerialWriter& w : serialWriters) {
+            if (w.word == word) {
+                writer = &w;
+            }
+        }
+        const QString what = QStringLiteral("serial row %1 of %2 reads %3 (%4)")
+                                 .arg(serial.at(0).toString(), code, state, dh);
+        if (!writer) {
+            breaks << what + QStringLiteral(": no event word");
+            continue;
+        }
+        if (held.size() > 1) {
+            breaks << what + QStringLiteral(": %1 stock rows hold the code").arg(held.size());
+        } else if (held.empty() == writer->inStock) {
+            breaks << what + (held.empty() ? QStringLiteral(": no stock row holds the code")
+                                           : QStringLiteral(": the code stands in stock in %1")
+                                                 .arg(held.front().at(0).toString()));
+        } else if (!held.empty() && held.front().at(0).toString() != warehouse) {
+            breaks << what + QStringLiteral(": its stock row is in %1")
+                                 .arg(held.front().at(0).toString());
+        }
+        // Written by a line that still stands, unless its document was deleted (a delete
+        // leaves serial states as they are).
+        if (writer->lineTable.isEmpty()) {
+            continue;
+        }
+        const QString header = headerOfLineTable(writer->lineTable);
+        const bool documentStands =
+            db.scalar(QStringLiteral("SELECT 1 FROM ") + header + QStringLiteral(" WHERE dh = ?"),
+                      {dh})
+                .isValid();
+        if (documentStands &&
+            !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE dh = ? AND %2 = ? AND bj = 'yz'")
+                           .arg(text(writer->lineTable), text(writer->codeColumn)),
+                       {dh, code})
+                 .isValid()) {
+            breaks << what + QStringLiteral(": no line of %1 holds the code").arg(dh);
+        }
+    }
+    return breaks;
+}
+
+namespace
+{
+
+// A history table's rows under the numbers of one kind carry that header's columns.
+struct HistoryHeader {
+    QStringView history;
+    QStringView header;
+    std::vector<std::pair<QStringView, QStringView>> columns; // history, header
+};
+const HistoryHeader historyHeaders[] = {
+    {u"cgfx", u"cgzwz", {{u"ghs", u"ghs"}, {u"ck", u"ck"}}},
+    {u"cgfx", u"cgtkz", {{u"ghs", u"ghs"}, {u"ck", u"ck"}}}, // goods taken back in exchange
+    {u"ctfx", u"cgtkz", {{u"ghs", u"ghs"}, {u"ck", u"ck"}}},
+    {u"xsfx", u"xszwz", {{u"ghs", u"kh"}, {u"ck", u"ck"}}},
+    {u"xsfx", u"xstkz", {{u"ghs", u"kh"}, {u"ck", u"ck"}}}, // goods given out in exchange
+    {u"xtfx", u"xstkz", {{u"kh", u"kh"}, {u"ck", u"ck"}}},
+    {u"dbfx", u"jtzwz", {{u"dcck", u"dcck"}, {u"drck", u"drck"}}},
+};
+
+// A line table whose committed lines each keep one history row of their own quantity.
+struct LineHistory {
+    QStringView lines;
+    QStringView history;
+};
+const LineHistory lineHistories[] = {
+    {u"cgtkc", u"ctfx"},
+    {u"xstkc", u"xtfx"},
+    {u"jtzwc", u"dbfx"},
+};
+
+} // namespace
+
+QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedReturns)
+{
+    QStringList breaks;
+    for (const HistoryHeader& h : historyHeaders) {
+        QStringList differ;
+        QStringList shown;
+        for (const auto& [history, header] : h.columns) {
+            differ << QStringLiteral("x.%1 <> d.%2").arg(text(history), text(header));
+            shown << QStringLiteral("x.%1, d.%2").arg(text(history), text(header));
+        }
+        collect(breaks, db,
+                QStringLiteral("history row not under its document's columns (%1 of %2)")
+                    .arg(text(h.history), text(h.header)),
+                QStringLiteral("SELECT x.id, x.dh, x.ch, %1 FROM %2 x JOIN %3 d ON d.dh = x.dh "
+                               "WHERE %4 ORDER BY x.id")
+                    .arg(shown.join(QStringLiteral(", ")), text(h.history), text(h.header),
+                         differ.join(QStringLiteral(" OR "))));
+    }
+    for (const LineHistory& l : lineHistories) {
+        collect(breaks, db,
+                QStringLiteral("line without its history row (%1 in %2)")
+                    .arg(text(l.lines), text(l.history)),
+                QStringLiteral("SELECT c.id, c.dh, c.ch, c.sl FROM %1 c WHERE c.bj = 'yz' AND "
+                               "NOT EXISTS (SELECT 1 FROM %2 x WHERE x.dh = c.dh AND x.ch = c.ch "
+                               "AND x.sl = c.sl) ORDER BY c.id")
+                    .arg(text(l.lines), text(l.history)));
+        collect(breaks, db,
+                QStringLiteral("history row without its line (%1 of %2)")
+                    .arg(text(l.history), text(l.lines)),
+                QStringLiteral("SELECT x.id, x.dh, x.ch, x.sl FROM %2 x WHERE EXISTS (SELECT 1 "
+                               "FROM %3 d WHERE d.dh = x.dh) AND NOT EXISTS (SELECT 1 FROM %1 c "
+                               "WHERE c.dh = x.dh AND c.ch = x.ch AND c.bj = 'yz') ORDER BY x.id")
+                    .arg(text(l.lines), text(l.history), headerOfLineTable(l.lines)));
+    }
+    // A sale's row holds its line less what standing returns took back; untouched by
+    // returns, the line's own amount and profit.
+    for (const QVariantList& line : db.rows(QStringLiteral(
+             "SELECT c.dh, c.ch, c.sl, c.je, c.lr, coalesce((SELECT sum(t.sl) FROM xstkc t "
+             "WHERE t.yxsdh = c.dh AND t.ch = c.ch AND t.bj = 'yz'), 0), (SELECT x.sl FROM xsfx x "
+             "WHERE x.dh = c.dh AND x.ch = c.ch ORDER BY x.id LIMIT 1), (SELECT x.je FROM xsfx x "
+             "WHERE x.dh = c.dh AND x.ch = c.ch ORDER BY x.id LIMIT 1), (SELECT x.lr FROM xsfx x "
+             "WHERE x.dh = c.dh AND x.ch = c.ch ORDER BY x.id LIMIT 1) FROM xszwc c WHERE c.bj = "
+             "'yz' ORDER BY c.id"))) {
+        const QString dh = line.at(0).toString();
+        const double expected = line.at(2).toDouble() - line.at(5).toDouble();
+        const double held = line.at(6).isNull() ? 0 : line.at(6).toDouble();
+        const bool deletedReturns = salesWithDeletedReturns.contains(dh);
+        const QString what = QStringLiteral("sales row of %1 %2: line %3, returned %4, row %5")
+                                 .arg(dh, line.at(1).toString(), line.at(2).toString(),
+                                      line.at(5).toString(), line.at(6).toString());
+        if (deletedReturns ? held > expected : held != expected) {
+            breaks << what;
+        } else if (!deletedReturns && line.at(5).toDouble() == 0 && !line.at(6).isNull() &&
+                   (line.at(7) != line.at(3) || line.at(8) != line.at(4))) {
+            breaks << what + QStringLiteral(" je %1 lr %2, the line's je %3 lr %4")
+                                 .arg(moneyText(line.at(7)), moneyText(line.at(8)),
+                                      moneyText(line.at(3)), moneyText(line.at(4)));
+        }
+    }
+    return breaks;
+}
+
+QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns)
+{
+    return PartnerTotals(db) + JournalRows(db) + SerialRows(db) +
+           HistoryRows(db, salesWithDeletedReturns);
+}
+
+QString Dump(Connection& db)
+{
+    QStringList out;
+    for (const QVariantList& table :
+         db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                "LIKE 'sqlite_%' ORDER BY name"))) {
+        const QString name = table.front().toString();
+        out << QStringLiteral("[") + name + QStringLiteral("]");
+        for (const QVariantList& row : db.rows(QStringLiteral("SELECT * FROM \"") + name +
+                                               QStringLiteral("\" ORDER BY id"))) {
+            out << rowText(row);
+        }
+    }
+    return out.join(u'\n');
+}
+
+} // namespace books

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/DocumentKinds.h"
+#include "documents/DocumentProtocol.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+
+class Connection;
+
+// The kind's own steps, as its editor runs them.
+std::unique_ptr<DocumentSteps> StepsOf(DocKind kind);
+
+// Ties between documents that every sequence of commits, modify-saves, deletes and
+// account operations keeps. Each check returns one line per break, naming the rows;
+// an empty list means the books agree with themselves.
+namespace books
+{
+
+// Each partner's running totals equal the sums of its documents' due and settled
+// amounts, and its balance follows them.
+QStringList PartnerTotals(Connection& db);
+// Every journal row names its document's partner, and the journal of a document
+// adds up to its settled-so-far.
+QStringList JournalRows(Connection& db);
+// A tracked handset's newest serial row tells where it stands: an in-stock word and
+// the stock row's warehouse while a stock row holds the code, an out word otherwise,
+// written by a committed line of a document that still stands.
+QStringList SerialRows(Connection& db);
+// History rows carry their documents' columns in force (partner, warehouses); each
+// committed line of a return or a transfer keeps its row of its own quantity, and no such
+// row outlives its line; a sale's row holds its line less what standing returns took
+// back, with the line's own amount and profit while no return took from it. A deleted
+// return leaves the sale's row as it left it: the sales numbers such a return took from
+// hold at most their line less what standing returns took back.
+QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedReturns = {});
+
+// All of the above.
+QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns = {});
+
+// Every row of every table, in id order, as text: two dumps are equal exactly when
+// nothing was written.
+QString Dump(Connection& db);
+
+} // namespace books
