@@ -108,6 +108,12 @@ private:
         double height = 0.0;
     };
     BandPlan plan(const ReportBand& band, int row);
+    // The detail band's columns before the first page: a column whose figures do not fit
+    // even at the legible floor takes width from a neighbour with room, and each column
+    // prints its texts at one size, the largest its every row's text allows.
+    void fitColumns();
+    // An element's rect after the columns' rules moved.
+    QRectF rectOf(const ReportBand& band, const ReportElement& element) const;
     void startPage();
     void finishPage();
     // Places a flowing band, starting a new page first when it does not fit.
@@ -145,6 +151,10 @@ private:
 
     ReportTextFitter m_fitter;
     mutable std::unordered_map<const ReportDataField*, int> m_columns;
+    // Detail texts -> the size their column prints in.
+    std::unordered_map<const ReportElement*, double> m_columnSizes;
+    // Rules between columns that moved: from x to x.
+    std::vector<std::pair<double, double>> m_movedRules;
 };
 
 RenderedReport ReportLayout::run()
@@ -161,6 +171,7 @@ RenderedReport ReportLayout::run()
     const std::size_t groupCount = groups.size();
     std::vector<QString> keys(groupCount);
 
+    fitColumns();
     startPage();
     for (int r = 0; r < m_rowCount; ++r) {
         std::size_t level = groupCount;
@@ -226,10 +237,12 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         if (!text || !text->visible()) {
             continue;
         }
-        const QRectF& rect = text->rect();
+        const QRectF rect = rectOf(band, *text);
         const QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
+        const auto column = m_columnSizes.find(text);
         result.texts[i] =
-            m_fitter.fit(content, text->style(), textBoxOf(rect, text->style()).size());
+            m_fitter.fit(content, text->style(), textBoxOf(rect, text->style()).size(),
+                         column == m_columnSizes.end() ? 0.0 : column->second);
         auto found = std::find_if(rows.begin(), rows.end(), [&rect](const Row& r) {
             return std::abs(r.top - rect.top()) <= RowTolerance;
         });
@@ -261,7 +274,7 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         growth += r.growth;
     }
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        const QRectF& rect = elements[i]->rect();
+        const QRectF rect = rectOf(band, *elements[i]);
         if (rowOf[i] < 0) {
             result.rects.emplace_back(QPointF(rect.left(), moved(rect.top())),
                                       QPointF(rect.right(), moved(rect.bottom())));
@@ -274,6 +287,104 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
     }
     result.height = band.height() + growth;
     return result;
+}
+
+void ReportLayout::fitColumns()
+{
+    const ReportBand& detail = m_report.detail();
+    if (!detail.prints() || m_rowCount == 0) {
+        return;
+    }
+    m_bandKind = BandKind::Detail;
+    struct Column {
+        const ReportTextElement* element;
+        QStringList texts; // per row
+        double need = 0.0; // mm its widest figure lacks at the legible floor
+        double room = 0.0; // mm it can give: what its widest text leaves in its own size
+    };
+    std::vector<Column> columns;
+    for (const auto& element : detail.elements()) {
+        const auto* text = dynamic_cast<const ReportTextElement*>(element.get());
+        if (!text || !text->visible() || text->style().wordWrap) {
+            continue;
+        }
+        Column column{text, {}};
+        const TextStyle& style = text->style();
+        TextStyle floor = style;
+        floor.pointSize = MinimumShrunkPointSize;
+        const double width = textBoxOf(text->rect(), style).width();
+        double widest = 0.0;
+        for (m_row = 0; m_row < m_rowCount; ++m_row) {
+            QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
+            if (ReportTextFitter::isFigure(content)) {
+                column.need = std::max(column.need, m_fitter.width(content, floor) - width);
+            }
+            widest = std::max(widest, m_fitter.width(content, style));
+            column.texts.append(std::move(content));
+        }
+        column.room = std::max(0.0, width - widest);
+        columns.push_back(std::move(column));
+    }
+    // The rule between a column and its neighbour moves into the neighbour, the right one
+    // first; a little more than the figure lacks, so that rounding cannot leave it short.
+    constexpr double Allowance = 0.05;
+    for (Column& column : columns) {
+        if (column.need <= 0.0) {
+            continue;
+        }
+        const QRectF rect = column.element->rect();
+        double need = column.need + Allowance;
+        for (const bool right : {true, false}) {
+            for (Column& other : columns) {
+                const QRectF next = other.element->rect();
+                const double rule = right ? rect.right() : rect.left();
+                if (&other == &column || std::abs(next.top() - rect.top()) > RowTolerance ||
+                    std::abs((right ? next.left() : next.right()) - rule) > RowTolerance) {
+                    continue;
+                }
+                const double taken = std::min(need, other.room);
+                if (taken > 0.0) {
+                    m_movedRules.emplace_back(rule, right ? rule + taken : rule - taken);
+                    other.room -= taken;
+                    need -= taken;
+                }
+            }
+        }
+    }
+    // One size per column: the smallest that any of its texts takes on its own, but a
+    // figure that cannot keep the legible floor does not pull the others down with it.
+    for (const Column& column : columns) {
+        const TextStyle& style = column.element->style();
+        const QSizeF box = textBoxOf(rectOf(detail, *column.element), style).size();
+        double size = reportFont(style).pointSizeF();
+        for (const QString& text : column.texts) {
+            size = std::min(size, std::max(m_fitter.fit(text, style, box, size).style.pointSize,
+                                           MinimumShrunkPointSize));
+        }
+        m_columnSizes.emplace(column.element, size);
+    }
+    m_row = -1;
+}
+
+QRectF ReportLayout::rectOf(const ReportBand& band, const ReportElement& element) const
+{
+    QRectF rect = element.rect();
+    // The title and the page footer are no part of the table.
+    if (m_movedRules.empty() || band.kind() == BandKind::Title ||
+        band.kind() == BandKind::PageFooter) {
+        return rect;
+    }
+    const auto moved = [this](double x) {
+        for (const auto& [from, to] : m_movedRules) {
+            if (std::abs(x - from) <= RowTolerance) {
+                return to;
+            }
+        }
+        return x;
+    };
+    rect.setLeft(moved(rect.left()));
+    rect.setRight(moved(rect.right()));
+    return rect;
 }
 
 void ReportLayout::startPage()
@@ -550,9 +661,9 @@ ReportLabel& ReportBand::addCaptioned(const QRectF& captionBox, const QString& c
                                       double valueWidth, const TextStyle& style)
 {
     addLabel(captionBox, caption, style);
-    return addLabel(
-        QRectF(captionBox.right() + CaptionGap, captionBox.top(), valueWidth, captionBox.height()),
-        QString(), style);
+    return addLabel(QRectF(captionBox.right() + CaptionGap, captionBox.top(),
+                           std::max(0.0, valueWidth - CaptionGap), captionBox.height()),
+                    QString(), style);
 }
 
 ReportShape& ReportBand::addLine(const QLineF& line, double penWidth)
