@@ -300,7 +300,10 @@ void ReportLayout::fitColumns()
         const ReportTextElement* element;
         QStringList texts; // per row
         double need = 0.0; // mm its widest figure lacks at the legible floor
-        double room = 0.0; // mm it can give: what its widest text leaves in its own size
+        // mm it can give: what its widest text leaves in its own size, and what the widest
+        // part its texts cannot break inside leaves at the size they break in
+        double room = 0.0;
+        double tightRoom = 0.0;
     };
     std::vector<Column> columns;
     for (const auto& element : detail.elements()) {
@@ -312,41 +315,62 @@ void ReportLayout::fitColumns()
         const TextStyle& style = text->style();
         TextStyle floor = style;
         floor.pointSize = MinimumShrunkPointSize;
+        TextStyle breaking = style;
+        breaking.pointSize = ReportTextFitter::breakingPointSize(style);
         const double width = textBoxOf(text->rect(), style).width();
         double widest = 0.0;
+        double widestPart = 0.0;
         for (m_row = 0; m_row < m_rowCount; ++m_row) {
             QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
             if (ReportTextFitter::isFigure(content)) {
-                column.need = std::max(column.need, m_fitter.width(content, floor) - width);
+                const double figure = m_fitter.width(content, floor);
+                column.need = std::max(column.need, figure - width);
+                widestPart = std::max(widestPart, figure);
+            } else {
+                widestPart = std::max(widestPart, m_fitter.widestPart(content, breaking));
             }
             widest = std::max(widest, m_fitter.width(content, style));
             column.texts.append(std::move(content));
         }
         column.room = std::max(0.0, width - widest);
+        column.tightRoom = std::max(0.0, width - widestPart);
         columns.push_back(std::move(column));
     }
     // The rule between a column and its neighbour moves into the neighbour, the right one
-    // first; a little more than the figure lacks, so that rounding cannot leave it short.
+    // first, into room its texts do not need before room that breaks them into more
+    // lines; a little more than the figure lacks, so that rounding cannot leave it short.
     constexpr double Allowance = 0.05;
+    const auto moveRule = [this](double rule, double by) {
+        for (auto& [from, to] : m_movedRules) {
+            if (std::abs(from - rule) <= RowTolerance) {
+                to += by;
+                return;
+            }
+        }
+        m_movedRules.emplace_back(rule, rule + by);
+    };
     for (Column& column : columns) {
         if (column.need <= 0.0) {
             continue;
         }
         const QRectF rect = column.element->rect();
         double need = column.need + Allowance;
-        for (const bool right : {true, false}) {
-            for (Column& other : columns) {
-                const QRectF next = other.element->rect();
-                const double rule = right ? rect.right() : rect.left();
-                if (&other == &column || std::abs(next.top() - rect.top()) > RowTolerance ||
-                    std::abs((right ? next.left() : next.right()) - rule) > RowTolerance) {
-                    continue;
-                }
-                const double taken = std::min(need, other.room);
-                if (taken > 0.0) {
-                    m_movedRules.emplace_back(rule, right ? rule + taken : rule - taken);
-                    other.room -= taken;
-                    need -= taken;
+        for (const bool tight : {false, true}) {
+            for (const bool right : {true, false}) {
+                for (Column& other : columns) {
+                    const QRectF next = other.element->rect();
+                    const double rule = right ? rect.right() : rect.left();
+                    if (&other == &column || std::abs(next.top() - rect.top()) > RowTolerance ||
+                        std::abs((right ? next.left() : next.right()) - rule) > RowTolerance) {
+                        continue;
+                    }
+                    const double taken = std::min(need, tight ? other.tightRoom : other.room);
+                    if (taken > 0.0) {
+                        moveRule(rule, right ? taken : -taken);
+                        other.room = std::max(0.0, other.room - taken);
+                        other.tightRoom = std::max(0.0, other.tightRoom - taken);
+                        need -= taken;
+                    }
                 }
             }
         }

@@ -166,6 +166,20 @@ double ReportTextFitter::width(const QString& text, const TextStyle& style)
     return advance(text, style) * TextMillimetresPerInch / ReferenceDpi;
 }
 
+double ReportTextFitter::widestPart(const QString& text, const TextStyle& style)
+{
+    if (isFigure(text)) {
+        return width(text, style);
+    }
+    double widest = 0.0;
+    for (const QString& segment : breakableSegments(text)) {
+        for (const QString& atom : unbreakableAtoms(segment)) {
+            widest = std::max(widest, advance(atom, style));
+        }
+    }
+    return widest * TextMillimetresPerInch / ReferenceDpi;
+}
+
 bool ReportTextFitter::isFigure(const QString& text)
 {
     static const QRegularExpression figure(

@@ -49,6 +49,9 @@ public:
 
     // Millimetres a text takes on one line in a style.
     double width(const QString& text, const TextStyle& style);
+    // Millimetres the widest part takes that a line cannot break inside: a character, a
+    // number, the whole of a figure.
+    double widestPart(const QString& text, const TextStyle& style);
 
     // True for a text that is one number: digits with an optional sign, thousands
     // separators, decimals and a trailing percent sign.

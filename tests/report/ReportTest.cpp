@@ -476,7 +476,9 @@ TEST(ReportLayout, ColumnTextsPrintAtOneReadableSize)
 
 // An amount is never broken inside its digits: where it does not fit its cell even at the
 // legible floor, the rule between its column and a neighbour with room moves into the
-// neighbour (the heading's with it); where no neighbour has room it stays whole on its line.
+// neighbour (the heading's with it), into room the neighbour's texts do not need first and
+// else into room that breaks them into more lines; with no neighbour it stays whole on its
+// line, smaller.
 TEST(ReportLayout, AmountsStayWholeOnTheirLine)
 {
     const QString amount = QStringLiteral("123456789012.3456");
@@ -490,8 +492,9 @@ TEST(ReportLayout, AmountsStayWholeOnTheirLine)
     const Case cases[] = {
         {"room on the right", 0, 20, QStringLiteral("甲"), true},
         {"room on the left", 30, 0, QStringLiteral("甲"), true},
-        {"no room", 0, 20, QStringLiteral("华强北电子通讯器材批发零售商行华强北电子通讯器材"),
-         false},
+        {"room the neighbour's lines give", 0, 20,
+         QStringLiteral("华强北电子通讯器材批发零售商行华强北电子通讯器材"), true},
+        {"no neighbour", 0, 100, QStringLiteral("甲"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
