@@ -112,6 +112,8 @@ private:
     // even at the legible floor takes width from a neighbour with room, and each column
     // prints its texts at one size, the largest its every row's text allows.
     void fitColumns();
+    // A data field of a text field holds words, whatever they read like.
+    ReportTextFitter::TextKind kindOf(const ReportTextElement& element) const;
     // An element's rect after the columns' rules moved.
     QRectF rectOf(const ReportBand& band, const ReportElement& element) const;
     void startPage();
@@ -242,7 +244,7 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         const auto column = m_columnSizes.find(text);
         result.texts[i] =
             m_fitter.fit(content, text->style(), textBoxOf(rect, text->style()).size(),
-                         column == m_columnSizes.end() ? 0.0 : column->second);
+                         column == m_columnSizes.end() ? 0.0 : column->second, kindOf(*text));
         auto found = std::find_if(rows.begin(), rows.end(), [&rect](const Row& r) {
             return std::abs(r.top - rect.top()) <= RowTolerance;
         });
@@ -299,6 +301,7 @@ void ReportLayout::fitColumns()
     struct Column {
         const ReportTextElement* element;
         QStringList texts; // per row
+        ReportTextFitter::TextKind kind = ReportTextFitter::TextKind::Any;
         double need = 0.0; // mm its widest figure lacks at the legible floor
         // mm it can give: what its widest text leaves in its own size, and what the widest
         // part its texts cannot break inside leaves at the size they break in
@@ -312,29 +315,44 @@ void ReportLayout::fitColumns()
             continue;
         }
         Column column{text, {}};
+        const ReportTextFitter::TextKind kind = kindOf(*text);
+        column.kind = kind;
         const TextStyle& style = text->style();
         TextStyle floor = style;
         floor.pointSize = MinimumShrunkPointSize;
-        TextStyle breaking = style;
-        breaking.pointSize = ReportTextFitter::breakingPointSize(style);
         const double width = textBoxOf(text->rect(), style).width();
         double widest = 0.0;
-        double widestPart = 0.0;
         for (m_row = 0; m_row < m_rowCount; ++m_row) {
             QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
-            if (ReportTextFitter::isFigure(content)) {
-                const double figure = m_fitter.width(content, floor);
-                column.need = std::max(column.need, figure - width);
-                widestPart = std::max(widestPart, figure);
-            } else {
-                widestPart = std::max(widestPart, m_fitter.widestPart(content, breaking));
+            if (kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(content)) {
+                column.need = std::max(column.need, m_fitter.width(content, floor) - width);
             }
             widest = std::max(widest, m_fitter.width(content, style));
             column.texts.append(std::move(content));
         }
         column.room = std::max(0.0, width - widest);
-        column.tightRoom = std::max(0.0, width - widestPart);
         columns.push_back(std::move(column));
+    }
+    // What a neighbour could give at most, asked only when a figure lacks room.
+    const bool needy =
+        std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.need > 0; });
+    if (needy) {
+        for (Column& column : columns) {
+            const TextStyle& style = column.element->style();
+            TextStyle floor = style;
+            floor.pointSize = MinimumShrunkPointSize;
+            TextStyle breaking = style;
+            breaking.pointSize = ReportTextFitter::breakingPointSize(style);
+            double widestPart = 0.0;
+            for (const QString& text : column.texts) {
+                const bool figure = column.kind == ReportTextFitter::TextKind::Any &&
+                                    ReportTextFitter::isFigure(text);
+                widestPart = std::max(widestPart, figure ? m_fitter.width(text, floor)
+                                                         : m_fitter.widestPart(text, breaking));
+            }
+            column.tightRoom =
+                std::max(0.0, textBoxOf(column.element->rect(), style).width() - widestPart);
+        }
     }
     // The rule between a column and its neighbour moves into the neighbour, the right one
     // first, into room its texts do not need before room that breaks them into more
@@ -382,12 +400,26 @@ void ReportLayout::fitColumns()
         const QSizeF box = textBoxOf(rectOf(detail, *column.element), style).size();
         double size = reportFont(style).pointSizeF();
         for (const QString& text : column.texts) {
-            size = std::min(size, std::max(m_fitter.fit(text, style, box, size).style.pointSize,
-                                           MinimumShrunkPointSize));
+            const FittedText fitted = m_fitter.fit(text, style, box, size, column.kind);
+            size = std::min(size, std::max(fitted.style.pointSize, MinimumShrunkPointSize));
         }
         m_columnSizes.emplace(column.element, size);
     }
     m_row = -1;
+}
+
+ReportTextFitter::TextKind ReportLayout::kindOf(const ReportTextElement& element) const
+{
+    const auto* field = dynamic_cast<const ReportDataField*>(&element);
+    const DataSource* source =
+        field ? (field->source() ? field->source() : m_report.dataSource()) : nullptr;
+    const Dataset* dataset = source ? source->dataset() : nullptr;
+    if (!dataset) {
+        return ReportTextFitter::TextKind::Any;
+    }
+    const int index = dataset->fieldIndex(field->fieldName());
+    const bool text = index >= 0 && dataset->fields()[std::size_t(index)].type == FieldType::Text;
+    return text ? ReportTextFitter::TextKind::Words : ReportTextFitter::TextKind::Any;
 }
 
 QRectF ReportLayout::rectOf(const ReportBand& band, const ReportElement& element) const

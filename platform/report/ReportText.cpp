@@ -80,7 +80,7 @@ bool inNumber(const QString& text, qsizetype at)
 }
 
 // The characters of a word (whole graphemes), the characters of each number kept together.
-QStringList unbreakableAtoms(const QString& word)
+QStringList unbreakableAtoms(const QString& word, bool keepNumbers = true)
 {
     QStringList atoms;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
@@ -91,7 +91,7 @@ QStringList unbreakableAtoms(const QString& word)
             continue;
         }
         const QString grapheme = word.mid(start, at - start);
-        if (!atoms.isEmpty() && inNumber(word, start - 1) && inNumber(word, start)) {
+        if (keepNumbers && !atoms.isEmpty() && inNumber(word, start - 1) && inNumber(word, start)) {
             atoms.back() += grapheme;
         } else {
             atoms.append(grapheme);
@@ -182,8 +182,9 @@ double ReportTextFitter::widestPart(const QString& text, const TextStyle& style)
 
 bool ReportTextFitter::isFigure(const QString& text)
 {
-    static const QRegularExpression figure(
-        QStringLiteral("^[-+]?(\\d[\\d,]*(\\.\\d*)?|\\.\\d+)%?$"));
+    // Figures, or an amount in capitals ("壹仟贰佰叁拾肆圆伍角陆分").
+    static const QRegularExpression figure(QStringLiteral(
+        "^([-+]?(\\d[\\d,]*(\\.\\d*)?|\\.\\d+)%?|[零壹贰叁肆伍陆柒捌玖拾佰仟万亿圆元角分整负]+)$"));
     return figure.match(text.trimmed()).hasMatch();
 }
 
@@ -195,7 +196,7 @@ double ReportTextFitter::breakingPointSize(const TextStyle& style)
 }
 
 std::optional<QStringList> ReportTextFitter::broken(const QString& text, const TextStyle& style,
-                                                    double width)
+                                                    double width, bool keepNumbers)
 {
     const auto fits = [&](const QString& part) {
         return advance(trimmedEnd(part), style) <= width;
@@ -222,7 +223,7 @@ std::optional<QStringList> ReportTextFitter::broken(const QString& text, const T
                 continue;
             }
             // A word longer than a line: between its characters, a number kept whole.
-            for (const QString& atom : unbreakableAtoms(segment)) {
+            for (const QString& atom : unbreakableAtoms(segment, keepNumbers)) {
                 if (fits(current + atom)) {
                     current += atom;
                     continue;
@@ -239,6 +240,17 @@ std::optional<QStringList> ReportTextFitter::broken(const QString& text, const T
         endLine();
     }
     return lines;
+}
+
+QStringList ReportTextFitter::brokenAnyhow(const QString& text, const TextStyle& style,
+                                           double width)
+{
+    if (std::optional<QStringList> lines = broken(text, style, width, true)) {
+        return *lines;
+    }
+    // A number wider than a line, in a text that is more than a number: between its digits
+    // rather than smaller than a person reads.
+    return broken(text, style, width, false).value_or(QStringList{text});
 }
 
 double ReportTextFitter::oneLineSize(const QString& line, const TextStyle& style, double size,
@@ -265,7 +277,7 @@ double ReportTextFitter::linesHeight(const TextStyle& style, qsizetype lines)
 }
 
 FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, const QSizeF& box,
-                                 double largest)
+                                 double largest, TextKind kind)
 {
     FittedText fitted{text, style, box.height()};
     // A box without width shows nothing, however the text were broken.
@@ -278,22 +290,16 @@ FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, co
     TextStyle sized = style;
     sized.pointSize = size;
     if (style.wordWrap) {
-        // In its own size, smaller only where a number would not fit a line whole.
-        std::optional<QStringList> lines = broken(text, sized, width);
-        while (!lines && sized.pointSize > SmallestPointSize) {
-            sized.pointSize = std::round(sized.pointSize * 10.0 - 1.0) / 10.0;
-            lines = broken(text, sized, width);
-        }
-        const QStringList shown = lines.value_or(QStringList{text});
-        fitted.text = shown.join(u'\n');
+        const QStringList lines = brokenAnyhow(text, sized, width);
+        fitted.text = lines.join(u'\n');
         fitted.style = sized;
-        fitted.height = std::max(box.height(), linesHeight(sized, shown.size()));
+        fitted.height = std::max(box.height(), linesHeight(sized, lines.size()));
         return fitted;
     }
     const QString line = singleLine(text);
     fitted.text = line;
     fitted.style = sized;
-    const bool figure = isFigure(line);
+    const bool figure = kind == TextKind::Any && isFigure(line);
     // A figure stays on its line, below the legible floor too when nothing else holds it:
     // broken, it would read as another amount.
     const double floor = std::min(size, figure ? SmallestPointSize : breakingPointSize(style));
@@ -307,26 +313,19 @@ FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, co
     // that few.
     TextStyle smaller = style;
     smaller.pointSize = floor;
-    std::optional<QStringList> lines = broken(line, smaller, width);
-    while (!lines && smaller.pointSize > SmallestPointSize) {
-        smaller.pointSize = std::round(smaller.pointSize * 10.0 - 1.0) / 10.0;
-        lines = broken(line, smaller, width);
-    }
-    if (!lines) {
-        lines = QStringList{line};
-    }
+    QStringList lines = brokenAnyhow(line, smaller, width);
     for (double larger = std::floor(size * 2.0) / 2.0; larger > smaller.pointSize; larger -= 0.5) {
         TextStyle trial = style;
         trial.pointSize = larger;
-        std::optional<QStringList> trialLines = broken(line, trial, width);
-        if (trialLines && trialLines->size() <= lines->size()) {
+        QStringList trialLines = brokenAnyhow(line, trial, width);
+        if (trialLines.size() <= lines.size()) {
             smaller = trial;
             lines = std::move(trialLines);
             break;
         }
     }
-    fitted.text = lines->join(u'\n');
+    fitted.text = lines.join(u'\n');
     fitted.style = smaller;
-    fitted.height = std::max(box.height(), linesHeight(smaller, lines->size()));
+    fitted.height = std::max(box.height(), linesHeight(smaller, lines.size()));
     return fitted;
 }

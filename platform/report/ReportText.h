@@ -33,19 +33,22 @@ struct FittedText {
 class ReportTextFitter final
 {
 public:
+    // What a text may be: Any is a figure when it reads as one; a text field's Words never are.
+    enum class TextKind { Any, Words };
+
     // A text prints whole: on one line in its own size when it fits the box's width, else
     // on one line in the largest smaller size (in tenths of a point) that fits, but not
     // much smaller: not below breakingPointSize(). Beyond that it breaks at a word or
     // between Chinese characters into as few lines as that size needs, in the largest size
-    // that keeps them that few. A figure (an amount, a quantity) never breaks: it shrinks
-    // on its line down to MinimumShrunkPointSize, and only when even that is too wide
-    // further, so that its digits stay together. A line breaks between the digits of a
-    // number in no text. A word-wrapped style breaks into lines in its own size.
-    // largest, when above 0, caps the size (its column's size); the floor stays the style's.
-    // The height says how much room the lines take, which may be more than the box has:
-    // the box grows with them.
+    // that keeps them that few; a number inside it breaks only when it is wider than a
+    // line by itself. A figure (an amount, a quantity, an amount in capitals) never breaks:
+    // it shrinks on its line down to MinimumShrunkPointSize, and only when even that is too
+    // wide further, so that it cannot be read as another amount. A word-wrapped style
+    // breaks into lines in its own size. largest, when above 0, caps the size (its
+    // column's size); the floor stays the style's. The height says how much room the lines
+    // take, which may be more than the box has: the box grows with them.
     FittedText fit(const QString& text, const TextStyle& style, const QSizeF& box,
-                   double largest = 0.0);
+                   double largest = 0.0, TextKind kind = TextKind::Any);
 
     // Millimetres a text takes on one line in a style.
     double width(const QString& text, const TextStyle& style);
@@ -53,8 +56,8 @@ public:
     // number, the whole of a figure.
     double widestPart(const QString& text, const TextStyle& style);
 
-    // True for a text that is one number: digits with an optional sign, thousands
-    // separators, decimals and a trailing percent sign.
+    // True for a text that is one number (digits with an optional sign, thousands
+    // separators, decimals and a trailing percent sign) or an amount in capitals.
     static bool isFigure(const QString& text);
     // The smallest size a text of a style shrinks to on one line before it breaks.
     static double breakingPointSize(const TextStyle& style);
@@ -71,9 +74,12 @@ private:
     double advance(const QString& text, const TextStyle& style);
     double lineSpacing(const TextStyle& style);
     // Lines of at most width pixels, broken at a word or between Chinese characters, a
-    // word too long for a line between its characters but never inside a number; none
-    // when a number alone is wider than a line.
-    std::optional<QStringList> broken(const QString& text, const TextStyle& style, double width);
+    // word too long for a line between its characters but, with keepNumbers, never inside
+    // a number; none when such a number alone is wider than a line.
+    std::optional<QStringList> broken(const QString& text, const TextStyle& style, double width,
+                                      bool keepNumbers);
+    // The lines, numbers kept whole where they fit a line.
+    QStringList brokenAnyhow(const QString& text, const TextStyle& style, double width);
     // The largest size (tenths) from size down to floor at which the text fits one line;
     // 0 when it does not fit at the floor.
     double oneLineSize(const QString& line, const TextStyle& style, double size, double floor,

@@ -499,8 +499,8 @@ TEST(ReportLayout, AmountsStayWholeOnTheirLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProductData data;
-        data.add(QStringLiteral("手机"), c.neighbour, amount, 0);
-        data.add(QStringLiteral("手机"), c.neighbour, QStringLiteral("12.5"), 0);
+        data.add(QStringLiteral("手机"), c.neighbour, QStringLiteral("X"), 1234567890123456);
+        data.add(QStringLiteral("手机"), c.neighbour, QStringLiteral("X"), 125000);
         data.open();
         Report report;
         report.setDataSource(&data.source());
@@ -508,7 +508,7 @@ TEST(ReportLayout, AmountsStayWholeOnTheirLine)
         report.detail().setHeight(6);
         const TextStyle cell{.frame = FrameSides::all()};
         const TextStyle figure{.align = TextAlign::Right, .frame = FrameSides::all()};
-        report.addColumn(QStringLiteral("金额"), QStringLiteral("xh"), c.amountLeft, 20, cell,
+        report.addColumn(QStringLiteral("金额"), QStringLiteral("jj"), c.amountLeft, 20, cell,
                          figure);
         report.addColumn(QStringLiteral("品牌"), QStringLiteral("pp"), c.neighbourLeft, 30, cell,
                          cell);

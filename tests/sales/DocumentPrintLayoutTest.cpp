@@ -160,6 +160,7 @@ TEST_F(DocumentPrintLayout, LongNameEndsClearOfTheNextCaption)
         ASSERT_NE(caption, nullptr) << page.texts().join(u'|').toStdString();
         EXPECT_EQ(shown->line, caption->line);
         EXPECT_GE(shown->text.count(u'\n'), 1);
+        EXPECT_GE(caption->rect.left() - shown->rect.right(), 1.0);
         for (const QString& line : shown->text.split(u'\n')) {
             EXPECT_GE(
                 caption->rect.left() - (shown->rect.left() + fitter.width(line, shown->style)), 1.0)
