@@ -21,6 +21,8 @@ constexpr double LineTolerance = 1.0;
 // Room between a cell's ruled side and its text: enough to read the text apart from the
 // rule on the screen's preview too.
 constexpr double CellPadding = 1.0;
+// How far into that room a figure reaches that would else print smaller than legible.
+constexpr double FigureSpill = 0.7;
 // Texts whose tops lie this close form one row of their band.
 constexpr double RowTolerance = 0.01;
 
@@ -242,9 +244,19 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         const QRectF rect = rectOf(band, *text);
         const QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
         const auto column = m_columnSizes.find(text);
-        result.texts[i] =
-            m_fitter.fit(content, text->style(), textBoxOf(rect, text->style()).size(),
-                         column == m_columnSizes.end() ? 0.0 : column->second, kindOf(*text));
+        const TextStyle& style = text->style();
+        const double largest = column == m_columnSizes.end() ? 0.0 : column->second;
+        const QSizeF box = textBoxOf(rect, style).size();
+        result.texts[i] = m_fitter.fit(content, style, box, largest, kindOf(*text));
+        // A figure that even so prints smaller than a person reads takes its cell's
+        // padding, up to a hair from the rules, before it gets any smaller.
+        const int ruled = int(style.frame.left) + int(style.frame.right);
+        if (ruled > 0 && result.texts[i].style.pointSize < MinimumShrunkPointSize) {
+            const QSizeF wider(box.width() + ruled * FigureSpill, box.height());
+            FittedText spilled = m_fitter.fit(content, style, wider, largest, kindOf(*text));
+            spilled.spill = FigureSpill;
+            result.texts[i] = std::move(spilled);
+        }
         auto found = std::find_if(rows.begin(), rows.end(), [&rect](const Row& r) {
             return std::abs(r.top - rect.top()) <= RowTolerance;
         });
@@ -347,8 +359,9 @@ void ReportLayout::fitColumns()
             for (const QString& text : column.texts) {
                 const bool figure = column.kind == ReportTextFitter::TextKind::Any &&
                                     ReportTextFitter::isFigure(text);
-                widestPart = std::max(widestPart, figure ? m_fitter.width(text, floor)
-                                                         : m_fitter.widestPart(text, breaking));
+                widestPart =
+                    std::max(widestPart, figure ? m_fitter.width(text, floor)
+                                                : m_fitter.widestPart(text, breaking, column.kind));
             }
             column.tightRoom =
                 std::max(0.0, textBoxOf(column.element->rect(), style).width() - widestPart);
@@ -356,7 +369,9 @@ void ReportLayout::fitColumns()
     }
     // The rule between a column and its neighbour moves into the neighbour, the right one
     // first, into room its texts do not need before room that breaks them into more
-    // lines; a little more than the figure lacks, so that rounding cannot leave it short.
+    // lines; a neighbour without room passes it on from the next one, its two rules
+    // moving alike. A little more than the figure lacks, so that rounding cannot leave it
+    // short.
     constexpr double Allowance = 0.05;
     const auto moveRule = [this](double rule, double by) {
         for (auto& [from, to] : m_movedRules) {
@@ -367,26 +382,38 @@ void ReportLayout::fitColumns()
         }
         m_movedRules.emplace_back(rule, rule + by);
     };
-    for (Column& column : columns) {
-        if (column.need <= 0.0) {
-            continue;
+    const auto neighbour = [&columns](const Column& of, bool right) -> Column* {
+        const QRectF rect = of.element->rect();
+        for (Column& other : columns) {
+            const QRectF next = other.element->rect();
+            if (&other != &of && std::abs(next.top() - rect.top()) <= RowTolerance &&
+                std::abs(right ? next.left() - rect.right() : next.right() - rect.left()) <=
+                    RowTolerance) {
+                return &other;
+            }
         }
-        const QRectF rect = column.element->rect();
-        double need = column.need + Allowance;
+        return nullptr;
+    };
+    for (Column& column : columns) {
+        double need = column.need > 0.0 ? column.need + Allowance : 0.0;
         for (const bool tight : {false, true}) {
             for (const bool right : {true, false}) {
-                for (Column& other : columns) {
-                    const QRectF next = other.element->rect();
-                    const double rule = right ? rect.right() : rect.left();
-                    if (&other == &column || std::abs(next.top() - rect.top()) > RowTolerance ||
-                        std::abs((right ? next.left() : next.right()) - rule) > RowTolerance) {
-                        continue;
+                std::vector<double> rules;
+                const Column* from = &column;
+                for (Column* other = neighbour(column, right); other && need > 0.0;
+                     from = other, other = neighbour(*other, right)) {
+                    if (rules.size() >= columns.size()) {
+                        break; // columns that overlap into a ring
                     }
-                    const double taken = std::min(need, tight ? other.tightRoom : other.room);
+                    const QRectF rect = from->element->rect();
+                    rules.push_back(right ? rect.right() : rect.left());
+                    const double taken = std::min(need, tight ? other->tightRoom : other->room);
                     if (taken > 0.0) {
-                        moveRule(rule, right ? taken : -taken);
-                        other.room = std::max(0.0, other.room - taken);
-                        other.tightRoom = std::max(0.0, other.tightRoom - taken);
+                        for (const double rule : rules) {
+                            moveRule(rule, right ? taken : -taken);
+                        }
+                        other->room = std::max(0.0, other->room - taken);
+                        other->tightRoom = std::max(0.0, other->tightRoom - taken);
                         need -= taken;
                     }
                 }
@@ -520,6 +547,11 @@ void ReportLayout::placeText(const QRectF& box, const ReportTextElement* waitsFo
     item.band = m_bandKind;
     item.bandIndex = m_bandIndex;
     item.rect = box;
+    if (m_fitted && m_fitted->spill > 0.0) {
+        const FrameSides& frame = m_fitted->style.frame;
+        item.rect.adjust(frame.left ? -m_fitted->spill : 0.0, 0.0,
+                         frame.right ? m_fitted->spill : 0.0, 0.0);
+    }
     if (m_fitted) {
         item.style = m_fitted->style;
         item.text = m_fitted->text;

@@ -1,9 +1,9 @@
 #include "report/ReportText.h"
 
 #include <QtCore/QFile>
-#include <QtGui/QFontDatabase>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTextBoundaryFinder>
+#include <QtGui/QFontDatabase>
 
 #include <cmath>
 
@@ -166,14 +166,14 @@ double ReportTextFitter::width(const QString& text, const TextStyle& style)
     return advance(text, style) * TextMillimetresPerInch / ReferenceDpi;
 }
 
-double ReportTextFitter::widestPart(const QString& text, const TextStyle& style)
+double ReportTextFitter::widestPart(const QString& text, const TextStyle& style, TextKind kind)
 {
-    if (isFigure(text)) {
+    if (kind == TextKind::Any && isFigure(text)) {
         return width(text, style);
     }
     double widest = 0.0;
     for (const QString& segment : breakableSegments(text)) {
-        for (const QString& atom : unbreakableAtoms(segment)) {
+        for (const QString& atom : unbreakableAtoms(segment, kind == TextKind::Any)) {
             widest = std::max(widest, advance(atom, style));
         }
     }
@@ -308,9 +308,8 @@ FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, co
         fitted.style.pointSize = oneLine;
         return fitted;
     }
-    // Too long for one line at the floor: as few lines as the floor needs (smaller only
-    // where a number alone is wider than the line), in the largest size that keeps them
-    // that few.
+    // Too long for one line at the floor: as few lines as the floor needs, in the largest
+    // size that keeps them that few.
     TextStyle smaller = style;
     smaller.pointSize = floor;
     QStringList lines = brokenAnyhow(line, smaller, width);

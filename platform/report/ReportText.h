@@ -26,6 +26,7 @@ struct FittedText {
     QString text;
     TextStyle style;
     double height = 0.0; // mm the text needs: the box's height, or more for broken lines
+    double spill = 0.0;  // mm the text reaches past its box on each ruled side of its cell
 };
 
 // Fits texts into boxes, measured at a fixed reference resolution so that the
@@ -53,8 +54,9 @@ public:
     // Millimetres a text takes on one line in a style.
     double width(const QString& text, const TextStyle& style);
     // Millimetres the widest part takes that a line cannot break inside: a character, a
-    // number, the whole of a figure.
-    double widestPart(const QString& text, const TextStyle& style);
+    // number, the whole of a figure; of words, a character (their numbers break as a last
+    // resort).
+    double widestPart(const QString& text, const TextStyle& style, TextKind kind);
 
     // True for a text that is one number (digits with an optional sign, thousands
     // separators, decimals and a trailing percent sign) or an amount in capitals.

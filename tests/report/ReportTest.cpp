@@ -485,16 +485,19 @@ TEST(ReportLayout, AmountsStayWholeOnTheirLine)
     struct Case {
         const char* name;
         double amountLeft;
+        double amountWidth;
         double neighbourLeft;
         QString neighbour;
-        bool legible; // at the legible floor or above
+        double middleLeft; // a narrow column without room of its own; < 0: none
+        bool legible;      // at the legible floor or above
     };
     const Case cases[] = {
-        {"room on the right", 0, 20, QStringLiteral("甲"), true},
-        {"room on the left", 30, 0, QStringLiteral("甲"), true},
-        {"room the neighbour's lines give", 0, 20,
-         QStringLiteral("华强北电子通讯器材批发零售商行华强北电子通讯器材"), true},
-        {"no neighbour", 0, 100, QStringLiteral("甲"), false},
+        {"room on the right", 0, 20, 20, QStringLiteral("甲"), -1, true},
+        {"room on the left", 30, 20, 0, QStringLiteral("甲"), -1, true},
+        {"room the neighbour's lines give", 0, 20, 20,
+         QStringLiteral("华强北电子通讯器材批发零售商行华强北电子通讯器材"), -1, true},
+        {"room passed on by a full neighbour", 0, 20, 24, QStringLiteral("甲"), 20, true},
+        {"no neighbour", 0, 14, 100, QStringLiteral("甲"), -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -508,8 +511,12 @@ TEST(ReportLayout, AmountsStayWholeOnTheirLine)
         report.detail().setHeight(6);
         const TextStyle cell{.frame = FrameSides::all()};
         const TextStyle figure{.align = TextAlign::Right, .frame = FrameSides::all()};
-        report.addColumn(QStringLiteral("金额"), QStringLiteral("jj"), c.amountLeft, 20, cell,
-                         figure);
+        report.addColumn(QStringLiteral("金额"), QStringLiteral("jj"), c.amountLeft, c.amountWidth,
+                         cell, figure);
+        if (c.middleLeft >= 0) {
+            report.addColumn(QStringLiteral("类"), QStringLiteral("lb"), c.middleLeft, 4, cell,
+                             cell);
+        }
         report.addColumn(QStringLiteral("品牌"), QStringLiteral("pp"), c.neighbourLeft, 30, cell,
                          cell);
 
@@ -533,8 +540,11 @@ TEST(ReportLayout, AmountsStayWholeOnTheirLine)
         EXPECT_TRUE(linesFit(*shown));
         EXPECT_EQ(shown->style.pointSize >= MinimumShrunkPointSize, c.legible)
             << shown->style.pointSize;
-        EXPECT_DOUBLE_EQ(heading->rect.left(), shown->rect.left());
-        EXPECT_DOUBLE_EQ(heading->rect.right(), shown->rect.right());
+        EXPECT_NEAR(heading->rect.center().x(), shown->rect.center().x(), 1e-9);
+        // Given room, the amount keeps off its rules as the heading does.
+        if (c.legible) {
+            EXPECT_DOUBLE_EQ(shown->rect.width(), heading->rect.width());
+        }
         // The neighbour's texts still fit their narrower cells whole.
         for (const ReportItem& item : page.items) {
             if (item.kind == ItemKind::Text && item.band == BandKind::Detail &&
