@@ -309,17 +309,29 @@ FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, co
         return fitted;
     }
     // Too long for one line at the floor: as few lines as the floor needs, in the largest
-    // size that keeps them that few.
+    // size that keeps them that few. A number wider than a line at the floor takes a
+    // smaller size, down to the legible one, before it breaks between its digits.
     TextStyle smaller = style;
     smaller.pointSize = floor;
-    QStringList lines = brokenAnyhow(line, smaller, width);
+    std::optional<QStringList> kept = broken(line, smaller, width, true);
+    while (!kept && smaller.pointSize > MinimumShrunkPointSize) {
+        smaller.pointSize = std::round(smaller.pointSize * 10.0 - 1.0) / 10.0;
+        kept = broken(line, smaller, width, true);
+    }
+    const bool keepNumbers = kept.has_value();
+    if (!keepNumbers) {
+        smaller.pointSize = floor;
+    }
+    QStringList lines = kept ? *kept : brokenAnyhow(line, smaller, width);
     for (double larger = std::floor(size * 2.0) / 2.0; larger > smaller.pointSize; larger -= 0.5) {
         TextStyle trial = style;
         trial.pointSize = larger;
-        QStringList trialLines = brokenAnyhow(line, trial, width);
-        if (trialLines.size() <= lines.size()) {
+        const QStringList trialLines =
+            keepNumbers ? broken(line, trial, width, true).value_or(QStringList{})
+                        : brokenAnyhow(line, trial, width);
+        if (!trialLines.isEmpty() && trialLines.size() <= lines.size()) {
             smaller = trial;
-            lines = std::move(trialLines);
+            lines = trialLines;
             break;
         }
     }

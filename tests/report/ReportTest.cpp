@@ -468,10 +468,33 @@ TEST(ReportLayout, ColumnTextsPrintAtOneReadableSize)
             SCOPED_TRACE(item->text.toStdString());
             EXPECT_DOUBLE_EQ(item->style.pointSize, texts[0]->style.pointSize);
             EXPECT_GE(item->style.pointSize, 0.8 * cell.pointSize);
-            EXPECT_EQ(brokenNumber(item->text), QString());
+            EXPECT_EQ(brokenNumber(item->text).toStdString(), "");
             EXPECT_TRUE(linesFit(*item));
         }
     }
+}
+
+// A number inside the words of a text field takes a smaller size, down to the legible one,
+// before it breaks between its digits.
+TEST(ReportLayout, NumbersInWordsStayWholeWhileLegible)
+{
+    ProductData data;
+    data.add(QStringLiteral("手机"), QStringLiteral("甲"), QStringLiteral("串号356789012345678"),
+             0);
+    data.open();
+    Report report;
+    report.setDataSource(&data.source());
+    report.detail().setHeight(6);
+    report.detail().addField({0, 0, 22, 6}, QStringLiteral("xh"), {.frame = FrameSides::all()});
+
+    const RenderedReport pages = report.render(PrintedAt);
+    const std::vector<const ReportItem*> texts = columnTexts(pages, 1.0);
+
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(brokenNumber(texts[0]->text).toStdString(), "");
+    EXPECT_TRUE(texts[0]->text.contains(QStringLiteral("356789012345678")));
+    EXPECT_GE(texts[0]->style.pointSize, MinimumShrunkPointSize);
+    EXPECT_TRUE(linesFit(*texts[0]));
 }
 
 // An amount is never broken inside its digits: where it does not fit its cell even at the
