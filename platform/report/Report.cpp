@@ -421,14 +421,19 @@ void ReportLayout::fitColumns()
         }
     }
     // One size per column: the smallest that any of its texts takes on its own, but a
-    // figure that cannot keep the legible floor does not pull the others down with it.
+    // text that goes below its floor to keep a number whole (a figure: below the legible
+    // size) does not pull the others down with it.
     for (const Column& column : columns) {
         const TextStyle& style = column.element->style();
         const QSizeF box = textBoxOf(rectOf(detail, *column.element), style).size();
+        const double breaking = ReportTextFitter::breakingPointSize(style);
         double size = reportFont(style).pointSizeF();
         for (const QString& text : column.texts) {
             const FittedText fitted = m_fitter.fit(text, style, box, size, column.kind);
-            size = std::min(size, std::max(fitted.style.pointSize, MinimumShrunkPointSize));
+            const bool figure =
+                column.kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(text);
+            const double floor = figure ? MinimumShrunkPointSize : breaking;
+            size = std::min(size, std::max(fitted.style.pointSize, std::min(floor, size)));
         }
         m_columnSizes.emplace(column.element, size);
     }
