@@ -21,6 +21,8 @@ constexpr double LineTolerance = 1.0;
 // Room between a cell's ruled side and its text: enough to read the text apart from the
 // rule on the screen's preview too.
 constexpr double CellPadding = 1.0;
+// How far into that room a figure reaches that would else print smaller than legible.
+constexpr double FigureSpill = 0.7;
 // Texts whose tops lie this close form one row of their band.
 constexpr double RowTolerance = 0.01;
 
@@ -108,6 +110,14 @@ private:
         double height = 0.0;
     };
     BandPlan plan(const ReportBand& band, int row);
+    // The detail band's columns before the first page: a column whose figures do not fit
+    // even at the legible floor takes width from a neighbour with room, and each column
+    // prints its texts at one size, the largest its every row's text allows.
+    void fitColumns();
+    // A data field of a text field holds words, whatever they read like.
+    ReportTextFitter::TextKind kindOf(const ReportTextElement& element) const;
+    // An element's rect after the columns' rules moved.
+    QRectF rectOf(const ReportBand& band, const ReportElement& element) const;
     void startPage();
     void finishPage();
     // Places a flowing band, starting a new page first when it does not fit.
@@ -145,6 +155,10 @@ private:
 
     ReportTextFitter m_fitter;
     mutable std::unordered_map<const ReportDataField*, int> m_columns;
+    // Detail texts -> the size their column prints in.
+    std::unordered_map<const ReportElement*, double> m_columnSizes;
+    // Rules between columns that moved: from x to x.
+    std::vector<std::pair<double, double>> m_movedRules;
 };
 
 RenderedReport ReportLayout::run()
@@ -161,6 +175,7 @@ RenderedReport ReportLayout::run()
     const std::size_t groupCount = groups.size();
     std::vector<QString> keys(groupCount);
 
+    fitColumns();
     startPage();
     for (int r = 0; r < m_rowCount; ++r) {
         std::size_t level = groupCount;
@@ -226,10 +241,22 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         if (!text || !text->visible()) {
             continue;
         }
-        const QRectF& rect = text->rect();
+        const QRectF rect = rectOf(band, *text);
         const QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
-        result.texts[i] =
-            m_fitter.fit(content, text->style(), textBoxOf(rect, text->style()).size());
+        const auto column = m_columnSizes.find(text);
+        const TextStyle& style = text->style();
+        const double largest = column == m_columnSizes.end() ? 0.0 : column->second;
+        const QSizeF box = textBoxOf(rect, style).size();
+        result.texts[i] = m_fitter.fit(content, style, box, largest, kindOf(*text));
+        // A figure that even so prints smaller than a person reads takes its cell's
+        // padding, up to a hair from the rules, before it gets any smaller.
+        const int ruled = int(style.frame.left) + int(style.frame.right);
+        if (ruled > 0 && result.texts[i].style.pointSize < MinimumShrunkPointSize) {
+            const QSizeF wider(box.width() + ruled * FigureSpill, box.height());
+            FittedText spilled = m_fitter.fit(content, style, wider, largest, kindOf(*text));
+            spilled.spill = FigureSpill;
+            result.texts[i] = std::move(spilled);
+        }
         auto found = std::find_if(rows.begin(), rows.end(), [&rect](const Row& r) {
             return std::abs(r.top - rect.top()) <= RowTolerance;
         });
@@ -261,7 +288,7 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         growth += r.growth;
     }
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        const QRectF& rect = elements[i]->rect();
+        const QRectF rect = rectOf(band, *elements[i]);
         if (rowOf[i] < 0) {
             result.rects.emplace_back(QPointF(rect.left(), moved(rect.top())),
                                       QPointF(rect.right(), moved(rect.bottom())));
@@ -274,6 +301,178 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
     }
     result.height = band.height() + growth;
     return result;
+}
+
+void ReportLayout::fitColumns()
+{
+    const ReportBand& detail = m_report.detail();
+    if (!detail.prints() || m_rowCount == 0) {
+        return;
+    }
+    m_bandKind = BandKind::Detail;
+    struct Column {
+        const ReportTextElement* element;
+        QStringList texts; // per row
+        ReportTextFitter::TextKind kind = ReportTextFitter::TextKind::Any;
+        double need = 0.0; // mm its widest figure lacks at the legible floor
+        // mm it can give: what its widest text leaves in its own size, and what the widest
+        // part its texts cannot break inside leaves at the size they break in
+        double room = 0.0;
+        double tightRoom = 0.0;
+    };
+    std::vector<Column> columns;
+    for (const auto& element : detail.elements()) {
+        const auto* text = dynamic_cast<const ReportTextElement*>(element.get());
+        if (!text || !text->visible() || text->style().wordWrap) {
+            continue;
+        }
+        Column column{text, {}};
+        const ReportTextFitter::TextKind kind = kindOf(*text);
+        column.kind = kind;
+        const TextStyle& style = text->style();
+        TextStyle floor = style;
+        floor.pointSize = MinimumShrunkPointSize;
+        const double width = textBoxOf(text->rect(), style).width();
+        double widest = 0.0;
+        for (m_row = 0; m_row < m_rowCount; ++m_row) {
+            QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
+            if (kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(content)) {
+                column.need = std::max(column.need, m_fitter.width(content, floor) - width);
+            }
+            widest = std::max(widest, m_fitter.width(content, style));
+            column.texts.append(std::move(content));
+        }
+        column.room = std::max(0.0, width - widest);
+        columns.push_back(std::move(column));
+    }
+    // What a neighbour could give at most, asked only when a figure lacks room.
+    const bool needy =
+        std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.need > 0; });
+    if (needy) {
+        for (Column& column : columns) {
+            const TextStyle& style = column.element->style();
+            TextStyle floor = style;
+            floor.pointSize = MinimumShrunkPointSize;
+            TextStyle breaking = style;
+            breaking.pointSize = ReportTextFitter::breakingPointSize(style);
+            double widestPart = 0.0;
+            for (const QString& text : column.texts) {
+                const bool figure = column.kind == ReportTextFitter::TextKind::Any &&
+                                    ReportTextFitter::isFigure(text);
+                widestPart =
+                    std::max(widestPart, figure ? m_fitter.width(text, floor)
+                                                : m_fitter.widestPart(text, breaking, column.kind));
+            }
+            column.tightRoom =
+                std::max(0.0, textBoxOf(column.element->rect(), style).width() - widestPart);
+        }
+    }
+    // The rule between a column and its neighbour moves into the neighbour, the right one
+    // first, into room its texts do not need before room that breaks them into more
+    // lines; a neighbour without room passes it on from the next one, its two rules
+    // moving alike. A little more than the figure lacks, so that rounding cannot leave it
+    // short.
+    constexpr double Allowance = 0.05;
+    const auto moveRule = [this](double rule, double by) {
+        for (auto& [from, to] : m_movedRules) {
+            if (std::abs(from - rule) <= RowTolerance) {
+                to += by;
+                return;
+            }
+        }
+        m_movedRules.emplace_back(rule, rule + by);
+    };
+    const auto neighbour = [&columns](const Column& of, bool right) -> Column* {
+        const QRectF rect = of.element->rect();
+        for (Column& other : columns) {
+            const QRectF next = other.element->rect();
+            if (&other != &of && std::abs(next.top() - rect.top()) <= RowTolerance &&
+                std::abs(right ? next.left() - rect.right() : next.right() - rect.left()) <=
+                    RowTolerance) {
+                return &other;
+            }
+        }
+        return nullptr;
+    };
+    for (Column& column : columns) {
+        double need = column.need > 0.0 ? column.need + Allowance : 0.0;
+        for (const bool tight : {false, true}) {
+            for (const bool right : {true, false}) {
+                std::vector<double> rules;
+                const Column* from = &column;
+                for (Column* other = neighbour(column, right); other && need > 0.0;
+                     from = other, other = neighbour(*other, right)) {
+                    if (rules.size() >= columns.size()) {
+                        break; // columns that overlap into a ring
+                    }
+                    const QRectF rect = from->element->rect();
+                    rules.push_back(right ? rect.right() : rect.left());
+                    const double taken = std::min(need, tight ? other->tightRoom : other->room);
+                    if (taken > 0.0) {
+                        for (const double rule : rules) {
+                            moveRule(rule, right ? taken : -taken);
+                        }
+                        other->room = std::max(0.0, other->room - taken);
+                        other->tightRoom = std::max(0.0, other->tightRoom - taken);
+                        need -= taken;
+                    }
+                }
+            }
+        }
+    }
+    // One size per column: the smallest that any of its texts takes on its own, but a
+    // text that goes below its floor to keep a number whole (a figure: below the legible
+    // size) does not pull the others down with it.
+    for (const Column& column : columns) {
+        const TextStyle& style = column.element->style();
+        const QSizeF box = textBoxOf(rectOf(detail, *column.element), style).size();
+        const double breaking = ReportTextFitter::breakingPointSize(style);
+        double size = reportFont(style).pointSizeF();
+        for (const QString& text : column.texts) {
+            const FittedText fitted = m_fitter.fit(text, style, box, size, column.kind);
+            const bool figure =
+                column.kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(text);
+            const double floor = figure ? MinimumShrunkPointSize : breaking;
+            size = std::min(size, std::max(fitted.style.pointSize, std::min(floor, size)));
+        }
+        m_columnSizes.emplace(column.element, size);
+    }
+    m_row = -1;
+}
+
+ReportTextFitter::TextKind ReportLayout::kindOf(const ReportTextElement& element) const
+{
+    const auto* field = dynamic_cast<const ReportDataField*>(&element);
+    const DataSource* source =
+        field ? (field->source() ? field->source() : m_report.dataSource()) : nullptr;
+    const Dataset* dataset = source ? source->dataset() : nullptr;
+    if (!dataset) {
+        return ReportTextFitter::TextKind::Any;
+    }
+    const int index = dataset->fieldIndex(field->fieldName());
+    const bool text = index >= 0 && dataset->fields()[std::size_t(index)].type == FieldType::Text;
+    return text ? ReportTextFitter::TextKind::Words : ReportTextFitter::TextKind::Any;
+}
+
+QRectF ReportLayout::rectOf(const ReportBand& band, const ReportElement& element) const
+{
+    QRectF rect = element.rect();
+    // The title and the page footer are no part of the table.
+    if (m_movedRules.empty() || band.kind() == BandKind::Title ||
+        band.kind() == BandKind::PageFooter) {
+        return rect;
+    }
+    const auto moved = [this](double x) {
+        for (const auto& [from, to] : m_movedRules) {
+            if (std::abs(x - from) <= RowTolerance) {
+                return to;
+            }
+        }
+        return x;
+    };
+    rect.setLeft(moved(rect.left()));
+    rect.setRight(moved(rect.right()));
+    return rect;
 }
 
 void ReportLayout::startPage()
@@ -353,6 +552,11 @@ void ReportLayout::placeText(const QRectF& box, const ReportTextElement* waitsFo
     item.band = m_bandKind;
     item.bandIndex = m_bandIndex;
     item.rect = box;
+    if (m_fitted && m_fitted->spill > 0.0) {
+        const FrameSides& frame = m_fitted->style.frame;
+        item.rect.adjust(frame.left ? -m_fitted->spill : 0.0, 0.0,
+                         frame.right ? m_fitted->spill : 0.0, 0.0);
+    }
     if (m_fitted) {
         item.style = m_fitted->style;
         item.text = m_fitted->text;
@@ -550,9 +754,9 @@ ReportLabel& ReportBand::addCaptioned(const QRectF& captionBox, const QString& c
                                       double valueWidth, const TextStyle& style)
 {
     addLabel(captionBox, caption, style);
-    return addLabel(
-        QRectF(captionBox.right() + CaptionGap, captionBox.top(), valueWidth, captionBox.height()),
-        QString(), style);
+    return addLabel(QRectF(captionBox.right() + CaptionGap, captionBox.top(),
+                           std::max(0.0, valueWidth - CaptionGap), captionBox.height()),
+                    QString(), style);
 }
 
 ReportShape& ReportBand::addLine(const QLineF& line, double penWidth)

@@ -32,7 +32,11 @@ class ReportLayout;
 // margin, y from the band's top. A text prints whole inside its rect: smaller, and
 // beyond that on more lines (ReportTextFitter). The texts that share a top form a row;
 // a row whose text needs more lines grows, its texts' boxes with it, and whatever lies
-// below it in the band moves down, the band growing as much.
+// below it in the band moves down, the band growing as much. Each text of the detail
+// band is a column: its rows print at one size, the largest that every row's text
+// allows, and a column whose figures are too wide even at the legible floor moves its
+// rule into a neighbour with room, the same rule in the column header, group and summary
+// bands with it.
 
 // --- elements --------------------------------------------------------------
 
@@ -205,8 +209,9 @@ public:
     ReportSystemData& addSystemData(const QRectF& rect, SystemData kind, const QString& format = {},
                                     const TextStyle& style = {});
     // A caption and the label of its value on one line, the value CaptionGap mm after
-    // the caption's box, so that a caption never runs into its figure. Returns the
-    // value's label, which the print fills.
+    // the caption's box, so that a caption never runs into its figure, and ending
+    // CaptionGap mm before the end of valueWidth, so that a long value never runs into
+    // the caption that follows it. Returns the value's label, which the print fills.
     static constexpr double CaptionGap = 1.5;
     ReportLabel& addCaptioned(const QRectF& captionBox, const QString& caption, double valueWidth,
                               const TextStyle& style = {});

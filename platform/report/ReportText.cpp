@@ -1,8 +1,9 @@
 #include "report/ReportText.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QFontDatabase>
-#include <QtGui/QTextLayout>
 
 #include <cmath>
 
@@ -23,6 +24,79 @@ constexpr double BrokenTextMargin = 0.5;
 double toPixels(double millimetres)
 {
     return millimetres * ReferenceDpi / TextMillimetresPerInch;
+}
+
+// A text that does not fit its line shrinks to this share of its size before it breaks
+// into lines: smaller still, it reads worse than on two lines.
+constexpr double BreakingShrink = 0.85;
+// What a figure too wide for its box shrinks to at the very most.
+constexpr double SmallestPointSize = 1.0;
+
+QString trimmedEnd(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace()) {
+        text.chop(1);
+    }
+    return text;
+}
+
+// Where a line may break (after spaces, between Chinese characters, ...): the parts between.
+QStringList breakableSegments(const QString& text)
+{
+    QStringList segments;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() >= 0) {
+        const qsizetype at = finder.position();
+        if (at > start) {
+            segments.append(text.mid(start, at - start));
+            start = at;
+        }
+    }
+    if (start < text.size()) {
+        segments.append(text.mid(start));
+    }
+    return segments;
+}
+
+bool isDigit(const QString& text, qsizetype at)
+{
+    return at >= 0 && at < text.size() && text[at].isDigit();
+}
+
+// A character of a number: a digit, a sign before one, a point or separator between two.
+bool inNumber(const QString& text, qsizetype at)
+{
+    const QChar c = text[at];
+    if (c.isDigit()) {
+        return true;
+    }
+    if (c == u'.' || c == u',') {
+        return isDigit(text, at - 1) && isDigit(text, at + 1);
+    }
+    return (c == u'-' || c == u'+') && isDigit(text, at + 1) && !isDigit(text, at - 1);
+}
+
+// The characters of a word (whole graphemes), the characters of each number kept together.
+QStringList unbreakableAtoms(const QString& word, bool keepNumbers = true)
+{
+    QStringList atoms;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() >= 0) {
+        const qsizetype at = finder.position();
+        if (at <= start) {
+            continue;
+        }
+        const QString grapheme = word.mid(start, at - start);
+        if (keepNumbers && !atoms.isEmpty() && inNumber(word, start - 1) && inNumber(word, start)) {
+            atoms.back() += grapheme;
+        } else {
+            atoms.append(grapheme);
+        }
+        start = at;
+    }
+    return atoms;
 }
 
 QString singleLine(QString text)
@@ -81,36 +155,133 @@ const ReportTextFitter::Metrics& ReportTextFitter::metrics(const TextStyle& styl
     return m_cache.back();
 }
 
-QStringList ReportTextFitter::wrapped(const QString& text, const TextStyle& style, double width)
+double ReportTextFitter::advance(const QString& text, const TextStyle& style)
 {
-    QString flowing = text;
-    flowing.replace(u'\r', QString());
-    flowing.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(flowing, metrics(style).font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        QString part = flowing.mid(line.textStart(), line.textLength());
-        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator)) {
-            part.chop(1);
-        }
-        lines.append(part);
+    return metrics(style).metrics.horizontalAdvance(text);
+}
+
+double ReportTextFitter::lineSpacing(const TextStyle& style)
+{
+    return metrics(style).metrics.lineSpacing();
+}
+
+double ReportTextFitter::width(const QString& text, const TextStyle& style)
+{
+    return advance(text, style) * TextMillimetresPerInch / ReferenceDpi;
+}
+
+double ReportTextFitter::widestPart(const QString& text, const TextStyle& style, TextKind kind)
+{
+    if (kind == TextKind::Any && isFigure(text)) {
+        return width(text, style);
     }
-    layout.endLayout();
+    double widest = 0.0;
+    for (const QString& segment : breakableSegments(text)) {
+        for (const QString& atom : unbreakableAtoms(segment, kind == TextKind::Any)) {
+            widest = std::max(widest, advance(atom, style));
+        }
+    }
+    return widest * TextMillimetresPerInch / ReferenceDpi;
+}
+
+bool ReportTextFitter::isFigure(const QString& text)
+{
+    // Figures, or an amount in capitals ("壹仟贰佰叁拾肆圆伍角陆分").
+    static const QRegularExpression figure(QStringLiteral(
+        "^([-+]?(\\d[\\d,]*(\\.\\d*)?|\\.\\d+)%?|[零壹贰叁肆伍陆柒捌玖拾佰仟万亿圆元角分整负]+)$"));
+    return figure.match(text.trimmed()).hasMatch();
+}
+
+double ReportTextFitter::breakingPointSize(const TextStyle& style)
+{
+    const double size = reportFont(style).pointSizeF();
+    return std::min(
+        size, std::max(MinimumShrunkPointSize, std::round(size * BreakingShrink * 10.0) / 10.0));
+}
+
+std::optional<QStringList> ReportTextFitter::broken(const QString& text, const TextStyle& style,
+                                                    double width, bool keepNumbers)
+{
+    const auto fits = [&](const QString& part) {
+        return advance(trimmedEnd(part), style) <= width;
+    };
+    QStringList lines;
+    QString flowing = text;
+    flowing.remove(u'\r');
+    for (const QString& paragraph : flowing.split(u'\n')) {
+        QString current;
+        const auto endLine = [&] {
+            lines.append(trimmedEnd(current));
+            current.clear();
+        };
+        for (const QString& segment : breakableSegments(paragraph)) {
+            if (fits(current + segment)) {
+                current += segment;
+                continue;
+            }
+            if (!trimmedEnd(current).isEmpty()) {
+                endLine();
+            }
+            if (fits(segment)) {
+                current = segment;
+                continue;
+            }
+            // A word longer than a line: between its characters, a number kept whole.
+            for (const QString& atom : unbreakableAtoms(segment, keepNumbers)) {
+                if (fits(current + atom)) {
+                    current += atom;
+                    continue;
+                }
+                if (!current.isEmpty()) {
+                    endLine();
+                }
+                if (!fits(atom)) {
+                    return std::nullopt;
+                }
+                current = atom;
+            }
+        }
+        endLine();
+    }
     return lines;
+}
+
+QStringList ReportTextFitter::brokenAnyhow(const QString& text, const TextStyle& style,
+                                           double width)
+{
+    if (std::optional<QStringList> lines = broken(text, style, width, true)) {
+        return *lines;
+    }
+    // A number wider than a line, in a text that is more than a number: between its digits
+    // rather than smaller than a person reads.
+    return broken(text, style, width, false).value_or(QStringList{text});
+}
+
+double ReportTextFitter::oneLineSize(const QString& line, const TextStyle& style, double size,
+                                     double floor, double width)
+{
+    TextStyle trial = style;
+    trial.pointSize = size;
+    const double full = advance(line, trial);
+    if (full <= width) {
+        return size;
+    }
+    // Widths grow about in step with the size; step down from the estimate until it fits.
+    trial.pointSize = std::min(size, std::floor(size * width / full * 10.0) / 10.0);
+    while (trial.pointSize >= floor && advance(line, trial) > width) {
+        trial.pointSize = std::round(trial.pointSize * 10.0 - 1.0) / 10.0;
+    }
+    return trial.pointSize >= floor ? trial.pointSize : 0.0;
 }
 
 double ReportTextFitter::linesHeight(const TextStyle& style, qsizetype lines)
 {
-    const double pixels = metrics(style).metrics.lineSpacing() * double(lines);
+    const double pixels = lineSpacing(style) * double(lines);
     return pixels * TextMillimetresPerInch / ReferenceDpi + 2 * BrokenTextMargin;
 }
 
-FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, const QSizeF& box)
+FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, const QSizeF& box,
+                                 double largest, TextKind kind)
 {
     FittedText fitted{text, style, box.height()};
     // A box without width shows nothing, however the text were broken.
@@ -118,41 +289,53 @@ FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, co
         return fitted;
     }
     const double width = toPixels(box.width());
+    const double own = reportFont(style).pointSizeF();
+    const double size = largest > 0 ? std::min(own, largest) : own;
+    TextStyle sized = style;
+    sized.pointSize = size;
     if (style.wordWrap) {
-        const QStringList lines = wrapped(text, style, width);
+        const QStringList lines = brokenAnyhow(text, sized, width);
         fitted.text = lines.join(u'\n');
-        fitted.height = std::max(box.height(), linesHeight(style, lines.size()));
+        fitted.style = sized;
+        fitted.height = std::max(box.height(), linesHeight(sized, lines.size()));
         return fitted;
     }
     const QString line = singleLine(text);
     fitted.text = line;
-    const double advance = metrics(style).metrics.horizontalAdvance(line);
-    if (advance <= width) {
+    fitted.style = sized;
+    const bool figure = kind == TextKind::Any && isFigure(line);
+    // A figure stays on its line, below the legible floor too when nothing else holds it:
+    // broken, it would read as another amount.
+    const double floor = std::min(size, figure ? SmallestPointSize : breakingPointSize(style));
+    const double oneLine = oneLineSize(line, style, size, floor, width);
+    if (oneLine > 0) {
+        fitted.style.pointSize = oneLine;
         return fitted;
     }
-    const double size = reportFont(style).pointSizeF();
-    const double floor = std::min(size, MinimumShrunkPointSize);
+    // Too long for one line at the floor: as few lines as the floor needs, in the largest
+    // size that keeps them that few. A number wider than a line at the floor takes a
+    // smaller size, down to the legible one, before it breaks between its digits.
     TextStyle smaller = style;
-    // Widths grow about in step with the size; step down from the estimate until it fits.
-    smaller.pointSize = std::floor(size * width / advance * 10.0) / 10.0;
-    while (smaller.pointSize >= floor && metrics(smaller).metrics.horizontalAdvance(line) > width) {
-        smaller.pointSize = std::round(smaller.pointSize * 10.0 - 1.0) / 10.0;
-    }
-    if (smaller.pointSize >= floor) {
-        fitted.style = smaller;
-        return fitted;
-    }
-    // Too long for one line even at the floor: as few lines as the floor needs, in the
-    // largest size that keeps them that few.
     smaller.pointSize = floor;
-    QStringList lines = wrapped(line, smaller, width);
-    for (double larger = std::floor(size * 2.0) / 2.0; larger > floor; larger -= 0.5) {
+    std::optional<QStringList> kept = broken(line, smaller, width, true);
+    while (!kept && smaller.pointSize > MinimumShrunkPointSize) {
+        smaller.pointSize = std::round(smaller.pointSize * 10.0 - 1.0) / 10.0;
+        kept = broken(line, smaller, width, true);
+    }
+    const bool keepNumbers = kept.has_value();
+    if (!keepNumbers) {
+        smaller.pointSize = floor;
+    }
+    QStringList lines = kept ? *kept : brokenAnyhow(line, smaller, width);
+    for (double larger = std::floor(size * 2.0) / 2.0; larger > smaller.pointSize; larger -= 0.5) {
         TextStyle trial = style;
         trial.pointSize = larger;
-        QStringList trialLines = wrapped(line, trial, width);
-        if (trialLines.size() <= lines.size()) {
+        const QStringList trialLines =
+            keepNumbers ? broken(line, trial, width, true).value_or(QStringList{})
+                        : brokenAnyhow(line, trial, width);
+        if (!trialLines.isEmpty() && trialLines.size() <= lines.size()) {
             smaller = trial;
-            lines = std::move(trialLines);
+            lines = trialLines;
             break;
         }
     }

@@ -8,6 +8,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
 
+#include <optional>
 #include <vector>
 
 // The one font family of printed reports: a CJK font, so that Chinese texts
@@ -31,6 +32,7 @@ struct FittedText {
     QString text;
     TextStyle style;
     double height = 0.0; // mm the text needs: the box's height, or more for broken lines
+    double spill = 0.0;  // mm the text reaches past its box on each ruled side of its cell
 };
 
 // Fits texts into boxes, measured at a fixed reference resolution so that the
@@ -38,13 +40,35 @@ struct FittedText {
 class ReportTextFitter final
 {
 public:
-    // A text prints whole: on one line in its own size when it fits the box's width,
-    // else on one line in the largest smaller size (in tenths of a point) that fits, not
-    // below MinimumShrunkPointSize; beyond that broken into as few lines as that size
-    // needs, in the largest size that keeps them that few. A word-wrapped style breaks
-    // into lines in its own size. The height says how much room the lines take, which
-    // may be more than the box has.
-    FittedText fit(const QString& text, const TextStyle& style, const QSizeF& box);
+    // What a text may be: Any is a figure when it reads as one; a text field's Words never are.
+    enum class TextKind { Any, Words };
+
+    // A text prints whole: on one line in its own size when it fits the box's width, else
+    // on one line in the largest smaller size (in tenths of a point) that fits, but not
+    // much smaller: not below breakingPointSize(). Beyond that it breaks at a word or
+    // between Chinese characters into as few lines as that size needs, in the largest size
+    // that keeps them that few; a number inside it breaks only when it is wider than a
+    // line by itself. A figure (an amount, a quantity, an amount in capitals) never breaks:
+    // it shrinks on its line down to MinimumShrunkPointSize, and only when even that is too
+    // wide further, so that it cannot be read as another amount. A word-wrapped style
+    // breaks into lines in its own size. largest, when above 0, caps the size (its
+    // column's size); the floor stays the style's. The height says how much room the lines
+    // take, which may be more than the box has: the box grows with them.
+    FittedText fit(const QString& text, const TextStyle& style, const QSizeF& box,
+                   double largest = 0.0, TextKind kind = TextKind::Any);
+
+    // Millimetres a text takes on one line in a style.
+    double width(const QString& text, const TextStyle& style);
+    // Millimetres the widest part takes that a line cannot break inside: a character, a
+    // number, the whole of a figure; of words, a character (their numbers break as a last
+    // resort).
+    double widestPart(const QString& text, const TextStyle& style, TextKind kind);
+
+    // True for a text that is one number (digits with an optional sign, thousands
+    // separators, decimals and a trailing percent sign) or an amount in capitals.
+    static bool isFigure(const QString& text);
+    // The smallest size a text of a style shrinks to on one line before it breaks.
+    static double breakingPointSize(const TextStyle& style);
 
 private:
     struct Metrics {
@@ -54,7 +78,20 @@ private:
         QFontMetricsF metrics;
     };
     const Metrics& metrics(const TextStyle& style);
-    QStringList wrapped(const QString& text, const TextStyle& style, double width);
+    // The one place that measures: pixels at the reference resolution.
+    double advance(const QString& text, const TextStyle& style);
+    double lineSpacing(const TextStyle& style);
+    // Lines of at most width pixels, broken at a word or between Chinese characters, a
+    // word too long for a line between its characters but, with keepNumbers, never inside
+    // a number; none when such a number alone is wider than a line.
+    std::optional<QStringList> broken(const QString& text, const TextStyle& style, double width,
+                                      bool keepNumbers);
+    // The lines, numbers kept whole where they fit a line.
+    QStringList brokenAnyhow(const QString& text, const TextStyle& style, double width);
+    // The largest size (tenths) from size down to floor at which the text fits one line;
+    // 0 when it does not fit at the floor.
+    double oneLineSize(const QString& line, const TextStyle& style, double size, double floor,
+                       double width);
     double linesHeight(const TextStyle& style, qsizetype lines);
     std::vector<Metrics> m_cache;
 };

@@ -24,18 +24,19 @@ struct FrameSides {
     bool operator==(const FrameSides&) const = default;
 };
 
-// The smallest size a text shrinks to before it breaks into lines: still legible on paper.
+// The smallest size still legible on paper: no text prints smaller, but a figure too wide
+// for its box even so, where its column finds no room in a neighbour.
 inline constexpr double MinimumShrunkPointSize = 6.0;
 
 struct TextStyle {
     double pointSize = 10.5;
     bool bold = false;
     TextAlign align = TextAlign::Left;
-    // Off: one line, vertically centred; a text too long for its box prints smaller,
-    // down to MinimumShrunkPointSize, and beyond that on further lines of its band,
-    // which grows to hold them. On: broken into lines from the top in its own size,
-    // the band growing likewise. Either way the text prints whole; the page model's
-    // style holds the size it prints in.
+    // Off: one line, vertically centred; a text too long for its box prints a little
+    // smaller, and beyond that on further lines of its band, which grows to hold them;
+    // a figure stays on its line (ReportTextFitter). On: broken into lines from the top in its own
+    // size, the band growing likewise. Either way the text prints whole; the page model's style
+    // holds the size it prints in.
     bool wordWrap = false;
     FrameSides frame{};
     double framePen = 0.2; // mm

@@ -6,6 +6,7 @@
 #include "report/ReportForm.h"
 #include "report/ReportHost.h"
 #include "report/ReportOutput.h"
+#include "report/ReportText.h"
 
 #include "data/DataError.h"
 
@@ -389,6 +390,191 @@ TEST(ReportLayout, DetailRowGrowsWithItsLongestText)
     for (const ReportItem& item : page.items) {
         if (item.kind == ItemKind::Text && item.bandIndex == 1) {
             EXPECT_DOUBLE_EQ(item.rect.height(), page.bands[1].height);
+        }
+    }
+}
+
+namespace
+{
+
+// The detail texts of one column (by the left edge of its first row's box), top to bottom.
+std::vector<const ReportItem*> columnTexts(const RenderedReport& pages, double left)
+{
+    std::vector<const ReportItem*> texts;
+    for (const ReportPage& page : pages.pages) {
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ItemKind::Text && item.band == BandKind::Detail &&
+                std::abs(item.rect.left() - left) < 0.5) {
+                texts.push_back(&item);
+            }
+        }
+    }
+    return texts;
+}
+
+// Where a broken text's lines part between two characters of one number.
+QString brokenNumber(const QString& text)
+{
+    for (qsizetype at = text.indexOf(u'\n'); at > 0; at = text.indexOf(u'\n', at + 1)) {
+        if (at + 1 < text.size() && text[at - 1].isDigit() &&
+            (text[at + 1].isDigit() || text[at + 1] == u'.' || text[at + 1] == u',')) {
+            return text;
+        }
+    }
+    return QString();
+}
+
+// Each line of a text fits its box's width.
+bool linesFit(const ReportItem& item)
+{
+    ReportTextFitter fitter;
+    for (const QString& line : item.text.split(u'\n')) {
+        if (fitter.width(line, item.style) > item.rect.width() + 1e-6) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The texts of one column print at one size, so that a shorter model never prints
+// smaller than a longer name in the same column; a text too long for its cell breaks at
+// a word or between Chinese characters before it gets much smaller than its style, never
+// between the digits of a number.
+TEST(ReportLayout, ColumnTextsPrintAtOneReadableSize)
+{
+    ProductData data;
+    data.add(QStringLiteral("手机"), QStringLiteral("甲"), QStringLiteral("iPhone15 Pro Max 256G"),
+             0);
+    data.add(QStringLiteral("手机"), QStringLiteral("甲"),
+             QStringLiteral("华强北电子通讯器材批发零售商行"), 0);
+    data.add(QStringLiteral("手机"), QStringLiteral("甲"), QStringLiteral("短"), 0);
+    data.open();
+    const TextStyle cell{.pointSize = 9, .frame = FrameSides::all()};
+    for (const double width : {18.0, 22.0, 26.0, 30.0, 36.0}) {
+        SCOPED_TRACE(width);
+        Report report;
+        report.setDataSource(&data.source());
+        report.detail().setHeight(6);
+        report.detail().addField({0, 0, width, 6}, QStringLiteral("xh"), cell);
+        report.detail().addField({width, 0, 20, 6}, QStringLiteral("pp"), cell);
+
+        const RenderedReport pages = report.render(PrintedAt);
+
+        const std::vector<const ReportItem*> texts = columnTexts(pages, 1.0);
+        ASSERT_EQ(texts.size(), 3u);
+        for (const ReportItem* item : texts) {
+            SCOPED_TRACE(item->text.toStdString());
+            EXPECT_DOUBLE_EQ(item->style.pointSize, texts[0]->style.pointSize);
+            EXPECT_GE(item->style.pointSize, 0.8 * cell.pointSize);
+            EXPECT_EQ(brokenNumber(item->text).toStdString(), "");
+            EXPECT_TRUE(linesFit(*item));
+        }
+    }
+}
+
+// A number inside the words of a text field takes a smaller size, down to the legible one,
+// before it breaks between its digits.
+TEST(ReportLayout, NumbersInWordsStayWholeWhileLegible)
+{
+    ProductData data;
+    data.add(QStringLiteral("手机"), QStringLiteral("甲"), QStringLiteral("串号356789012345678"),
+             0);
+    data.open();
+    Report report;
+    report.setDataSource(&data.source());
+    report.detail().setHeight(6);
+    report.detail().addField({0, 0, 22, 6}, QStringLiteral("xh"), {.frame = FrameSides::all()});
+
+    const RenderedReport pages = report.render(PrintedAt);
+    const std::vector<const ReportItem*> texts = columnTexts(pages, 1.0);
+
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(brokenNumber(texts[0]->text).toStdString(), "");
+    EXPECT_TRUE(texts[0]->text.contains(QStringLiteral("356789012345678")));
+    EXPECT_GE(texts[0]->style.pointSize, MinimumShrunkPointSize);
+    EXPECT_TRUE(linesFit(*texts[0]));
+}
+
+// An amount is never broken inside its digits: where it does not fit its cell even at the
+// legible floor, the rule between its column and a neighbour with room moves into the
+// neighbour (the heading's with it), into room the neighbour's texts do not need first and
+// else into room that breaks them into more lines; with no neighbour it stays whole on its
+// line, smaller.
+TEST(ReportLayout, AmountsStayWholeOnTheirLine)
+{
+    const QString amount = QStringLiteral("123456789012.3456");
+    struct Case {
+        const char* name;
+        double amountLeft;
+        double amountWidth;
+        double neighbourLeft;
+        QString neighbour;
+        double middleLeft; // a narrow column without room of its own; < 0: none
+        bool legible;      // at the legible floor or above
+    };
+    const Case cases[] = {
+        {"room on the right", 0, 20, 20, QStringLiteral("甲"), -1, true},
+        {"room on the left", 30, 20, 0, QStringLiteral("甲"), -1, true},
+        {"room the neighbour's lines give", 0, 20, 20,
+         QStringLiteral("华强北电子通讯器材批发零售商行华强北电子通讯器材"), -1, true},
+        {"room passed on by a full neighbour", 0, 20, 24, QStringLiteral("甲"), 20, true},
+        {"no neighbour", 0, 14, 100, QStringLiteral("甲"), -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductData data;
+        data.add(QStringLiteral("手机"), c.neighbour, QStringLiteral("X"), 1234567890123456);
+        data.add(QStringLiteral("手机"), c.neighbour, QStringLiteral("X"), 125000);
+        data.open();
+        Report report;
+        report.setDataSource(&data.source());
+        report.columnHeader().setHeight(6);
+        report.detail().setHeight(6);
+        const TextStyle cell{.frame = FrameSides::all()};
+        const TextStyle figure{.align = TextAlign::Right, .frame = FrameSides::all()};
+        report.addColumn(QStringLiteral("金额"), QStringLiteral("jj"), c.amountLeft, c.amountWidth,
+                         cell, figure);
+        if (c.middleLeft >= 0) {
+            report.addColumn(QStringLiteral("类"), QStringLiteral("lb"), c.middleLeft, 4, cell,
+                             cell);
+        }
+        report.addColumn(QStringLiteral("品牌"), QStringLiteral("pp"), c.neighbourLeft, 30, cell,
+                         cell);
+
+        const RenderedReport pages = report.render(PrintedAt);
+
+        const ReportPage& page = pages.page(1);
+        const ReportItem* heading = nullptr;
+        const ReportItem* shown = nullptr;
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ItemKind::Text && item.text == QStringLiteral("金额")) {
+                heading = &item;
+            }
+            if (item.kind == ItemKind::Text && item.band == BandKind::Detail &&
+                QString(item.text).remove(u'\n') == amount) {
+                shown = &item;
+            }
+        }
+        ASSERT_NE(heading, nullptr);
+        ASSERT_NE(shown, nullptr) << page.texts().join(u'|').toStdString();
+        EXPECT_EQ(shown->text.toStdString(), amount.toStdString());
+        EXPECT_TRUE(linesFit(*shown));
+        EXPECT_EQ(shown->style.pointSize >= MinimumShrunkPointSize, c.legible)
+            << shown->style.pointSize;
+        EXPECT_NEAR(heading->rect.center().x(), shown->rect.center().x(), 1e-9);
+        // Given room, the amount keeps off its rules as the heading does.
+        if (c.legible) {
+            EXPECT_DOUBLE_EQ(shown->rect.width(), heading->rect.width());
+        }
+        // The neighbour's texts still fit their narrower cells whole.
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ItemKind::Text && item.band == BandKind::Detail &&
+                QString(item.text).remove(u'\n') == c.neighbour) {
+                EXPECT_TRUE(linesFit(item)) << item.text.toStdString();
+                EXPECT_FALSE(item.rect.intersects(shown->rect));
+            }
         }
     }
 }

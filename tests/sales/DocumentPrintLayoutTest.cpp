@@ -23,6 +23,7 @@
 #include "report/ReportHost.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPages.h"
+#include "report/ReportText.h"
 
 #include "data/Money.h"
 
@@ -119,6 +120,51 @@ TEST_F(DocumentPrintLayout, CaptionsApartAndFiguresRight)
             const bool isFigure = name == u"sl" || name == u"dj" || name == u"je" || name == u"zk";
             EXPECT_EQ(field->style().align == TextAlign::Right, isFigure)
                 << field->fieldName().toStdString();
+        }
+    }
+}
+
+// A partner's name too long for its place breaks into lines that end clear of the caption
+// that follows it on the row.
+TEST_F(DocumentPrintLayout, LongNameEndsClearOfTheNextCaption)
+{
+    const QString name = QStringLiteral("华强北电子通讯器材批发零售商行华强北电子通讯器材");
+    struct Case {
+        ReportForm* print;
+        ReportLabel* partner;
+        QString next;
+    };
+    const Case cases[] = {
+        {Fdyxsz1, Fdyxsz1->QRLabel25, QStringLiteral("收款标志:")},
+        {Fdycgz1, Fdycgz1->QRLabel25, QStringLiteral("收货仓库:")},
+        {Fdycgt1, Fdycgt1->QRLabel25, QStringLiteral("退货仓库:")},
+    };
+    ReportTextFitter fitter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next.toStdString());
+        c.partner->setText(name);
+        const ReportPage page = c.print->Render().page(1);
+        const ReportItem* shown = nullptr;
+        const ReportItem* caption = nullptr;
+        for (const ReportItem& item : page.items) {
+            if (item.kind != ItemKind::Text) {
+                continue;
+            }
+            if (QString(item.text).remove(u'\n') == name) {
+                shown = &item;
+            } else if (item.text == c.next) {
+                caption = &item;
+            }
+        }
+        ASSERT_NE(shown, nullptr) << page.texts().join(u'|').toStdString();
+        ASSERT_NE(caption, nullptr) << page.texts().join(u'|').toStdString();
+        EXPECT_EQ(shown->line, caption->line);
+        EXPECT_GE(shown->text.count(u'\n'), 1);
+        EXPECT_GE(caption->rect.left() - shown->rect.right(), 1.0);
+        for (const QString& line : shown->text.split(u'\n')) {
+            EXPECT_GE(
+                caption->rect.left() - (shown->rect.left() + fitter.width(line, shown->style)), 1.0)
+                << line.toStdString();
         }
     }
 }
