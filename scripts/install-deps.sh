@@ -14,7 +14,7 @@ packages=(
   libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
   xvfb poppler-utils libxcb1-dev
-  openbox
+  openbox xdotool
 )
 
 missing=()
