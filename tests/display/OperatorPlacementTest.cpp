@@ -87,6 +87,7 @@ TEST_F(OperatorPlacement, TheMainWindowStaysWhereTheOperatorMovedIt)
     ASSERT_TRUE(waitUntil([&] { return server.client(*Fmain).x() < area.left(); }))
         << "the window manager never moved the window";
     const QRect moved = server.client(*Fmain);
+    EXPECT_EQ(moved.size(), before.size()) << "moved " << moved.x() << " " << moved.width();
     QLabel* clock = Fmain->StatusPanels[1];
     for (int tick = 0; tick < 2; ++tick) {
         const QString shown = clock->text();
