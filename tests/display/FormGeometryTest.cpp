@@ -315,7 +315,10 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
         }
     }
     const QRect screen = form.screen()->availableGeometry();
-    const QRect frame = form.frameGeometry();
+    // The frame the manager gives now, as settling read it: the widget's own may still hold
+    // one read while the manager rebuilt the frame.
+    const QMargins margins = form.windowHandle() ? form.windowHandle()->frameMargins() : QMargins();
+    const QRect frame = form.geometry().marginsAdded(margins);
     if (!screen.contains(frame)) {
         faults.frames << QStringLiteral("%1: frame %2 × %3 at (%4, %5) is not inside %6 × %7")
                              .arg(where)

@@ -20,7 +20,29 @@
 namespace
 {
 
-using OperatorPlacement = QuendraTest;
+// Places and sizes are the window manager's: the cases run under the test command, which
+// starts one, and read what the X server shows.
+class OperatorPlacement : public QuendraTest
+{
+protected:
+    void SetUp() override
+    {
+        QuendraTest::SetUp();
+        if (!UnderWindowManager()) {
+            GTEST_SKIP() << "places are the window manager's: run under the test command";
+        }
+        ASSERT_TRUE(server.ok());
+    }
+    // The main window shown as after the login, where the manager put it.
+    bool showMainWindow()
+    {
+        scriptAdministratorLogin();
+        Fmain->show();
+        return server.settle(*Fmain);
+    }
+
+    const ServerView server;
+};
 
 // Named apart: the display test's files may build as one unit.
 namespace placement
@@ -71,14 +93,7 @@ public:
 TEST_F(OperatorPlacement, TheMainWindowStaysWhereTheOperatorMovedIt)
 {
     using namespace placement;
-    if (!UnderWindowManager()) {
-        GTEST_SKIP() << "moves are the window manager's: run under the test command";
-    }
-    const ServerView server;
-    ASSERT_TRUE(server.ok());
-    scriptAdministratorLogin();
-    Fmain->show();
-    ASSERT_TRUE(server.settle(*Fmain));
+    ASSERT_TRUE(showMainWindow());
     const QRect area = Fmain->screen()->availableGeometry();
     const QRect before = server.client(*Fmain);
     const int x = area.left() - before.width() / 3;
@@ -106,11 +121,6 @@ TEST_F(OperatorPlacement, TheMainWindowStaysWhereTheOperatorMovedIt)
 TEST_F(OperatorPlacement, AFormTheOperatorMadeSmallerKeepsItsSize)
 {
     using namespace placement;
-    if (!UnderWindowManager()) {
-        GTEST_SKIP() << "sizes are the window manager's: run under the test command";
-    }
-    const ServerView server;
-    ASSERT_TRUE(server.ok());
     SizedForm form;
     form.show();
     ASSERT_TRUE(server.settle(form));
@@ -133,14 +143,7 @@ TEST_F(OperatorPlacement, AFormTheOperatorMadeSmallerKeepsItsSize)
 TEST_F(OperatorPlacement, ThePrintPreviewStandsOnTheScreen)
 {
     using namespace placement;
-    if (!UnderWindowManager()) {
-        GTEST_SKIP() << "frames are the window manager's: run under the test command";
-    }
-    const ServerView server;
-    ASSERT_TRUE(server.ok());
-    scriptAdministratorLogin();
-    Fmain->show();
-    ASSERT_TRUE(server.settle(*Fmain));
+    ASSERT_TRUE(showMainWindow());
     Fmain->activateWindow();
     const Report report;
     const RenderedReport pages = report.render();
