@@ -437,9 +437,10 @@ bool centredOnScreen(const QString& formClass)
 } // namespace
 
 // Every form of the creation table, shown as the program shows it and in each of its
-// modes: each edit of a code holds the longest code whole, the frame stands on the screen
-// at the size the form asks for (or the least its controls need), and each grid shows at
-// least three rows.
+// modes: each edit of a code holds the longest code whole, each field of a model or name
+// the longest one (or its start, the whole as its tooltip), a form with a batch mode shows
+// one pair of buttons, the frame stands on the screen at the size the form asks for (or the
+// least its controls need), and each grid shows at least three rows.
 TEST_F(FormGeometry, EveryFormInEachModeShowsWholeCodesAFrameOnTheScreenAndThreeRows)
 {
     using namespace geometry;
