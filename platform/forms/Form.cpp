@@ -315,7 +315,10 @@ void Form::placeOnScreen()
     // A move() before the manager has framed the window would place the client there and
     // the title bar above it. So the client is placed itself, inside the frame it will get.
     const QMargins frame = frameMargins();
-    const QSize whole = size().grownBy(frame);
+    // The window system may still report a size from before the form grew to its least;
+    // the manager shows it no smaller than that.
+    const QSize shown = size().expandedTo(minimumSize());
+    const QSize whole = shown.grownBy(frame);
     const Form* anchor = placementAnchor();
     const bool onAnchor = anchor != nullptr;
     const QRect area = placementArea();
@@ -323,8 +326,7 @@ void Form::placeOnScreen()
         onAnchor ? anchor->geometry().marginsAdded(FrameOf(anchor->windowHandle(), *anchor)) : area;
     const QPoint centred(around.x() + (around.width() - whole.width()) / 2,
                          around.y() + (around.height() - whole.height()) / 2);
-    const QRect client(WithinArea(centred, whole, area) + QPoint(frame.left(), frame.top()),
-                       size());
+    const QRect client(WithinArea(centred, whole, area) + QPoint(frame.left(), frame.top()), shown);
     if (client != geometry()) {
         setGeometry(client);
     }

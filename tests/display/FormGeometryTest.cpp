@@ -365,7 +365,22 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
 // group it shows, chosen as the operator does.
 void settled(const QString& formClass, const QString& mode, Form& form, Faults& faults)
 {
-    if (!SettleOnScreen(form)) {
+    // Under a window manager the program may still hold a place or size from a report of the
+    // server's that a later request has overtaken: settled once the server shows the form
+    // where the program has it.
+    static const ServerView server;
+    const auto agreed = [&] {
+        if (!UnderWindowManager() || !server.ok()) {
+            return true;
+        }
+        const QDeadlineTimer bound(WindowSystemBound);
+        while (server.client(form) != form.geometry() && !bound.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(1);
+        }
+        return server.client(form) == form.geometry();
+    };
+    if (!SettleOnScreen(form) || !agreed()) {
         faults.frames << QStringLiteral("%1 (%2): its frame not placed on the screen within %3 s")
                              .arg(formClass, mode)
                              .arg(WindowSystemBound / 1000);
