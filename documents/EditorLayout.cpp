@@ -13,6 +13,8 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -103,6 +105,17 @@ QWidget* Make(Form& form, const Lines& lines, const EditorControl& c, QWidget* p
         made = ** check = named(new CheckBox(text, parent));
     } else if (BitBtn** const* button = std::get_if<BitBtn**>(&c.member)) {
         BitBtn* b = ** button = named(new BitBtn(text, parent));
+        if (text == QStringLiteral("...")) {
+            // The button beside a field that adds to its list takes the room of its dots
+            // only, not a button's least width: the header fits a small screen.
+            QStyleOptionButton option;
+            option.initFrom(b);
+            option.text = text;
+            option.rect = QRect(0, 0, 100, 30);
+            const int chrome =
+                100 - b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(text) + chrome + 8);
+        }
         if (HasTrait(c.traits, EditorTrait::EnterMovesNext)) {
             b->setEnterMovesNext();
         }

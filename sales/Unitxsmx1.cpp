@@ -184,8 +184,7 @@ int TFxsmx1::OpenForAdd(TFtjxsz* editor)
 {
     m_editor = editor;
     setWindowTitle(AddTitle);
-    BitBtn1->show();
-    BitBtn5->hide();
+    showEntryButtons();
     DBN2->hide();
     ST1->hide();
     resetEntry();
@@ -198,8 +197,7 @@ int TFxsmx1::OpenForEdit(TFtjxsz* editor)
 {
     m_editor = editor;
     setWindowTitle(EditTitle);
-    BitBtn1->hide();
-    BitBtn5->show();
+    showEntryButtons();
     DBN2->show();
     ST1->show();
     loadLine();
@@ -209,6 +207,18 @@ int TFxsmx1::OpenForEdit(TFtjxsz* editor)
 void TFxsmx1::FormShow()
 {
     resetPicker();
+    showEntryButtons();
+}
+
+void TFxsmx1::showEntryButtons()
+{
+    // Each way of entry shows its own pair: the batch group holds its 提交 and 取消, the
+    // row on top those of a single entry (保存 in a line edit).
+    const bool batch = batchMode();
+    BitBtn1->setVisible(!batch && !editing());
+    BitBtn5->setVisible(!batch && editing());
+    BitBtn2->setVisible(!batch);
+    setCancelButton(batch ? BitBtn7 : BitBtn2);
 }
 
 bool TFxsmx1::codeSearches() const
@@ -428,6 +438,7 @@ void TFxsmx1::RadioGroup1Click()
     } else if (batchMode()) {
         ResetEdits({Edit21, Edit19, Edit20});
     }
+    showEntryButtons();
 }
 
 void TFxsmx1::BitBtn2Click()

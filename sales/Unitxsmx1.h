@@ -85,6 +85,8 @@ public:
     void ComboBox1Change();
     void DBN2Click();
     void RadioGroup1Click();
+    // The 提交/保存 and 取消 of the way of entry shown, and no other pair.
+    void showEntryButtons();
     void Edit8Change();
 
 protected:

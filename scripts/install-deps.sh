@@ -15,7 +15,7 @@ packages=(
   libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
   xvfb poppler-utils qpdf libxcb1-dev
-  openbox
+  openbox xdotool
 )
 
 missing=()

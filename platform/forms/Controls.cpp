@@ -176,10 +176,65 @@ void Edit::changeEvent(QEvent* event)
         (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
         updateCodeWidth();
     }
+    switch (event->type()) {
+    case QEvent::ToolTipChange:
+        if (!m_settingTip) {
+            m_ownTip = toolTip();
+            m_tipShown = false;
+            updateTextTip();
+        }
+        break;
+    case QEvent::ReadOnlyChange:
+        // Where the operator may type, the caret waits at the end of the text.
+        if (!isReadOnly()) {
+            end(false);
+        }
+        break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        updateTextTip();
+        break;
+    default:
+        break;
+    }
+}
+
+void Edit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    updateTextTip();
+}
+
+bool Edit::showsWholeText() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    constexpr int innerMargin = 2; // the edit's own free pixels either side of its text
+    const int room = contents.width() - margins.left() - margins.right() - 2 * innerMargin;
+    return fontMetrics().horizontalAdvance(displayText()) <= room;
+}
+
+void Edit::updateTextTip()
+{
+    const bool whole = text().isEmpty() || showsWholeText();
+    if (whole && !m_tipShown) {
+        return;
+    }
+    m_settingTip = true;
+    setToolTip(whole ? m_ownTip : displayText());
+    m_settingTip = false;
+    m_tipShown = !whole;
 }
 
 void Edit::onTextChanged(const QString& text)
 {
+    // A text only shown reads from its start, however narrow the edit.
+    if (isReadOnly()) {
+        home(false);
+    }
+    updateTextTip();
     // A text set from code is a number by the strict rule, or the edit keeps the text it
     // accepted last. The program's own negative value may go where no minus is typed.
     if (m_numeric && !NumericTextAllowed(text, MinusSign::Leading)) {

@@ -83,6 +83,10 @@ public:
     // What the operator's click does, once the edit has the focus.
     void clickAsOperator() { Q_EMIT clicked(); }
 
+    // Whether the edit has the room to show its whole text. Where it has not, the whole
+    // text is its tooltip, and a read-only edit shows the text's start.
+    bool showsWholeText() const;
+
 Q_SIGNALS:
     void changed();
     void entered();
@@ -95,9 +99,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onTextChanged(const QString& text);
+    void updateTextTip();
     void updateValidator();
     void updateCodeWidth();
 
@@ -114,6 +120,9 @@ private:
     bool m_hasFocus = false;
     bool m_holdsCode = false;
     EnterRule m_enter;
+    QString m_ownTip;        // the tooltip the program gave the edit
+    bool m_tipShown = false; // the tooltip is the whole text
+    bool m_settingTip = false;
 };
 
 // A push button that takes the focus when clicked, so the exit handler of the control

@@ -112,18 +112,28 @@ bool Form::event(QEvent* event)
         !event->spontaneous()) {
         m_requested = geometry(); // the program's own, not the window system's report
     }
+    if (event->type() == QEvent::Resize && event->spontaneous() && m_showing) {
+        // A size the program did not ask for is the operator's (through the window
+        // manager); the window system's report of the program's own size is none.
+        m_operatorSize = size() == m_requested.size() ? QSize() : size();
+    }
     if (m_showing && isVisible()) {
         switch (event->type()) {
-        case QEvent::LayoutRequest:
+        case QEvent::LayoutRequest: {
             // The layout has taken in the controls a mode switch shows or hides: the form
-            // fits them. Not yet framed, it has not been seen: it is placed anew.
+            // fits them. Not yet framed, it has not been seen: it is placed anew. Once
+            // seen, it stays where the operator has it: a text changed on it moves
+            // nothing, and a form that grew is only kept on the screen it stood on.
+            const QRect before = geometry();
+            const bool wasInside = frameOnScreen();
             fitToShownControls(false);
-            if (m_frameChecked) {
-                keepFrameOnScreen();
-            } else {
+            if (!m_frameChecked) {
                 placeOnScreen();
+            } else if (geometry().size() != before.size() && wasInside) {
+                keepFrameOnScreen();
             }
             break;
+        }
         case QEvent::Move:
             // The manager reports where it put the window it has framed.
             placeInKnownFrame();
@@ -150,47 +160,6 @@ void Form::showEvent(QShowEvent* event)
     if (QWindow* handle = windowHandle()) {
         handle->removeEventFilter(this);
         handle->installEventFilter(this);
-    }
-}
-
-void Form::fitToShownControls(bool remeasure)
-{
-    QLayout* shape = layout();
-    if (!shape || m_clientSize.isEmpty() || (windowState() & Qt::WindowMaximized)) {
-        return;
-    }
-    // A form of no fixed size sizes itself to the controls shown. Its layout would grow the
-    // window on its own as soon as a mode switch shows one group before it hides the other,
-    // and leave it at the size of both.
-    const bool sized = maximumSize() == QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (sized && shape->sizeConstraint() != QLayout::SetNoConstraint) {
-        shape->setSizeConstraint(QLayout::SetNoConstraint);
-    }
-    if (remeasure) {
-        // FormShow has shown and hidden controls of its modes.
-        shape->invalidate();
-        shape->activate();
-    }
-    const QSize needed = shape->totalMinimumSize();
-    if (sized) {
-        setMinimumSize(needed);
-    }
-    const QSize least = m_clientSize.expandedTo(needed).expandedTo(minimumSize());
-    const QSize before = size();
-    if (!remeasure && !m_fitted.isEmpty()) {
-        // Larger than the controls needed, before the change and after: the operator sized it.
-        const QSize bound = m_fitted.expandedTo(least);
-        if (before.width() > bound.width() || before.height() > bound.height()) {
-            // It keeps that size, but not below what the controls shown now need.
-            if (before.expandedTo(least) != before) {
-                resize(before.expandedTo(least));
-            }
-            return;
-        }
-    }
-    m_fitted = least;
-    if (before != least) {
-        resize(least);
     }
 }
 
@@ -277,6 +246,67 @@ bool Placed(const QWidget& form)
 
 } // namespace
 
+void Form::fitToShownControls(bool remeasure)
+{
+    QLayout* shape = layout();
+    if (!shape || m_clientSize.isEmpty() || (windowState() & Qt::WindowMaximized)) {
+        return;
+    }
+    // A form of no fixed size sizes itself to the controls shown. Its layout would grow the
+    // window on its own as soon as a mode switch shows one group before it hides the other,
+    // and leave it at the size of both.
+    const bool sized = maximumSize() == QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (sized && shape->sizeConstraint() != QLayout::SetNoConstraint) {
+        shape->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    if (remeasure) {
+        // FormShow has shown and hidden controls of its modes.
+        shape->invalidate();
+        shape->activate();
+    }
+    const QSize needed = shape->totalMinimumSize();
+    if (sized) {
+        setMinimumSize(needed);
+    }
+    QSize least = m_clientSize.expandedTo(needed).expandedTo(minimumSize());
+    if (sized && Placed(*this)) {
+        // A described size larger than the screen gives way down to what the controls need:
+        // the frame stays on a small screen.
+        const QSize room = placementArea().size().shrunkBy(frameMargins());
+        least = least.boundedTo(room).expandedTo(needed);
+    }
+    const QSize before = size();
+    if (remeasure) {
+        m_operatorSize = QSize();
+    } else if (!m_operatorSize.isEmpty()) {
+        // The operator sized it, larger or smaller: it keeps that size until it opens
+        // again, never below what the controls shown now need (its minimum).
+        return;
+    }
+    if (before != least) {
+        resize(least);
+    }
+}
+
+const Form* Form::placementAnchor() const
+{
+    const Form* anchor = mainForm();
+    const bool onAnchor = m_placement == Placement::CentredOnMainForm && anchor && anchor != this &&
+                          anchor->isVisible() && !anchor->isMinimized();
+    return onAnchor ? anchor : nullptr;
+}
+
+QRect Form::placementArea() const
+{
+    const Form* anchor = placementAnchor();
+    return (anchor ? anchor->screen() : screen())->availableGeometry();
+}
+
+QMargins Form::frameMargins() const
+{
+    return (windowFlags() & Qt::FramelessWindowHint) ? QMargins() : FrameOf(windowHandle(), *this);
+}
+
 void Form::placeOnScreen()
 {
     if (!Placed(*this)) {
@@ -284,19 +314,19 @@ void Form::placeOnScreen()
     }
     // A move() before the manager has framed the window would place the client there and
     // the title bar above it. So the client is placed itself, inside the frame it will get.
-    const QMargins frame =
-        (windowFlags() & Qt::FramelessWindowHint) ? QMargins() : FrameOf(windowHandle(), *this);
-    const QSize whole = size().grownBy(frame);
-    const Form* anchor = mainForm();
-    const bool onAnchor = m_placement == Placement::CentredOnMainForm && anchor && anchor != this &&
-                          anchor->isVisible() && !anchor->isMinimized();
-    const QRect area = (onAnchor ? anchor->screen() : screen())->availableGeometry();
+    const QMargins frame = frameMargins();
+    // The window system may still report a size from before the form grew to its least;
+    // the manager shows it no smaller than that.
+    const QSize shown = size().expandedTo(minimumSize());
+    const QSize whole = shown.grownBy(frame);
+    const Form* anchor = placementAnchor();
+    const bool onAnchor = anchor != nullptr;
+    const QRect area = placementArea();
     const QRect around =
         onAnchor ? anchor->geometry().marginsAdded(FrameOf(anchor->windowHandle(), *anchor)) : area;
     const QPoint centred(around.x() + (around.width() - whole.width()) / 2,
                          around.y() + (around.height() - whole.height()) / 2);
-    const QRect client(WithinArea(centred, whole, area) + QPoint(frame.left(), frame.top()),
-                       size());
+    const QRect client(WithinArea(centred, whole, area) + QPoint(frame.left(), frame.top()), shown);
     if (client != geometry()) {
         setGeometry(client);
     }
@@ -312,6 +342,15 @@ void Form::keepFrameOnScreen()
     if (inside != whole.topLeft()) {
         setGeometry(geometry().translated(inside - whole.topLeft()));
     }
+}
+
+bool Form::frameOnScreen() const
+{
+    if (!Placed(*this) || (windowFlags() & Qt::FramelessWindowHint)) {
+        return true;
+    }
+    const QRect whole = geometry().marginsAdded(FrameOf(windowHandle(), *this));
+    return screen()->availableGeometry().contains(whole);
 }
 
 void Form::placeInKnownFrame()

@@ -89,6 +89,14 @@ private:
     void placeOnScreen();
     // Keeps the place and moves the frame only as far as it takes to stand on the screen.
     void keepFrameOnScreen();
+    // Whether the frame stands wholly inside the screen's available area.
+    bool frameOnScreen() const;
+    // The main form the form stands centred on when it shows (nullptr: the screen), and
+    // the available area of the screen it stands on.
+    const Form* placementAnchor() const;
+    QRect placementArea() const;
+    // The frame the window manager gives (or will give) the form.
+    QMargins frameMargins() const;
     // Once the window manager has framed the showing: placed again in the frame it gave.
     void placeInKnownFrame();
 
@@ -96,7 +104,7 @@ private:
     QSize m_clientSize;
     Placement m_placement = Placement::CentredOnMainForm;
     bool m_frameChecked = false; // placed again in the frame the manager gave this showing
-    QSize m_fitted; // what the controls of the mode shown needed when the form last fitted
+    QSize m_operatorSize;        // the size the operator gave the form this showing; empty: none
     QRect m_requested;
     bool m_closing = false;
     bool m_showing = false;

@@ -6,13 +6,18 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -28,6 +33,81 @@ bool paintOn(QPrinter& printer, const RenderedReport& pages)
     paintReportPages(painter, printer, pages);
     return painter.end();
 }
+
+// The frame the window manager drew round a window; null while it has drawn none, or
+// while it reads from a window half rebuilt (a side less than nothing).
+QMargins KnownFrame(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    const QMargins frame = handle && handle->isExposed() ? handle->frameMargins() : QMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) {
+        return {};
+    }
+    return frame;
+}
+
+// The preview window at the size it is best seen at, or the room the screen of the window
+// it opens over has, in the frame the manager gives; centred on that window, inside the
+// screen. Before the preview is framed its frame is taken to be the one of the window
+// under it.
+void PlaceOnScreen(QWidget& dialog, QSize best, QMargins frame = {})
+{
+    const QWidget* over = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        dialog.resize(best);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    if (frame.isNull() && over) {
+        frame = KnownFrame(*over);
+    }
+    if (frame.isNull()) {
+        const int border = dialog.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        frame = QMargins(border, dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight) + border,
+                         border, border);
+    }
+    const QSize size = best.boundedTo(area.size().shrunkBy(frame));
+    const QSize whole = size.grownBy(frame);
+    const QRect around = over ? over->frameGeometry() : area;
+    const QPoint centred(around.x() + (around.width() - whole.width()) / 2,
+                         around.y() + (around.height() - whole.height()) / 2);
+    const QPoint at(std::clamp(centred.x(), area.left(),
+                               std::max(area.left(), area.right() + 1 - whole.width())),
+                    std::clamp(centred.y(), area.top(),
+                               std::max(area.top(), area.bottom() + 1 - whole.height())));
+    dialog.setGeometry(QRect(at + QPoint(frame.left(), frame.top()), size));
+}
+
+// Places the preview again once the manager has framed it: its own frame may be larger
+// than the one of the window under it (a bar to size it by).
+class PlaceInKnownFrame final : public QObject
+{
+public:
+    PlaceInKnownFrame(QWidget& dialog, QSize best) : m_dialog(dialog), m_best(best)
+    {
+        dialog.winId();
+        dialog.windowHandle()->installEventFilter(this);
+        dialog.installEventFilter(this); // the manager's report of where it framed it
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Expose || event->type() == QEvent::Move) && !m_placed) {
+            const QMargins frame = KnownFrame(m_dialog);
+            if (!frame.isNull()) {
+                m_placed = true;
+                PlaceOnScreen(m_dialog, m_best, frame);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_dialog;
+    QSize m_best;
+    bool m_placed = false;
+};
 
 class PrintSupportHost final : public ReportHost
 {
@@ -47,11 +127,12 @@ public:
         dialog.setWindowTitle(QStringLiteral("打印预览"));
         // The operator may change the paper in the window: the request lays the report
         // out again for it, at the same print moment.
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&report, &pages](QPrinter* target) {
-                             PaintPreviewRequest(*target, report, pages);
-                         });
-        dialog.resize(1000, 760);
+        QObject::connect(
+            &dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+            [&report, &pages](QPrinter* target) { PaintPreviewRequest(*target, report, pages); });
+        const QSize best(1000, 760);
+        PlaceOnScreen(dialog, best);
+        const PlaceInKnownFrame placing(dialog, best);
         dialog.exec();
     }
 

@@ -26,6 +26,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionFrame>
@@ -47,6 +48,8 @@ namespace geometry
 const QString LongestCode = QStringLiteral("860001000000012");
 // A model name of twelve characters, capitals and digits as models have them.
 const QString SampleModel = QStringLiteral("XC9000ProMax");
+// The longest model or name a shop gives: twenty Chinese characters.
+const QString LongName = QStringLiteral("星耀至尊典藏版旗舰增强型双卡双待全网通机");
 
 bool insideItemView(const QWidget& control)
 {
@@ -85,6 +88,17 @@ bool namesCode(const QString& text)
 bool namesSearch(const QString& text)
 {
     return text.startsWith(u'按');
+}
+
+// A caption of a field that shows or takes a stored model or name.
+bool namesStored(const QString& text)
+{
+    for (const char16_t* word : {u"型号", u"名称", u"供应商", u"客户", u"品牌"}) {
+        if (text.contains(QString::fromUtf16(word))) {
+            return !namesCode(text);
+        }
+    }
+    return false;
 }
 
 QString captionText(const QWidget& caption)
@@ -175,6 +189,8 @@ int textRoom(const QLineEdit& edit)
 struct Faults {
     QStringList codes;
     QStringList searches;
+    QStringList names;
+    QStringList pairs;
     QStringList halves;
     QStringList frames;
     QStringList rows;
@@ -219,6 +235,57 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
                                    .arg(needed);
         }
     }
+    // A field of a model or name shows the longest one whole, or (a read-only one) its start,
+    // with the whole text as its tooltip.
+    for (QLineEdit* edit : captionedEdits(form, namesStored)) {
+        if (codes.contains(edit) || !qobject_cast<Edit*>(edit)) {
+            continue;
+        }
+        const QString before = edit->text();
+        edit->setText(LongName);
+        const int needed = edit->fontMetrics().horizontalAdvance(LongName);
+        const int room = textRoom(*edit);
+        const bool tipped = edit->toolTip() == LongName;
+        const bool fromStart = !edit->isReadOnly() || edit->cursorPosition() == 0;
+        if (room < needed && !(tipped && fromStart)) {
+            faults.names << QStringLiteral("%1: %2 shows %3 of %4 px, %5, %6")
+                                .arg(where, named(formClass, *edit))
+                                .arg(room)
+                                .arg(needed)
+                                .arg(tipped ? QStringLiteral("whole as its tooltip")
+                                            : QStringLiteral("no tooltip"))
+                                .arg(fromStart ? QStringLiteral("from its start")
+                                               : QStringLiteral("its end"));
+        }
+        edit->setText(before);
+    }
+    // A form with a batch mode shows one pair of 提交 (保存) and 取消: the mode's own.
+    bool batched = false;
+    for (RadioGroup* group : form.findChildren<RadioGroup*>()) {
+        for (int item = 0; item < group->count(); ++item) {
+            batched = batched || group->button(item)->text() == QStringLiteral("批量录入");
+        }
+    }
+    if (batched) {
+        QStringList commits;
+        QStringList cancels;
+        for (QPushButton* button : form.findChildren<QPushButton*>()) {
+            if (!button->isVisible() || insideItemView(*button)) {
+                continue;
+            }
+            const QString text = button->text();
+            if (text == QStringLiteral("提交") || text == QStringLiteral("保存") ||
+                text == QStringLiteral("确定")) {
+                commits << button->objectName();
+            } else if (text == QStringLiteral("取消")) {
+                cancels << button->objectName();
+            }
+        }
+        if (commits.size() != 1 || cancels.size() != 1) {
+            faults.pairs << QStringLiteral("%1: shows %2 and %3")
+                                .arg(where, commits.join(u'/'), cancels.join(u'/'));
+        }
+    }
     // Two groups of rows side by side (a return line's returned and exchanged goods) put
     // each row at the height of its fellow.
     const QList<QGroupBox*> groups = form.findChildren<QGroupBox*>();
@@ -248,7 +315,10 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
         }
     }
     const QRect screen = form.screen()->availableGeometry();
-    const QRect frame = form.frameGeometry();
+    // The frame the manager gives now, as settling read it: the widget's own may still hold
+    // one read while the manager rebuilt the frame.
+    const QMargins margins = form.windowHandle() ? form.windowHandle()->frameMargins() : QMargins();
+    const QRect frame = form.geometry().marginsAdded(margins);
     if (!screen.contains(frame)) {
         faults.frames << QStringLiteral("%1: frame %2 × %3 at (%4, %5) is not inside %6 × %7")
                              .arg(where)
@@ -295,7 +365,22 @@ void check(const QString& formClass, const QString& mode, Form& form, Faults& fa
 // group it shows, chosen as the operator does.
 void settled(const QString& formClass, const QString& mode, Form& form, Faults& faults)
 {
-    if (!SettleOnScreen(form)) {
+    // Under a window manager the program may still hold a place or size from a report of the
+    // server's that a later request has overtaken: settled once the server shows the form
+    // where the program has it.
+    static const ServerView server;
+    const auto agreed = [&] {
+        if (!UnderWindowManager() || !server.ok()) {
+            return true;
+        }
+        const QDeadlineTimer bound(WindowSystemBound);
+        while (server.client(form) != form.geometry() && !bound.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(1);
+        }
+        return server.client(form) == form.geometry();
+    };
+    if (!SettleOnScreen(form) || !agreed()) {
         faults.frames << QStringLiteral("%1 (%2): its frame not placed on the screen within %3 s")
                              .arg(formClass, mode)
                              .arg(WindowSystemBound / 1000);
@@ -367,9 +452,10 @@ bool centredOnScreen(const QString& formClass)
 } // namespace
 
 // Every form of the creation table, shown as the program shows it and in each of its
-// modes: each edit of a code holds the longest code whole, the frame stands on the screen
-// at the size the form asks for (or the least its controls need), and each grid shows at
-// least three rows.
+// modes: each edit of a code holds the longest code whole, each field of a model or name
+// the longest one (or its start, the whole as its tooltip), a form with a batch mode shows
+// one pair of buttons, the frame stands on the screen at the size the form asks for (or the
+// least its controls need), and each grid shows at least three rows.
 TEST_F(FormGeometry, EveryFormInEachModeShowsWholeCodesAFrameOnTheScreenAndThreeRows)
 {
     using namespace geometry;
@@ -399,6 +485,10 @@ TEST_F(FormGeometry, EveryFormInEachModeShowsWholeCodesAFrameOnTheScreenAndThree
                                         << faults.codes.join(u'\n').toStdString();
     EXPECT_TRUE(faults.searches.isEmpty()) << faults.searches.size() << " search edits cut:\n"
                                            << faults.searches.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.names.isEmpty()) << faults.names.size() << " names cut:\n"
+                                        << faults.names.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.pairs.isEmpty()) << faults.pairs.size() << " forms with two pairs:\n"
+                                        << faults.pairs.join(u'\n').toStdString();
     EXPECT_TRUE(faults.halves.isEmpty()) << faults.halves.size() << " rows out of line:\n"
                                          << faults.halves.join(u'\n').toStdString();
     EXPECT_TRUE(faults.frames.isEmpty()) << faults.frames.size() << " frames amiss:\n"

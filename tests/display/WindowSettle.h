@@ -25,6 +25,15 @@ inline bool UnderWindowManager()
 // enough for a machine that builds beside the test.
 constexpr int WindowSystemBound = 60000;
 
+// Whether the frame the window manager drew round a window is known: while the manager
+// still takes the window in, the frame reads as none, or from a window half rebuilt with
+// a side less than nothing.
+inline bool FrameKnown(const QMargins& frame)
+{
+    return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
+           frame.bottom() >= 0;
+}
+
 // Lets the window system show a window. Under a window manager the window's size and
 // place arrive late (the manager frames and places it): it has settled once it is exposed,
 // its frame is known (it has one) and its size is no less than its least. False when that never
@@ -38,7 +47,7 @@ inline bool SettleOnScreen(QWidget& window)
     const bool framed = !(window.windowFlags() & Qt::FramelessWindowHint);
     const auto settled = [&] {
         const QWindow* handle = window.windowHandle();
-        return handle && handle->isExposed() && (!framed || !handle->frameMargins().isNull()) &&
+        return handle && handle->isExposed() && (!framed || FrameKnown(handle->frameMargins())) &&
                window.width() >= window.minimumWidth() && window.height() >= window.minimumHeight();
     };
     const QDeadlineTimer bound(WindowSystemBound);
