@@ -161,6 +161,42 @@ void Form::showEvent(QShowEvent* event)
         handle->removeEventFilter(this);
         handle->installEventFilter(this);
     }
+    watchScreen();
+}
+
+void Form::watchScreen()
+{
+    QWindow* handle = windowHandle();
+    if (!handle) {
+        return;
+    }
+    // Moving to another screen is the operator's: the form only follows the new screen's
+    // area from then on.
+    disconnect(m_screenMoved);
+    m_screenMoved = connect(handle, &QWindow::screenChanged, this, [this] { watchScreen(); });
+    disconnect(m_areaChanged);
+    if (QScreen* under = handle->screen()) {
+        m_areaChanged = connect(under, &QScreen::availableGeometryChanged, this,
+                                [this] { keepOnChangedScreen(); });
+    }
+    if (!m_screenRemoved) {
+        // The window system moves the windows of a lost screen to another one after it has
+        // told of the loss: the form is kept on that one once it stands there.
+        m_screenRemoved = connect(qApp, &QGuiApplication::screenRemoved, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { keepOnChangedScreen(); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void Form::keepOnChangedScreen()
+{
+    if (!m_showing || !isVisible()) {
+        return;
+    }
+    // A screen made smaller may no longer hold the size asked for; an operator's size stays.
+    fitToShownControls(false);
+    keepFrameOnScreen();
 }
 
 namespace

@@ -99,6 +99,10 @@ private:
     QMargins frameMargins() const;
     // Once the window manager has framed the showing: placed again in the frame it gave.
     void placeInKnownFrame();
+    // Follows the screen the form stands on: a change of its available area, or the loss of
+    // a screen, keeps the showing form on the screen it then stands on.
+    void watchScreen();
+    void keepOnChangedScreen();
 
     int m_modalResult = mrNone;
     QSize m_clientSize;
@@ -111,4 +115,7 @@ private:
     bool m_escCloses = false;
     bool m_keyPreview = false;
     QPointer<QAbstractButton> m_cancelButton;
+    QMetaObject::Connection m_screenMoved;
+    QMetaObject::Connection m_areaChanged;
+    QMetaObject::Connection m_screenRemoved;
 };

@@ -178,3 +178,34 @@ TEST_F(OperatorPlacement, ThePrintPreviewStandsOnTheScreen)
         << "frame " << frame.width() << " × " << frame.height() << " at (" << frame.x() << ", "
         << frame.y() << ") beyond " << area.width() << " × " << area.height();
 }
+
+// After a change of the screen's available area (another resolution, a panel that came),
+// the main window the operator had moved half off the screen stands on it again, moved just
+// far enough; a form that was wholly on the screen stays where it was.
+TEST_F(OperatorPlacement, AChangedScreenAreaKeepsTheWindowsOnTheScreen)
+{
+    using namespace placement;
+    ASSERT_TRUE(showMainWindow());
+    SizedForm form;
+    form.show();
+    ASSERT_TRUE(server.settle(form));
+    const QRect formBefore = form.geometry();
+    QScreen* screen = Fmain->screen();
+    const QRect area = screen->availableGeometry();
+    const QRect before = server.client(*Fmain);
+    const int x = area.left() - before.width() / 3;
+    ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), idOf(*Fmain), QString::number(x),
+                         QString::number(before.y())}));
+    ASSERT_TRUE(waitUntil([&] { return server.client(*Fmain).x() < area.left(); }))
+        << "the window manager never moved the window";
+    ASSERT_TRUE(waitUntil([&] { return Fmain->geometry().x() < area.left(); }))
+        << "the program never heard of the move";
+    Q_EMIT screen->availableGeometryChanged(area);
+    EXPECT_TRUE(waitUntil([&] { return server.client(*Fmain).x() >= area.left(); }))
+        << "still at " << server.client(*Fmain).x();
+    EXPECT_EQ(server.client(*Fmain).y(), before.y());
+    EXPECT_EQ(form.geometry(), formBefore);
+    form.hide();
+    Fmain->hide();
+    dialogs().clearScripts();
+}
