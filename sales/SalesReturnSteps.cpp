@@ -116,6 +116,16 @@ const StockOriginColumns ReturnedOrigin{.dh = QStringLiteral("tcdh"),
                                         .bz = QStringLiteral("tcbz"),
                                         .ghs = QStringLiteral("tcghs")};
 
+// A handset whose serial row a later document has rewritten (sold, given out or
+// returned again since, even by one deleted later) no longer stands where this return
+// put it: its undo or move would leave the serial row telling another event.
+void refuseUnderLaterEvent(Connection& db, const QString& ch, const QString& dh)
+{
+    if (const auto later = LaterSerialEvent(db, ch, {dh})) {
+        throw DocumentRefusal(LaterSerialEventText(ch, *later));
+    }
+}
+
 void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse,
                        Money value)
 {
@@ -325,7 +335,11 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
     // line's quantity and amount and the cost that goes back into stock.
     const std::optional<PickedSale> sale =
         PickedSaleOf(connection, line, header.text(QStringLiteral("kh")));
-    const Money value = returnedValue(line, sale ? sale->sl : number(line, "sl"));
+    // Taken whole, the row's own cost goes back: a sale of a merged row's last goods, or
+    // one moved since, may have cost a unit off the pair.
+    const Money value = sale && sale->sl <= number(line, "sl")
+                            ? sale->cost()
+                            : returnedValue(line, sale ? sale->sl : number(line, "sl"));
     returnedIntoStock(connection, line, ck, value);
 
     if (sale) {
@@ -367,6 +381,7 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
         throw DocumentRefusal(SaleLineGoneText(ch));
     }
     const Money value = returnedValue(line, (sale ? sale->sl : 0) + sl);
+    refuseUnderLaterEvent(connection, ch, dh);
     switch (ArrivalTakeBack(connection, key, sl, value)) {
     case TakeBack::Held:
         break;
@@ -423,6 +438,16 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
                             .ydj = line.value(QStringLiteral("tcdj")),
                             .yzk = number(line, "tczk")});
     }
+    // Whole again, the sale line's profit is its row's: what left stock now may differ
+    // from what the return put back by a unit of a merged row's rounding.
+    connection.execute(
+        QStringLiteral("UPDATE xszwc SET lr = (SELECT x.lr FROM xsfx x WHERE x.dh = xszwc.dh AND "
+                       "x.ch = xszwc.ch ORDER BY x.id LIMIT 1) WHERE dh = ? AND ch = ? AND bj = ? "
+                       "AND sl = (SELECT x.sl FROM xsfx x WHERE x.dh = xszwc.dh AND x.ch = "
+                       "xszwc.ch ORDER BY x.id LIMIT 1) AND NOT EXISTS (SELECT 1 FROM xstkc t "
+                       "WHERE t.yxsdh = xszwc.dh AND t.ch = xszwc.ch AND t.bj = ?)"),
+        {text(line, "yxsdh"), ch, LineStatusText(LineStatus::Committed),
+         LineStatusText(LineStatus::Committed)});
     DeleteHistoryRowOfLine(connection, ReturnHistory, dh, ch);
 }
 
@@ -441,6 +466,7 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     const QString ch = text(line, "ch");
     const double sl = number(line, "sl");
     if (ck != oldCk) {
+        refuseUnderLaterEvent(connection, ch, dh);
         // Only the line's own goods move, at what they left the sale for.
         const std::optional<PickedSale> sale =
             PickedSaleOf(connection, line, stored.text(QStringLiteral("kh")));
