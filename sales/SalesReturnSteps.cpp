@@ -184,6 +184,23 @@ Money otherReturnsAmount(Connection& db, const DocumentLine& line)
             .toLongLong());
 }
 
+// What a return that took its sale row whole put back: the row's cost then, which is the
+// sale line's cost less what the returns before it took at the pair; without a sale line
+// (an exchange item), the cost at the pair.
+Money wholeReturnValue(Connection& db, const DocumentLine& line)
+{
+    const double sl = number(line, "sl");
+    const auto sold =
+        db.rows(QStringLiteral("SELECT sl, je - lr FROM xszwc WHERE dh = ? AND ch = ? AND bj <> ? "
+                               "ORDER BY id LIMIT 1"),
+                {text(line, "yxsdh"), text(line, "ch"), LineStatusText(LineStatus::Entered)});
+    if (sold.empty() || sold.front().at(0).toDouble() < sl) {
+        return returnedValue(line, sl);
+    }
+    const Money cost = Money::fromUnits(sold.front().at(1).toLongLong());
+    return cost - (costAtPair(line, sold.front().at(0).toDouble()) - costAtPair(line, sl));
+}
+
 void appendReturnHistory(Connection& db, const DocumentHeader& header, const DocumentLine& line)
 {
     HistoryValues values;
@@ -380,7 +397,8 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     if (!sale && !soldAmount) {
         throw DocumentRefusal(SaleLineGoneText(ch));
     }
-    const Money value = returnedValue(line, (sale ? sale->sl : 0) + sl);
+    const Money value =
+        sale ? returnedValue(line, sale->sl + sl) : wholeReturnValue(connection, line);
     refuseUnderLaterEvent(connection, ch, dh);
     switch (ArrivalTakeBack(connection, key, sl, value)) {
     case TakeBack::Held:
