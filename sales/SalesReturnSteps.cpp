@@ -499,6 +499,13 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     }
     if (IsExchangeLine(line)) {
         const DocumentLine sale = exchangeAsSale(line);
+        // Moved, the item given out leaves the new warehouse's stock instead: the words
+        // name the exchange, while a return of the item refuses in its own.
+        if (ck != oldCk && !ReturnHoldingSale(connection, dh, text(line, "ch2")) &&
+            !StockHolds(connection, ExchangeStockKey(line, ck), number(line, "sl2"))) {
+            throw DocumentRefusal(ExchangeShortStockText(text(line, "ch2")),
+                                  QStringLiteral("保存提示"));
+        }
         SalesSteps().keepLine(connection, asSalesHeader(stored), asSalesHeader(edited), sale);
         labelExchangeSerial(connection, text(line, "ch2"), dh, ck);
         if (ck != oldCk) {

@@ -929,3 +929,38 @@ TEST_F(SaleAfterReturnTest, ReturnUnderALaterEventOfItsHandsetIsRefused)
         EXPECT_EQ(snapshot(), before);
     }
 }
+
+// A return with exchange goods moved to a warehouse that holds fewer of the item given out
+// than it gave (none, or one of two): refused in words that name the exchange, before
+// anything is written.
+TEST_F(SalesReturnStepsTest, ExchangeMovedWhereTheItemIsShortIsRefused)
+{
+    struct Case {
+        const char* code;
+        double there; // pieces of the item in 二号库
+    };
+    const Case cases[] = {{"E2", 0}, {"E3", 1}};
+    masters();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        const QString sold = QStringLiteral("S") + code;
+        stockRow(sold, QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+        const QString sale = number(QString::number(++n));
+        commitSale(sale, [&] { addLine(sold, QStringLiteral("3"), "15"); });
+        const qlonglong out =
+            stockRow(code, QStringLiteral("配件"), QStringLiteral("一号库"), 5, 250);
+        if (c.there > 0) {
+            stockRow(code, QStringLiteral("配件"), QStringLiteral("二号库"), c.there, 60);
+        }
+        const QString dh = returnNumber(QString::number(n));
+        returnLine(dh, sale, sold, 2, out, 2, 80);
+        const qint64 id = commitReturn(dh);
+
+        const QStringList before = snapshot();
+        EXPECT_EQ(refusal([&] { modifySave(id, header(dh, QStringLiteral("二号库"))); }),
+                  ExchangeShortStockText(code));
+        EXPECT_EQ(snapshot(), before);
+    }
+}
