@@ -102,6 +102,16 @@ QString originWarehouse(Connection& db, const DocumentLine& line)
     return rows.empty() ? QString() : rows.front().at(0).toString();
 }
 
+// The supplier of that document; empty when none stands.
+QString originSupplier(Connection& db, const DocumentLine& line)
+{
+    const QString origin = line.text(QStringLiteral("dhy"));
+    const auto rows = db.rows(QStringLiteral("SELECT ghs FROM cgzwz WHERE dh = ? UNION ALL "
+                                             "SELECT ghs FROM cgtkz WHERE dh = ? LIMIT 1"),
+                              {origin, origin});
+    return rows.empty() ? QString() : rows.front().at(0).toString();
+}
+
 // The returned goods leave the purchase history: rows of their key in the return's
 // warehouse first, then, for goods moved there since, rows in their origin's warehouse.
 void reducePurchaseHistory(Connection& db, const DocumentLine& line, const StockLine& goods,
@@ -156,7 +166,9 @@ void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const Sto
                    {sl, MoneyValue(je), MoneyValue(je.dividedBy(sl)), row->at(0)});
         return;
     }
-    if (origin.isEmpty()) {
+    // Made again only under an origin that still names the return's supplier: one whose
+    // supplier was changed since keeps its own history, as a deleted one does.
+    if (origin.isEmpty() || originSupplier(db, line) != stored.ghs) {
         return;
     }
     StockLine made = goods;
