@@ -90,15 +90,18 @@ HistoryValues returnHistoryRow(const DocumentLine& line, const StockHeader& head
 }
 
 // The warehouse of the document the returned goods' stock row came from (a receipt, or
-// a purchase return that received goods back), where its purchase history rows stand;
-// empty when no such document stands (deleted, or the goods came in otherwise). Goods
-// moved by a transfer keep their row's number, so their history is found there.
-QString originWarehouse(Connection& db, const DocumentLine& line)
+// a purchase return that received goods back), where its purchase history rows stand,
+// and its supplier when asked; empty when no such document stands (deleted, or the goods came in
+// otherwise). Goods moved by a transfer keep their row's number, so their history is found there.
+QString originWarehouse(Connection& db, const DocumentLine& line, QString* supplier = nullptr)
 {
     const QString origin = line.text(QStringLiteral("dhy"));
-    const auto rows = db.rows(QStringLiteral("SELECT ck FROM cgzwz WHERE dh = ? UNION ALL "
-                                             "SELECT ck FROM cgtkz WHERE dh = ? LIMIT 1"),
+    const auto rows = db.rows(QStringLiteral("SELECT ck, ghs FROM cgzwz WHERE dh = ? UNION ALL "
+                                             "SELECT ck, ghs FROM cgtkz WHERE dh = ? LIMIT 1"),
                               {origin, origin});
+    if (supplier) {
+        *supplier = rows.empty() ? QString() : rows.front().at(1).toString();
+    }
     return rows.empty() ? QString() : rows.front().at(0).toString();
 }
 
@@ -143,8 +146,9 @@ void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const Sto
     const StockKey key = KeyOf(goods, stored.ghs, stored.ck);
     std::optional<QVariantList> row = firstHistoryRow(db, key);
     QString origin;
+    QString originSupplier;
     if (!row) {
-        origin = originWarehouse(db, line);
+        origin = originWarehouse(db, line, &originSupplier);
         if (!origin.isEmpty() && origin != key.ck) {
             row = firstHistoryRow(db, KeyOf(goods, stored.ghs, origin));
         }
@@ -156,7 +160,9 @@ void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const Sto
                    {sl, MoneyValue(je), MoneyValue(je.dividedBy(sl)), row->at(0)});
         return;
     }
-    if (origin.isEmpty()) {
+    // Made again only under an origin that still names the return's supplier: one whose
+    // supplier was changed since keeps its own history, as a deleted one does.
+    if (origin.isEmpty() || originSupplier != stored.ghs) {
         return;
     }
     StockLine made = goods;

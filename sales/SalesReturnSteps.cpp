@@ -116,6 +116,16 @@ const StockOriginColumns ReturnedOrigin{.dh = QStringLiteral("tcdh"),
                                         .bz = QStringLiteral("tcbz"),
                                         .ghs = QStringLiteral("tcghs")};
 
+// A handset whose serial row a later document has rewritten (sold, given out or
+// returned again since, even by one deleted later) no longer stands where this return
+// put it: its undo or move would leave the serial row telling another event.
+void refuseUnderLaterEvent(Connection& db, const QString& ch, const QString& dh)
+{
+    if (const auto later = LaterSerialEvent(db, ch, {dh})) {
+        throw DocumentRefusal(LaterSerialEventText(ch, *later));
+    }
+}
+
 void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse,
                        Money value)
 {
@@ -172,6 +182,23 @@ Money otherReturnsAmount(Connection& db, const DocumentLine& line)
                   {text(line, "yxsdh"), text(line, "ch"), text(line, "tcghs"), text(line, "tcdh"),
                    line.value(QStringLiteral("tcdj")), number(line, "tczk"), line.id})
             .toLongLong());
+}
+
+// What a return that took its sale row whole put back: the row's cost then, which is the
+// sale line's cost less what the returns before it took at the pair; without a sale line
+// (an exchange item), the cost at the pair.
+Money wholeReturnValue(Connection& db, const DocumentLine& line)
+{
+    const double sl = number(line, "sl");
+    const auto sold =
+        db.rows(QStringLiteral("SELECT sl, je - lr FROM xszwc WHERE dh = ? AND ch = ? AND bj <> ? "
+                               "ORDER BY id LIMIT 1"),
+                {text(line, "yxsdh"), text(line, "ch"), LineStatusText(LineStatus::Entered)});
+    if (sold.empty() || sold.front().at(0).toDouble() < sl) {
+        return returnedValue(line, sl);
+    }
+    const Money cost = Money::fromUnits(sold.front().at(1).toLongLong());
+    return cost - (costAtPair(line, sold.front().at(0).toDouble()) - costAtPair(line, sl));
 }
 
 void appendReturnHistory(Connection& db, const DocumentHeader& header, const DocumentLine& line)
@@ -325,7 +352,11 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
     // line's quantity and amount and the cost that goes back into stock.
     const std::optional<PickedSale> sale =
         PickedSaleOf(connection, line, header.text(QStringLiteral("kh")));
-    const Money value = returnedValue(line, sale ? sale->sl : number(line, "sl"));
+    // Taken whole, the row's own cost goes back: a sale of a merged row's last goods, or
+    // one moved since, may have cost a unit off the pair.
+    const Money value = sale && sale->sl <= number(line, "sl")
+                            ? sale->cost()
+                            : returnedValue(line, sale ? sale->sl : number(line, "sl"));
     returnedIntoStock(connection, line, ck, value);
 
     if (sale) {
@@ -366,7 +397,9 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     if (!sale && !soldAmount) {
         throw DocumentRefusal(SaleLineGoneText(ch));
     }
-    const Money value = returnedValue(line, (sale ? sale->sl : 0) + sl);
+    const Money value =
+        sale ? returnedValue(line, sale->sl + sl) : wholeReturnValue(connection, line);
+    refuseUnderLaterEvent(connection, ch, dh);
     switch (ArrivalTakeBack(connection, key, sl, value)) {
     case TakeBack::Held:
         break;
@@ -423,6 +456,16 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
                             .ydj = line.value(QStringLiteral("tcdj")),
                             .yzk = number(line, "tczk")});
     }
+    // Whole again, the sale line's profit is its row's: what left stock now may differ
+    // from what the return put back by a unit of a merged row's rounding.
+    connection.execute(
+        QStringLiteral("UPDATE xszwc SET lr = (SELECT x.lr FROM xsfx x WHERE x.dh = xszwc.dh AND "
+                       "x.ch = xszwc.ch ORDER BY x.id LIMIT 1) WHERE dh = ? AND ch = ? AND bj = ? "
+                       "AND sl = (SELECT x.sl FROM xsfx x WHERE x.dh = xszwc.dh AND x.ch = "
+                       "xszwc.ch ORDER BY x.id LIMIT 1) AND NOT EXISTS (SELECT 1 FROM xstkc t "
+                       "WHERE t.yxsdh = xszwc.dh AND t.ch = xszwc.ch AND t.bj = ?)"),
+        {text(line, "yxsdh"), ch, LineStatusText(LineStatus::Committed),
+         LineStatusText(LineStatus::Committed)});
     DeleteHistoryRowOfLine(connection, ReturnHistory, dh, ch);
 }
 
@@ -441,6 +484,7 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     const QString ch = text(line, "ch");
     const double sl = number(line, "sl");
     if (ck != oldCk) {
+        refuseUnderLaterEvent(connection, ch, dh);
         // Only the line's own goods move, at what they left the sale for.
         const std::optional<PickedSale> sale =
             PickedSaleOf(connection, line, stored.text(QStringLiteral("kh")));
@@ -455,6 +499,13 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     }
     if (IsExchangeLine(line)) {
         const DocumentLine sale = exchangeAsSale(line);
+        // Moved, the item given out leaves the new warehouse's stock instead: the words
+        // name the exchange, while a return of the item refuses in its own.
+        if (ck != oldCk && !ReturnHoldingSale(connection, dh, text(line, "ch2")) &&
+            !StockHolds(connection, ExchangeStockKey(line, ck), number(line, "sl2"))) {
+            throw DocumentRefusal(ExchangeShortStockText(text(line, "ch2")),
+                                  QStringLiteral("保存提示"));
+        }
         SalesSteps().keepLine(connection, asSalesHeader(stored), asSalesHeader(edited), sale);
         labelExchangeSerial(connection, text(line, "ch2"), dh, ck);
         if (ck != oldCk) {

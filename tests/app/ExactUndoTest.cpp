@@ -913,14 +913,6 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
     EXPECT_EQ(stock(), before);
 }
 
-// On while the repairs of these ties are still on their way: the run leaves out a
-// partner or warehouse change of a sale that returns took from and of a purchase
-// return, a warehouse change of a sales return with exchange goods, the undo of a
-// return that took a sale row whole, the undo or move of a handset's event that a
-// later one followed, and a purchase return from a warehouse the goods were moved to.
-// Off, the run makes every operation and marks these in its log as open ties.
-constexpr bool LeaveOutOpenTies = true;
-
 // Random work of every kind through the kinds' own steps, with two suppliers, two
 // customers, three warehouses, merged goods and handsets: receipts, sales, transfers,
 // sales returns and purchase returns with exchange goods, modify-saves that remove the
@@ -1004,31 +996,6 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
             out << "  " << line << "\n";
         }
         return out.str();
-    };
-    // A handset line of the document whose newest serial row another document wrote.
-    const auto laterHandsetEvent = [&](const Stored& d) {
-        const QString table = Kind(d.kind).lineTable.toString();
-        const bool exchanges = d.kind == DocKind::PurchaseReturn || d.kind == DocKind::SalesReturn;
-        for (const QString& column : {QStringLiteral("ch"), QStringLiteral("ch2")}) {
-            if (column == u"ch2" && !exchanges) {
-                continue;
-            }
-            for (const QVariantList& c :
-                 db().rows(QStringLiteral("SELECT %1 FROM %2 WHERE dh = ?").arg(column, table),
-                           {d.number})) {
-                const QString code = c.front().toString();
-                if (!isHandset(code)) {
-                    continue;
-                }
-                const QVariant newest = scalar(
-                    QStringLiteral("SELECT dh FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1"),
-                    {code});
-                if (newest.isValid() && newest.toString() != d.number) {
-                    return true;
-                }
-            }
-        }
-        return false;
     };
     int refused = 0;
     int settlements = 0;
@@ -1203,14 +1170,6 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
             }
             const double sl = isHandset(code) ? 1 : pick(1, int(r.at(3).toDouble()) - 1);
             const QString ck = r.at(2).toString();
-            const char* openTie =
-                count(QStringLiteral("cgfx"), QStringLiteral("dh = ? AND ch = ? AND ck = ?"),
-                      {r.at(6), code, ck}) == 0
-                    ? "from a warehouse the goods were moved to"
-                    : nullptr;
-            if (openTie && LeaveOutOpenTies) {
-                continue;
-            }
             Values line = purchaseReturnLineOf(n, r, sl);
             Money je2;
             QString received;
@@ -1232,9 +1191,6 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
                << r.at(10).toString().toStdString() << " from " << ck.toStdString() << ": "
                << code.toStdString() << " " << sl << " of row " << r.at(0).toLongLong()
                << (received.isEmpty() ? "" : ", receiving ") << received.toStdString();
-            if (openTie) {
-                op << " [open tie: " << openTie << "]";
-            }
             run = [&, h] {
                 stored.push_back({DocKind::PurchaseReturn,
                                   CommitDocument(db(), Kind(DocKind::PurchaseReturn),
@@ -1255,37 +1211,7 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
             const bool partner = change == 1 && kind.partner != PartnerSide::None;
             const bool remove = change == 0;
             const bool moves = change == 2 || (change == 1 && !partner);
-            const bool hasReturns =
-                d.kind == DocKind::Sales &&
-                count(QStringLiteral("xstkc"), QStringLiteral("yxsdh = ? AND bj = 'yz'"),
-                      {d.number}) > 0;
-            const bool exchanges =
-                d.kind == DocKind::SalesReturn &&
-                count(QStringLiteral("xstkc"), QStringLiteral("dh = ? AND thbz = '退换货'"),
-                      {d.number}) > 0;
-            const bool takesWhole =
-                d.kind == DocKind::SalesReturn &&
-                scalar(QStringLiteral("SELECT 1 FROM xstkc t WHERE t.dh = ? AND NOT EXISTS "
-                                      "(SELECT 1 FROM xsfx x WHERE x.dh = t.yxsdh AND x.ch = t.ch "
-                                      "AND x.sl > 0)"),
-                       {d.number})
-                    .isValid();
-            const char* openTie =
-                (partner || moves) && hasReturns ? "a sale that returns took from moves"
-                : (partner || moves) && d.kind == DocKind::PurchaseReturn
-                    ? "a purchase return moves"
-                : remove && takesWhole ? "a return that took a sale row whole is undone"
-                : moves && exchanges   ? "a sales return with exchange goods moves"
-                : (remove || moves) && d.kind != DocKind::PurchaseReceipt && laterHandsetEvent(d)
-                    ? "a handset event that a later one followed is undone or moved"
-                    : nullptr;
-            if (openTie && LeaveOutOpenTies) {
-                continue;
-            }
             op << "modify-save " << d.number.toStdString() << ": ";
-            if (openTie) {
-                op << "[open tie: " << openTie << "] ";
-            }
             if (remove) {
                 db().execute(QStringLiteral("UPDATE %1 SET bj = 'ds' WHERE dh = ?").arg(table),
                              {d.number});
@@ -1473,7 +1399,7 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     EXPECT_GT(count(QStringLiteral("chgz")), 0) << trail();
 }
 
-// Fixed seeds; with the switch above off, each of them breaks a tie still being repaired.
+// Fixed seeds, each of which once broke a tie.
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksTest, testing::Values(1053u, 1141u, 1177u));
 
 } // namespace exact_undo

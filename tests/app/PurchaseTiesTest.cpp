@@ -398,6 +398,34 @@ TEST_F(PurchaseTiesTest, PurchaseReturnAfterATransferReducesTheReceiptsHistory)
     }
 }
 
+// A purchase return's line removed after the receipt its goods came from changed supplier
+// (the goods taken from a row the receipt merged into; an earlier receipt of the row was
+// deleted, or the row's goods are the receipt's own): the purchase history keeps no row
+// under that receipt's number for the old supplier.
+TEST_F(PurchaseTiesTest, PurchaseReturnUndoneAfterItsReceiptChangedSupplier)
+{
+    struct Case {
+        const char* what;
+        double deletedBefore; // pieces of a deleted earlier receipt the row still holds
+    };
+    const Case cases[] = {{"merged with a deleted receipt's goods", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QStringLiteral("PJ-A");
+        const Doc earlier = receipt(QStringLiteral("CGRK-0"), Yi, One, code, QStringLiteral("配件"),
+                                    c.deletedBefore, 10);
+        DocumentDelete(Kind(DocKind::PurchaseReceipt)).deleteDocument(db(), earlier.id);
+        const Doc r =
+            receipt(QStringLiteral("CGRK-1"), Yi, One, code, QStringLiteral("配件"), 3, 10);
+        const Doc p =
+            purchaseReturn(QStringLiteral("CGTK-1"), Yi, One, code, QStringLiteral("配件"), 1);
+        EXPECT_EQ(modify(r, {{QStringLiteral("ghs"), Jia}}), std::nullopt);
+        EXPECT_EQ(modify(p, {}, code), std::nullopt);
+        EXPECT_EQ(history(), QStringList{QStringLiteral("CGRK-1 甲供应商 一号仓 2 ") + money(20)});
+        clear();
+    }
+}
+
 // A receipt line that can no longer be taken back as it came is refused in words that
 // say what happened to its goods: how many are still in stock, that the row was
 // revalued, or the warehouse they stand in now.

@@ -6,6 +6,7 @@
 #include "sales/Unitscxsz.h"
 #include "sales/Unittjxsz1.h"
 #include "documents/DocumentDelete.h"
+#include "documents/StockRows.h"
 #include "sales/Unitscxst.h"
 #include "sales/Unitxtsk1.h"
 
@@ -832,5 +833,134 @@ TEST_F(SaleAfterReturnTest, DeletedReturnHoldsTheSaleNoMore)
         EXPECT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("dh = ?"), {sale}), 0);
         EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = ?"), {code}),
                   (QVariantList{c.inStock, units(c.inStock * 10)}));
+    }
+}
+
+// A merged row whose value is a unit off its pair (3 pieces worth 10.0003 at 3.3334
+// each): the return that takes a sale row whole puts back the row's own cost, so the
+// books at cost hold through every return and undo; undone, the sale's row and its line
+// agree on amount and profit even when a later sale left the row's remainder behind.
+TEST_F(SaleAfterReturnTest, WholeReturnPutsBackWhatTheSaleRowCost)
+{
+    struct Case {
+        const char* code;
+        const char* sold;
+        std::vector<double> returns;
+        const char* laterSale; // between the returns and their undo
+    };
+    const Case cases[] = {
+        {"PA", "3", {3}, nullptr},
+        {"PB", "3", {1, 2}, nullptr},
+        {"PC", "1", {1}, "2"},
+    };
+    masters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        stockRow(code, QStringLiteral("配件"), QStringLiteral("一号库"), 3, 10.0003);
+        const QString sale = number(nextSuffix());
+        commitSale(sale, [&] { addLine(code, QLatin1String(c.sold), "15"); });
+        const qlonglong books = booksAtCost();
+        std::vector<std::pair<QString, qint64>> returns;
+        for (const double quantity : c.returns) {
+            const QString dh = returnNumber(nextSuffix());
+            returnLine(dh, sale, code, quantity);
+            returns.emplace_back(dh, commitReturn(dh));
+            EXPECT_EQ(booksAtCost(), books);
+        }
+        if (c.laterSale) {
+            commitSale(number(nextSuffix()),
+                       [&] { addLine(code, QLatin1String(c.laterSale), "15"); });
+        }
+        const qlonglong later = booksAtCost();
+        for (auto r = returns.rbegin(); r != returns.rend(); ++r) {
+            removeReturnLines(r->second, r->first, code);
+            EXPECT_EQ(booksAtCost(), later);
+        }
+        EXPECT_EQ(row(QStringLiteral("SELECT sl, je, lr FROM xsfx WHERE dh = ?"), {sale}),
+                  row(QStringLiteral("SELECT sl, je, lr FROM xszwc WHERE dh = ?"), {sale}));
+    }
+}
+
+// A returned handset sold again and returned by a later return (standing, or deleted
+// since): the first return's undo or move is refused before anything is written, as
+// the serial row tells the later return's event.
+TEST_F(SaleAfterReturnTest, ReturnUnderALaterEventOfItsHandsetIsRefused)
+{
+    struct Case {
+        const char* code;
+        bool laterDeleted;
+        bool move; // else the lines removed
+    };
+    const Case cases[] = {
+        {"H1", false, false},
+        {"H2", true, false},
+        {"H3", true, true},
+    };
+    masters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        handsetInStock(code, 2500);
+        const QString first = number(nextSuffix());
+        commitSale(first, [&] { addLine(code); });
+        const QString back = returnNumber(nextSuffix());
+        returnLine(back, first, code, 1);
+        const qint64 backId = commitReturn(back);
+        const QString second = number(nextSuffix());
+        commitSale(second, [&] { addLine(code); });
+        const QString again = returnNumber(nextSuffix());
+        returnLine(again, second, code, 1);
+        const qint64 againId = commitReturn(again);
+        if (c.laterDeleted) {
+            DocumentDelete(kind()).deleteDocument(db(), againId);
+        }
+
+        const QStringList before = snapshot();
+        const SerialStanding standing{again, QStringLiteral("销售退回(一号库)")};
+        EXPECT_EQ(refusal([&] {
+                      if (c.move) {
+                          modifySave(backId, header(back, QStringLiteral("二号库")));
+                      } else {
+                          removeReturnLines(backId, back, code);
+                      }
+                  }),
+                  LaterSerialEventText(code, standing));
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// A return with exchange goods moved to a warehouse that holds fewer of the item given out
+// than it gave (none, or one of two): refused in words that name the exchange, before
+// anything is written.
+TEST_F(SalesReturnStepsTest, ExchangeMovedWhereTheItemIsShortIsRefused)
+{
+    struct Case {
+        const char* code;
+        double there; // pieces of the item in 二号库
+    };
+    const Case cases[] = {{"E2", 0}, {"E3", 1}};
+    masters();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        const QString sold = QStringLiteral("S") + code;
+        stockRow(sold, QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+        const QString sale = number(QString::number(++n));
+        commitSale(sale, [&] { addLine(sold, QStringLiteral("3"), "15"); });
+        const qlonglong out =
+            stockRow(code, QStringLiteral("配件"), QStringLiteral("一号库"), 5, 250);
+        if (c.there > 0) {
+            stockRow(code, QStringLiteral("配件"), QStringLiteral("二号库"), c.there, 60);
+        }
+        const QString dh = returnNumber(QString::number(n));
+        returnLine(dh, sale, sold, 2, out, 2, 80);
+        const qint64 id = commitReturn(dh);
+
+        const QStringList before = snapshot();
+        EXPECT_EQ(refusal([&] { modifySave(id, header(dh, QStringLiteral("二号库"))); }),
+                  ExchangeShortStockText(code));
+        EXPECT_EQ(snapshot(), before);
     }
 }
