@@ -1,3 +1,4 @@
+#include "BooksCheck.h"
 #include "Fixture.h"
 
 #include "core/DocumentKinds.h"
@@ -76,28 +77,11 @@ public:
         h.values.insert(h.values.end(), values.begin(), values.end());
         return h;
     }
-    static std::unique_ptr<DocumentSteps> stepsOf(DocKind kind)
-    {
-        switch (kind) {
-        case DocKind::PurchaseReceipt:
-            return std::make_unique<ReceiptSteps>();
-        case DocKind::PurchaseReturn:
-            return std::make_unique<ReturnSteps>();
-        case DocKind::Sales:
-            return std::make_unique<SalesSteps>();
-        case DocKind::SalesReturn:
-            return std::make_unique<SalesReturnSteps>();
-        case DocKind::Transfer:
-            return std::make_unique<TransferSteps>(QStringLiteral("提示"));
-        default:
-            return std::make_unique<AdjustmentSteps>(QStringLiteral("提示"));
-        }
-    }
     Doc commit(DocKind kind, const QString& table, const Values& line, const DocumentHeader& h)
     {
         insert(table, with(line, {{QStringLiteral("dh"), h.text(QStringLiteral("dh"))},
                                   {QStringLiteral("bj"), QStringLiteral("dz")}}));
-        const auto steps = stepsOf(kind);
+        const auto steps = StepsOf(kind);
         return {kind, CommitDocument(db(), Kind(kind), *steps, h), h};
     }
     // The first stock row of a code in a warehouse: its number, date, handler, price,
@@ -254,7 +238,7 @@ public:
         for (const auto& [column, value] : changes) {
             edited.set(column, value);
         }
-        const auto steps = stepsOf(d.kind);
+        const auto steps = StepsOf(d.kind);
         try {
             ModifySaveDocument(db(), Kind(d.kind), *steps, d.id, edited);
             return std::nullopt;
