@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
