@@ -6,7 +6,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <QtCore/QSet>
 

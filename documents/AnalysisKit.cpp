@@ -17,7 +17,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <string>
 #include <string_view>

@@ -19,7 +19,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <cmath>
 #include <cstdio>

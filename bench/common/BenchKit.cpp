@@ -16,7 +16,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <algorithm>
 #include <cstdint>

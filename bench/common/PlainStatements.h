@@ -4,7 +4,7 @@
 
 #include "data/Connection.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

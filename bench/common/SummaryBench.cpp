@@ -8,7 +8,7 @@
 
 #include <QtCore/QElapsedTimer>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <algorithm>
 #include <cmath>

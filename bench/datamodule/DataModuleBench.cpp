@@ -22,7 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 #include <sys/resource.h>
 
 #include <cstdio>

@@ -33,7 +33,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -32,7 +32,7 @@
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <cstdio>
 #include <map>

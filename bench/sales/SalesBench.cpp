@@ -37,7 +37,7 @@
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <cstdio>
 #include <map>

@@ -22,7 +22,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRandomGenerator>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 namespace
 {

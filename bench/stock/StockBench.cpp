@@ -23,7 +23,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <algorithm>
 #include <cmath>

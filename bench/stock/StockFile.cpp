@@ -7,7 +7,7 @@
 
 #include "data/Connection.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <cmath>
 #include <cstdio>

@@ -20,7 +20,7 @@
 
 #include <QtCore/QCoreApplication>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 namespace
 {

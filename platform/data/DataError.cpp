@@ -1,6 +1,6 @@
 #include "data/DataError.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include "data/SqlStatement.h"
 #include "shell/Processors.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <algorithm>
 #include <atomic>

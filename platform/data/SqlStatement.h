@@ -6,7 +6,7 @@
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 class Connection;
 

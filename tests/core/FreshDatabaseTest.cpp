@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -83,25 +83,63 @@ private:
     int m_rc = SQLITE_OK;
 };
 
-// Runs the engine's command-line client on a file with its own defaults and the page size;
-// the key goes on its input, as the script's first line. Returns what it printed.
-QString RunClient(const QString& path, const QString& script)
+// The engine's command-line client installed on the machine.
+QString InstalledClient()
 {
     const QString client = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
     EXPECT_FALSE(client.isEmpty()) << "the sqlcipher client is not installed";
+    return client;
+}
+
+// A client in the folder that answers as the 4.x client does, over the installed one: the
+// key answers "ok", and the shops' files read only when compatibility 3 comes after the key
+// and before the page size (the compatibility resets the page size).
+QString Version4Client(const QDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("sqlcipher-4"));
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    // Refused the way the 4.x client refuses a file it reads in its own format.
+    script.write(QByteArrayLiteral(R"(#!/bin/sh
+input=$(cat)
+if ! printf '%s\n' "$input" | awk '
+  /^PRAGMA key / { if (!key) key = NR }
+  /^PRAGMA cipher_compatibility = 3;$/ { if (key && !page) compat = NR }
+  /^PRAGMA cipher_page_size / { if (!page) page = NR }
+  END { exit !(key && compat && page) }'; then
+  echo 'Error: in prepare, file is not a database (26)' >&2
+  exit 1
+fi
+echo ok
+printf '%s\n' "$input" | exec ')") +
+                 QFile::encodeName(InstalledClient()) + QByteArrayLiteral("' \"$@\"\n"));
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+// Runs a command-line client of the engine on a file with the key and the statements the
+// program opens files with, on its input before the script. Returns what the script printed.
+QString RunClient(const QString& client, const QString& path, const QString& script)
+{
+    QString input = QStringLiteral("PRAGMA key = '%1';\n").arg(QString::fromLatin1(Key));
+    for (const QString& statement : FileFormatStatements(Connection::PageSize)) {
+        input += statement + QStringLiteral(";\n");
+    }
     QProcess process;
     process.start(client, {QStringLiteral("-batch"), path});
-    const QString input = QStringLiteral("PRAGMA key = '%1';\nPRAGMA cipher_page_size = %2;\n")
-                              .arg(QString::fromLatin1(Key))
-                              .arg(Connection::PageSize) +
-                          script;
-    process.write(input.toUtf8());
+    process.write((input + script).toUtf8());
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(-1));
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    QString output = QString::fromUtf8(process.readAllStandardOutput());
+    // The 4.x client answers the key with a row of its own; 3.x says nothing.
+    if (output.startsWith(QLatin1String("ok\n"))) {
+        output.remove(0, 3);
+    }
+    return output.trimmed();
 }
 
 class FreshDatabaseTest : public ::testing::Test
@@ -206,27 +244,38 @@ TEST_F(FreshDatabaseTest, FilesOfEitherPageSizeOpen)
     EXPECT_EQ(connection.scalar(QStringLiteral("SELECT count(*) FROM yhsz6")).toInt(), 1);
 }
 
-// The files are the engine's own format: one the command-line client makes with its defaults
-// and the page size opens and takes writes here, and a fresh database and what the
-// connection wrote read in the client.
+// The files are the engine's own format: one the command-line client makes, given the
+// statements the program opens files with, opens and takes writes here, and a fresh database
+// and what the connection wrote read in the client; so with the installed client and with
+// one that answers as the 4.x client does.
 TEST_F(FreshDatabaseTest, FilesReadTheSameInTheEnginesClient)
 {
-    const QString made = m_dir.filePath(QStringLiteral("client.mdb"));
-    RunClient(made, QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, mc TEXT);\n"
-                                   "INSERT INTO t (mc) VALUES ('客户端');\n"));
-    ASSERT_EQ(QFileInfo(made).size() % Connection::PageSize, 0);
-    Connection connection;
-    connection.open(made, Key);
-    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT mc FROM t")).toString(),
-              QStringLiteral("客户端"));
-    connection.execute(QStringLiteral("INSERT INTO t (mc) VALUES (?)"), {QStringLiteral("本程序")});
-    connection.close();
-    EXPECT_EQ(RunClient(made, QStringLiteral("SELECT mc FROM t ORDER BY id;\n")),
-              QStringLiteral("客户端\n本程序"));
+    const QDir folder(m_dir.path());
+    const QStringList clients = {InstalledClient(), Version4Client(folder)};
+    for (const QString& client : clients) {
+        SCOPED_TRACE(client.toStdString());
+        const QString made = folder.filePath(QFileInfo(client).fileName() + QLatin1String(".mdb"));
+        RunClient(client, made,
+                  QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, mc TEXT);\n"
+                                 "INSERT INTO t (mc) VALUES ('客户端');\n"));
+        ASSERT_EQ(QFileInfo(made).size() % Connection::PageSize, 0);
+        Connection connection;
+        connection.open(made, Key);
+        EXPECT_EQ(connection.scalar(QStringLiteral("SELECT mc FROM t")).toString(),
+                  QStringLiteral("客户端"));
+        connection.execute(QStringLiteral("INSERT INTO t (mc) VALUES (?)"),
+                           {QStringLiteral("本程序")});
+        connection.close();
+        EXPECT_EQ(RunClient(client, made, QStringLiteral("SELECT mc FROM t ORDER BY id;\n")),
+                  QStringLiteral("客户端\n本程序"));
+    }
 
     CreateFreshDatabase(m_path, Key, AdminPassword);
-    EXPECT_EQ(RunClient(m_path, QStringLiteral("SELECT yhm FROM yhsz;\n")),
-              QString::fromUtf8(AdministratorName));
+    for (const QString& client : clients) {
+        SCOPED_TRACE(client.toStdString());
+        EXPECT_EQ(RunClient(client, m_path, QStringLiteral("SELECT yhm FROM yhsz;\n")),
+                  QString::fromUtf8(AdministratorName));
+    }
 }
 
 // An existing file is never overwritten, an empty administrator password is refused, and neither

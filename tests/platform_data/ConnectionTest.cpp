@@ -4,6 +4,7 @@
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
+#include "data/Engine.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -30,6 +31,13 @@ TestDatabase makeDatabase()
     return TestDatabase(
         {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, mc TEXT)"),
          QStringLiteral("INSERT INTO t (mc) VALUES ('one')")});
+}
+
+// The engine the programs load at run time is the one whose header they were built with.
+TEST(Connection, EngineLoadedIsTheHeadersVersion)
+{
+    EXPECT_STREQ(sqlite3_libversion(), SQLITE_VERSION);
+    EXPECT_EQ(sqlite3_libversion_number(), SQLITE_VERSION_NUMBER);
 }
 
 // A missing file, a wrong key and a file that is not a database all fail at open,

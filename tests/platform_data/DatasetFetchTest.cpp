@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 
 #include <QtCore/QFile>
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <chrono>
 #include <condition_variable>

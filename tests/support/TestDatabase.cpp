@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "data/Engine.h"
 
 #include <stdexcept>
 
