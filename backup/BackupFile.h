@@ -219,7 +219,8 @@ private:
     void dropVolume(BackupRun& run);
     void dropStaged(RestoreRun& run);
     bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;
-    bool askForDisk(quint16 diskId);
+    // `refused`: the disk offered last time is not this one of the backup being restored.
+    bool askForDisk(quint16 diskId, bool refused = false);
     void ReportError(int code);
     // The operation's last progress event and its one error report.
     void endOperation();
