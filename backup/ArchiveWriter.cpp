@@ -466,9 +466,12 @@ bool TBackupFile::completeVolume(BackupRun& run, bool last)
     }
     const bool in = run.set->commit();
     run.set.reset();
+    if (in && !m_removableDisks) {
+        volumetie::dropTies(run.archiveName);
+    }
     // The disk is changed next: what ties it to this backup is on it first.
-    return in && (!m_removableDisks || volumetie::write(run.volumeFile, run.backupId,
-                                                          run.partNumber, run.firstContent));
+    return in && (!m_removableDisks ||
+                  volumetie::write(run.volumeFile, run.backupId, run.partNumber, run.firstContent));
 }
 
 void TBackupFile::dropVolume(BackupRun& run)

@@ -2,7 +2,9 @@
 
 #include "backup/FileContents.h"
 #include "backup/FileSteps.h"
+#include "backup/VolumeNames.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -114,6 +116,18 @@ bool write(const QString& volume, const QByteArray& backup, int number, SetConte
                    filesteps::syncHandle(handle, path);
     written = ::close(handle) == 0 && written;
     return written && filesteps::syncFolder(QFileInfo(path).absolutePath());
+}
+
+void dropTies(const QString& archive)
+{
+    const QFileInfo first(archive);
+    const volumenames::VolumeNameRule rule(first.fileName());
+    const QDir folder = first.absoluteDir();
+    for (const QString& name : folder.entryList({QLatin1String("*") + kTieMark}, QDir::Files)) {
+        if (rule.matches(name.chopped(kTieMark.size()))) {
+            filesteps::removeFile(folder.filePath(name));
+        }
+    }
 }
 
 void TieCheck::firstVolume(const QString& volume)

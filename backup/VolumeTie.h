@@ -27,6 +27,10 @@ QByteArray newBackupId();
 // not on the disk.
 bool write(const QString& volume, const QByteArray& backup, int number, SetContent& first);
 
+// Removes the ties beside the volumes of `archive` (its first volume) in its folder: volumes
+// written there as one set carry none, and an earlier backup's would name what is gone.
+void dropTies(const QString& archive);
+
 // What a restore knows of the volumes it has taken, and whether a further one belongs.
 class TieCheck
 {

@@ -192,6 +192,57 @@ TEST_F(VolumeTieTest, VolumesCopiedIntoOneFolderAreCheckedAlike)
     EXPECT_EQ(readFile(live()), QByteArray("LIVE"));
 }
 
+// A backup into one folder where a backup on disks was takes the ties of the earlier volumes
+// with it, even where its first volumes hold what theirs held: its own set restores whole.
+TEST_F(VolumeTieTest, BackupIntoOneFolderLeavesNoEarlierTie)
+{
+    const QString box = path(QStringLiteral("disks/box"));
+    for (const char* name : {"a1", "a2", "a3"}) {
+        copyFiles(disk(QString::fromLatin1(name)), box);
+    }
+    QByteArray changedAtTheEnd = m_a;
+    changedAtTheEnd[changedAtTheEnd.size() - 1] = char(~changedAtTheEnd.back());
+    const QString source = path(QStringLiteral("src/qoru_data.mdb"));
+    writeFile(source, changedAtTheEnd, kTieDate);
+    TBackupFile component;
+    component.setMaxSize(kTieVolumeSize);
+    component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+    ASSERT_TRUE(component.BackupFiles({source}, box + QStringLiteral("/db.bck")));
+    EXPECT_EQ(filesBelow(box), (QStringList{QStringLiteral("db.002"), QStringLiteral("db.003"),
+                                            QStringLiteral("db.bck")}));
+    std::vector<int> asked;
+    EXPECT_TRUE(restore(QStringLiteral("box"), {QStringLiteral("box"), QStringLiteral("box")},
+                        asked, false));
+    EXPECT_EQ(readFile(live()), changedAtTheEnd);
+}
+
+// A disk that cannot take what ties it to the backup is not handed on: the backup fails
+// there, before the next disk is asked for.
+TEST_F(VolumeTieTest, DiskThatCannotTakeItsTieFailsTheBackup)
+{
+    const QString source = path(QStringLiteral("src/qoru_data.mdb"));
+    writeFile(source, m_a, kTieDate);
+    emptyDrive();
+    filesteps::setHook([](filesteps::Step step, const QString& name) {
+        return step != filesteps::Step::Create || !name.endsWith(QLatin1String(".savrel-tie"));
+    });
+    TBackupFile component;
+    component.setMaxSize(kTieVolumeSize);
+    component.setRemovableDisks(true);
+    std::vector<int> errors;
+    component.OnError = [&](TBackupFile&, int code, const QString&) { errors.push_back(code); };
+    int prompts = 0;
+    component.OnNeedDisk = [&](TBackupFile&, quint16, bool& go) {
+        ++prompts;
+        go = true;
+    };
+    const bool done = component.BackupFiles({source}, archive());
+    filesteps::setHook({});
+    EXPECT_FALSE(done);
+    EXPECT_EQ(errors, std::vector<int>{beCannotWriteArchive});
+    EXPECT_EQ(prompts, 0);
+}
+
 // The component's own prompt says why it asks for the same disk again.
 class DiskChanger final : public DialogHost
 {
