@@ -10,6 +10,7 @@
 #include "backup/RunLock.h"
 #include "backup/VolumeNames.h"
 #include "backup/VolumeSet.h"
+#include "backup/VolumeTie.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -84,6 +85,8 @@ struct TBackupFile::RestoreRun {
     QIODevice* archive = nullptr;
     std::unique_ptr<QFile> volume;
     int volumeNumber = 1; // the volume being read
+    // Whether each further volume offered is the backup's own.
+    volumetie::TieCheck ties;
     // The file being written; it stays open until the record after its segment has
     // proved to be a sound entry or the end, so that no further volume continues it.
     std::unique_ptr<StagedFile> target;
@@ -391,15 +394,19 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
         throw EBackupError(beCannotReadArchive);
     }
     run.volume->close();
+    if (run.volumeNumber == 1) {
+        run.ties.firstVolume(run.archiveName);
+    }
     const quint16 diskId = quint16(number);
     const QString next = volumenames::volumeName(run.archiveName, number);
     bool found = false;
+    bool refused = false;
     while (!found && m_continue) {
         // A disk of its own is let go while it is changed, as the backup does.
         if (m_removableDisks) {
             run.archiveLock.reset();
         }
-        if (!askForDisk(diskId)) {
+        if (!askForDisk(diskId, refused)) {
             m_continue = false;
             return;
         }
@@ -412,7 +419,22 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
                 return;
             }
         }
-        found = QFileInfo::exists(next);
+        if (!QFileInfo::exists(next)) {
+            continue;
+        }
+        // Only a volume shown to be this backup's is read: the targets are replaced once the
+        // last is, so another backup's disk is asked again before anything is restored.
+        switch (run.ties.further(next, number)) {
+        case volumetie::TieCheck::Verdict::Take:
+            found = true;
+            break;
+        case volumetie::TieCheck::Verdict::Refuse:
+            refused = true;
+            break;
+        case volumetie::TieCheck::Verdict::Fail:
+            fail(beCannotReadArchive);
+            return;
+        }
     }
     if (!m_continue) {
         return;

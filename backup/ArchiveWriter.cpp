@@ -8,6 +8,7 @@
 #include "backup/RunLock.h"
 #include "backup/VolumeNames.h"
 #include "backup/VolumeSet.h"
+#include "backup/VolumeTie.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -82,6 +83,11 @@ struct TBackupFile::BackupRun {
     std::unique_ptr<VolumeSet> set;
     std::unique_ptr<QFile> volume; // the part of volume volumeNumber
     QString volumePart;
+    QString volumeFile; // the name the part takes
+    int partNumber = 1;
+    // On disks of their own each volume is tied to this run, and to what its first holds.
+    QByteArray backupId = volumetie::newBackupId();
+    SetContent firstContent;
     int volumeNumber = 1;
     bool chunkInVolume = false;
     QFile* source = nullptr;
@@ -424,8 +430,10 @@ bool TBackupFile::openVolume(BackupRun& run)
     if (!run.set) {
         run.set = std::make_unique<VolumeSet>(run.archiveName, !m_removableDisks);
     }
-    run.volumePart = volumeset::partName(
-        volumenames::volumeName(QFileInfo(run.archiveName).absoluteFilePath(), run.volumeNumber));
+    run.volumeFile =
+        volumenames::volumeName(QFileInfo(run.archiveName).absoluteFilePath(), run.volumeNumber);
+    run.volumePart = volumeset::partName(run.volumeFile);
+    run.partNumber = run.volumeNumber;
     const int handle = run.set->createPart(run.volumeNumber);
     run.volume = std::make_unique<QFile>();
     if (handle < 0 ||
@@ -458,7 +466,12 @@ bool TBackupFile::completeVolume(BackupRun& run, bool last)
     }
     const bool in = run.set->commit();
     run.set.reset();
-    return in;
+    if (in && !m_removableDisks) {
+        volumetie::dropTies(run.archiveName);
+    }
+    // The disk is changed next: what ties it to this backup is on it first.
+    return in && (!m_removableDisks ||
+                  volumetie::write(run.volumeFile, run.backupId, run.partNumber, run.firstContent));
 }
 
 void TBackupFile::dropVolume(BackupRun& run)

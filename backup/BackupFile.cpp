@@ -110,15 +110,18 @@ void TBackupFile::progress(const QString& fileName, qint64 done, qint64 total)
     }
 }
 
-bool TBackupFile::askForDisk(quint16 diskId)
+bool TBackupFile::askForDisk(quint16 diskId, bool refused)
 {
     bool go = true;
     if (OnNeedDisk) {
         OnNeedDisk(*this, diskId, go);
         return go;
     }
-    const QString prompt =
-        QStringLiteral("Please insert disk %1 and click OK to continue.").arg(diskId);
+    QString prompt = QStringLiteral("Please insert disk %1 and click OK to continue.").arg(diskId);
+    if (refused) {
+        prompt.prepend(
+            QStringLiteral("The disk in the drive is not disk %1 of this backup.\n").arg(diskId));
+    }
     return MessageBox(prompt, QStringLiteral("Information"), MsgIcon::Information,
                       MsgButtons::OkCancel) == MsgResult::Ok;
 }

@@ -109,7 +109,8 @@ public:
     // Then each volume takes its name as soon as it is complete, before the next disk is
     // asked for; otherwise the volumes are written into one folder and replace the earlier
     // archive of the name whole, once the last is written. A restore lets go of each disk
-    // while it asks for the next. False by default.
+    // while it asks for the next. Each volume on a disk of its own gets a tie beside it
+    // (see volumetie) before the next disk is asked for. False by default.
     bool RemovableDisks() const { return m_removableDisks; }
     void setRemovableDisks(bool on) { m_removableDisks = on; }
 
@@ -144,7 +145,10 @@ public:
     // failure, so no restored file ever lies beside a journal not its own. A restore that
     // fails or is stopped replaces nothing and leaves no temporary; one that is killed is
     // finished or undone by CleanUpLeftovers. ProcessedCount counts the files replaced.
-    // Names that would lead outside the destination are skipped. A stopped backup of the
+    // Names that would lead outside the destination are skipped. A further volume is read
+    // only when its tie shows it to be the next of the first volume's backup, or when the
+    // archive has no ties; another is asked for again, so that no disk of another backup is
+    // restored. A stopped backup of the
     // archive is settled before its first volume is looked for. While it runs no other
     // backup or restore of the archive's folder or the destination can (see
     // BlockedByOtherRun). Throws EBackupError when the archive is unreadable outside a file
@@ -219,7 +223,8 @@ private:
     void dropVolume(BackupRun& run);
     void dropStaged(RestoreRun& run);
     bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;
-    bool askForDisk(quint16 diskId);
+    // `refused`: the disk offered last time is not this one of the backup being restored.
+    bool askForDisk(quint16 diskId, bool refused = false);
     void ReportError(int code);
     // The operation's last progress event and its one error report.
     void endOperation();

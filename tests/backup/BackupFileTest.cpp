@@ -320,6 +320,7 @@ TEST_F(BackupFileTest, CancelledDiskPromptStopsBothWays)
     for (const bool removable : {true, false}) {
         SCOPED_TRACE(removable ? "removable disks" : "one folder");
         QFile::remove(path(QStringLiteral("a.bck")));
+        QFile::remove(path(QStringLiteral("a.bck.savrel-tie")));
         backup.setRemovableDisks(removable);
         EXPECT_FALSE(backup.BackupFiles({path(QStringLiteral("src/big.bin"))},
                                         path(QStringLiteral("a.bck"))));
@@ -329,8 +330,10 @@ TEST_F(BackupFileTest, CancelledDiskPromptStopsBothWays)
             EXPECT_EQ(filesBelow(root()), QStringList{QStringLiteral("src/big.bin")});
             continue;
         }
+        // The disk written keeps what ties it to its backup.
         EXPECT_EQ(filesBelow(root()),
-                  (QStringList{QStringLiteral("a.bck"), QStringLiteral("src/big.bin")}));
+                  (QStringList{QStringLiteral("a.bck"), QStringLiteral("a.bck.savrel-tie"),
+                               QStringLiteral("src/big.bin")}));
         const Layout cut = parse({readFile(path(QStringLiteral("a.bck")))});
         ASSERT_TRUE(cut.ok) << cut.problem.toStdString();
         EXPECT_EQ(cut.volumes[0].continuation, QByteArray("NEXT:DISK002"));

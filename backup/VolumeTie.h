@@ -1,0 +1,55 @@
+#pragma once
+
+#include "backup/SetRecord.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+// What ties the volumes of one backup on disks of their own, where a disk of another backup
+// can be offered at any prompt: beside each volume "<volume>.savrel-tie", one line naming
+// the backup (new for each run), the volume's number, what the volume holds and what the
+// first volume holds (size and digest):
+//   {"backup": "<32 hex digits>", "volume": "2", "size": "<bytes>", "digest": "<digest>",
+//    "firstSize": "<bytes>", "firstDigest": "<digest>"}
+// The archive's own bytes stay as any reader of the format expects. A tie counts only for
+// the volume whose content it names: one left beside a volume that was written over since
+// ties nothing, and an archive without ties restores as it always did.
+namespace volumetie
+{
+
+QString tieName(const QString& volume);
+
+// A new backup's name: random, so that two backups of the same file are told apart.
+QByteArray newBackupId();
+
+// Writes the tie of `volume`, complete under its name, as volume `number` of `backup`.
+// `first` is what the first volume holds; the first volume sets it. False when the tie is
+// not on the disk.
+bool write(const QString& volume, const QByteArray& backup, int number, SetContent& first);
+
+// Removes the ties beside the volumes of `archive` (its first volume) in its folder: volumes
+// written there as one set carry none, and an earlier backup's would name what is gone.
+void dropTies(const QString& archive);
+
+// What a restore knows of the volumes it has taken, and whether a further one belongs.
+class TieCheck
+{
+public:
+    enum class Verdict {
+        Take,   // shown to be the backup's next volume, or the archive has no ties
+        Refuse, // another backup's, or not shown to be this one's: ask for the disk again
+        Fail,   // tied to the backup after a volume was taken that was not: none can be sure
+    };
+
+    // Before the first volume's disk is let go.
+    void firstVolume(const QString& volume);
+    // `volume`, there under its name, offered as volume `number`.
+    Verdict further(const QString& volume, int number);
+
+private:
+    SetContent m_first;
+    QByteArray m_backup; // empty: no volume taken is tied
+    bool m_untiedTaken = false;
+};
+
+} // namespace volumetie
