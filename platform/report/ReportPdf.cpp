@@ -254,8 +254,13 @@ private:
             m_lost = builder.lost;
         }
         for (const GlyphRun& run : builder.runs) {
-            cairo_set_font_face(m_cr, run.face);
-            cairo_set_font_size(m_cr, run.size);
+            // cairo looks a font up each time it is set: set only when it changes.
+            if (run.face != m_face || run.size != m_size) {
+                cairo_set_font_face(m_cr, run.face);
+                cairo_set_font_size(m_cr, run.size);
+                m_face = run.face;
+                m_size = run.size;
+            }
             cairo_show_text_glyphs(m_cr, run.utf8.constData(), int(run.utf8.size()),
                                    run.glyphs.data(), int(run.glyphs.size()), run.clusters.data(),
                                    int(run.clusters.size()), cairo_text_cluster_flags_t(0));
@@ -280,15 +285,36 @@ private:
             target.glyphs.push_back(cairo_glyph_t{
                 indexes[i], builder.origin.x() + positions[i].x() * builder.pointsPerPixel,
                 builder.origin.y() + positions[i].y() * builder.pointsPerPixel});
-            const char32_t code = codes[i];
-            const QByteArray bytes = QString::fromUcs4(&code, 1).toUtf8();
-            target.utf8 += bytes;
-            target.clusters.push_back(cairo_text_cluster_t{int(bytes.size()), 1});
+            const qsizetype before = target.utf8.size();
+            appendUtf8(target.utf8, codes[i]);
+            target.clusters.push_back(cairo_text_cluster_t{int(target.utf8.size() - before), 1});
         }
         builder.runs.push_back(std::move(target));
     }
 
+    // A character's UTF-8 bytes, without a string made for each.
+    static void appendUtf8(QByteArray& to, char32_t code)
+    {
+        if (code < 0x80) {
+            to += char(code);
+        } else if (code < 0x800) {
+            to += char(0xC0 | (code >> 6));
+            to += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            to += char(0xE0 | (code >> 12));
+            to += char(0x80 | ((code >> 6) & 0x3F));
+            to += char(0x80 | (code & 0x3F));
+        } else {
+            to += char(0xF0 | (code >> 18));
+            to += char(0x80 | ((code >> 12) & 0x3F));
+            to += char(0x80 | ((code >> 6) & 0x3F));
+            to += char(0x80 | (code & 0x3F));
+        }
+    }
+
     cairo_t* m_cr;
+    cairo_font_face_t* m_face = nullptr; // the font last set on m_cr
+    double m_size = 0.0;
     ReportTextLayout m_layout;
     QString m_lost;
 };
