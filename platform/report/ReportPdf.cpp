@@ -59,8 +59,6 @@ cairo_font_face_t* faceOfFile(const QByteArray& file, int index)
     return face;
 }
 
-// The cairo face of the font Qt laid a run out in: the file fontconfig gives for its
-// family and style, which is the file Qt itself loaded. Null when none is found.
 // The family a test makes the painter find no face for.
 QString& facelessFamily()
 {
@@ -68,6 +66,8 @@ QString& facelessFamily()
     return family;
 }
 
+// The cairo face of the font Qt laid a run out in: the file fontconfig gives for its
+// family and style, which is the file Qt itself loaded. Null when none is found.
 cairo_font_face_t* faceOf(const QRawFont& font)
 {
     if (!facelessFamily().isEmpty() && font.familyName() == facelessFamily()) {
