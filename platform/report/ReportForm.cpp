@@ -1,7 +1,6 @@
 #include "report/ReportForm.h"
 
 #include "report/ReportHost.h"
-#include "report/ReportOutput.h"
 
 ReportForm::ReportForm() = default;
 
@@ -21,7 +20,7 @@ bool ReportForm::Print()
 
 bool ReportForm::ExportPdf(const QString& path) const
 {
-    return writeReportPdf(Render(), path);
+    return SaveReportPdf(Render(), path);
 }
 
 RenderedReport ReportForm::Render(const QDateTime& printedAt) const

@@ -28,7 +28,8 @@ public:
     // Renders and sends to the printer through the report host; false when no
     // printer took it.
     bool Print();
-    // Renders and writes a PDF file; false when the file cannot be written.
+    // Renders and writes a PDF file; false when the file cannot be written, which the
+    // operator is told, as SaveReportPdf tells it.
     bool ExportPdf(const QString& path) const;
     // The page model, for tests and for callers that look before they show.
     RenderedReport Render(const QDateTime& printedAt = QDateTime::currentDateTime()) const;

@@ -3,6 +3,8 @@
 #include "report/Report.h"
 #include "report/ReportOutput.h"
 
+#include "forms/Dialogs.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
@@ -166,10 +168,19 @@ void PaintPreviewRequest(QPrinter& target, const Report& report, const RenderedR
     const RenderedReport& painted = relaid ? *relaid : pages;
     // A file takes the same PDF as an export, so that its texts read back alike.
     if (pdfFile) {
-        writeReportPdf(painted, target.outputFileName());
+        SaveReportPdf(painted, target.outputFileName());
     } else {
         paintOn(target, painted);
     }
+}
+
+bool SaveReportPdf(const RenderedReport& pages, const QString& path)
+{
+    const PdfWrite written = writeReportPdf(pages, path);
+    if (!written) {
+        MessageBox(written.failure, QStringLiteral("打印警告"), MsgIcon::Warning);
+    }
+    return bool(written);
 }
 
 QString ProposedPdfPath(const QString& documentName)

@@ -26,9 +26,13 @@ public:
 
 // What the preview window paints when it asks for the report on its printer: its own
 // pages, the printer's, or a PDF file the operator chose, laid out again when the
-// operator changed the paper. A PDF file is written as writeReportPdf writes it, where
+// operator changed the paper. A PDF file is written as SaveReportPdf writes it, where
 // the operator chose it.
 void PaintPreviewRequest(QPrinter& target, const Report& report, const RenderedReport& pages);
+
+// Writes the pages as a PDF file where the operator chose it. A file that could not be
+// written is told to the operator in words that say why (caption "打印警告"), and false.
+bool SaveReportPdf(const RenderedReport& pages, const QString& path);
 
 // The file a print to PDF proposes for a document name: the name with ".pdf" in the
 // documents folder, or in the home folder where there is no documents folder.

@@ -1,39 +1,15 @@
 #include "report/ReportOutput.h"
 
 #include "report/ReportPages.h"
-#include "report/ReportText.h"
+#include "report/ReportTextLayout.h"
 
 #include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
-
-#include <vector>
 
 namespace
 {
 
 constexpr double OutputMillimetresPerInch = 25.4;
-
-Qt::Alignment horizontal(TextAlign align)
-{
-    switch (align) {
-    case TextAlign::Center:
-        return Qt::AlignHCenter;
-    case TextAlign::Right:
-        return Qt::AlignRight;
-    case TextAlign::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
-// The lines a text item is painted in, one drawing each.
-QStringList paintedLines(const ReportItem& item)
-{
-    if (item.text.isEmpty()) {
-        return {};
-    }
-    return item.text.split(u'\n');
-}
 
 class PagePainter
 {
@@ -79,53 +55,28 @@ private:
         m_painter.setPen(pen);
     }
 
+    // Drawn in the font and at the places the text layout gives, scaled from its measuring
+    // pixels to the device's.
     void text(const ReportItem& item)
     {
-        if (item.text.isEmpty()) {
+        const LaidText laid = m_layout.lay(item);
+        if (laid.lines.empty()) {
             return;
         }
-        m_painter.setFont(font(item.style));
-        m_painter.setPen(Qt::black);
-        const QRectF where = box(item.rect);
         m_painter.save();
-        m_painter.setClipRect(where);
-        const Qt::Alignment align = horizontal(item.style.align);
-        const QStringList lines = paintedLines(item);
-        if (lines.size() == 1) {
-            m_painter.drawText(where, int(align | Qt::AlignVCenter | Qt::TextSingleLine),
-                               item.text);
-        } else {
-            // Lines from the top when the style breaks them; a text broken to print whole
-            // stands in the middle of its box like a one-line text.
-            const double step = m_painter.fontMetrics().lineSpacing();
-            const double block = step * double(lines.size());
-            double y = item.style.wordWrap
-                           ? where.top()
-                           : where.top() + std::max(0.0, (where.height() - block) / 2);
-            for (const QString& line : lines) {
-                m_painter.drawText(QRectF(where.left(), y, where.width(), step),
-                                   int(align | Qt::AlignTop | Qt::TextSingleLine), line);
-                y += step;
-            }
+        m_painter.setPen(Qt::black);
+        m_painter.scale(m_sx * MillimetresPerMeasuringPixel, m_sy * MillimetresPerMeasuringPixel);
+        m_painter.setFont(laid.font);
+        for (const LaidTextLine& line : laid.lines) {
+            m_painter.drawText(line.baselineStart / MillimetresPerMeasuringPixel, line.text);
         }
         m_painter.restore();
-    }
-
-    const QFont& font(const TextStyle& style)
-    {
-        for (const auto& [key, f] : m_fonts) {
-            if (key.pointSize == style.pointSize && key.bold == style.bold) {
-                return f;
-            }
-        }
-        m_fonts.emplace_back(style, reportFont(style));
-        return m_fonts.back().second;
     }
 
     QPainter& m_painter;
     double m_sx;
     double m_sy;
-    std::vector<std::pair<TextStyle, QFont>> m_fonts;
+    ReportTextLayout m_layout;
 };
 
 } // namespace

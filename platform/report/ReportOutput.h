@@ -11,7 +11,20 @@ struct RenderedReport;
 // started between report pages. Paints what the page model holds, nothing else.
 void paintReportPages(QPainter& painter, QPagedPaintDevice& device, const RenderedReport& report);
 
+// How a PDF write ended: true when the file holds the report.
+struct PdfWrite {
+    // Why the file was not written, in words for the operator (a missing folder, a full
+    // disk, no right to write there, a text without a font); empty when it was.
+    QString failure;
+    explicit operator bool() const { return failure.isEmpty(); }
+};
+
 // Writes the report as a PDF file, every page drawn as paintReportPages paints it, the
 // report font embedded and each text copied out of the file as it shows. The file is
-// replaced whole or left as it was. False when it cannot be written.
-bool writeReportPdf(const RenderedReport& report, const QString& path);
+// replaced whole or left as it was: a page that would lose a text is not written.
+PdfWrite writeReportPdf(const RenderedReport& report, const QString& path);
+
+// For tests: the PDF writer finds no font to embed for texts laid out in this family, as
+// when the system's font configuration does not know the font they were laid out in. An
+// empty family ends it.
+void setPdfFacelessFamily(const QString& family);

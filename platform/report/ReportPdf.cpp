@@ -2,8 +2,12 @@
 
 #include "report/ReportPages.h"
 #include "report/ReportText.h"
+#include "report/ReportTextLayout.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStorageInfo>
 #include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGlyphRun>
@@ -55,10 +59,20 @@ cairo_font_face_t* faceOfFile(const QByteArray& file, int index)
     return face;
 }
 
+// The family a test makes the painter find no face for.
+QString& facelessFamily()
+{
+    static QString family;
+    return family;
+}
+
 // The cairo face of the font Qt laid a run out in: the file fontconfig gives for its
 // family and style, which is the file Qt itself loaded. Null when none is found.
 cairo_font_face_t* faceOf(const QRawFont& font)
 {
+    if (!facelessFamily().isEmpty() && font.familyName() == facelessFamily()) {
+        return nullptr;
+    }
     static auto& byName = *new std::map<std::pair<QString, QString>, cairo_font_face_t*>;
     const auto key = std::make_pair(font.familyName(), font.styleName());
     const auto found = byName.find(key);
@@ -114,17 +128,23 @@ struct RunBuilder {
     std::vector<GlyphRun> runs;
     double pointsPerPixel = 0.0;
     QPointF origin; // points: where the layout's origin lies on the page
+    QString lost;   // characters whose glyphs found no face to be drawn in
 
-    // Adds the glyphs of a Qt run; text is what they stand for, as one cluster.
-    void add(const QGlyphRun& run, const QString& text)
+    // Adds the glyphs of a Qt run; text is what they stand for, as one cluster, and shown
+    // the characters they draw.
+    void add(const QGlyphRun& run, const QString& text, const QString& shown)
     {
         const QRawFont font = run.rawFont();
-        cairo_font_face_t* face = faceOf(font);
         const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        if (!face || indexes.isEmpty()) {
+        if (indexes.isEmpty()) {
             return;
         }
+        cairo_font_face_t* face = faceOf(font);
+        if (!face) {
+            lost += shown;
+            return;
+        }
+        const QList<QPointF> positions = run.positions();
         const double size = font.pixelSize() * pointsPerPixel;
         if (runs.empty() || runs.back().face != face || runs.back().size != size) {
             runs.push_back(GlyphRun{face, size, {}, {}, {}});
@@ -145,6 +165,10 @@ class CairoPagePainter
 {
 public:
     explicit CairoPagePainter(cairo_t* cr) : m_cr(cr) {}
+
+    // The characters of the first line drawn so far that found no face, empty when every
+    // glyph found one: a page without them is not the page the report printed.
+    const QString& lost() const { return m_lost; }
 
     void paint(const ReportPage& page)
     {
@@ -178,46 +202,18 @@ private:
         cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
     }
 
-    // Placed as the printer path places it: one line centred in its box; broken lines
-    // from the top when the style wraps, else their block centred.
+    // Drawn at the places the text layout gives, in its font.
     void text(const ReportItem& item)
     {
-        if (item.text.isEmpty()) {
-            return;
+        const LaidText laid = m_layout.lay(item);
+        for (const LaidTextLine& line : laid.lines) {
+            paintLine(line, laid.font);
         }
-        const QFont font = measuringFont(item.style);
-        const QFontMetricsF metrics(font);
-        const double scale = 1.0 / MeasuringPixelsPerPoint;
-        const QRectF box(pt(item.rect.left()), pt(item.rect.top()), pt(item.rect.width()),
-                         pt(item.rect.height()));
-        cairo_save(m_cr);
-        cairo_rectangle(m_cr, box.x(), box.y(), box.width(), box.height());
-        cairo_clip(m_cr);
-        const QStringList lines = item.text.split(u'\n');
-        const double ascent = metrics.ascent() * scale;
-        double top = 0.0;
-        double step = metrics.lineSpacing() * scale;
-        if (lines.size() == 1) {
-            top = box.top() + (box.height() - metrics.height() * scale) / 2;
-        } else {
-            const double block = step * double(lines.size());
-            top = item.style.wordWrap ? box.top()
-                                      : box.top() + std::max(0.0, (box.height() - block) / 2);
-        }
-        for (const QString& line : lines) {
-            paintLine(line, font, item.style.align, box, top + ascent);
-            top += step;
-        }
-        cairo_restore(m_cr);
     }
 
-    void paintLine(const QString& line, const QFont& font, TextAlign align, const QRectF& box,
-                   double baseline)
+    void paintLine(const LaidTextLine& line, const QFont& font)
     {
-        if (line.isEmpty()) {
-            return;
-        }
-        QTextLayout layout(line, font);
+        QTextLayout layout(line.text, font);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
@@ -230,38 +226,41 @@ private:
         laid.setPosition(QPointF(0, 0));
         layout.endLayout();
         const double scale = 1.0 / MeasuringPixelsPerPoint;
-        const double width = laid.naturalTextWidth() * scale;
-        double left = box.left();
-        if (align == TextAlign::Right) {
-            left = box.right() - width;
-        } else if (align == TextAlign::Center) {
-            left = box.left() + (box.width() - width) / 2;
-        }
-        RunBuilder builder{{}, scale, QPointF(left, baseline - laid.ascent() * scale)};
+        const QPointF start(pt(line.baselineStart.x()), pt(line.baselineStart.y()));
+        RunBuilder builder{{}, scale, QPointF(start.x(), start.y() - laid.ascent() * scale), {}};
+        const QString& chars = line.text;
         const QList<QGlyphRun> whole = layout.glyphRuns();
-        const QList<uint> codes = line.toUcs4();
+        const QList<uint> codes = chars.toUcs4();
         if (whole.size() == 1 && whole.front().glyphIndexes().size() == codes.size()) {
             // One face, a glyph for each character: each glyph stands for its character.
             addOneToOne(builder, whole.front(), codes);
         } else {
             // Faces change, or glyphs and characters do not pair off: the glyphs of each
             // character (with its marks) stand for it.
-            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line);
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, chars);
             qsizetype from = 0;
             for (qsizetype to = graphemes.toNextBoundary(); to > 0;
                  to = graphemes.toNextBoundary()) {
-                const QString text = line.mid(from, to - from);
+                const QString grapheme = chars.mid(from, to - from);
                 bool first = true;
                 for (const QGlyphRun& run : layout.glyphRuns(int(from), int(to - from))) {
-                    builder.add(run, first ? text : QString());
+                    builder.add(run, first ? grapheme : QString(), grapheme);
                     first = false;
                 }
                 from = to;
             }
         }
+        if (m_lost.isEmpty()) {
+            m_lost = builder.lost;
+        }
         for (const GlyphRun& run : builder.runs) {
-            cairo_set_font_face(m_cr, run.face);
-            cairo_set_font_size(m_cr, run.size);
+            // cairo looks a font up each time it is set: set only when it changes.
+            if (run.face != m_face || run.size != m_size) {
+                cairo_set_font_face(m_cr, run.face);
+                cairo_set_font_size(m_cr, run.size);
+                m_face = run.face;
+                m_size = run.size;
+            }
             cairo_show_text_glyphs(m_cr, run.utf8.constData(), int(run.utf8.size()),
                                    run.glyphs.data(), int(run.glyphs.size()), run.clusters.data(),
                                    int(run.clusters.size()), cairo_text_cluster_flags_t(0));
@@ -272,10 +271,12 @@ private:
     {
         const QRawFont font = run.rawFont();
         cairo_font_face_t* face = faceOf(font);
+        const QList<quint32> indexes = run.glyphIndexes();
         if (!face) {
+            builder.lost +=
+                QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.data()), codes.size());
             return;
         }
-        const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         GlyphRun target{face, font.pixelSize() * builder.pointsPerPixel, {}, {}, {}};
         target.glyphs.reserve(std::size_t(indexes.size()));
@@ -284,23 +285,113 @@ private:
             target.glyphs.push_back(cairo_glyph_t{
                 indexes[i], builder.origin.x() + positions[i].x() * builder.pointsPerPixel,
                 builder.origin.y() + positions[i].y() * builder.pointsPerPixel});
-            const char32_t code = codes[i];
-            const QByteArray bytes = QString::fromUcs4(&code, 1).toUtf8();
-            target.utf8 += bytes;
-            target.clusters.push_back(cairo_text_cluster_t{int(bytes.size()), 1});
+            const qsizetype before = target.utf8.size();
+            appendUtf8(target.utf8, codes[i]);
+            target.clusters.push_back(cairo_text_cluster_t{int(target.utf8.size() - before), 1});
         }
         builder.runs.push_back(std::move(target));
     }
 
+    // A character's UTF-8 bytes, without a string made for each.
+    static void appendUtf8(QByteArray& to, char32_t code)
+    {
+        if (code < 0x80) {
+            to += char(code);
+        } else if (code < 0x800) {
+            to += char(0xC0 | (code >> 6));
+            to += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            to += char(0xE0 | (code >> 12));
+            to += char(0x80 | ((code >> 6) & 0x3F));
+            to += char(0x80 | (code & 0x3F));
+        } else {
+            to += char(0xF0 | (code >> 18));
+            to += char(0x80 | ((code >> 12) & 0x3F));
+            to += char(0x80 | ((code >> 6) & 0x3F));
+            to += char(0x80 | (code & 0x3F));
+        }
+    }
+
     cairo_t* m_cr;
+    cairo_font_face_t* m_face = nullptr; // the font last set on m_cr
+    double m_size = 0.0;
+    ReportTextLayout m_layout;
+    QString m_lost;
+};
+
+// The file a PDF is written into, and how far the writing came.
+struct PdfSink {
+    explicit PdfSink(const QString& path) : file(path) {}
+    QSaveFile file;
+    qint64 written = 0;
+    QFileDevice::FileError error = QFileDevice::NoError; // of the first write that failed
 };
 
 cairo_status_t writeTo(void* closure, const unsigned char* data, unsigned int length)
 {
-    auto* file = static_cast<QSaveFile*>(closure);
-    return file->write(reinterpret_cast<const char*>(data), qint64(length)) == qint64(length)
-               ? CAIRO_STATUS_SUCCESS
-               : CAIRO_STATUS_WRITE_ERROR;
+    auto* sink = static_cast<PdfSink*>(closure);
+    if (sink->file.write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length)) {
+        if (sink->error == QFileDevice::NoError) {
+            sink->error = sink->file.error();
+        }
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    sink->written += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Room a PDF write may still have needed when it failed: less than this free, the disk is
+// taken to be full.
+constexpr qint64 RoomAWriteNeeds = 1 << 20;
+
+// Why a file could not be written or replaced, for the operator: the folder, its disk, or
+// the right to write there.
+QString whyNotWritten(const PdfSink& sink, bool opened)
+{
+    const QFileInfo target(sink.file.fileName());
+    const QString folder = QDir::toNativeSeparators(target.absolutePath());
+    const QFileInfo folderInfo(target.absolutePath());
+    if (!folderInfo.exists()) {
+        return QStringLiteral("文件夹“%1”不存在").arg(folder);
+    }
+    if (!folderInfo.isDir()) {
+        return QStringLiteral("“%1”不是文件夹").arg(folder);
+    }
+    const QStorageInfo disk(target.absolutePath());
+    const QFileDevice::FileError error =
+        sink.error != QFileDevice::NoError ? sink.error : sink.file.error();
+    if (error == QFileDevice::ResourceError ||
+        (opened && disk.isValid() && disk.bytesAvailable() < RoomAWriteNeeds)) {
+        return QStringLiteral("文件夹“%1”所在的磁盘已满").arg(folder);
+    }
+    if (disk.isValid() && disk.isReadOnly()) {
+        return QStringLiteral("文件夹“%1”所在的磁盘只能读，不能写入").arg(folder);
+    }
+    if (!opened) {
+        return QStringLiteral("没有在文件夹“%1”中写入文件的权限").arg(folder);
+    }
+    return QStringLiteral("写入文件时出错");
+}
+
+// A text as a message quotes it: its start, where it is long.
+QString shortened(const QString& text)
+{
+    constexpr qsizetype Quoted = 20;
+    if (text.size() <= Quoted) {
+        return text;
+    }
+    return text.left(text[Quoted - 1].isHighSurrogate() ? Quoted - 1 : Quoted) + u'…';
+}
+
+QString failureWords(const PdfSink& sink, const QString& why)
+{
+    const QString path = sink.file.fileName();
+    QString words =
+        QStringLiteral("PDF文件“%1”未能保存：%2。").arg(QDir::toNativeSeparators(path), why);
+    if (QFileInfo::exists(path)) {
+        words += QStringLiteral("原有的文件保持不变。");
+    }
+    return words;
 }
 
 struct SurfaceDeleter {
@@ -312,17 +403,17 @@ struct ContextDeleter {
 
 } // namespace
 
-bool writeReportPdf(const RenderedReport& report, const QString& path)
+PdfWrite writeReportPdf(const RenderedReport& report, const QString& path)
 {
     // The file takes the new pages whole or keeps what it held.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    PdfSink sink(path);
+    if (!sink.file.open(QIODevice::WriteOnly)) {
+        return PdfWrite{failureWords(sink, whyNotWritten(sink, false))};
     }
     const QRectF paper = report.pageLayout.fullRect(QPageLayout::Point);
     const QRectF body = report.pageLayout.paintRect(QPageLayout::Point);
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(writeTo, &file, paper.width(), paper.height()));
+        cairo_pdf_surface_create_for_stream(writeTo, &sink, paper.width(), paper.height()));
     if (!report.documentName.isEmpty()) {
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
                                        report.documentName.toUtf8().constData());
@@ -335,6 +426,9 @@ bool writeReportPdf(const RenderedReport& report, const QString& path)
     for (const ReportPage& page : report.pages) {
         painter.paint(page);
         cairo_show_page(cr.get());
+        if (!painter.lost().isEmpty()) {
+            break;
+        }
     }
     if (report.pages.empty()) {
         cairo_show_page(cr.get()); // a file holds at least one page
@@ -342,9 +436,24 @@ bool writeReportPdf(const RenderedReport& report, const QString& path)
     const bool drawn = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
     cr.reset();
     cairo_surface_finish(surface.get());
-    if (!drawn || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        file.cancelWriting();
-        return false;
+    if (!painter.lost().isEmpty()) {
+        sink.file.cancelWriting();
+        return PdfWrite{failureWords(
+            sink,
+            QStringLiteral("文字“%1”找不到可以嵌入文件的字体").arg(shortened(painter.lost())))};
     }
-    return file.commit();
+    if (!drawn || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        const QString why = whyNotWritten(sink, true);
+        sink.file.cancelWriting();
+        return PdfWrite{failureWords(sink, why)};
+    }
+    if (!sink.file.commit()) {
+        return PdfWrite{failureWords(sink, whyNotWritten(sink, true))};
+    }
+    return {};
+}
+
+void setPdfFacelessFamily(const QString& family)
+{
+    facelessFamily() = family;
 }

@@ -7,18 +7,31 @@
 #include "report/ReportHost.h"
 #include "report/ReportOutput.h"
 #include "report/ReportText.h"
+#include "report/ReportTextLayout.h"
 
 #include "data/DataError.h"
+#include "forms/ScriptedDialogHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <optional>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtPrintSupport/QPrinter>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace
 {
@@ -661,7 +674,9 @@ TEST(ReportPdf, ChineseTextsReadBackFromTheFile)
     const QString path = dir.filePath(QStringLiteral("价目表.pdf"));
 
     ASSERT_TRUE(form.ExportPdf(path));
+    const ScriptedDialogHost dialogs;
     EXPECT_FALSE(form.ExportPdf(dir.filePath(QStringLiteral("没有这个目录/x.pdf"))));
+    EXPECT_EQ(dialogs.lastMessage().caption.toStdString(), "打印警告");
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -820,5 +835,325 @@ TEST(ReportPdf, TextsPrintInsideTheirBoxes)
         for (const Case& c : cases) {
             EXPECT_TRUE(found.contains(squashed(c.text))) << c.text.toStdString();
         }
+    }
+}
+
+namespace
+{
+
+// A small file system of its own on a folder, seen by this test's thread only, which a
+// test fills or makes read-only. Not there (mounted() false) where the test may not mount.
+class PrivateDisk final
+{
+public:
+    explicit PrivateDisk(const QString& folder) : m_folder(QFile::encodeName(folder))
+    {
+        // The thread's own view of the mounts, so that nothing it mounts reaches the system's.
+        static const bool own = unshare(CLONE_NEWNS) == 0 &&
+                                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        m_mounted = own && mount("tmpfs", m_folder.constData(), "tmpfs", 0, Options) == 0;
+    }
+    ~PrivateDisk()
+    {
+        if (m_mounted) {
+            umount2(m_folder.constData(), MNT_DETACH);
+        }
+    }
+    PrivateDisk(const PrivateDisk&) = delete;
+    PrivateDisk& operator=(const PrivateDisk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    bool makeReadOnly()
+    {
+        return mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, Options) == 0;
+    }
+    // Writes a file until the disk takes no more.
+    void fill()
+    {
+        QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/填满"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return;
+        }
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+private:
+    static constexpr const char* Options = "size=256k";
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A PDF file that cannot be written is told to the operator, on the direct write and on
+// the preview's print to a file, in words that say why, under the caption of every print
+// error; a file of that name keeps what it held, and nothing else is left behind. A page
+// whose text would print without its font is not written either.
+TEST(ReportPdf, AFileThatCannotBeWrittenIsToldAndTheOldOneKept)
+{
+    ProductData data;
+    data.addNumbered(5);
+    data.open();
+    PriceListReport form;
+    form.QRLabel1->setText(QStringLiteral("小店商品进价表"));
+    form.report().setDataSource(&data.source());
+    const RenderedReport pages = form.Render(PrintedAt);
+    const QByteArray old = "%PDF-1.5 an older print";
+
+    enum class Way { MissingFolder, UnderAFile, ReadOnlyDisk, FullDisk, NoFont };
+    struct Case {
+        Way way;
+        const char* name;
+        QString words; // what the message says of why
+    };
+    const Case cases[] = {
+        {Way::MissingFolder, "a folder that is not there", QStringLiteral("不存在")},
+        {Way::UnderAFile, "a folder that is a file", QStringLiteral("不是文件夹")},
+        {Way::ReadOnlyDisk, "a read-only disk", QStringLiteral("只能读，不能写入")},
+        {Way::FullDisk, "a full disk", QStringLiteral("磁盘已满")},
+        {Way::NoFont, "a text without a font", QStringLiteral("找不到可以嵌入文件的字体")},
+    };
+    const auto direct = [&form](const QString& path) { return form.ExportPdf(path); };
+    const auto preview = [&form, &pages](const QString& path) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageLayout(pages.pageLayout);
+        PaintPreviewRequest(printer, form.report(), pages);
+        return false; // the window says nothing of how it went
+    };
+    const std::function<bool(const QString&)> paths[] = {direct, preview};
+    QStringList unmounted;
+    for (const Case& c : cases) {
+        for (std::size_t p = 0; p < std::size(paths); ++p) {
+            SCOPED_TRACE(std::string(c.name) + (p == 0 ? ", written directly" : ", previewed"));
+            QTemporaryDir dir;
+            const QString folder = dir.filePath(QStringLiteral("文件夹"));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QString path = QDir(folder).filePath(QStringLiteral("价目表.pdf"));
+            std::optional<PrivateDisk> disk;
+            if (c.way == Way::ReadOnlyDisk || c.way == Way::FullDisk) {
+                disk.emplace(folder);
+                if (!disk->mounted()) {
+                    unmounted << QString::fromLatin1(c.name);
+                    continue;
+                }
+            }
+            const bool oldFile = c.way != Way::MissingFolder && c.way != Way::UnderAFile;
+            if (oldFile) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(old);
+            }
+            if (c.way == Way::MissingFolder) {
+                path = dir.filePath(QStringLiteral("没有这个文件夹/价目表.pdf"));
+            } else if (c.way == Way::UnderAFile) {
+                QFile file(QDir(folder).filePath(QStringLiteral("文件")));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                path = file.fileName() + QStringLiteral("/价目表.pdf");
+            } else if (c.way == Way::ReadOnlyDisk) {
+                ASSERT_TRUE(disk->makeReadOnly());
+            } else if (c.way == Way::FullDisk) {
+                disk->fill();
+            }
+            const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+            if (c.way == Way::NoFont) {
+                setPdfFacelessFamily(reportFontFamily());
+            }
+            const ScriptedDialogHost dialogs;
+            const bool written = paths[p](path);
+            setPdfFacelessFamily(QString());
+
+            EXPECT_FALSE(written);
+            EXPECT_EQ(dialogs.messages().size(), 1u);
+            const ScriptedDialogHost::Message told = dialogs.lastMessage();
+            EXPECT_EQ(told.caption.toStdString(), "打印警告");
+            EXPECT_EQ(told.icon, MsgIcon::Warning);
+            EXPECT_TRUE(told.text.contains(QFileInfo(path).fileName()) &&
+                        told.text.contains(c.words))
+                << told.text.toStdString();
+            if (oldFile) {
+                EXPECT_EQ(contentsOf(path), old);
+                EXPECT_TRUE(told.text.contains(QStringLiteral("原有的文件保持不变")))
+                    << told.text.toStdString();
+            }
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), before);
+        }
+    }
+    if (!unmounted.isEmpty()) {
+        std::printf("not tried, as this test may not mount a disk: %s\n",
+                    qPrintable(unmounted.join(QStringLiteral(", "))));
+    }
+}
+
+namespace
+{
+
+// The page as pdftoppm draws it in grey at `dpi`: a pixel's darkness by row; empty where
+// pdftoppm is not installed.
+std::vector<QByteArray> greyPage(const QString& pdf, int dpi)
+{
+    const QString drawer = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (drawer.isEmpty()) {
+        return {};
+    }
+    QProcess process;
+    process.start(drawer, {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                           QStringLiteral("1"), pdf});
+    process.waitForFinished(60000);
+    const QByteArray pgm = process.readAllStandardOutput();
+    // "P5\nW H\n255\n" and the pixels
+    const QList<QByteArray> head = pgm.left(64).split('\n');
+    if (head.size() < 4 || head[0] != "P5") {
+        return {};
+    }
+    const QList<QByteArray> size = head[1].split(' ');
+    const int width = size.value(0).toInt();
+    const int height = size.value(1).toInt();
+    const qsizetype start = head[0].size() + head[1].size() + head[2].size() + 3;
+    std::vector<QByteArray> rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(pgm.mid(start + qsizetype(y) * width, width));
+    }
+    return rows;
+}
+
+// Dark pixels of a page within a rectangle of points from the page's top-left corner.
+int inkIn(const std::vector<QByteArray>& page, const QRectF& points, int dpi)
+{
+    const double scale = dpi / 72.0;
+    int ink = 0;
+    const int bottom = std::min(int(page.size()), int(points.bottom() * scale));
+    for (int y = std::max(0, int(points.top() * scale)); y < bottom; ++y) {
+        const int right = std::min(int(page[std::size_t(y)].size()), int(points.right() * scale));
+        for (int x = std::max(0, int(points.left() * scale)); x < right; ++x) {
+            ink += quint8(page[std::size_t(y)][x]) < 128 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+// Paper and PDF place a text alike, from the one text layout: every word a reader finds in
+// the printer's file and in the PDF file lies on a line where the layout put it. A text
+// wider or taller than its box prints whole, past its box, on both.
+TEST(ReportPdf, BothPaintersDrawTheOneLayoutOverflowWhole)
+{
+    struct Case {
+        QString text;
+        QSizeF box;
+        TextStyle style;
+        bool overflows;
+    };
+    const Case cases[] = {
+        {QStringLiteral("短名称"), {40, 8}, {}, false},
+        {QStringLiteral("iPhone15 Pro Max 256G"), {50, 8}, {.align = TextAlign::Right}, false},
+        {QStringLiteral("Wifi6 Office"),
+         {40, 8},
+         {.bold = true, .align = TextAlign::Center},
+         false},
+        {QStringLiteral("华强北电子\n通讯器材批发"), {30, 12}, {.pointSize = 9}, false},
+        {QStringLiteral("华强北电子\n通讯器材\n批发零售"), {30, 14}, {.wordWrap = true}, false},
+        {QStringLiteral("123456789012.3456"),
+         {6, 8},
+         {.pointSize = 9, .align = TextAlign::Right},
+         true},
+        {QStringLiteral("华强北电子通讯器材批发零售商行"), {10, 8}, {}, true},
+        {QStringLiteral("Wifi6 Office 路由器"), {8, 8}, {.align = TextAlign::Center}, true},
+        {QStringLiteral("第一行\n第二行\n第三行"), {30, 3}, {.wordWrap = true}, true},
+    };
+    RenderedReport pages;
+    pages.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    ReportPage page;
+    page.number = 1;
+    double top = 5;
+    for (const Case& c : cases) {
+        page.items.push_back(ReportItem{ItemKind::Text, BandKind::Title, 0, 0,
+                                        QRectF(QPointF(60, top), c.box), c.text, c.style, 0.0});
+        top += c.box.height() + 15;
+    }
+    pages.pages.push_back(page);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("导出.pdf"));
+    ASSERT_TRUE(writeReportPdf(pages, pdf));
+    const QString paper = dir.filePath(QStringLiteral("打印机.pdf"));
+    {
+        QPdfWriter writer(paper);
+        writer.setPageLayout(pages.pageLayout);
+        QPainter painter(&writer);
+        paintReportPages(painter, writer, pages);
+    }
+
+    constexpr double PointsPerMm = 72.0 / 25.4;
+    constexpr int Dpi = 150;
+    const QPointF margin(10 * PointsPerMm, 10 * PointsPerMm);
+    ReportTextLayout layout;
+    for (const QString& path : {pdf, paper}) {
+        SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+        const auto words = PdfWordsOf(path);
+        const std::vector<QByteArray> grey = greyPage(path, Dpi);
+        if (!words || grey.empty()) {
+            GTEST_SKIP() << "pdftotext or pdftoppm is not installed";
+        }
+        ASSERT_EQ(words->size(), 1u);
+        QStringList misplaced;
+        for (const ReportItem& item : page.items) {
+            const Case& c = cases[&item - page.items.data()];
+            const LaidText laid = layout.lay(item);
+            const double ascent = QFontMetricsF(laid.font).ascent() * MillimetresPerMeasuringPixel;
+            QRectF extent;
+            QString found;
+            for (const LaidTextLine& line : laid.lines) {
+                // Where the layout puts the line, in points of the page.
+                const QRectF at(
+                    margin + QPointF(line.baselineStart.x(), line.baselineStart.y() - ascent) *
+                                 PointsPerMm,
+                    QSizeF(line.width, ascent) * PointsPerMm);
+                extent = extent.united(at);
+                for (const PdfWord& word : words->front()) {
+                    const double middle = word.box.center().y();
+                    if (middle < at.top() || middle > at.bottom() + 1 ||
+                        word.box.right() < at.left() || word.box.left() > at.right()) {
+                        continue;
+                    }
+                    found += word.text;
+                    if (word.box.left() < at.left() - 0.5 || word.box.right() > at.right() + 0.5) {
+                        misplaced << QStringLiteral("\"%1\" at %2..%3 pt, laid at %4..%5 pt")
+                                         .arg(word.text)
+                                         .arg(word.box.left())
+                                         .arg(word.box.right())
+                                         .arg(at.left())
+                                         .arg(at.right());
+                    }
+                }
+            }
+            // Qt's writer names some ideographs by the radicals their glyphs stand for.
+            EXPECT_EQ(found.normalized(QString::NormalizationForm_KC).toStdString(),
+                      squashed(c.text).toStdString());
+            // Ink where the layout puts the lines, and past the box where they overflow it.
+            // (a point round it, for the pixels its edges cut)
+            const QRectF box =
+                QRectF(margin + item.rect.topLeft() * PointsPerMm, item.rect.size() * PointsPerMm)
+                    .adjusted(-1, -1, 1, 1);
+            EXPECT_GT(inkIn(grey, extent, Dpi), 0) << c.text.toStdString();
+            const int inkPast =
+                inkIn(grey, extent, Dpi) - inkIn(grey, box.intersected(extent), Dpi);
+            if (c.overflows) {
+                EXPECT_GT(inkPast, 0) << c.text.toStdString() << " is cut at its box";
+            }
+        }
+        EXPECT_EQ(misplaced.join(u'\n').toStdString(), "");
     }
 }
