@@ -65,16 +65,6 @@ bool sameStart(const QImage& a, const QImage& b, int columns)
     return true;
 }
 
-// Lets events run until `done` holds; false when it never did within the bound.
-bool waitUntil(const std::function<bool()>& done)
-{
-    const QDeadlineTimer bound(WindowSystemBound);
-    while (!done() && !bound.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
 } // namespace fields
 } // namespace
 
@@ -166,7 +156,6 @@ TEST_F(FieldsOnDisplay, ANarrowReadOnlyFieldShowsItsTextFromTheFirstLetter)
 // rests on it; a name that fits shows none of its own.
 TEST_F(GridTips, ACutCellShowsItsWholeTextAsItsTooltip)
 {
-    using namespace fields;
     const QString cut = QStringLiteral("深圳市华强北电子市场通讯器材有限公司");
     const QString fits = QStringLiteral("甲");
     supplier(cut);
@@ -189,14 +178,14 @@ TEST_F(GridTips, ACutCellShowsItsWholeTextAsItsTooltip)
         EXPECT_LT(cutRect.width(), grid.fontMetrics().horizontalAdvance(cut));
 
         QCursor::setPos(grid.viewport()->mapToGlobal(cutRect.center()));
-        EXPECT_TRUE(waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == cut; }))
+        EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == cut; }))
             << QToolTip::text().toStdString();
 
         // What the pointer resting on the fitting cell asks, once the cut cell's tip is gone.
         const QPoint at = grid.visualRect(fitCell).center();
         QCursor::setPos(grid.viewport()->mapToGlobal(at));
         QToolTip::hideText();
-        EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
+        EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
         QHelpEvent rest(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
         QApplication::sendEvent(grid.viewport(), &rest);
         EXPECT_TRUE(!QToolTip::isVisible() || QToolTip::text() == grid.toolTip())
@@ -214,34 +203,34 @@ TEST_F(GridTips, ACutCellShowsItsWholeTextAsItsTooltip)
 // more chance for the window to keep the corner's report.
 TEST_F(FieldsOnDisplay, TheLoginsUserListDropsDownAtItsCombo)
 {
-    using namespace fields;
     const ServerView server;
     ASSERT_TRUE(server.ok());
     for (int showing = 0; showing < 3; ++showing) {
-    dialogs().queueModal([&](Form& login) {
-        EXPECT_TRUE(server.settle(login));
-        DBLookupComboBox& users = *Fdl1->DBLookupComboBox1;
-        const QRect combo(server.client(login).topLeft() + users.mapTo(&login, QPoint()),
-                          users.size());
-        users.showPopup();
-        QWidget& list = *users.view()->window();
-        EXPECT_TRUE(waitUntil([&] {
-            return list.isVisible() && !server.client(list).isEmpty() &&
-                   server.client(list) == list.geometry();
-        }));
-        const QRect shown = server.client(list);
-        // Under the combo, or over it with the chosen user on the combo's place.
-        EXPECT_EQ(shown.left(), combo.left());
-        EXPECT_TRUE(shown.top() >= combo.top() - shown.height() && shown.top() <= combo.bottom() + 1)
-            << "the list at " << shown.left() << "," << shown.top() << ", its combo at "
-            << combo.left() << "," << combo.top();
-        users.hidePopup();
-        // The login ends only by its buttons.
-        users.chooseTextAsOperator(administrator());
-        Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
-        Fdl1->SpeedButton1->click();
-        return Fdl1->modalResult();
-    });
-    ShowModal(*Fdl1);
+        dialogs().queueModal([&](Form& login) {
+            EXPECT_TRUE(server.settle(login));
+            DBLookupComboBox& users = *Fdl1->DBLookupComboBox1;
+            const QRect combo(server.client(login).topLeft() + users.mapTo(&login, QPoint()),
+                              users.size());
+            users.showPopup();
+            QWidget& list = *users.view()->window();
+            EXPECT_TRUE(WaitUntil([&] {
+                return list.isVisible() && !server.client(list).isEmpty() &&
+                       server.client(list) == list.geometry();
+            }));
+            const QRect shown = server.client(list);
+            // Under the combo, or over it with the chosen user on the combo's place.
+            EXPECT_EQ(shown.left(), combo.left());
+            EXPECT_TRUE(shown.top() >= combo.top() - shown.height() &&
+                        shown.top() <= combo.bottom() + 1)
+                << "the list at " << shown.left() << "," << shown.top() << ", its combo at "
+                << combo.left() << "," << combo.top();
+            users.hidePopup();
+            // The login ends only by its buttons.
+            users.chooseTextAsOperator(administrator());
+            Fdl1->Edit1->setText(QString::fromLatin1(AdminPassword));
+            Fdl1->SpeedButton1->click();
+            return Fdl1->modalResult();
+        });
+        ShowModal(*Fdl1);
     }
 }
