@@ -73,6 +73,21 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent)
 {
     setMaxLength(MaxTextLength);
     connect(this, &QLineEdit::textChanged, this, &Edit::onTextChanged);
+    // setText() puts the cursor at the end even when the text stays as it was (a picked
+    // row filling its fields again), and no textChanged() tells of it: a cursor moved by
+    // the program is taken back to the start of a text only shown.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (now != 0 && !m_operatorMoves) {
+            showStart();
+        }
+    });
+}
+
+void Edit::showStart()
+{
+    if (isReadOnly() && cursorPosition() != 0) {
+        home(false);
+    }
 }
 
 Edit::Edit(const QString& text, QWidget* parent) : Edit(parent)
@@ -185,10 +200,14 @@ void Edit::changeEvent(QEvent* event)
         }
         break;
     case QEvent::ReadOnlyChange:
-        // Where the operator may type, the caret waits at the end of the text.
+        // Where the operator may type, the caret waits at the end of the text; a text
+        // only shown reads from its start.
         if (!isReadOnly()) {
             end(false);
+        } else {
+            showStart();
         }
+        m_scrollUnsure = true;
         break;
     case QEvent::FontChange:
     case QEvent::StyleChange:
@@ -202,7 +221,41 @@ void Edit::changeEvent(QEvent* event)
 void Edit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
+    m_scrollUnsure = true;
     updateTextTip();
+}
+
+bool Edit::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::FocusIn: {
+        // The operator may move the cursor of a read-only edit to read or select its text.
+        const bool outer = m_operatorMoves;
+        m_operatorMoves = true;
+        const bool used = QLineEdit::event(event);
+        m_operatorMoves = outer;
+        return used;
+    }
+    default:
+        return QLineEdit::event(event);
+    }
+}
+
+void Edit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    // The line edit scrolls from where its last painting left the text: after a much
+    // longer text the operator had scrolled to its end, a text that does not fit comes
+    // out showing its end though the cursor stands at the start. Painted once more, it
+    // scrolls from there to the start.
+    if (m_scrollUnsure && isReadOnly() && cursorPosition() == 0 && !showsWholeText()) {
+        update();
+    }
+    m_scrollUnsure = false;
 }
 
 bool Edit::showsWholeText() const
@@ -231,9 +284,8 @@ void Edit::updateTextTip()
 void Edit::onTextChanged(const QString& text)
 {
     // A text only shown reads from its start, however narrow the edit.
-    if (isReadOnly()) {
-        home(false);
-    }
+    showStart();
+    m_scrollUnsure = true;
     updateTextTip();
     // A text set from code is a number by the strict rule, or the edit keeps the text it
     // accepted last. The program's own negative value may go where no minus is typed.
@@ -306,6 +358,9 @@ void Edit::focusInEvent(QFocusEvent* event)
 void Edit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason) {
+        showStart(); // where the operator left it, or all of it that a Tab selected
+    }
     // An edit that lost the focus back at once (a refused exit elsewhere) never had it.
     const bool had = m_hasFocus;
     m_hasFocus = false;

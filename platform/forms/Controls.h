@@ -84,7 +84,8 @@ public:
     void clickAsOperator() { Q_EMIT clicked(); }
 
     // Whether the edit has the room to show its whole text. Where it has not, the whole
-    // text is its tooltip, and a read-only edit shows the text's start.
+    // text is its tooltip, and a read-only edit shows the text's start: its cursor stays
+    // at the start unless the operator moves it.
     bool showsWholeText() const;
 
 Q_SIGNALS:
@@ -94,15 +95,18 @@ Q_SIGNALS:
     void clicked();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onTextChanged(const QString& text);
+    void showStart();
     void updateTextTip();
     void updateValidator();
     void updateCodeWidth();
@@ -119,6 +123,8 @@ private:
     MinusSign m_minus = MinusSign::Refused;
     bool m_hasFocus = false;
     bool m_holdsCode = false;
+    bool m_operatorMoves = false; // the operator's key, click or focus is being handled
+    bool m_scrollUnsure = true;   // the last painting scrolled for another text or width
     EnterRule m_enter;
     QString m_ownTip;        // the tooltip the program gave the edit
     bool m_tipShown = false; // the tooltip is the whole text

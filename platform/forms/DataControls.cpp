@@ -6,10 +6,12 @@
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QHash>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
@@ -67,6 +69,11 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (role == Qt::ToolTipRole) {
+            // A cell too narrow for its text shows the whole text when hovered; one that
+            // fits shows none of its own, and the grid's own tooltip stands.
+            return m_grid->cellCut(index) ? data(index, Qt::DisplayRole) : QVariant();
+        }
         if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole) {
             return {};
         }
@@ -131,6 +138,20 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new Model(this))
 }
 
 DBGrid::~DBGrid() = default;
+
+bool DBGrid::cellCut(const QModelIndex& index) const
+{
+    const QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+    if (!delegate) {
+        return false;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // The delegate's size holds the text with the margins it draws it within; the cell
+    // is drawn in its column less the grid line.
+    const int room = columnWidth(index.column()) - (showGrid() ? 1 : 0);
+    return delegate->sizeHint(option, index).width() > room;
+}
 
 void DBGrid::setDataSource(DataSource* source)
 {

@@ -88,6 +88,8 @@ protected:
 
 private:
     class Model;
+    // Whether a cell's column is too narrow for its text, which it then shows cut.
+    bool cellCut(const QModelIndex& index) const;
     void resolveFields();
     void applyColumns();
     void reload();

@@ -365,6 +365,12 @@ void Form::placeOnScreen()
     const QRect client(WithinArea(centred, whole, area) + QPoint(frame.left(), frame.top()), shown);
     if (client != geometry()) {
         setGeometry(client);
+    } else if (QWindow* handle = windowHandle(); handle && handle->geometry() != client) {
+        // The window system's report of a place the window passed through (the manager
+        // taking in a frameless window at the corner) may reach the window after the
+        // form stood where it is: the form keeps its place, but the window maps its
+        // controls from the corner, and a drop-down list opens there. It is told again.
+        handle->setGeometry(client);
     }
 }
 

@@ -73,16 +73,6 @@ int readablePixels(QAbstractButton& button)
     return readable;
 }
 
-// Waits for what the display brings about (the bound only ends a wait for what never comes).
-bool waitFor(const std::function<bool()>& done)
-{
-    const QDeadlineTimer bound(WindowSystemBound);
-    while (!done() && !bound.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
 } // namespace
 
 // The navigation buttons keep their label readable on the column's blue: plain, under
@@ -93,13 +83,13 @@ TEST_F(NavigationHover, LabelsStayReadable)
         SCOPED_TRACE(panel.navigationButton.toStdString());
         auto* button = qobject_cast<QAbstractButton*>(Fmain->control(panel.navigationButton));
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(waitFor([&] { return button->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return button->isVisible(); }));
         // The label's strokes: a few dozen pixels at least.
         const int plain = readablePixels(*button);
         EXPECT_GE(plain, 40);
 
         QCursor::setPos(button->mapToGlobal(button->rect().center()));
-        ASSERT_TRUE(waitFor([&] { return button->underMouse(); }));
+        ASSERT_TRUE(WaitUntil([&] { return button->underMouse(); }));
         EXPECT_GE(readablePixels(*button), plain / 2) << "hovered";
 
         button->setDown(true);

@@ -60,17 +60,6 @@ QString idOf(const QWidget& window)
     return QString::number(quintptr(window.winId()));
 }
 
-// Lets events run until `done` holds; false when it never did within the bound.
-bool waitUntil(const std::function<bool()>& done)
-{
-    const QDeadlineTimer bound(WindowSystemBound);
-    while (!done() && !bound.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return done();
-}
-
 // A form of a described size with a text on it.
 class SizedForm : public Form
 {
@@ -99,17 +88,17 @@ TEST_F(OperatorPlacement, TheMainWindowStaysWhereTheOperatorMovedIt)
     const int x = area.left() - before.width() / 3;
     ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), idOf(*Fmain), QString::number(x),
                          QString::number(before.y())}));
-    ASSERT_TRUE(waitUntil([&] { return server.client(*Fmain).x() < area.left(); }))
+    ASSERT_TRUE(WaitUntil([&] { return server.client(*Fmain).x() < area.left(); }))
         << "the window manager never moved the window";
     const QRect moved = server.client(*Fmain);
     EXPECT_EQ(moved.size(), before.size()) << "moved " << moved.x() << " " << moved.width();
     QLabel* clock = Fmain->StatusPanels[1];
     for (int tick = 0; tick < 2; ++tick) {
         const QString shown = clock->text();
-        ASSERT_TRUE(waitUntil([&] { return clock->text() != shown; }));
+        ASSERT_TRUE(WaitUntil([&] { return clock->text() != shown; }));
     }
     QApplication::processEvents();
-    EXPECT_TRUE(waitUntil([&] { return Fmain->geometry() == moved; }));
+    EXPECT_TRUE(WaitUntil([&] { return Fmain->geometry() == moved; }));
     EXPECT_EQ(server.client(*Fmain), moved);
     EXPECT_EQ(Fmain->geometry(), moved);
     Fmain->hide();
@@ -128,13 +117,13 @@ TEST_F(OperatorPlacement, AFormTheOperatorMadeSmallerKeepsItsSize)
     const QSize smaller(350, 250);
     ASSERT_TRUE(xdotool({QStringLiteral("windowsize"), idOf(form), QString::number(smaller.width()),
                          QString::number(smaller.height())}));
-    ASSERT_TRUE(waitUntil([&] { return form.size() == smaller; }))
+    ASSERT_TRUE(WaitUntil([&] { return form.size() == smaller; }))
         << "the window manager never sized the form";
     form.text->setText(QStringLiteral("另一段文字"));
     QApplication::sendPostedEvents(); // the layout request of the new text
     QApplication::processEvents();
     EXPECT_EQ(form.size(), smaller);
-    EXPECT_TRUE(waitUntil([&] { return server.client(form).size() == form.size(); }));
+    EXPECT_TRUE(WaitUntil([&] { return server.client(form).size() == form.size(); }));
     EXPECT_EQ(server.client(form).size(), smaller);
     form.hide();
 }
@@ -196,12 +185,12 @@ TEST_F(OperatorPlacement, AChangedScreenAreaKeepsTheWindowsOnTheScreen)
     const int x = area.left() - before.width() / 3;
     ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), idOf(*Fmain), QString::number(x),
                          QString::number(before.y())}));
-    ASSERT_TRUE(waitUntil([&] { return server.client(*Fmain).x() < area.left(); }))
+    ASSERT_TRUE(WaitUntil([&] { return server.client(*Fmain).x() < area.left(); }))
         << "the window manager never moved the window";
-    ASSERT_TRUE(waitUntil([&] { return Fmain->geometry().x() < area.left(); }))
+    ASSERT_TRUE(WaitUntil([&] { return Fmain->geometry().x() < area.left(); }))
         << "the program never heard of the move";
     Q_EMIT screen->availableGeometryChanged(area);
-    EXPECT_TRUE(waitUntil([&] { return server.client(*Fmain).x() >= area.left(); }))
+    EXPECT_TRUE(WaitUntil([&] { return server.client(*Fmain).x() >= area.left(); }))
         << "still at " << server.client(*Fmain).x();
     EXPECT_EQ(server.client(*Fmain).y(), before.y());
     EXPECT_EQ(form.geometry(), formBefore);

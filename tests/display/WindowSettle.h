@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 // Whether the display test runs under a window manager (its launcher says so).
 inline bool UnderWindowManager()
@@ -32,6 +33,18 @@ inline bool FrameKnown(const QMargins& frame)
 {
     return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
            frame.bottom() >= 0;
+}
+
+// Lets events run until `done` holds, as the display brings it about; false when it never
+// did within the bound.
+inline bool WaitUntil(const std::function<bool()>& done)
+{
+    const QDeadlineTimer bound(WindowSystemBound);
+    while (!done() && !bound.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return done();
 }
 
 // Lets the window system show a window. Under a window manager the window's size and

@@ -351,6 +351,30 @@ TEST_F(ControlsTest, EditColourAndClick)
     EXPECT_TRUE(form.Edit4->hasFocus());
 }
 
+// A read-only edit keeps its cursor at the start of its text whatever the program does
+// (the text set again as it stood, the edit made read-only after its text, the cursor
+// moved by code), so a narrow one shows the text's first letters; the operator's keys
+// still move it to read on, and leaving the edit brings it back to the start.
+TEST_F(ControlsTest, ReadOnlyEditKeepsItsCursorAtTheStart)
+{
+    Edit& edit = *form.Edit4;
+    const QString text = QStringLiteral("Wifi6 Office 路由器");
+    edit.setText(text);
+    ASSERT_EQ(edit.cursorPosition(), text.size()); // editable: the caret at the end
+    edit.setGreyReadOnly(true);
+    EXPECT_EQ(edit.cursorPosition(), 0) << "made read-only";
+    edit.setText(text);
+    EXPECT_EQ(edit.cursorPosition(), 0) << "the same text again";
+    edit.setCursorPosition(5);
+    EXPECT_EQ(edit.cursorPosition(), 0) << "moved by code";
+
+    ASSERT_TRUE(Operator::focus(&edit));
+    ASSERT_TRUE(Operator::pressKey(&edit, Qt::Key_End));
+    EXPECT_EQ(edit.cursorPosition(), text.size()) << "the operator's End";
+    ASSERT_TRUE(Operator::focus(form.Edit1));
+    EXPECT_EQ(edit.cursorPosition(), 0) << "left";
+}
+
 // Disabled and hidden controls take no operator action.
 TEST_F(ControlsTest, DisabledControlsDoNothing)
 {
