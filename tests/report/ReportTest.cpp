@@ -579,6 +579,53 @@ TEST(ReportLayout, AmountsStayWholeOnTheirLine)
     }
 }
 
+// A box narrower than a character of its text at the floor, or than its figure at any
+// legible size: the text takes the size at which it fits, broken between its characters
+// where it is words, so that it prints whole inside its box; only a box narrower than a
+// character at the fitter's smallest size lets its text print past it, whole, on one line.
+TEST(ReportLayout, TextsInBoxesNarrowerThanACharacterPrintWhole)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        double width;
+        TextStyle style;
+    };
+    const Case cases[] = {
+        {"words with a long serial", QStringLiteral("串号356789012345678"), 3, {}},
+        {"words in a framed cell", QStringLiteral("串号356789012345678"), 3,
+         {.frame = FrameSides::all()}},
+        {"word-wrapped words", QStringLiteral("华强北通讯"), 1.5, {.wordWrap = true}},
+        {"a figure", QStringLiteral("123456789012.34"), 1, {.align = TextAlign::Right}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report report;
+        report.title().setHeight(6);
+        report.title().addLabel({0, 0, c.width, 6}, c.text, c.style);
+        const ReportPage page = report.render(PrintedAt).page(1);
+        const auto text = std::find_if(page.items.begin(), page.items.end(),
+                                       [](const ReportItem& i) { return i.kind == ItemKind::Text; });
+        ASSERT_NE(text, page.items.end());
+        const ReportItem& shown = *text;
+        EXPECT_EQ(unbroken(shown).toStdString(), c.text.toStdString());
+        EXPECT_TRUE(linesFit(shown)) << shown.text.toStdString() << " " << shown.style.pointSize;
+        EXPECT_GT(shown.style.pointSize, 0.0);
+        if (ReportTextFitter::isFigure(c.text)) {
+            EXPECT_EQ(shown.text, c.text);
+        }
+        // The band grows with the lines, as far as they reach.
+        EXPECT_LE(shown.rect.bottom(), page.bands.front().height + 1e-9);
+    }
+    // Too narrow for a character at a tenth of a point: whole on one line at that size.
+    Report report;
+    report.title().setHeight(6);
+    report.title().addLabel({0, 0, 0.001, 6}, QStringLiteral("华强北"));
+    const ReportItem& shown = report.render(PrintedAt).page(1).items.front();
+    EXPECT_EQ(shown.text, QStringLiteral("华强北"));
+    EXPECT_DOUBLE_EQ(shown.style.pointSize, 0.1);
+}
+
 // The print handler's road: labels set by code, the dataset picked, Preview()
 // hands the rendered report to the preview hook; later prints set new texts.
 TEST(ReportForm, PreviewGoesToTheHookWithTheLabelsSetByCode)
