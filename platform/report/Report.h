@@ -33,10 +33,13 @@ class ReportLayout;
 // beyond that on more lines (ReportTextFitter). The texts that share a top form a row;
 // a row whose text needs more lines grows, its texts' boxes with it, and whatever lies
 // below it in the band moves down, the band growing as much. Each text of the detail
-// band is a column: its rows print at one size, the largest that every row's text
-// allows, and a column whose figures are too wide even at the legible floor moves its
-// rule into a neighbour with room, the same rule in the column header, group and summary
-// bands with it.
+// band is a column: its words print at one size, the largest that every row's text
+// allows. A column whose figures are too wide moves its rules into its neighbours on the
+// row, the same rules in the column header, group and summary bands with it: first so
+// that every figure reaches the legible floor, into room the neighbours' texts and
+// headings do not need and then into room that breaks them onto more lines; then so that
+// its figures keep their own size, into room not needed only. A figure that still lacks
+// width prints smaller, alone: the column's other figures keep their size.
 
 // --- elements --------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "ReportTestData.h"
 
 #include "report/Report.h"
+#include "report/ReportColumns.h"
 #include "report/ReportForm.h"
 #include "report/ReportHost.h"
 #include "report/ReportOutput.h"
@@ -576,6 +577,74 @@ TEST(ReportLayout, AmountsStayWholeOnTheirLine)
                 EXPECT_FALSE(item.rect.intersects(shown->rect));
             }
         }
+    }
+}
+
+// One large amount among small ones: its column takes the room its neighbours' texts and
+// headings do not need before any of its figures print below the band's size; where that
+// room is not enough, only the large amount shrinks, and the column's other figures keep
+// the band's size.
+TEST(ReportLayout, FiguresTakeRoomBeforeTheyShrinkAndShrinkAlone)
+{
+    const QString large = QStringLiteral("123456789012.3456");
+    struct Case {
+        const char* name;
+        double neighbourWidth;
+        QString neighbour;
+        bool fullSize; // the large amount at the band's size
+    };
+    const Case cases[] = {
+        {"neighbours with room for it", 30, QString(), true},
+        {"neighbours with a little room", 12, QString(), false},
+        {"neighbours without room", 30, QStringLiteral("华强北电子通讯器材批发零售商行华强北"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductData data;
+        data.add(c.neighbour, c.neighbour, QStringLiteral("X"), 1234567890123456);
+        for (int n = 0; n < 20; ++n) {
+            data.add(c.neighbour, c.neighbour, QStringLiteral("X"), 125000);
+        }
+        data.open();
+        Report report;
+        report.setDataSource(&data.source());
+        report.columnHeader().setHeight(7);
+        report.detail().setHeight(6);
+        AddReportColumns(report,
+                         {{QStringLiteral("类别"), QStringLiteral("lb"), c.neighbourWidth},
+                          {QStringLiteral("金额"), QStringLiteral("jj"), 20, TextAlign::Right},
+                          {QStringLiteral("品牌"), QStringLiteral("pp"), c.neighbourWidth}},
+                         FramedColumnStyles(9));
+
+        const RenderedReport pages = report.render(PrintedAt);
+
+        int small = 0;
+        const ReportItem* shown = nullptr;
+        for (const ReportPage& page : pages.pages) {
+            for (const ReportItem& item : page.items) {
+                if (item.kind != ItemKind::Text || item.text.isEmpty()) {
+                    continue;
+                }
+                SCOPED_TRACE(item.text.toStdString());
+                if (item.band == BandKind::ColumnHeader) {
+                    EXPECT_DOUBLE_EQ(item.style.pointSize, 9.0);
+                    EXPECT_FALSE(item.text.contains(u'\n'));
+                } else if (item.text == QStringLiteral("12.5")) {
+                    EXPECT_DOUBLE_EQ(item.style.pointSize, 9.0);
+                    ++small;
+                } else if (item.text == large) {
+                    shown = &item;
+                }
+            }
+        }
+        EXPECT_EQ(small, 20);
+        ASSERT_NE(shown, nullptr) << pages.texts().join(u'|').toStdString();
+        EXPECT_TRUE(linesFit(*shown));
+        EXPECT_GE(shown->style.pointSize, MinimumShrunkPointSize);
+        EXPECT_EQ(shown->style.pointSize == 9.0, c.fullSize) << shown->style.pointSize;
+        // It took the room there was: its box is wider than its own 18 mm.
+        EXPECT_GT(shown->rect.width(), 18.5);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
+#include "report/ReportColumns.h"
 #include "report/ReportForm.h"
 #include "report/ReportHost.h"
 #include "report/ReportOutput.h"
@@ -363,6 +364,50 @@ TEST_F(DocumentPrintLayout, LongAmountPrintsWhole)
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'|').toStdString();
     EXPECT_GE(whole, 2) << page.texts().join(u'|').toStdString();
     EXPECT_TRUE(page.contains(*capitals)) << page.texts().join(u'|').toStdString();
+}
+
+// One amount of 12 figures before the point among small ones, in the analyses and the list
+// prints: its column takes the room its neighbours' short texts and headings leave, so that
+// it and every other amount print whole on one line in the band's size.
+TEST_F(DocumentPrintLayout, OneLargeAmountShrinksNoOtherFigure)
+{
+    const qlonglong large = Money::fromText(QStringLiteral("123456789012.3456")).units();
+    for (const char* formClass : {"TFdyxsfx1", "TFdycgfx1", "TFdykcfx1", "TFdycgz2", "TFdyxsz2"}) {
+        SCOPED_TRACE(formClass);
+        auto* print = dynamic_cast<ReportForm*>(FindForm(QString::fromLatin1(formClass)));
+        ASSERT_NE(print, nullptr);
+        Dataset& rows = *print->report().dataSource()->dataset();
+        db().execute(QStringLiteral("DELETE FROM ") + rows.tableName());
+        for (int row = 0; row < 6; ++row) {
+            Values values;
+            for (const FieldDef& field : rows.fields()) {
+                if (field.type == FieldType::Text) {
+                    values.emplace_back(field.name, QStringLiteral("甲"));
+                } else if (field.type == FieldType::Money) {
+                    values.emplace_back(field.name, row == 0 ? large : qlonglong(125000));
+                } else if (field.type != FieldType::AutoNumber) {
+                    values.emplace_back(field.name, 1);
+                }
+            }
+            insert(rows.tableName(), values);
+        }
+
+        const RenderedReport pages = print->Render();
+
+        const double bandSize = FramedColumnStyles(9).cell.pointSize;
+        int largeOnes = 0;
+        for (const ReportItem& item : pages.page(1).items) {
+            if (item.kind != ItemKind::Text || item.band != BandKind::Detail ||
+                !ReportTextFitter::isFigure(item.text)) {
+                continue;
+            }
+            SCOPED_TRACE(item.text.toStdString());
+            EXPECT_FALSE(item.text.contains(u'\n'));
+            EXPECT_DOUBLE_EQ(item.style.pointSize, bandSize);
+            largeOnes += item.text.startsWith(QStringLiteral("123456789012")) ? 1 : 0;
+        }
+        EXPECT_GE(largeOnes, 1);
+    }
 }
 
 namespace
