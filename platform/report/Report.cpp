@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 namespace
@@ -141,6 +142,9 @@ private:
         std::vector<FittedText> texts; // per element; empty for shapes
         std::vector<QRectF> rects;     // per element
         double height = 0.0;
+        // mm from its top to the foot of its lowest element: what must fit on a page, the
+        // room below it being blank
+        double printed = 0.0;
     };
     BandPlan plan(const ReportBand& band, int row);
     // The detail band's columns before the first page: a column whose figures do not fit
@@ -175,8 +179,14 @@ private:
     QRectF rectOf(const ReportBand& band, const ReportElement& element) const;
     void startPage();
     void finishPage();
-    // Places a flowing band, starting a new page first when it does not fit.
-    void flow(const ReportBand& band, int row);
+    // Places flowing bands one after another, starting a new page first when the last
+    // one's printed part does not fit below the others: a group header keeps with its
+    // group's first detail row.
+    void flow(const std::vector<const ReportBand*>& bands, int row);
+    void flow(const ReportBand& band, int row) { flow(std::vector<const ReportBand*>{&band}, row); }
+    // A page whose rows all went before it (it holds only group footers or the summary)
+    // drops its column header: a header stands only above detail rows.
+    void dropLoneColumnHeader();
     void put(const ReportBand& band, const BandPlan& plan, double top, int row);
     int detailColumn(const QString& fieldName) const;
     int column(const Dataset& dataset, const QString& fieldName) const;
@@ -197,6 +207,9 @@ private:
     int m_row = -1;     // the row the band being placed reads
     int m_lastRow = -1; // the last detail row placed so far
     int m_bandIndex = 0;
+    // The column header on the page being laid out: its band and first item; -1 when none.
+    int m_headerBand = -1;
+    std::size_t m_headerItem = 0;
     BandKind m_bandKind = BandKind::Detail;
     double m_footerHeight = 0.0;          // the page footer's room on the page being laid out
     const FittedText* m_fitted = nullptr; // the text of the element being placed
@@ -245,11 +258,13 @@ RenderedReport ReportLayout::run()
                 flow(groups[g - 1]->footer(), r - 1);
             }
         }
+        std::vector<const ReportBand*> bands;
         for (std::size_t g = level; g < groupCount; ++g) {
             keys[g] = m_detail->text(r, groupColumns[g]);
-            flow(groups[g]->header(), r);
+            bands.push_back(&groups[g]->header());
         }
-        flow(m_report.detail(), r);
+        bands.push_back(&m_report.detail());
+        flow(bands, r);
         m_lastRow = r;
     }
     if (m_rowCount > 0) {
@@ -355,6 +370,12 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         result.rects.emplace_back(rect.left(), top, rect.width(), height);
     }
     result.height = band.height() + growth;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i]->visible()) {
+            result.printed =
+                std::max(result.printed, std::min(result.rects[i].bottom(), result.height));
+        }
+    }
     return result;
 }
 
@@ -402,9 +423,8 @@ std::vector<DetailColumn> ReportLayout::measureColumns()
             m_row = 0;
             const TextStyle& headingStyle = column.heading->style();
             const double padding = box - textBoxOf(column.heading->rect(), headingStyle).width();
-            column.fits =
-                std::max(column.fits,
-                         m_fitter.width(column.heading->textIn(*this), headingStyle) + padding);
+            column.fits = std::max(
+                column.fits, m_fitter.width(column.heading->textIn(*this), headingStyle) + padding);
         }
         columns.push_back(std::move(column));
     }
@@ -425,11 +445,11 @@ void ReportLayout::measureTightParts(std::vector<DetailColumn>& columns)
         floor.pointSize = MinimumShrunkPointSize;
         const TextStyle breaking = breakingStyle(style);
         for (const QString& text : column.texts) {
-            const bool figure = column.kind == ReportTextFitter::TextKind::Any &&
-                                ReportTextFitter::isFigure(text);
-            column.fitsTight =
-                std::max(column.fitsTight, figure ? m_fitter.width(text, floor)
-                                                  : m_fitter.widestPart(text, breaking, column.kind));
+            const bool figure =
+                column.kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(text);
+            column.fitsTight = std::max(column.fitsTight,
+                                        figure ? m_fitter.width(text, floor)
+                                               : m_fitter.widestPart(text, breaking, column.kind));
         }
         if (const ReportTextElement* heading = column.heading) {
             const double padding = textBoxOf(column.element->rect(), style).width() -
@@ -526,9 +546,8 @@ void ReportLayout::widenFigureColumns(std::vector<DetailColumn>& columns)
     // room that breaks them into more lines. Then in its band's size, with room that
     // neighbours' texts do not need.
     widen(true, false);
-    const bool illegible = std::any_of(columns.begin(), columns.end(), [this](const auto& c) {
-        return lacks(c, true) > 0.0;
-    });
+    const bool illegible = std::any_of(columns.begin(), columns.end(),
+                                       [this](const auto& c) { return lacks(c, true) > 0.0; });
     if (illegible) {
         measureTightParts(columns);
         widen(true, true);
@@ -607,15 +626,19 @@ void ReportLayout::startPage()
         put(m_report.title(), title, m_y, firstRow);
         m_y += title.height;
     }
+    m_headerBand = -1;
     if (m_report.columnHeader().prints()) {
         const BandPlan header = plan(m_report.columnHeader(), firstRow);
+        m_headerItem = m_pages.back().items.size();
         put(m_report.columnHeader(), header, m_y, firstRow);
+        m_headerBand = m_bandIndex;
         m_y += header.height;
     }
 }
 
 void ReportLayout::finishPage()
 {
+    dropLoneColumnHeader();
     const ReportBand& footer = m_report.pageFooter();
     if (footer.prints()) {
         const BandPlan placed = plan(footer, m_lastRow);
@@ -623,22 +646,72 @@ void ReportLayout::finishPage()
     }
 }
 
-void ReportLayout::flow(const ReportBand& band, int row)
+void ReportLayout::flow(const std::vector<const ReportBand*>& bands, int row)
 {
-    if (!band.prints()) {
+    std::vector<const ReportBand*> printing;
+    std::copy_if(bands.begin(), bands.end(), std::back_inserter(printing),
+                 [](const ReportBand* band) { return band->prints(); });
+    if (printing.empty()) {
         return;
     }
-    BandPlan placed = plan(band, row);
+    const auto planned = [&] {
+        std::vector<BandPlan> plans;
+        double needed = 0.0;
+        for (const ReportBand* band : printing) {
+            plans.push_back(plan(*band, row));
+            needed += band == printing.back() ? plans.back().printed : plans.back().height;
+        }
+        return std::pair{std::move(plans), needed};
+    };
+    auto [plans, needed] = planned();
     const double room = m_body.height() - m_footerHeight;
-    // A band taller than a whole page prints cut rather than breaking forever.
-    if (m_pageHasBody && m_y + placed.height > room + FitSlack) {
+    // Bands taller than a whole page print cut rather than breaking forever.
+    if (m_pageHasBody && m_y + needed > room + FitSlack) {
         finishPage();
         startPage();
-        placed = plan(band, row); // its texts may name the page
+        plans = planned().first; // their texts may name the page
     }
-    put(band, placed, m_y, row);
-    m_y += placed.height;
+    for (std::size_t i = 0; i < printing.size(); ++i) {
+        put(*printing[i], plans[i], m_y, row);
+        m_y += plans[i].height;
+    }
     m_pageHasBody = true;
+}
+
+void ReportLayout::dropLoneColumnHeader()
+{
+    ReportPage& page = m_pages.back();
+    if (m_headerBand < 0 || m_rowCount == 0 || page.bandCount(BandKind::Detail) > 0) {
+        return;
+    }
+    const PlacedBand header = page.bands[std::size_t(m_headerBand)];
+    const std::size_t first = m_headerItem;
+    std::size_t last = first;
+    while (last < page.items.size() && page.items[last].bandIndex == m_headerBand) {
+        ++last;
+    }
+    page.items.erase(page.items.begin() + std::ptrdiff_t(first),
+                     page.items.begin() + std::ptrdiff_t(last));
+    page.bands.erase(page.bands.begin() + m_headerBand);
+    for (std::size_t b = std::size_t(m_headerBand); b < page.bands.size(); ++b) {
+        page.bands[b].top -= header.height;
+    }
+    for (std::size_t i = first; i < page.items.size(); ++i) {
+        page.items[i].bandIndex -= 1;
+        page.items[i].rect.translate(0.0, -header.height);
+    }
+    const std::size_t pageIndex = m_pages.size() - 1;
+    const std::size_t dropped = last - first;
+    std::erase_if(m_waiting, [&](const Waiting& w) {
+        return w.page == pageIndex && w.item >= first && w.item < last;
+    });
+    for (Waiting& waiting : m_waiting) {
+        if (waiting.page == pageIndex && waiting.item >= last) {
+            waiting.item -= dropped;
+        }
+    }
+    m_y -= header.height;
+    m_headerBand = -1;
 }
 
 void ReportLayout::put(const ReportBand& band, const BandPlan& plan, double top, int row)

@@ -19,14 +19,17 @@ class ReportLayout;
 
 // A banded report. Bands print in this order:
 //   title          first page only, at the top
-//   column header  every page, below the title on the first
-//   group header   when a group starts (outer groups first)
+//   column header  every page that holds detail rows (and the one page of a report
+//                  without rows), below the title on the first
+//   group header   when a group starts (outer groups first), on the page of its
+//                  group's first detail row
 //   detail         once per row of the report's data source, first to last
 //   group footer   when a group ends (inner groups first)
 //   summary        once, after the last detail and group footer
 //   page footer    every page, at the bottom of the printable area
-// A band prints only when it is visible and its height is above 0. A band that no
-// longer fits above the page footer starts a new page.
+// A band prints only when it is visible and its height is above 0. A band whose
+// printed part (from its top to the foot of its lowest element: the room below is blank)
+// no longer fits above the page footer starts a new page.
 //
 // Units: millimetres. An element's rect is relative to its band: x from the left
 // margin, y from the band's top. A text prints whole inside its rect: smaller, and

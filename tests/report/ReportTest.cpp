@@ -146,7 +146,9 @@ TEST(ReportLayout, DetailFlowsOverPagesWithRepeatedHeadersAndFooters)
     EXPECT_EQ(data.dataset().recNo(), 7);
 }
 
-// A summary that no longer fits below the last detail row starts a page of its own.
+// A summary whose printed part no longer fits below the last detail row starts a page of
+// its own, without the column header that only stands above rows; one whose printed part
+// fits stays, the blank foot of its band left off.
 TEST(ReportLayout, SummaryThatDoesNotFitStartsANewPage)
 {
     ProductData data;
@@ -162,9 +164,79 @@ TEST(ReportLayout, SummaryThatDoesNotFitStartsANewPage)
     EXPECT_EQ(pages.page(1).bandCount(BandKind::Summary), 0);
     const ReportPage& last = pages.page(2);
     EXPECT_EQ(last.bandCount(BandKind::Detail), 0);
-    EXPECT_EQ(last.bandCount(BandKind::ColumnHeader), 1);
+    EXPECT_EQ(last.bandCount(BandKind::ColumnHeader), 0);
     EXPECT_EQ(last.texts(BandKind::Summary), QStringList{QStringLiteral("本表结束")});
-    EXPECT_TRUE(last.contains(QStringLiteral("第2页 共2页")));
+    EXPECT_DOUBLE_EQ(last.bands.front().top, 0.0);
+    EXPECT_EQ(last.lines(),
+              (QStringList{QStringLiteral("本表结束"), QStringLiteral("第2页 共2页 页码:2")}));
+
+    // 38 rows leave 11 mm: the summary's text ends 8 mm into its 14 mm band.
+    ProductData fewer;
+    fewer.addNumbered(38);
+    fewer.open();
+    form.report().setDataSource(&fewer.source());
+    form.report().summary().setHeight(14);
+    const RenderedReport onePage = form.Render(PrintedAt);
+    ASSERT_EQ(onePage.pageCount(), 1);
+    EXPECT_EQ(onePage.page(1).texts(BandKind::Summary), QStringList{QStringLiteral("本表结束")});
+}
+
+// Paging with groups: a group header goes to the next page with its group's first row
+// rather than standing alone at the foot of a page, and a page that holds only the last
+// group's footer and the summary has no column header.
+TEST(ReportLayout, GroupHeadersKeepWithTheirRowsAndColumnHeadersWithRows)
+{
+    struct Case {
+        const char* name;
+        int first;  // rows of the first group
+        int second; // rows of the second; 0: none
+        int pages;
+    };
+    // The price list's first page holds 239 mm below its column header; a group header
+    // and footer take 6 mm each, as a row does.
+    const Case cases[] = {
+        {"a group header at the page's foot", 36, 3, 2},
+        {"a group footer and the summary after the last row", 38, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductData data;
+        for (int n = 0; n < c.first + c.second; ++n) {
+            data.add(n < c.first ? QStringLiteral("手机") : QStringLiteral("配件"),
+                     QStringLiteral("甲"), numberedModel(n + 1), 0);
+        }
+        data.open();
+        PriceListReport form;
+        ReportGroup& category = form.report().addGroup(QStringLiteral("lb"));
+        category.header().setHeight(6);
+        category.header().addField({0, 0, 60, 6}, QStringLiteral("lb"));
+        category.footer().setHeight(6);
+        category.footer().addLabel({0, 0, 60, 6}, QStringLiteral("小计"));
+        form.report().setDataSource(&data.source());
+
+        const RenderedReport pages = form.Render(PrintedAt);
+
+        ASSERT_EQ(pages.pageCount(), c.pages);
+        int rows = 0;
+        for (const ReportPage& page : pages.pages) {
+            SCOPED_TRACE(page.number);
+            const bool hasRows = page.bandCount(BandKind::Detail) > 0;
+            EXPECT_EQ(page.bandCount(BandKind::ColumnHeader), hasRows ? 1 : 0);
+            for (std::size_t b = 0; b < page.bands.size(); ++b) {
+                if (page.bands[b].kind == BandKind::GroupHeader) {
+                    ASSERT_LT(b + 1, page.bands.size());
+                    EXPECT_EQ(page.bands[b + 1].kind, BandKind::Detail);
+                }
+            }
+            // What follows a dropped header moves up into its room.
+            if (!hasRows) {
+                EXPECT_DOUBLE_EQ(page.bands.front().top, 0.0);
+            }
+            rows += page.bandCount(BandKind::Detail);
+        }
+        EXPECT_EQ(rows, c.first + c.second);
+        EXPECT_TRUE(pages.page(c.pages).contains(QStringLiteral("本表结束")));
+    }
 }
 
 // An empty or missing dataset prints no detail lines; the other bands still print.
@@ -662,7 +734,9 @@ TEST(ReportLayout, TextsInBoxesNarrowerThanACharacterPrintWhole)
     };
     const Case cases[] = {
         {"words with a long serial", QStringLiteral("串号356789012345678"), 3, {}},
-        {"words in a framed cell", QStringLiteral("串号356789012345678"), 3,
+        {"words in a framed cell",
+         QStringLiteral("串号356789012345678"),
+         3,
          {.frame = FrameSides::all()}},
         {"word-wrapped words", QStringLiteral("华强北通讯"), 1.5, {.wordWrap = true}},
         {"a figure", QStringLiteral("123456789012.34"), 1, {.align = TextAlign::Right}},
@@ -673,8 +747,9 @@ TEST(ReportLayout, TextsInBoxesNarrowerThanACharacterPrintWhole)
         report.title().setHeight(6);
         report.title().addLabel({0, 0, c.width, 6}, c.text, c.style);
         const ReportPage page = report.render(PrintedAt).page(1);
-        const auto text = std::find_if(page.items.begin(), page.items.end(),
-                                       [](const ReportItem& i) { return i.kind == ItemKind::Text; });
+        const auto text =
+            std::find_if(page.items.begin(), page.items.end(),
+                         [](const ReportItem& i) { return i.kind == ItemKind::Text; });
         ASSERT_NE(text, page.items.end());
         const ReportItem& shown = *text;
         EXPECT_EQ(unbroken(shown).toStdString(), c.text.toStdString());

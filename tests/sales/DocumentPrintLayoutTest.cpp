@@ -333,6 +333,42 @@ TEST_F(DocumentPrintLayout, PdfFilesReadBackAsPrinted)
     }
 }
 
+// A sale's document print: the summary goes on the page of the last line wherever its
+// printed part fits (its band's blank foot may be left off), and the page it must start
+// holds no column header, which stands only above lines. The first page holds 35 lines of
+// 6 mm, the second 43; after 41 lines there are 16 mm left, and the summary's texts take
+// 15 mm of its 22.
+TEST_F(DocumentPrintLayout, SummaryGoesWithTheLastLinesAndNoHeaderStandsAlone)
+{
+    const StoredSale sale = storedSale(QStringLiteral("1250"));
+    insert(QStringLiteral("xszwz"), sale.header);
+    struct Case {
+        int lines;
+        int pages;
+    };
+    int inserted = 0;
+    for (const Case c : {Case{76, 2}, Case{77, 3}}) {
+        SCOPED_TRACE(c.lines);
+        for (; inserted < c.lines; ++inserted) {
+            auto line = sale.line;
+            line[1].second = QStringLiteral("860001%1").arg(inserted, 4, 10, QLatin1Char('0'));
+            insert(QStringLiteral("xszwc"), line);
+        }
+        ASSERT_TRUE(FillSalesReport(*Fdyxsz1, sale.values, {}, *DM1->AQxszc));
+        const RenderedReport& pages = reports().lastPreview();
+
+        ASSERT_EQ(pages.pageCount(), c.pages);
+        const ReportPage& last = pages.page(c.pages);
+        EXPECT_EQ(last.bandCount(BandKind::Summary), 1);
+        for (const ReportPage& page : pages.pages) {
+            SCOPED_TRACE(page.number);
+            EXPECT_EQ(page.bandCount(BandKind::ColumnHeader),
+                      page.bandCount(BandKind::Detail) > 0 ? 1 : 0);
+        }
+        EXPECT_EQ(last.bandCount(BandKind::Detail) > 0, c.pages == 2);
+    }
+}
+
 // An amount at the top of what a price takes prints whole on the document print: the
 // unit price, the amount and its capitals, each in the size that fits its field, not
 // below the legible floor (on two lines of its row where one does not hold it).
