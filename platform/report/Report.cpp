@@ -681,7 +681,8 @@ void ReportLayout::flow(const std::vector<const ReportBand*>& bands, int row)
 void ReportLayout::dropLoneColumnHeader()
 {
     ReportPage& page = m_pages.back();
-    if (m_headerBand < 0 || m_rowCount == 0 || page.bandCount(BandKind::Detail) > 0) {
+    if (m_headerBand < 0 || m_rowCount == 0 || !m_report.detail().prints() ||
+        page.bandCount(BandKind::Detail) > 0) {
         return;
     }
     const PlacedBand header = page.bands[std::size_t(m_headerBand)];
