@@ -765,7 +765,8 @@ TEST(ReportLayout, TextsInBoxesNarrowerThanACharacterPrintWhole)
     Report report;
     report.title().setHeight(6);
     report.title().addLabel({0, 0, 0.001, 6}, QStringLiteral("华强北"));
-    const ReportItem& shown = report.render(PrintedAt).page(1).items.front();
+    const RenderedReport pages = report.render(PrintedAt);
+    const ReportItem& shown = pages.page(1).items.front();
     EXPECT_EQ(shown.text, QStringLiteral("华强北"));
     EXPECT_DOUBLE_EQ(shown.style.pointSize, 0.1);
 }
