@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 namespace
@@ -25,6 +26,9 @@ constexpr double CellPadding = 1.0;
 constexpr double FigureSpill = 0.7;
 // Texts whose tops lie this close form one row of their band.
 constexpr double RowTolerance = 0.01;
+// What a column whose figure lacks width takes more than it lacks, and keeps of its own when
+// it gives, so that rounding cannot leave a figure short.
+constexpr double WidthAllowance = 0.05;
 
 // The box a text prints in: a framed cell keeps its text off the ruled lines.
 QRectF textBoxOf(const QRectF& box, const TextStyle& style)
@@ -76,6 +80,36 @@ void sortReadingOrder(std::vector<ReportItem>& items)
     }
 }
 
+// A text of the detail band as its column's width and size are decided.
+struct DetailColumn {
+    const ReportTextElement* element;
+    const ReportTextElement* heading; // the column header's text above it; may be null
+    ReportTextFitter::TextKind kind;
+    QStringList texts; // per row
+    // mm of its box that its texts and its heading need on one line in their own size
+    double fits = 0.0;
+    // mm the widest part its texts and heading cannot break inside needs at the size they
+    // break in; measured only when a figure finds too little room otherwise
+    double fitsTight = 0.0;
+    double widestFigure = 0.0;        // mm, in its own size
+    double widestFigureAtFloor = 0.0; // mm, at the legible floor
+};
+
+// The column beside one on its row of the band, to the right or the left.
+DetailColumn* neighbourOf(std::vector<DetailColumn>& columns, const DetailColumn& of, bool right)
+{
+    const QRectF rect = of.element->rect();
+    for (DetailColumn& other : columns) {
+        const QRectF next = other.element->rect();
+        if (&other != &of && std::abs(next.top() - rect.top()) <= RowTolerance &&
+            std::abs(right ? next.left() - rect.right() : next.right() - rect.left()) <=
+                RowTolerance) {
+            return &other;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // --- the layout pass ---------------------------------------------------------
@@ -108,20 +142,51 @@ private:
         std::vector<FittedText> texts; // per element; empty for shapes
         std::vector<QRectF> rects;     // per element
         double height = 0.0;
+        // mm from its top to the foot of its lowest element: what must fit on a page, the
+        // room below it being blank
+        double printed = 0.0;
     };
     BandPlan plan(const ReportBand& band, int row);
     // The detail band's columns before the first page: a column whose figures do not fit
-    // even at the legible floor takes width from a neighbour with room, and each column
-    // prints its texts at one size, the largest its every row's text allows.
+    // takes width from its neighbours, and each column prints its words at one size, the
+    // largest its every row's text allows.
     void fitColumns();
+    // Every row's text of each detail column, and the room its texts take.
+    std::vector<DetailColumn> measureColumns();
+    void measureTightParts(std::vector<DetailColumn>& columns);
+    // The column header's text over a detail text: the one with the same two rules.
+    const ReportTextElement* headingOf(const ReportTextElement& text) const;
+    // mm of a column's box as its rules now stand.
+    double boxWidth(const DetailColumn& column) const;
+    // mm its widest figure lacks in that box, in its own size or at the legible floor.
+    double lacks(const DetailColumn& column, bool atFloor) const;
+    // mm a column can give: what its texts do not need, or (tight) what does not hold
+    // their unbreakable parts.
+    double room(const DetailColumn& column, bool tight) const;
+    // Moves the rules between a column and its neighbours into the neighbours' room, the
+    // right first, up to need mm; a neighbour without room passes it on from the next one,
+    // its two rules moving alike.
+    void borrow(std::vector<DetailColumn>& columns, const DetailColumn& column, double need,
+                bool tight);
+    void moveRule(double rule, double by);
+    void widenFigureColumns(std::vector<DetailColumn>& columns);
+    // One size per column: the smallest that any of its words takes on its own. A figure
+    // shrinks alone, in the row whose width it lacks.
+    void sizeColumns(const std::vector<DetailColumn>& columns);
     // A data field of a text field holds words, whatever they read like.
     ReportTextFitter::TextKind kindOf(const ReportTextElement& element) const;
     // An element's rect after the columns' rules moved.
     QRectF rectOf(const ReportBand& band, const ReportElement& element) const;
     void startPage();
     void finishPage();
-    // Places a flowing band, starting a new page first when it does not fit.
-    void flow(const ReportBand& band, int row);
+    // Places flowing bands one after another, starting a new page first when the last
+    // one's printed part does not fit below the others: a group header keeps with its
+    // group's first detail row.
+    void flow(const std::vector<const ReportBand*>& bands, int row);
+    void flow(const ReportBand& band, int row) { flow(std::vector<const ReportBand*>{&band}, row); }
+    // A page whose rows all went before it (it holds only group footers or the summary)
+    // drops its column header: a header stands only above detail rows.
+    void dropLoneColumnHeader();
     void put(const ReportBand& band, const BandPlan& plan, double top, int row);
     int detailColumn(const QString& fieldName) const;
     int column(const Dataset& dataset, const QString& fieldName) const;
@@ -142,6 +207,9 @@ private:
     int m_row = -1;     // the row the band being placed reads
     int m_lastRow = -1; // the last detail row placed so far
     int m_bandIndex = 0;
+    // The column header on the page being laid out: its band and first item; -1 when none.
+    int m_headerBand = -1;
+    std::size_t m_headerItem = 0;
     BandKind m_bandKind = BandKind::Detail;
     double m_footerHeight = 0.0;          // the page footer's room on the page being laid out
     const FittedText* m_fitted = nullptr; // the text of the element being placed
@@ -190,11 +258,13 @@ RenderedReport ReportLayout::run()
                 flow(groups[g - 1]->footer(), r - 1);
             }
         }
+        std::vector<const ReportBand*> bands;
         for (std::size_t g = level; g < groupCount; ++g) {
             keys[g] = m_detail->text(r, groupColumns[g]);
-            flow(groups[g]->header(), r);
+            bands.push_back(&groups[g]->header());
         }
-        flow(m_report.detail(), r);
+        bands.push_back(&m_report.detail());
+        flow(bands, r);
         m_lastRow = r;
     }
     if (m_rowCount > 0) {
@@ -300,6 +370,12 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         result.rects.emplace_back(rect.left(), top, rect.width(), height);
     }
     result.height = band.height() + growth;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i]->visible()) {
+            result.printed =
+                std::max(result.printed, std::min(result.rects[i].bottom(), result.height));
+        }
+    }
     return result;
 }
 
@@ -310,134 +386,194 @@ void ReportLayout::fitColumns()
         return;
     }
     m_bandKind = BandKind::Detail;
-    struct Column {
-        const ReportTextElement* element;
-        QStringList texts; // per row
-        ReportTextFitter::TextKind kind = ReportTextFitter::TextKind::Any;
-        double need = 0.0; // mm its widest figure lacks at the legible floor
-        // mm it can give: what its widest text leaves in its own size, and what the widest
-        // part its texts cannot break inside leaves at the size they break in
-        double room = 0.0;
-        double tightRoom = 0.0;
-    };
-    std::vector<Column> columns;
-    for (const auto& element : detail.elements()) {
+    std::vector<DetailColumn> columns = measureColumns();
+    widenFigureColumns(columns);
+    sizeColumns(columns);
+    m_row = -1;
+}
+
+std::vector<DetailColumn> ReportLayout::measureColumns()
+{
+    std::vector<DetailColumn> columns;
+    for (const auto& element : m_report.detail().elements()) {
         const auto* text = dynamic_cast<const ReportTextElement*>(element.get());
         if (!text || !text->visible() || text->style().wordWrap) {
             continue;
         }
-        Column column{text, {}};
-        const ReportTextFitter::TextKind kind = kindOf(*text);
-        column.kind = kind;
+        DetailColumn column{text, nullptr, kindOf(*text), {}};
         const TextStyle& style = text->style();
         TextStyle floor = style;
         floor.pointSize = MinimumShrunkPointSize;
-        const double width = textBoxOf(text->rect(), style).width();
-        double widest = 0.0;
+        const double box = textBoxOf(text->rect(), style).width();
         for (m_row = 0; m_row < m_rowCount; ++m_row) {
             QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
-            if (kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(content)) {
-                column.need = std::max(column.need, m_fitter.width(content, floor) - width);
+            const double width = m_fitter.width(content, style);
+            if (column.kind == ReportTextFitter::TextKind::Any &&
+                ReportTextFitter::isFigure(content)) {
+                column.widestFigure = std::max(column.widestFigure, width);
+                column.widestFigureAtFloor =
+                    std::max(column.widestFigureAtFloor, m_fitter.width(content, floor));
             }
-            widest = std::max(widest, m_fitter.width(content, style));
+            column.fits = std::max(column.fits, width);
             column.texts.append(std::move(content));
         }
-        column.room = std::max(0.0, width - widest);
+        // Its heading, in the terms of the detail's box: the two share their rules.
+        column.heading = headingOf(*text);
+        if (column.heading) {
+            m_row = 0;
+            const TextStyle& headingStyle = column.heading->style();
+            const double padding = box - textBoxOf(column.heading->rect(), headingStyle).width();
+            column.fits = std::max(
+                column.fits, m_fitter.width(column.heading->textIn(*this), headingStyle) + padding);
+        }
         columns.push_back(std::move(column));
     }
-    // What a neighbour could give at most, asked only when a figure lacks room.
-    const bool needy =
-        std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.need > 0; });
-    if (needy) {
-        for (Column& column : columns) {
-            const TextStyle& style = column.element->style();
-            TextStyle floor = style;
-            floor.pointSize = MinimumShrunkPointSize;
-            TextStyle breaking = style;
-            breaking.pointSize = ReportTextFitter::breakingPointSize(style);
-            double widestPart = 0.0;
-            for (const QString& text : column.texts) {
-                const bool figure = column.kind == ReportTextFitter::TextKind::Any &&
-                                    ReportTextFitter::isFigure(text);
-                widestPart =
-                    std::max(widestPart, figure ? m_fitter.width(text, floor)
-                                                : m_fitter.widestPart(text, breaking, column.kind));
-            }
-            column.tightRoom =
-                std::max(0.0, textBoxOf(column.element->rect(), style).width() - widestPart);
+    return columns;
+}
+
+void ReportLayout::measureTightParts(std::vector<DetailColumn>& columns)
+{
+    const auto breakingStyle = [](const TextStyle& style) {
+        TextStyle breaking = style;
+        breaking.pointSize = ReportTextFitter::breakingPointSize(style);
+        return breaking;
+    };
+    m_row = 0;
+    for (DetailColumn& column : columns) {
+        const TextStyle& style = column.element->style();
+        TextStyle floor = style;
+        floor.pointSize = MinimumShrunkPointSize;
+        const TextStyle breaking = breakingStyle(style);
+        for (const QString& text : column.texts) {
+            const bool figure =
+                column.kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(text);
+            column.fitsTight = std::max(column.fitsTight,
+                                        figure ? m_fitter.width(text, floor)
+                                               : m_fitter.widestPart(text, breaking, column.kind));
+        }
+        if (const ReportTextElement* heading = column.heading) {
+            const double padding = textBoxOf(column.element->rect(), style).width() -
+                                   textBoxOf(heading->rect(), heading->style()).width();
+            const double part =
+                m_fitter.widestPart(heading->textIn(*this), breakingStyle(heading->style()),
+                                    ReportTextFitter::TextKind::Words);
+            column.fitsTight = std::max(column.fitsTight, part + padding);
         }
     }
-    // The rule between a column and its neighbour moves into the neighbour, the right one
-    // first, into room its texts do not need before room that breaks them into more
-    // lines; a neighbour without room passes it on from the next one, its two rules
-    // moving alike. A little more than the figure lacks, so that rounding cannot leave it
-    // short.
-    constexpr double Allowance = 0.05;
-    const auto moveRule = [this](double rule, double by) {
-        for (auto& [from, to] : m_movedRules) {
-            if (std::abs(from - rule) <= RowTolerance) {
-                to += by;
-                return;
-            }
-        }
-        m_movedRules.emplace_back(rule, rule + by);
-    };
-    const auto neighbour = [&columns](const Column& of, bool right) -> Column* {
-        const QRectF rect = of.element->rect();
-        for (Column& other : columns) {
-            const QRectF next = other.element->rect();
-            if (&other != &of && std::abs(next.top() - rect.top()) <= RowTolerance &&
-                std::abs(right ? next.left() - rect.right() : next.right() - rect.left()) <=
-                    RowTolerance) {
-                return &other;
-            }
-        }
+}
+
+const ReportTextElement* ReportLayout::headingOf(const ReportTextElement& text) const
+{
+    const ReportBand& header = m_report.columnHeader();
+    if (!header.prints()) {
         return nullptr;
-    };
-    for (Column& column : columns) {
-        double need = column.need > 0.0 ? column.need + Allowance : 0.0;
-        for (const bool tight : {false, true}) {
-            for (const bool right : {true, false}) {
-                std::vector<double> rules;
-                const Column* from = &column;
-                for (Column* other = neighbour(column, right); other && need > 0.0;
-                     from = other, other = neighbour(*other, right)) {
-                    if (rules.size() >= columns.size()) {
-                        break; // columns that overlap into a ring
-                    }
-                    const QRectF rect = from->element->rect();
-                    rules.push_back(right ? rect.right() : rect.left());
-                    const double taken = std::min(need, tight ? other->tightRoom : other->room);
-                    if (taken > 0.0) {
-                        for (const double rule : rules) {
-                            moveRule(rule, right ? taken : -taken);
-                        }
-                        other->room = std::max(0.0, other->room - taken);
-                        other->tightRoom = std::max(0.0, other->tightRoom - taken);
-                        need -= taken;
-                    }
+    }
+    const QRectF rect = text.rect();
+    for (const auto& element : header.elements()) {
+        const auto* heading = dynamic_cast<const ReportTextElement*>(element.get());
+        if (heading && heading->visible() &&
+            std::abs(heading->rect().left() - rect.left()) <= RowTolerance &&
+            std::abs(heading->rect().right() - rect.right()) <= RowTolerance) {
+            return heading;
+        }
+    }
+    return nullptr;
+}
+
+double ReportLayout::boxWidth(const DetailColumn& column) const
+{
+    const ReportTextElement& element = *column.element;
+    return textBoxOf(rectOf(m_report.detail(), element), element.style()).width();
+}
+
+double ReportLayout::lacks(const DetailColumn& column, bool atFloor) const
+{
+    return (atFloor ? column.widestFigureAtFloor : column.widestFigure) - boxWidth(column);
+}
+
+double ReportLayout::room(const DetailColumn& column, bool tight) const
+{
+    return std::max(0.0,
+                    boxWidth(column) - (tight ? column.fitsTight : column.fits) - WidthAllowance);
+}
+
+void ReportLayout::moveRule(double rule, double by)
+{
+    for (auto& [from, to] : m_movedRules) {
+        if (std::abs(from - rule) <= RowTolerance) {
+            to += by;
+            return;
+        }
+    }
+    m_movedRules.emplace_back(rule, rule + by);
+}
+
+void ReportLayout::borrow(std::vector<DetailColumn>& columns, const DetailColumn& column,
+                          double need, bool tight)
+{
+    for (const bool right : {true, false}) {
+        std::vector<double> rules;
+        const DetailColumn* from = &column;
+        for (DetailColumn* other = neighbourOf(columns, column, right); other && need > 0.0;
+             from = other, other = neighbourOf(columns, *other, right)) {
+            if (rules.size() >= columns.size()) {
+                break; // columns that overlap into a ring
+            }
+            const QRectF rect = from->element->rect();
+            rules.push_back(right ? rect.right() : rect.left());
+            const double taken = std::min(need, room(*other, tight));
+            if (taken > 0.0) {
+                for (const double rule : rules) {
+                    moveRule(rule, right ? taken : -taken);
                 }
+                need -= taken;
             }
         }
     }
-    // One size per column: the smallest that any of its texts takes on its own, but a
-    // text that goes below its floor to keep a number whole (a figure: below the legible
-    // size) does not pull the others down with it.
-    for (const Column& column : columns) {
+}
+
+void ReportLayout::widenFigureColumns(std::vector<DetailColumn>& columns)
+{
+    const auto widen = [&](bool atFloor, bool tight) {
+        for (const DetailColumn& column : columns) {
+            const double lack = lacks(column, atFloor);
+            if (lack > 0.0) {
+                borrow(columns, column, lack + WidthAllowance, tight);
+            }
+        }
+    };
+    // Every figure legible first: with room its neighbours' texts do not need, then with
+    // room that breaks them into more lines. Then in its band's size, with room that
+    // neighbours' texts do not need.
+    widen(true, false);
+    const bool illegible = std::any_of(columns.begin(), columns.end(),
+                                       [this](const auto& c) { return lacks(c, true) > 0.0; });
+    if (illegible) {
+        measureTightParts(columns);
+        widen(true, true);
+    }
+    widen(false, false);
+}
+
+void ReportLayout::sizeColumns(const std::vector<DetailColumn>& columns)
+{
+    const ReportBand& detail = m_report.detail();
+    for (const DetailColumn& column : columns) {
         const TextStyle& style = column.element->style();
         const QSizeF box = textBoxOf(rectOf(detail, *column.element), style).size();
         const double breaking = ReportTextFitter::breakingPointSize(style);
         double size = reportFont(style).pointSizeF();
         for (const QString& text : column.texts) {
+            if (column.kind == ReportTextFitter::TextKind::Any &&
+                ReportTextFitter::isFigure(text)) {
+                continue;
+            }
+            // A text that goes below its floor to fit at all does not pull the others down.
             const FittedText fitted = m_fitter.fit(text, style, box, size, column.kind);
-            const bool figure =
-                column.kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(text);
-            const double floor = figure ? MinimumShrunkPointSize : breaking;
-            size = std::min(size, std::max(fitted.style.pointSize, std::min(floor, size)));
+            size = std::min(size, std::max(fitted.style.pointSize, std::min(breaking, size)));
         }
         m_columnSizes.emplace(column.element, size);
     }
-    m_row = -1;
 }
 
 ReportTextFitter::TextKind ReportLayout::kindOf(const ReportTextElement& element) const
@@ -490,15 +626,19 @@ void ReportLayout::startPage()
         put(m_report.title(), title, m_y, firstRow);
         m_y += title.height;
     }
+    m_headerBand = -1;
     if (m_report.columnHeader().prints()) {
         const BandPlan header = plan(m_report.columnHeader(), firstRow);
+        m_headerItem = m_pages.back().items.size();
         put(m_report.columnHeader(), header, m_y, firstRow);
+        m_headerBand = m_bandIndex;
         m_y += header.height;
     }
 }
 
 void ReportLayout::finishPage()
 {
+    dropLoneColumnHeader();
     const ReportBand& footer = m_report.pageFooter();
     if (footer.prints()) {
         const BandPlan placed = plan(footer, m_lastRow);
@@ -506,22 +646,73 @@ void ReportLayout::finishPage()
     }
 }
 
-void ReportLayout::flow(const ReportBand& band, int row)
+void ReportLayout::flow(const std::vector<const ReportBand*>& bands, int row)
 {
-    if (!band.prints()) {
+    std::vector<const ReportBand*> printing;
+    std::copy_if(bands.begin(), bands.end(), std::back_inserter(printing),
+                 [](const ReportBand* band) { return band->prints(); });
+    if (printing.empty()) {
         return;
     }
-    BandPlan placed = plan(band, row);
+    const auto planned = [&] {
+        std::vector<BandPlan> plans;
+        double needed = 0.0;
+        for (const ReportBand* band : printing) {
+            plans.push_back(plan(*band, row));
+            needed += band == printing.back() ? plans.back().printed : plans.back().height;
+        }
+        return std::pair{std::move(plans), needed};
+    };
+    auto [plans, needed] = planned();
     const double room = m_body.height() - m_footerHeight;
-    // A band taller than a whole page prints cut rather than breaking forever.
-    if (m_pageHasBody && m_y + placed.height > room + FitSlack) {
+    // Bands taller than a whole page print cut rather than breaking forever.
+    if (m_pageHasBody && m_y + needed > room + FitSlack) {
         finishPage();
         startPage();
-        placed = plan(band, row); // its texts may name the page
+        plans = planned().first; // their texts may name the page
     }
-    put(band, placed, m_y, row);
-    m_y += placed.height;
+    for (std::size_t i = 0; i < printing.size(); ++i) {
+        put(*printing[i], plans[i], m_y, row);
+        m_y += plans[i].height;
+    }
     m_pageHasBody = true;
+}
+
+void ReportLayout::dropLoneColumnHeader()
+{
+    ReportPage& page = m_pages.back();
+    if (m_headerBand < 0 || m_rowCount == 0 || !m_report.detail().prints() ||
+        page.bandCount(BandKind::Detail) > 0) {
+        return;
+    }
+    const PlacedBand header = page.bands[std::size_t(m_headerBand)];
+    const std::size_t first = m_headerItem;
+    std::size_t last = first;
+    while (last < page.items.size() && page.items[last].bandIndex == m_headerBand) {
+        ++last;
+    }
+    page.items.erase(page.items.begin() + std::ptrdiff_t(first),
+                     page.items.begin() + std::ptrdiff_t(last));
+    page.bands.erase(page.bands.begin() + m_headerBand);
+    for (std::size_t b = std::size_t(m_headerBand); b < page.bands.size(); ++b) {
+        page.bands[b].top -= header.height;
+    }
+    for (std::size_t i = first; i < page.items.size(); ++i) {
+        page.items[i].bandIndex -= 1;
+        page.items[i].rect.translate(0.0, -header.height);
+    }
+    const std::size_t pageIndex = m_pages.size() - 1;
+    const std::size_t dropped = last - first;
+    std::erase_if(m_waiting, [&](const Waiting& w) {
+        return w.page == pageIndex && w.item >= first && w.item < last;
+    });
+    for (Waiting& waiting : m_waiting) {
+        if (waiting.page == pageIndex && waiting.item >= last) {
+            waiting.item -= dropped;
+        }
+    }
+    m_y -= header.height;
+    m_headerBand = -1;
 }
 
 void ReportLayout::put(const ReportBand& band, const BandPlan& plan, double top, int row)

@@ -19,24 +19,30 @@ class ReportLayout;
 
 // A banded report. Bands print in this order:
 //   title          first page only, at the top
-//   column header  every page, below the title on the first
-//   group header   when a group starts (outer groups first)
+//   column header  every page that holds detail rows (and the one page of a report
+//                  without rows), below the title on the first
+//   group header   when a group starts (outer groups first), on the page of its
+//                  group's first detail row
 //   detail         once per row of the report's data source, first to last
 //   group footer   when a group ends (inner groups first)
 //   summary        once, after the last detail and group footer
 //   page footer    every page, at the bottom of the printable area
-// A band prints only when it is visible and its height is above 0. A band that no
-// longer fits above the page footer starts a new page.
+// A band prints only when it is visible and its height is above 0. A band whose
+// printed part (from its top to the foot of its lowest element: the room below is blank)
+// no longer fits above the page footer starts a new page.
 //
 // Units: millimetres. An element's rect is relative to its band: x from the left
 // margin, y from the band's top. A text prints whole inside its rect: smaller, and
 // beyond that on more lines (ReportTextFitter). The texts that share a top form a row;
 // a row whose text needs more lines grows, its texts' boxes with it, and whatever lies
 // below it in the band moves down, the band growing as much. Each text of the detail
-// band is a column: its rows print at one size, the largest that every row's text
-// allows, and a column whose figures are too wide even at the legible floor moves its
-// rule into a neighbour with room, the same rule in the column header, group and summary
-// bands with it.
+// band is a column: its words print at one size, the largest that every row's text
+// allows. A column whose figures are too wide moves its rules into its neighbours on the
+// row, the same rules in the column header, group and summary bands with it: first so
+// that every figure reaches the legible floor, into room the neighbours' texts and
+// headings do not need and then into room that breaks them onto more lines; then so that
+// its figures keep their own size, into room not needed only. A figure that still lacks
+// width prints smaller, alone: the column's other figures keep their size.
 
 // --- elements --------------------------------------------------------------
 

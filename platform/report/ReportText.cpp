@@ -29,8 +29,15 @@ double toPixels(double millimetres)
 // A text that does not fit its line shrinks to this share of its size before it breaks
 // into lines: smaller still, it reads worse than on two lines.
 constexpr double BreakingShrink = 0.85;
-// What a figure too wide for its box shrinks to at the very most.
-constexpr double SmallestPointSize = 1.0;
+// The smallest size the fitter sets, its step: what a figure too wide for its box, or words
+// whose one character is wider than a line, shrink to at the very most.
+constexpr double SmallestPointSize = 0.1;
+
+// One tenth of a point smaller.
+double stepDown(double pointSize)
+{
+    return std::round(pointSize * 10.0 - 1.0) / 10.0;
+}
 
 QString trimmedEnd(QString text)
 {
@@ -246,15 +253,26 @@ std::optional<QStringList> ReportTextFitter::broken(const QString& text, const T
     return lines;
 }
 
-QStringList ReportTextFitter::brokenAnyhow(const QString& text, const TextStyle& style,
-                                           double width)
+std::optional<QStringList> ReportTextFitter::brokenAnyhow(const QString& text,
+                                                          const TextStyle& style, double width)
 {
     if (std::optional<QStringList> lines = broken(text, style, width, true)) {
-        return *lines;
+        return lines;
     }
     // A number wider than a line, in a text that is more than a number: between its digits
     // rather than smaller than a person reads.
-    return broken(text, style, width, false).value_or(QStringList{text});
+    return broken(text, style, width, false);
+}
+
+std::optional<QStringList> ReportTextFitter::brokenSmaller(const QString& text, TextStyle& style,
+                                                           double width)
+{
+    std::optional<QStringList> lines = brokenAnyhow(text, style, width);
+    while (!lines && style.pointSize > SmallestPointSize) {
+        style.pointSize = std::max(SmallestPointSize, stepDown(style.pointSize));
+        lines = brokenAnyhow(text, style, width);
+    }
+    return lines;
 }
 
 double ReportTextFitter::oneLineSize(const QString& line, const TextStyle& style, double size,
@@ -269,7 +287,7 @@ double ReportTextFitter::oneLineSize(const QString& line, const TextStyle& style
     // Widths grow about in step with the size; step down from the estimate until it fits.
     trial.pointSize = std::min(size, std::floor(size * width / full * 10.0) / 10.0);
     while (trial.pointSize >= floor && advance(line, trial) > width) {
-        trial.pointSize = std::round(trial.pointSize * 10.0 - 1.0) / 10.0;
+        trial.pointSize = stepDown(trial.pointSize);
     }
     return trial.pointSize >= floor ? trial.pointSize : 0.0;
 }
@@ -293,12 +311,26 @@ FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, co
     const double size = largest > 0 ? std::min(own, largest) : own;
     TextStyle sized = style;
     sized.pointSize = size;
-    if (style.wordWrap) {
-        const QStringList lines = brokenAnyhow(text, sized, width);
+    const auto onLines = [&](const QStringList& lines, const TextStyle& in) {
         fitted.text = lines.join(u'\n');
-        fitted.style = sized;
-        fitted.height = std::max(box.height(), linesHeight(sized, lines.size()));
+        fitted.style = in;
+        fitted.height = std::max(box.height(), linesHeight(in, lines.size()));
         return fitted;
+    };
+    // Narrower than one character, or than a figure, at the smallest size: on one line in it,
+    // reaching past its box.
+    const auto tooNarrow = [&](const QString& line) {
+        fitted.text = line;
+        fitted.style = style;
+        fitted.style.pointSize = SmallestPointSize;
+        return fitted;
+    };
+    if (style.wordWrap) {
+        TextStyle wrapped = sized;
+        if (const std::optional<QStringList> lines = brokenSmaller(text, wrapped, width)) {
+            return onLines(*lines, wrapped);
+        }
+        return tooNarrow(singleLine(text));
     }
     const QString line = singleLine(text);
     fitted.text = line;
@@ -312,35 +344,39 @@ FittedText ReportTextFitter::fit(const QString& text, const TextStyle& style, co
         fitted.style.pointSize = oneLine;
         return fitted;
     }
+    if (figure) {
+        return tooNarrow(line);
+    }
     // Too long for one line at the floor: as few lines as the floor needs, in the largest
     // size that keeps them that few. A number wider than a line at the floor takes a
-    // smaller size, down to the legible one, before it breaks between its digits.
+    // smaller size, down to the legible one, before it breaks between its digits; a
+    // character wider than a line, the size that lets every character fit.
     TextStyle smaller = style;
     smaller.pointSize = floor;
     std::optional<QStringList> kept = broken(line, smaller, width, true);
     while (!kept && smaller.pointSize > MinimumShrunkPointSize) {
-        smaller.pointSize = std::round(smaller.pointSize * 10.0 - 1.0) / 10.0;
+        smaller.pointSize = stepDown(smaller.pointSize);
         kept = broken(line, smaller, width, true);
     }
     const bool keepNumbers = kept.has_value();
     if (!keepNumbers) {
         smaller.pointSize = floor;
+        kept = brokenSmaller(line, smaller, width);
+        if (!kept) {
+            return tooNarrow(line);
+        }
     }
-    QStringList lines = kept ? *kept : brokenAnyhow(line, smaller, width);
+    QStringList lines = *kept;
     for (double larger = std::floor(size * 2.0) / 2.0; larger > smaller.pointSize; larger -= 0.5) {
         TextStyle trial = style;
         trial.pointSize = larger;
-        const QStringList trialLines =
-            keepNumbers ? broken(line, trial, width, true).value_or(QStringList{})
-                        : brokenAnyhow(line, trial, width);
-        if (!trialLines.isEmpty() && trialLines.size() <= lines.size()) {
+        const std::optional<QStringList> trialLines =
+            keepNumbers ? broken(line, trial, width, true) : brokenAnyhow(line, trial, width);
+        if (trialLines && trialLines->size() <= lines.size()) {
             smaller = trial;
-            lines = trialLines;
+            lines = *trialLines;
             break;
         }
     }
-    fitted.text = lines.join(u'\n');
-    fitted.style = smaller;
-    fitted.height = std::max(box.height(), linesHeight(smaller, lines.size()));
-    return fitted;
+    return onLines(lines, smaller);
 }

@@ -51,9 +51,13 @@ public:
     // line by itself. A figure (an amount, a quantity, an amount in capitals) never breaks:
     // it shrinks on its line down to MinimumShrunkPointSize, and only when even that is too
     // wide further, so that it cannot be read as another amount. A word-wrapped style
-    // breaks into lines in its own size. largest, when above 0, caps the size (its
-    // column's size); the floor stays the style's. The height says how much room the lines
-    // take, which may be more than the box has: the box grows with them.
+    // breaks into lines in its own size. A text whose one character is wider than a line
+    // at its floor takes the largest size at which every character fits a line, however
+    // small. largest, when above 0, caps the size (its column's size); the floor stays the
+    // style's. The height says how much room the lines take, which may be more than the box
+    // has: the box grows with them. The one text that does not print inside its box: where
+    // the box is narrower than a character (or than a figure) at a tenth of a point, the
+    // text prints whole on one line at that size, reaching past the box.
     FittedText fit(const QString& text, const TextStyle& style, const QSizeF& box,
                    double largest = 0.0, TextKind kind = TextKind::Any);
 
@@ -86,8 +90,14 @@ private:
     // a number; none when such a number alone is wider than a line.
     std::optional<QStringList> broken(const QString& text, const TextStyle& style, double width,
                                       bool keepNumbers);
-    // The lines, numbers kept whole where they fit a line.
-    QStringList brokenAnyhow(const QString& text, const TextStyle& style, double width);
+    // The lines, numbers kept whole where they fit a line; none when a character alone is
+    // wider than a line.
+    std::optional<QStringList> brokenAnyhow(const QString& text, const TextStyle& style,
+                                            double width);
+    // The same, in the largest size from style's down to the smallest the fitter sets at
+    // which every character fits a line (style takes that size); none when even there one
+    // does not.
+    std::optional<QStringList> brokenSmaller(const QString& text, TextStyle& style, double width);
     // The largest size (tenths) from size down to floor at which the text fits one line;
     // 0 when it does not fit at the floor.
     double oneLineSize(const QString& line, const TextStyle& style, double size, double floor,

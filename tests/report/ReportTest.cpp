@@ -3,6 +3,7 @@
 #include "ReportTestData.h"
 
 #include "report/Report.h"
+#include "report/ReportColumns.h"
 #include "report/ReportForm.h"
 #include "report/ReportHost.h"
 #include "report/ReportOutput.h"
@@ -158,7 +159,9 @@ TEST(ReportLayout, DetailFlowsOverPagesWithRepeatedHeadersAndFooters)
     EXPECT_EQ(data.dataset().recNo(), 7);
 }
 
-// A summary that no longer fits below the last detail row starts a page of its own.
+// A summary whose printed part no longer fits below the last detail row starts a page of
+// its own, without the column header that only stands above rows; one whose printed part
+// fits stays, the blank foot of its band left off.
 TEST(ReportLayout, SummaryThatDoesNotFitStartsANewPage)
 {
     ProductData data;
@@ -174,9 +177,79 @@ TEST(ReportLayout, SummaryThatDoesNotFitStartsANewPage)
     EXPECT_EQ(pages.page(1).bandCount(BandKind::Summary), 0);
     const ReportPage& last = pages.page(2);
     EXPECT_EQ(last.bandCount(BandKind::Detail), 0);
-    EXPECT_EQ(last.bandCount(BandKind::ColumnHeader), 1);
+    EXPECT_EQ(last.bandCount(BandKind::ColumnHeader), 0);
     EXPECT_EQ(last.texts(BandKind::Summary), QStringList{QStringLiteral("本表结束")});
-    EXPECT_TRUE(last.contains(QStringLiteral("第2页 共2页")));
+    EXPECT_DOUBLE_EQ(last.bands.front().top, 0.0);
+    EXPECT_EQ(last.lines(),
+              (QStringList{QStringLiteral("本表结束"), QStringLiteral("第2页 共2页 页码:2")}));
+
+    // 38 rows leave 11 mm: the summary's text ends 8 mm into its 14 mm band.
+    ProductData fewer;
+    fewer.addNumbered(38);
+    fewer.open();
+    form.report().setDataSource(&fewer.source());
+    form.report().summary().setHeight(14);
+    const RenderedReport onePage = form.Render(PrintedAt);
+    ASSERT_EQ(onePage.pageCount(), 1);
+    EXPECT_EQ(onePage.page(1).texts(BandKind::Summary), QStringList{QStringLiteral("本表结束")});
+}
+
+// Paging with groups: a group header goes to the next page with its group's first row
+// rather than standing alone at the foot of a page, and a page that holds only the last
+// group's footer and the summary has no column header.
+TEST(ReportLayout, GroupHeadersKeepWithTheirRowsAndColumnHeadersWithRows)
+{
+    struct Case {
+        const char* name;
+        int first;  // rows of the first group
+        int second; // rows of the second; 0: none
+        int pages;
+    };
+    // The price list's first page holds 239 mm below its column header; a group header
+    // and footer take 6 mm each, as a row does.
+    const Case cases[] = {
+        {"a group header at the page's foot", 36, 3, 2},
+        {"a group footer and the summary after the last row", 38, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductData data;
+        for (int n = 0; n < c.first + c.second; ++n) {
+            data.add(n < c.first ? QStringLiteral("手机") : QStringLiteral("配件"),
+                     QStringLiteral("甲"), numberedModel(n + 1), 0);
+        }
+        data.open();
+        PriceListReport form;
+        ReportGroup& category = form.report().addGroup(QStringLiteral("lb"));
+        category.header().setHeight(6);
+        category.header().addField({0, 0, 60, 6}, QStringLiteral("lb"));
+        category.footer().setHeight(6);
+        category.footer().addLabel({0, 0, 60, 6}, QStringLiteral("小计"));
+        form.report().setDataSource(&data.source());
+
+        const RenderedReport pages = form.Render(PrintedAt);
+
+        ASSERT_EQ(pages.pageCount(), c.pages);
+        int rows = 0;
+        for (const ReportPage& page : pages.pages) {
+            SCOPED_TRACE(page.number);
+            const bool hasRows = page.bandCount(BandKind::Detail) > 0;
+            EXPECT_EQ(page.bandCount(BandKind::ColumnHeader), hasRows ? 1 : 0);
+            for (std::size_t b = 0; b < page.bands.size(); ++b) {
+                if (page.bands[b].kind == BandKind::GroupHeader) {
+                    ASSERT_LT(b + 1, page.bands.size());
+                    EXPECT_EQ(page.bands[b + 1].kind, BandKind::Detail);
+                }
+            }
+            // What follows a dropped header moves up into its room.
+            if (!hasRows) {
+                EXPECT_DOUBLE_EQ(page.bands.front().top, 0.0);
+            }
+            rows += page.bandCount(BandKind::Detail);
+        }
+        EXPECT_EQ(rows, c.first + c.second);
+        EXPECT_TRUE(pages.page(c.pages).contains(QStringLiteral("本表结束")));
+    }
 }
 
 // An empty or missing dataset prints no detail lines; the other bands still print.
@@ -590,6 +663,125 @@ TEST(ReportLayout, AmountsStayWholeOnTheirLine)
             }
         }
     }
+}
+
+// One large amount among small ones: its column takes the room its neighbours' texts and
+// headings do not need before any of its figures print below the band's size; where that
+// room is not enough, only the large amount shrinks, and the column's other figures keep
+// the band's size.
+TEST(ReportLayout, FiguresTakeRoomBeforeTheyShrinkAndShrinkAlone)
+{
+    const QString large = QStringLiteral("123456789012.3456");
+    struct Case {
+        const char* name;
+        double neighbourWidth;
+        QString neighbour;
+        bool fullSize; // the large amount at the band's size
+    };
+    const Case cases[] = {
+        {"neighbours with room for it", 30, QString(), true},
+        {"neighbours with a little room", 12, QString(), false},
+        {"neighbours without room", 30, QStringLiteral("华强北电子通讯器材批发零售商行华强北"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductData data;
+        data.add(c.neighbour, c.neighbour, QStringLiteral("X"), 1234567890123456);
+        for (int n = 0; n < 20; ++n) {
+            data.add(c.neighbour, c.neighbour, QStringLiteral("X"), 125000);
+        }
+        data.open();
+        Report report;
+        report.setDataSource(&data.source());
+        report.columnHeader().setHeight(7);
+        report.detail().setHeight(6);
+        AddReportColumns(report,
+                         {{QStringLiteral("类别"), QStringLiteral("lb"), c.neighbourWidth},
+                          {QStringLiteral("金额"), QStringLiteral("jj"), 20, TextAlign::Right},
+                          {QStringLiteral("品牌"), QStringLiteral("pp"), c.neighbourWidth}},
+                         FramedColumnStyles(9));
+
+        const RenderedReport pages = report.render(PrintedAt);
+
+        int small = 0;
+        const ReportItem* shown = nullptr;
+        for (const ReportPage& page : pages.pages) {
+            for (const ReportItem& item : page.items) {
+                if (item.kind != ItemKind::Text || item.text.isEmpty()) {
+                    continue;
+                }
+                SCOPED_TRACE(item.text.toStdString());
+                if (item.band == BandKind::ColumnHeader) {
+                    EXPECT_DOUBLE_EQ(item.style.pointSize, 9.0);
+                    EXPECT_FALSE(item.text.contains(u'\n'));
+                } else if (item.text == QStringLiteral("12.5")) {
+                    EXPECT_DOUBLE_EQ(item.style.pointSize, 9.0);
+                    ++small;
+                } else if (item.text == large) {
+                    shown = &item;
+                }
+            }
+        }
+        EXPECT_EQ(small, 20);
+        ASSERT_NE(shown, nullptr) << pages.texts().join(u'|').toStdString();
+        EXPECT_TRUE(linesFit(*shown));
+        EXPECT_GE(shown->style.pointSize, MinimumShrunkPointSize);
+        EXPECT_EQ(shown->style.pointSize == 9.0, c.fullSize) << shown->style.pointSize;
+        // It took the room there was: its box is wider than its own 18 mm.
+        EXPECT_GT(shown->rect.width(), 18.5);
+    }
+}
+
+// A box narrower than a character of its text at the floor, or than its figure at any
+// legible size: the text takes the size at which it fits, broken between its characters
+// where it is words, so that it prints whole inside its box; only a box narrower than a
+// character at the fitter's smallest size lets its text print past it, whole, on one line.
+TEST(ReportLayout, TextsInBoxesNarrowerThanACharacterPrintWhole)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        double width;
+        TextStyle style;
+    };
+    const Case cases[] = {
+        {"words with a long serial", QStringLiteral("串号356789012345678"), 3, {}},
+        {"words in a framed cell",
+         QStringLiteral("串号356789012345678"),
+         3,
+         {.frame = FrameSides::all()}},
+        {"word-wrapped words", QStringLiteral("华强北通讯"), 1.5, {.wordWrap = true}},
+        {"a figure", QStringLiteral("123456789012.34"), 1, {.align = TextAlign::Right}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report report;
+        report.title().setHeight(6);
+        report.title().addLabel({0, 0, c.width, 6}, c.text, c.style);
+        const ReportPage page = report.render(PrintedAt).page(1);
+        const auto text =
+            std::find_if(page.items.begin(), page.items.end(),
+                         [](const ReportItem& i) { return i.kind == ItemKind::Text; });
+        ASSERT_NE(text, page.items.end());
+        const ReportItem& shown = *text;
+        EXPECT_EQ(unbroken(shown).toStdString(), c.text.toStdString());
+        EXPECT_TRUE(linesFit(shown)) << shown.text.toStdString() << " " << shown.style.pointSize;
+        EXPECT_GT(shown.style.pointSize, 0.0);
+        if (ReportTextFitter::isFigure(c.text)) {
+            EXPECT_EQ(shown.text, c.text);
+        }
+        // The band grows with the lines, as far as they reach.
+        EXPECT_LE(shown.rect.bottom(), page.bands.front().height + 1e-9);
+    }
+    // Too narrow for a character at a tenth of a point: whole on one line at that size.
+    Report report;
+    report.title().setHeight(6);
+    report.title().addLabel({0, 0, 0.001, 6}, QStringLiteral("华强北"));
+    const RenderedReport pages = report.render(PrintedAt);
+    const ReportItem& shown = pages.page(1).items.front();
+    EXPECT_EQ(shown.text, QStringLiteral("华强北"));
+    EXPECT_DOUBLE_EQ(shown.style.pointSize, 0.1);
 }
 
 // The print handler's road: labels set by code, the dataset picked, Preview()

@@ -19,6 +19,7 @@
 #include "core/Unitdm1.h"
 
 #include "report/Report.h"
+#include "report/ReportColumns.h"
 #include "report/ReportForm.h"
 #include "report/ReportHost.h"
 #include "report/ReportOutput.h"
@@ -332,6 +333,42 @@ TEST_F(DocumentPrintLayout, PdfFilesReadBackAsPrinted)
     }
 }
 
+// A sale's document print: the summary goes on the page of the last line wherever its
+// printed part fits (its band's blank foot may be left off), and the page it must start
+// holds no column header, which stands only above lines. The first page holds 35 lines of
+// 6 mm, the second 43; after 41 lines there are 16 mm left, and the summary's texts take
+// 15 mm of its 22.
+TEST_F(DocumentPrintLayout, SummaryGoesWithTheLastLinesAndNoHeaderStandsAlone)
+{
+    const StoredSale sale = storedSale(QStringLiteral("1250"));
+    insert(QStringLiteral("xszwz"), sale.header);
+    struct Case {
+        int lines;
+        int pages;
+    };
+    int inserted = 0;
+    for (const Case c : {Case{76, 2}, Case{77, 3}}) {
+        SCOPED_TRACE(c.lines);
+        for (; inserted < c.lines; ++inserted) {
+            auto line = sale.line;
+            line[1].second = QStringLiteral("860001%1").arg(inserted, 4, 10, QLatin1Char('0'));
+            insert(QStringLiteral("xszwc"), line);
+        }
+        ASSERT_TRUE(FillSalesReport(*Fdyxsz1, sale.values, {}, *DM1->AQxszc));
+        const RenderedReport& pages = reports().lastPreview();
+
+        ASSERT_EQ(pages.pageCount(), c.pages);
+        const ReportPage& last = pages.page(c.pages);
+        EXPECT_EQ(last.bandCount(BandKind::Summary), 1);
+        for (const ReportPage& page : pages.pages) {
+            SCOPED_TRACE(page.number);
+            EXPECT_EQ(page.bandCount(BandKind::ColumnHeader),
+                      page.bandCount(BandKind::Detail) > 0 ? 1 : 0);
+        }
+        EXPECT_EQ(last.bandCount(BandKind::Detail) > 0, c.pages == 2);
+    }
+}
+
 // An amount at the top of what a price takes prints whole on the document print: the
 // unit price, the amount and its capitals, each in the size that fits its field, not
 // below the legible floor (on two lines of its row where one does not hold it).
@@ -363,6 +400,50 @@ TEST_F(DocumentPrintLayout, LongAmountPrintsWhole)
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'|').toStdString();
     EXPECT_GE(whole, 2) << page.texts().join(u'|').toStdString();
     EXPECT_TRUE(page.contains(*capitals)) << page.texts().join(u'|').toStdString();
+}
+
+// One amount of 12 figures before the point among small ones, in the analyses and the list
+// prints: its column takes the room its neighbours' short texts and headings leave, so that
+// it and every other amount print whole on one line in the band's size.
+TEST_F(DocumentPrintLayout, OneLargeAmountShrinksNoOtherFigure)
+{
+    const qlonglong large = Money::fromText(QStringLiteral("123456789012.3456")).units();
+    for (const char* formClass : {"TFdyxsfx1", "TFdycgfx1", "TFdykcfx1", "TFdycgz2", "TFdyxsz2"}) {
+        SCOPED_TRACE(formClass);
+        auto* print = dynamic_cast<ReportForm*>(FindForm(QString::fromLatin1(formClass)));
+        ASSERT_NE(print, nullptr);
+        Dataset& rows = *print->report().dataSource()->dataset();
+        db().execute(QStringLiteral("DELETE FROM ") + rows.tableName());
+        for (int row = 0; row < 6; ++row) {
+            Values values;
+            for (const FieldDef& field : rows.fields()) {
+                if (field.type == FieldType::Text) {
+                    values.emplace_back(field.name, QStringLiteral("甲"));
+                } else if (field.type == FieldType::Money) {
+                    values.emplace_back(field.name, row == 0 ? large : qlonglong(125000));
+                } else if (field.type != FieldType::AutoNumber) {
+                    values.emplace_back(field.name, 1);
+                }
+            }
+            insert(rows.tableName(), values);
+        }
+
+        const RenderedReport pages = print->Render();
+
+        const double bandSize = FramedColumnStyles(9).cell.pointSize;
+        int largeOnes = 0;
+        for (const ReportItem& item : pages.page(1).items) {
+            if (item.kind != ItemKind::Text || item.band != BandKind::Detail ||
+                !ReportTextFitter::isFigure(item.text)) {
+                continue;
+            }
+            SCOPED_TRACE(item.text.toStdString());
+            EXPECT_FALSE(item.text.contains(u'\n'));
+            EXPECT_DOUBLE_EQ(item.style.pointSize, bandSize);
+            largeOnes += item.text.startsWith(QStringLiteral("123456789012")) ? 1 : 0;
+        }
+        EXPECT_GE(largeOnes, 1);
+    }
 }
 
 namespace
