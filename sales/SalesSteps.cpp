@@ -257,37 +257,18 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
 std::optional<SaleLineReturn> ReturnHoldingSale(Connection& db, const QString& number,
                                                 const QString& ch)
 {
-    const auto rows = db.rows(
-        QStringLiteral("SELECT ch, dh FROM xstkc WHERE yxsdh = ? AND bj <> ? AND (? = '' OR "
-                       "ch = ?) ORDER BY id LIMIT 1"),
-        {number, LineStatusText(LineStatus::Entered), ch, ch});
-    if (rows.empty()) {
+    // The sales kind names its holders, so that its delete asks the same rule.
+    const std::optional<HoldingLine> held = HoldingLineOf(db, Kind(DocKind::Sales), number, ch);
+    if (!held) {
         return std::nullopt;
     }
-    return SaleLineReturn{rows.front().at(0).toString(), rows.front().at(1).toString()};
+    return SaleLineReturn{held->code, held->holder};
 }
 
 bool SalesLineHasReturns(Connection& db, const QString& number, const QString& ch)
 {
     return ReturnHoldingSale(db, number, ch).has_value();
 }
-
-void RefuseSaleDeleteWhileReturned(Connection& db, const QString& number)
-{
-    if (const auto held = ReturnHoldingSale(db, number)) {
-        throw DocumentRefusal(
-            QStringLiteral("单据“%1”中串号/条码/编码“%2”的明细已有退货，不可删除该单据！")
-                .arg(number, held->code),
-            QStringLiteral("提示"));
-    }
-}
-
-namespace
-{
-// The delete of a sale asks whether returns still hold it.
-[[maybe_unused]] const bool saleDeleteAsksReturns =
-    (SetDeleteRefusal(DocKind::Sales, &RefuseSaleDeleteWhileReturned), true);
-} // namespace
 
 QString SaleChangeHeldText(const SaleLineReturn& held, bool customer, bool warehouse)
 {

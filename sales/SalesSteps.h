@@ -106,7 +106,8 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
 // editor not saved yet) that took goods back from it. Such a line cannot be removed,
 // replaced, deleted with its document or moved to another customer or warehouse, or the
 // return would no longer find the row it came from. A return deleted since holds
-// nothing: the line then gives back what its history row still holds.
+// nothing: the line then gives back what its history row still holds. The sales kind's
+// catalogue row names these lines as its holders, so the delete asks the same rule.
 struct SaleLineReturn {
     QString code;
     QString returnNumber;
@@ -117,9 +118,6 @@ bool SalesLineHasReturns(Connection& db, const QString& number, const QString& c
 // The refusal of a sale's customer or warehouse change (which of them changed) while a
 // return holds a line: names the code and the return to undo first.
 QString SaleChangeHeldText(const SaleLineReturn& held, bool customer, bool warehouse);
-// The delete's refusal of a sale some of whose lines a return holds, naming the number
-// and the code.
-void RefuseSaleDeleteWhileReturned(Connection& db, const QString& number);
 // The refusal of removing such a line: as the line form shows it, and naming the code
 // at a modify-save, which undoes several lines.
 QString SalesLineReturnedText();
