@@ -55,7 +55,8 @@ Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLi
                      QStringView serialWord = SerialSalesOut);
 
 // What a sale's history row still holds (returns reduce it): quantity, amount, profit;
-// nullopt when the row is gone (the line was returned whole).
+// nullopt when the row is gone (returned whole, or emptied by data clearing: what the sale
+// then holds is SaleHoldingOf's to tell).
 struct SoldShare {
     qlonglong id = 0;
     double sl = 0;
