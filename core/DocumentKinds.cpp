@@ -173,7 +173,8 @@ std::vector<DocumentKind> buildKinds()
         .heldBy = {.table = u"xstkc",
                    .numberColumn = u"yxsdh",
                    .codeColumn = u"ch",
-                   .deleteRefusal = u"单据“%1”中串号/条码/编码“%2”的明细已有退货，不可删除该单据！"},
+                   .deleteRefusal =
+                       u"单据“%1”中串号/条码/编码“%2”的明细已有退货，不可删除该单据！"},
     });
 
     kinds.push_back({

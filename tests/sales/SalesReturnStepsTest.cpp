@@ -929,7 +929,7 @@ TEST_F(SaleAfterReturnTest, SaleLineUndoneOrMovedAfterItsHistoryWasCleared)
 TEST_F(SaleAfterReturnTest, ReturnAgainstASaleWhoseHistoryWasCleared)
 {
     struct Case {
-        const char* code;    // "H…" a handset worth 2500, else an accessory, 5 of 10 sold at 15
+        const char* code; // "H…" a handset worth 2500, else an accessory, 5 of 10 sold at 15
         double returned;
         const char* exchange; // the item given out: "H…" a handset worth 2600, else 2 accessories
         bool committed;       // the return committed before the clearing, undone after it
