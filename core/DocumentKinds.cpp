@@ -170,6 +170,11 @@ std::vector<DocumentKind> buildKinds()
         .modifyEmptyListText = u"当前没有单据可修改,请进行查询操作!",
         .supplierNameColumns = {{u"xszwc", u"ghs"}, {u"xsfx", u"yghs"}},
         .customerNameColumns = {{u"xszwz", u"kh"}, {u"xsfx", u"ghs"}, {u"skmxz", u"kh"}},
+        .heldBy = {.table = u"xstkc",
+                   .numberColumn = u"yxsdh",
+                   .codeColumn = u"ch",
+                   .deleteRefusal =
+                       u"单据“%1”中串号/条码/编码“%2”的明细已有退货，不可删除该单据！"},
     });
 
     kinds.push_back({

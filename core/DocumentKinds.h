@@ -40,6 +40,19 @@ struct JournalMatch {
     QStringView journal{};
 };
 
+// The lines of another kind that hold a document of this kind: while a standing one
+// (committed, or removed in an editor not saved yet) names the document's number, the
+// document cannot be deleted, or the holder would no longer find what it took from.
+// A sales return's lines name the sale they took goods back from.
+struct HoldingLines {
+    QStringView table{};         // the holder's line table
+    QStringView numberColumn{};  // where it names the held document's number
+    QStringView codeColumn{};    // the goods' code
+    QStringView deleteRefusal{}; // the delete's refusal: %1 the number, %2 the code
+    QStringView deleteRefusalCaption = u"提示";
+    bool any() const { return !table.isEmpty(); }
+};
+
 // One row of the catalogue. Written with designated initializers; an empty text means
 // the kind has no such column, table or form.
 struct DocumentKind {
@@ -130,6 +143,9 @@ struct DocumentKind {
     // supplier's (customer's) short name, header column first.
     std::vector<TableColumn> supplierNameColumns{};
     std::vector<TableColumn> customerNameColumns{};
+
+    // Who may still hold a document; none for most kinds.
+    HoldingLines heldBy{};
 
     bool hasMoney() const { return !settlementColumn.isEmpty(); }
     bool hasJournal() const { return !journalTable.isEmpty(); }

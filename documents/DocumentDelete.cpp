@@ -16,7 +16,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-#include <map>
 #include <vector>
 
 namespace
@@ -53,34 +52,39 @@ bool DocumentDelete::isOwing(const Dataset& headers, int row) const
     return column >= 0 && headers.text(row, column) == OwingWord;
 }
 
-namespace
+std::optional<HoldingLine> HoldingLineOf(Connection& db, const DocumentKind& kind,
+                                         const QString& number, const QString& code)
 {
-
-std::map<DocKind, DeleteRefusal>& deleteRefusals()
-{
-    static std::map<DocKind, DeleteRefusal> refusals;
-    return refusals;
-}
-
-} // namespace
-
-void SetDeleteRefusal(DocKind kind, DeleteRefusal refusal)
-{
-    deleteRefusals()[kind] = refusal;
+    const HoldingLines& by = kind.heldBy;
+    if (!by.any()) {
+        return std::nullopt;
+    }
+    const QString codeColumn = by.codeColumn.toString();
+    const auto rows = db.rows(QStringLiteral("SELECT %1, dh FROM %2 WHERE %3 = ? AND bj <> ? AND "
+                                             "(? = '' OR %1 = ?) ORDER BY id LIMIT 1")
+                                  .arg(codeColumn, by.table.toString(), by.numberColumn.toString()),
+                              {number, LineStatusText(LineStatus::Entered), code, code});
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return HoldingLine{rows.front().at(0).toString(), rows.front().at(1).toString()};
 }
 
 void DocumentDelete::refuseTakenBack(Connection& db, qlonglong headerId) const
 {
-    const auto refusal = deleteRefusals().find(m_kind.kind);
-    if (refusal == deleteRefusals().end() || !refusal->second) {
+    if (!m_kind.heldBy.any()) {
         return;
     }
     const QVariant dh =
         db.scalar(QStringLiteral("SELECT dh FROM ") + deleteText(m_kind.headerTable) +
                       QStringLiteral(" WHERE id = ?"),
                   {headerId});
-    if (dh.isValid()) {
-        refusal->second(db, dh.toString());
+    if (!dh.isValid()) {
+        return;
+    }
+    if (const auto held = HoldingLineOf(db, m_kind, dh.toString())) {
+        throw DocumentRefusal(m_kind.heldBy.deleteRefusal.toString().arg(dh.toString(), held->code),
+                              m_kind.heldBy.deleteRefusalCaption.toString());
     }
 }
 

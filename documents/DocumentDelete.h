@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <optional>
+
 class BitBtn;
 class CheckBox;
 class Connection;
@@ -15,11 +17,15 @@ class RadioGroup;
 
 // ---- the rule
 
-// The kind's own test of a stored document before it is deleted: throws DocumentRefusal
-// (naming what stands in the way) when others still hold it. One per kind; a kind
-// without one deletes freely.
-using DeleteRefusal = void (*)(Connection& db, const QString& number);
-void SetDeleteRefusal(DocKind kind, DeleteRefusal refusal);
+// A standing line that holds a document of the kind (the catalogue's heldBy): its code
+// and its own document's number. Of the given code only, when one is given; nullopt when
+// none holds it or the kind names no holder.
+struct HoldingLine {
+    QString code;
+    QString holder;
+};
+std::optional<HoldingLine> HoldingLineOf(Connection& db, const DocumentKind& kind,
+                                         const QString& number, const QString& code = {});
 
 // What one delete removed and passed over.
 struct DocumentDeleteResult {
@@ -40,9 +46,9 @@ struct DocumentDeleteResult {
 //    a sales return's xsfx rows, stay);
 //  - the header row.
 // Stock rows and serial rows are never touched. Values come from the stored header.
-// A kind whose documents others may still hold registers its refusal (SetDeleteRefusal):
-// it runs on each stored number first and throws DocumentRefusal (a batch deletes
-// nothing then).
+// A kind whose documents others may still hold names the holders in its catalogue row
+// (heldBy): each stored number is tested first, and a held one throws DocumentRefusal
+// with the row's words (a batch deletes nothing then).
 // Every call runs in one Transaction: a failure throws DataError and leaves every
 // document as it was (the header dataset is then read again).
 class DocumentDelete final
@@ -71,7 +77,7 @@ private:
     // Lines, account, journal, history of one stored header; false when it is gone. The
     // partner whose totals moved joins `partners`.
     bool deleteBookings(Connection& db, qlonglong headerId, QStringList& partners) const;
-    // The kind's registered refusal on the stored number.
+    // The refusal of a stored document that lines of another kind still hold.
     void refuseTakenBack(Connection& db, qlonglong headerId) const;
     const DocumentKind& m_kind;
 };

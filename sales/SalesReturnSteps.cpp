@@ -201,6 +201,18 @@ Money wholeReturnValue(Connection& db, const DocumentLine& line)
     return cost - (costAtPair(line, sold.front().at(0).toDouble()) - costAtPair(line, sl));
 }
 
+// Whether the picked sale row of a line is gone while the sale still holds its line
+// (StandingSaleOf) and nothing tells that the standing returns took it whole: data
+// clearing emptied it, or a return of it deleted since took part of it.
+bool saleHoldingUnknown(Connection& db, const DocumentLine& line, const StandingSale& standing)
+{
+    DocumentLine sold = soldLineOf(line);
+    sold.set(QStringLiteral("sl"), standing.sl);
+    sold.set(QStringLiteral("je"), MoneyValue(standing.je));
+    const SaleHolding holding = SaleHoldingOf(db, text(line, "yxsdh"), sold);
+    return !holding.known || holding.share.has_value();
+}
+
 void appendReturnHistory(Connection& db, const DocumentHeader& header, const DocumentLine& line)
 {
     HistoryValues values;
@@ -275,7 +287,7 @@ std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                       Money::fromUnits(r.at(3).toLongLong())};
 }
 
-std::optional<Money> StandingSaleAmount(Connection& db, const DocumentLine& line)
+std::optional<StandingSale> StandingSaleOf(Connection& db, const DocumentLine& line)
 {
     // One code per sale: a row of the code the sale holds beside it would be a second.
     if (db.scalar(QStringLiteral("SELECT 1 FROM xsfx WHERE dh = ? AND ch = ? LIMIT 1"),
@@ -289,20 +301,21 @@ std::optional<Money> StandingSaleAmount(Connection& db, const DocumentLine& line
                               text(line, "tcdh"),
                               line.value(QStringLiteral("tcdj")),
                               number(line, "tczk")};
-    QVariant amount = db.scalar(QStringLiteral("SELECT je FROM xszwc WHERE dh = ? AND ch = ? AND "
-                                               "ghs = ? AND ydh = ? AND ydj = ? AND yzk = ? AND "
-                                               "bj <> 'dz' ORDER BY id LIMIT 1"),
-                                params);
-    if (!amount.isValid()) {
-        amount = db.scalar(QStringLiteral("SELECT je2 FROM xstkc WHERE dh = ? AND ch2 = ? AND "
-                                          "ykcghs = ? AND ykcdh = ? AND ykcdj = ? AND ykczk = ? "
-                                          "AND thbz = '退换货' AND bj <> 'dz' ORDER BY id LIMIT 1"),
-                           params);
+    auto sold = db.rows(QStringLiteral("SELECT sl, je FROM xszwc WHERE dh = ? AND ch = ? AND "
+                                       "ghs = ? AND ydh = ? AND ydj = ? AND yzk = ? AND "
+                                       "bj <> 'dz' ORDER BY id LIMIT 1"),
+                        params);
+    if (sold.empty()) {
+        sold = db.rows(QStringLiteral("SELECT sl2, je2 FROM xstkc WHERE dh = ? AND ch2 = ? AND "
+                                      "ykcghs = ? AND ykcdh = ? AND ykcdj = ? AND ykczk = ? "
+                                      "AND thbz = '退换货' AND bj <> 'dz' ORDER BY id LIMIT 1"),
+                       params);
     }
-    if (!amount.isValid()) {
+    if (sold.empty()) {
         return std::nullopt;
     }
-    return Money::fromUnits(amount.toLongLong());
+    return StandingSale{sold.front().at(0).toDouble(),
+                        Money::fromUnits(sold.front().at(1).toLongLong())};
 }
 
 QString SaleLineGoneText(const QString& ch)
@@ -322,6 +335,14 @@ void SalesReturnSteps::checkLines(Connection& connection, const DocumentHeader& 
     std::vector<StockDemand> exchanges;
     for (const DocumentLine& line : lines) {
         const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh);
+        if (!sale) {
+            const std::optional<StandingSale> standing = StandingSaleOf(connection, line);
+            if (standing && saleHoldingUnknown(connection, line, *standing)) {
+                throw DocumentRefusal(SaleHistoryGoneText(text(line, "ch"), text(line, "yxsdh"),
+                                                          HistoryGoneAt::ReturnCommit),
+                                      QStringLiteral("提交警告"));
+            }
+        }
         if (!sale || sale->sl < (taken[sale->id] += number(line, "sl"))) {
             throw DocumentRefusal(ReturnExceedsSaleText(text(line, "ch")),
                                   QStringLiteral("提交警告"));
@@ -392,10 +413,16 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     // The row the return was picked from; when returns used it up, the sale's own line
     // must still stand for it to be made again.
     const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh);
-    const std::optional<Money> soldAmount =
-        sale ? std::nullopt : StandingSaleAmount(connection, line);
-    if (!sale && !soldAmount) {
+    const std::optional<StandingSale> standing =
+        sale ? std::nullopt : StandingSaleOf(connection, line);
+    if (!sale && !standing) {
         throw DocumentRefusal(SaleLineGoneText(ch));
+    }
+    // Made again only as the returns standing on it left it: a row emptied by data
+    // clearing held what no line tells.
+    if (!sale && saleHoldingUnknown(connection, line, *standing)) {
+        throw DocumentRefusal(
+            SaleHistoryGoneText(ch, text(line, "yxsdh"), HistoryGoneAt::ReturnUndo));
     }
     const Money value =
         sale ? returnedValue(line, sale->sl + sl) : wholeReturnValue(connection, line);
@@ -438,7 +465,7 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     } else {
         // Made again as the row stood before this return used it up: the sale line's own
         // amount less what the other returns standing on it took, and its cost.
-        const Money amount = *soldAmount - otherReturnsAmount(connection, line);
+        const Money amount = standing->je - otherReturnsAmount(connection, line);
         const SaleOfLine of = saleOfLine(connection, line, ck);
         AppendSalesHistory(connection,
                            {.dh = text(line, "yxsdh"),

@@ -29,11 +29,15 @@ struct PickedSale {
 std::optional<PickedSale> PickedSaleOf(Connection& db, const DocumentLine& line,
                                        const QString& customer);
 
-// The amount of the sale line a return line was picked from (a committed sales line, or
-// a return's exchange line, of the code with the same stock origin) while it stands and
-// the sale holds no other history row of the code, so that its history row may be made
-// again when returns used it up; nullopt otherwise.
-std::optional<Money> StandingSaleAmount(Connection& db, const DocumentLine& line);
+// The quantity and amount of the sale line a return line was picked from (a committed
+// sales line, or a return's exchange line, of the code with the same stock origin) while
+// it stands and the sale holds no other history row of the code, so that its history row
+// may be made again when returns used it up; nullopt otherwise.
+struct StandingSale {
+    double sl = 0;
+    Money je;
+};
+std::optional<StandingSale> StandingSaleOf(Connection& db, const DocumentLine& line);
 
 // The refusal of undoing a return line whose sale line is gone.
 QString SaleLineGoneText(const QString& code);

@@ -194,13 +194,75 @@ std::optional<SoldShare> SoldShareOf(Connection& db, const QString& number, cons
                      Money::fromUnits(r.at(3).toLongLong())};
 }
 
+SaleHolding SaleHoldingOf(Connection& db, const QString& number, const DocumentLine& line)
+{
+    const QString ch = code(line);
+    if (std::optional<SoldShare> share = SoldShareOf(db, number, ch)) {
+        return {.known = true, .share = share};
+    }
+    const double sold = line.number(QStringLiteral("sl"));
+    const double returned =
+        db.scalar(QStringLiteral("SELECT coalesce(sum(sl), 0) FROM xstkc WHERE yxsdh = ? AND "
+                                 "ch = ? AND bj <> ?"),
+                  {number, ch, LineStatusText(LineStatus::Entered)})
+            .toDouble();
+    if (returned >= sold) {
+        return {.known = true, .share = std::nullopt};
+    }
+    // A handset's serial row tells: the sale's event edits its newest row, and only an
+    // event that brings it back into stock (a return of it, a direct stock-in) rewrites
+    // that row again; a handset bought back gets a row of its own.
+    if (IsTrackedCategory(text(line, "lb"))) {
+        if (const std::optional<qlonglong> own = SerialRowOfDocument(db, ch, number)) {
+            const QString state =
+                db.scalar(QStringLiteral("SELECT xzzt FROM chgz WHERE id = ?"), {*own}).toString();
+            for (const QStringView out : {SerialSalesOut, SerialSalesExchangeOut}) {
+                if (state.startsWith(out.toString() + u'(')) {
+                    return {.known = true,
+                            .share = SoldShare{.id = 0,
+                                               .sl = sold,
+                                               .je = line.money(QStringLiteral("je")),
+                                               .lr = line.money(QStringLiteral("lr"))}};
+                }
+            }
+        } else if (NewestSerialRow(db, ch)) {
+            return {.known = true, .share = std::nullopt};
+        }
+    }
+    return {.known = false, .share = std::nullopt};
+}
+
+QString SaleHistoryGoneText(const QString& ch, const QString& number, HistoryGoneAt at)
+{
+    const QString gone = QStringLiteral("串号/条码/编码“%1”在单据“%2”中的销售分析记录已不存在"
+                                        "（已被数据清空，或退回它的退货单据已被删除），")
+                             .arg(ch, number);
+    switch (at) {
+    case HistoryGoneAt::SaleLine:
+        break;
+    case HistoryGoneAt::ReturnCommit:
+        return gone + QStringLiteral("无法确定该销售还余下多少，不可按其退货！请删除本退货明细；"
+                                     "若商品确已退回，请在“存货分析”中用“直接入库”录入。");
+    case HistoryGoneAt::ReturnUndo:
+        return gone + QStringLiteral("无法确定撤回后该销售应余下多少，不可撤回本退货明细！请保留"
+                                     "本退货明细；若商品并未退回，请另开销售单据将其售出。");
+    }
+    return gone + QStringLiteral("无法确定还有多少商品可放回库存，不可删除或更改该明细，也不可"
+                                 "更改仓库！请保留该明细再保存；若商品确已回到库存，请在"
+                                 "“存货分析”中用“直接入库”录入。");
+}
+
 std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
                                           const QString& warehouse, const DocumentLine& line)
 {
     const QString ch = code(line);
-    const std::optional<SoldShare> share = SoldShareOf(db, number, ch);
-    // A line returned whole has no history row left: nothing comes back, and its serial
-    // row belongs to the return.
+    const SaleHolding holding = SaleHoldingOf(db, number, line);
+    if (!holding.known) {
+        throw DocumentRefusal(SaleHistoryGoneText(ch, number, HistoryGoneAt::SaleLine));
+    }
+    // A line the sale holds nothing of (returned whole) puts nothing back, and its serial
+    // row belongs to what brought it back.
+    const std::optional<SoldShare>& share = holding.share;
     if (!share || share->sl <= 0) {
         return std::nullopt;
     }
@@ -246,7 +308,7 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
 {
     const LineStockPartner partner{
         .lineColumn = QStringLiteral("ghs"), .givesBack = [&](const DocumentLine& line) {
-            const std::optional<SoldShare> share = SoldShareOf(db, number, code(line));
+            const std::optional<SoldShare> share = SaleHoldingOf(db, number, line).share;
             return share ? share->sl : 0.0;
         }};
     return LineStockTest(db, Kind(DocKind::Sales), number, SalesStockKey(goods, warehouse),
@@ -257,37 +319,18 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
 std::optional<SaleLineReturn> ReturnHoldingSale(Connection& db, const QString& number,
                                                 const QString& ch)
 {
-    const auto rows = db.rows(
-        QStringLiteral("SELECT ch, dh FROM xstkc WHERE yxsdh = ? AND bj <> ? AND (? = '' OR "
-                       "ch = ?) ORDER BY id LIMIT 1"),
-        {number, LineStatusText(LineStatus::Entered), ch, ch});
-    if (rows.empty()) {
+    // The sales kind names its holders, so that its delete asks the same rule.
+    const std::optional<HoldingLine> held = HoldingLineOf(db, Kind(DocKind::Sales), number, ch);
+    if (!held) {
         return std::nullopt;
     }
-    return SaleLineReturn{rows.front().at(0).toString(), rows.front().at(1).toString()};
+    return SaleLineReturn{held->code, held->holder};
 }
 
 bool SalesLineHasReturns(Connection& db, const QString& number, const QString& ch)
 {
     return ReturnHoldingSale(db, number, ch).has_value();
 }
-
-void RefuseSaleDeleteWhileReturned(Connection& db, const QString& number)
-{
-    if (const auto held = ReturnHoldingSale(db, number)) {
-        throw DocumentRefusal(
-            QStringLiteral("单据“%1”中串号/条码/编码“%2”的明细已有退货，不可删除该单据！")
-                .arg(number, held->code),
-            QStringLiteral("提示"));
-    }
-}
-
-namespace
-{
-// The delete of a sale asks whether returns still hold it.
-[[maybe_unused]] const bool saleDeleteAsksReturns =
-    (SetDeleteRefusal(DocKind::Sales, &RefuseSaleDeleteWhileReturned), true);
-} // namespace
 
 QString SaleChangeHeldText(const SaleLineReturn& held, bool customer, bool warehouse)
 {
@@ -409,7 +452,8 @@ void SalesSteps::undoLine(Connection& connection, const DocumentHeader& stored,
     if (SalesLineHasReturns(connection, before.dh, code(line))) {
         throw DocumentRefusal(SalesLineReturnedText(code(line)));
     }
-    if (const auto share = PutBackSalesLine(connection, before.dh, before.ck, line)) {
+    const auto share = PutBackSalesLine(connection, before.dh, before.ck, line);
+    if (share && share->id != 0) {
         connection.execute(QStringLiteral("DELETE FROM xsfx WHERE id = ?"), {share->id});
     }
 }
@@ -429,9 +473,15 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
                 QStringLiteral("保存提示"));
         }
     }
-    std::optional<SoldShare> share = SoldShareOf(connection, before.dh, ch);
+    const SaleHolding holding = SaleHoldingOf(connection, before.dh, line);
+    if (!holding.known && now.ck != before.ck) {
+        throw DocumentRefusal(SaleHistoryGoneText(ch, before.dh, HistoryGoneAt::SaleLine),
+                              QStringLiteral("保存提示"));
+    }
+    const std::optional<SoldShare>& share = holding.share;
     if (!share) {
-        // Returned whole: the line keeps nothing to move or relabel.
+        // Nothing held (returned whole), or unknown while the goods stay where they are:
+        // no row to relabel, nothing to move.
         return;
     }
     QVariantList origin;
@@ -467,7 +517,9 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
                             {.xzzt = SerialState(SerialSalesOut, now.ck), .jsr = now.sh});
         }
     }
-    connection.execute(
-        QStringLiteral("UPDATE xsfx SET ghs = ?, ck = ?, jsr = ?, tcbj = ? WHERE id = ?"),
-        {now.kh, now.ck, now.sh, now.tcbj, share->id});
+    if (share->id != 0) {
+        connection.execute(
+            QStringLiteral("UPDATE xsfx SET ghs = ?, ck = ?, jsr = ?, tcbj = ? WHERE id = ?"),
+            {now.kh, now.ck, now.sh, now.tcbj, share->id});
+    }
 }

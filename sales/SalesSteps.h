@@ -55,7 +55,8 @@ Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLi
                      QStringView serialWord = SerialSalesOut);
 
 // What a sale's history row still holds (returns reduce it): quantity, amount, profit;
-// nullopt when the row is gone (the line was returned whole).
+// nullopt when the row is gone (returned whole, or emptied by data clearing: what the sale
+// then holds is SaleHoldingOf's to tell).
 struct SoldShare {
     qlonglong id = 0;
     double sl = 0;
@@ -65,12 +66,36 @@ struct SoldShare {
 };
 std::optional<SoldShare> SoldShareOf(Connection& db, const QString& number, const QString& code);
 
-// Puts back what a line's history row still holds into the stock key of the warehouse
-// at its cost, and the handset's serial row to the last event still standing before the
-// sale: "销售退回(warehouse)" of the latest standing return of an earlier sale of it
-// from the same arrival, else "采购入库(warehouse)" with its stock-in data; a line
-// returned whole puts nothing back. Refuses (naming the code) a handset
-// or SIM card whose code a stock row already holds. Returns the share put back.
+// What a sale still holds of one of its lines (`number`: the sale's, or the return's
+// whose exchange item the line is; the line's code, category, quantity, amount and
+// profit), which is what its undo or move puts back:
+//  - while its history row stands, the row's share (returns reduce it);
+//  - without the row, nothing when the standing returns of the line took it whole;
+//  - for a handset, the whole line (share id 0: no row) while its serial row naming the
+//    sale still tells it sold; nothing when no row names the sale any more (a return,
+//    deleted since, or a direct stock-in brought it back);
+//  - otherwise unknown (`known` false): data clearing emptied the history, or a return
+//    deleted since took the line, and for goods counted by quantity, a SIM card or a
+//    handset without serial rows nothing tells which, nor how much came back.
+struct SaleHolding {
+    bool known = true;
+    std::optional<SoldShare> share; // nullopt: nothing comes back
+};
+SaleHolding SaleHoldingOf(Connection& db, const QString& number, const DocumentLine& line);
+
+// The refusals where what the sale `number` holds of `code` is unknown (SaleHoldingOf):
+// they say its history is gone and what the operator can do instead; at a sale's (or an
+// exchange's) undo or move, at a return's commit, at a return's undo.
+enum class HistoryGoneAt { SaleLine, ReturnCommit, ReturnUndo };
+QString SaleHistoryGoneText(const QString& code, const QString& number, HistoryGoneAt at);
+
+// Puts back what the sale still holds of a line (SaleHoldingOf; refused, naming the
+// code, when that is unknown) into the stock key of the warehouse at its cost, and the
+// handset's serial row to the last event still standing before the sale:
+// "销售退回(warehouse)" of the latest standing return of an earlier sale of it from the
+// same arrival, else "采购入库(warehouse)" with its stock-in data; a line the sale holds
+// nothing of puts nothing back. Refuses (naming the code) a handset or SIM card whose
+// code a stock row already holds. Returns the share put back.
 std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
                                           const QString& warehouse, const DocumentLine& line);
 
@@ -106,7 +131,9 @@ bool SalesLineShort(Connection& db, const QString& number, const QString& wareho
 // editor not saved yet) that took goods back from it. Such a line cannot be removed,
 // replaced, deleted with its document or moved to another customer or warehouse, or the
 // return would no longer find the row it came from. A return deleted since holds
-// nothing: the line then gives back what its history row still holds.
+// nothing: the line then gives back what the sale still holds (SaleHoldingOf). The
+// sales kind's catalogue row names these lines as its holders, so the delete asks the
+// same rule.
 struct SaleLineReturn {
     QString code;
     QString returnNumber;
@@ -117,9 +144,6 @@ bool SalesLineHasReturns(Connection& db, const QString& number, const QString& c
 // The refusal of a sale's customer or warehouse change (which of them changed) while a
 // return holds a line: names the code and the return to undo first.
 QString SaleChangeHeldText(const SaleLineReturn& held, bool customer, bool warehouse);
-// The delete's refusal of a sale some of whose lines a return holds, naming the number
-// and the code.
-void RefuseSaleDeleteWhileReturned(Connection& db, const QString& number);
 // The refusal of removing such a line: as the line form shows it, and naming the code
 // at a modify-save, which undoes several lines.
 QString SalesLineReturnedText();

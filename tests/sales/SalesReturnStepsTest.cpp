@@ -11,6 +11,7 @@
 #include "sales/Unitxtsk1.h"
 
 #include "core/Unitdm1.h"
+#include "core/Unitsjqk1.h"
 #include "forms/Form.h"
 #include "forms/OperatorActions.h"
 
@@ -799,7 +800,8 @@ TEST_F(SaleAfterReturnTest, SerialRowTellsTheLastEventStanding)
 
 // A return deleted through the delete form holds its sale no more: the sale can then be
 // deleted (its returned goods stay in stock, as the delete left them) or its line removed,
-// which puts back exactly what the sale's history row still holds.
+// which puts back exactly what the sale's history row still holds. Returned whole, the
+// line has no row left, which data clearing would leave too: its removal is refused.
 TEST_F(SaleAfterReturnTest, DeletedReturnHoldsTheSaleNoMore)
 {
     struct Case {
@@ -807,12 +809,13 @@ TEST_F(SaleAfterReturnTest, DeletedReturnHoldsTheSaleNoMore)
         double returned;
         bool deleteSale;
         double inStock; // at the end, of the 10 there were
+        bool refused = false;
     };
     const Case cases[] = {
         {"PA", 2, true, 7},
         {"PB", 2, false, 10},
         {"PC", 5, true, 10},
-        {"PD", 5, false, 10},
+        {"PD", 5, false, 10, true},
     };
     masters();
     for (const Case& c : cases) {
@@ -826,6 +829,9 @@ TEST_F(SaleAfterReturnTest, DeletedReturnHoldsTheSaleNoMore)
         if (c.deleteSale) {
             DocumentDelete(Kind(DocKind::Sales)).deleteDocument(db(), saleId(sale));
             EXPECT_EQ(count(QStringLiteral("xszwz"), QStringLiteral("dh = ?"), {sale}), 0);
+        } else if (c.refused) {
+            EXPECT_EQ(refusal([&] { removeSaleLines(sale, code); }),
+                      SaleHistoryGoneText(code, sale, HistoryGoneAt::SaleLine));
         } else {
             removeSaleLines(sale, code);
             EXPECT_EQ(count(QStringLiteral("xszwc"), QStringLiteral("dh = ?"), {sale}), 0);
@@ -833,6 +839,159 @@ TEST_F(SaleAfterReturnTest, DeletedReturnHoldsTheSaleNoMore)
         EXPECT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("dh = ?"), {sale}), 0);
         EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM kcfx WHERE ch = ?"), {code}),
                   (QVariantList{c.inStock, units(c.inStock * 10)}));
+    }
+}
+
+// Data clearing with 销售分析 ticked empties the sales history. A sale line removed or
+// moved then puts back what the sale still holds where something tells it (a handset's
+// serial row still naming the sale), and is refused, nothing written, in words that say
+// the history is gone where nothing does: never a success that moves nothing.
+TEST_F(SaleAfterReturnTest, SaleLineUndoneOrMovedAfterItsHistoryWasCleared)
+{
+    enum class Change { Remove, Warehouse, Customer };
+    struct Case {
+        const char* what;
+        std::vector<const char*> codes; // "SN…" handsets worth 2500, accessories 2 of 10
+        QSet<int> cleared;              // the clearing's boxes: 15 销售分析, 22 串号跟踪
+        Change change;
+        QString refusal; // the code whose history is gone; "short:" + code: the new warehouse
+        double stockGain = 0;
+    };
+    const Case cases[] = {
+        {"handset removed", {"SN1"}, {15}, Change::Remove, {}, 2500},
+        {"accessory removed", {"PA"}, {15}, Change::Remove, QStringLiteral("PA")},
+        {"both removed", {"PB", "SN2"}, {15}, Change::Remove, QStringLiteral("PB")},
+        {"handset without serial rows", {"SN3"}, {15, 22}, Change::Remove, QStringLiteral("SN3")},
+        {"accessory moved", {"PC"}, {15}, Change::Warehouse, QStringLiteral("PC")},
+        {"handset moved", {"SN4"}, {15}, Change::Warehouse, QStringLiteral("short:SN4")},
+        {"customer changed", {"PD"}, {15}, Change::Customer, {}},
+    };
+    masters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sale = number(nextSuffix());
+        for (const char* code : c.codes) {
+            const QString ch = QLatin1String(code);
+            if (ch.startsWith(u"SN")) {
+                handsetInStock(ch, 2500);
+            } else {
+                stockRow(ch, QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+            }
+        }
+        commitSale(sale, [&] {
+            for (const char* code : c.codes) {
+                const QString ch = QLatin1String(code);
+                ch.startsWith(u"SN") ? addLine(ch) : addLine(ch, QStringLiteral("2"), "15");
+            }
+        });
+        ClearData(*DM1, c.cleared);
+        const qlonglong stock = scalar(QStringLiteral("SELECT sum(je) FROM kcfx")).toLongLong();
+        const QStringList before = snapshot();
+
+        DocumentHeader edited;
+        if (c.change == Change::Warehouse) {
+            edited.values = {{QStringLiteral("ck"), QStringLiteral("二号库")}};
+        } else if (c.change == Change::Customer) {
+            edited.values = {{QStringLiteral("kh"), QStringLiteral("乙")}};
+        } else {
+            db().execute(QStringLiteral("UPDATE xszwc SET bj = 'ds' WHERE dh = ?"), {sale});
+        }
+        const QString refused = refusal([&] { modifySale(sale, edited); });
+        if (c.refusal.startsWith(u"short:")) {
+            EXPECT_EQ(refused, SalesShortStockText(c.refusal.mid(6)));
+        } else if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(refused, SaleHistoryGoneText(c.refusal, sale, HistoryGoneAt::SaleLine));
+        } else {
+            EXPECT_EQ(refused, QString());
+            EXPECT_EQ(scalar(QStringLiteral("SELECT sum(je) FROM kcfx")).toLongLong(),
+                      stock + units(c.stockGain).toLongLong());
+            if (c.stockGain != 0) {
+                // The handset put back stands where it came from, its serial row telling
+                // the arrival.
+                const QString ch = QLatin1String(c.codes.front());
+                EXPECT_EQ(row(QStringLiteral("SELECT sl, ck FROM kcfx WHERE ch = ?"), {ch}),
+                          (QVariantList{1.0, "一号库"}));
+                EXPECT_EQ(serial(ch),
+                          (QVariantList{QStringLiteral("采购入库(一号库)"), "CGRK20240501-1"}));
+            }
+            continue;
+        }
+        db().execute(QStringLiteral("UPDATE xszwc SET bj = 'yz' WHERE dh = ?"), {sale});
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// A return against a sale whose history was cleared: its commit would take from, and its
+// undo make again, a row that held what no line tells, and both are refused in words that
+// say so. Where the standing returns took the row whole (nothing was left to clear) the
+// undo makes it again as before; an exchange item given out goes back while its serial
+// row tells it, and is refused like a sale line where nothing does.
+TEST_F(SaleAfterReturnTest, ReturnAgainstASaleWhoseHistoryWasCleared)
+{
+    struct Case {
+        const char* code; // "H…" a handset worth 2500, else an accessory, 5 of 10 sold at 15
+        double returned;
+        const char* exchange; // the item given out: "H…" a handset worth 2600, else 2 accessories
+        bool committed;       // the return committed before the clearing, undone after it
+        HistoryGoneAt refused;
+        bool goesThrough = false;
+    };
+    const Case cases[] = {
+        {"PA", 2, nullptr, true, HistoryGoneAt::ReturnUndo},
+        {"PB", 2, nullptr, false, HistoryGoneAt::ReturnCommit},
+        {"PC", 5, nullptr, true, {}, true},
+        {"H1", 1, "H2", true, {}, true},
+        {"H3", 1, "PE", true, HistoryGoneAt::SaleLine},
+    };
+    masters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        const bool handset = code.startsWith(u'H');
+        const QString sale = number(nextSuffix());
+        if (handset) {
+            handsetInStock(code, 2500);
+            commitSale(sale, [&] { addLine(code); });
+        } else {
+            stockRow(code, QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+            commitSale(sale, [&] { addLine(code, QStringLiteral("5"), "15"); });
+        }
+        const QString item = c.exchange ? QLatin1String(c.exchange) : QString();
+        qlonglong itemRow = 0;
+        if (item.startsWith(u'H')) {
+            itemRow = stockRow(item, QStringLiteral("手机"), QStringLiteral("一号库"), 1, 2600);
+            serialRow(item, QStringLiteral("一号库"));
+        } else if (!item.isEmpty()) {
+            itemRow = stockRow(item, QStringLiteral("配件"), QStringLiteral("一号库"), 10, 100);
+        }
+        const QString dh = returnNumber(nextSuffix());
+        returnLine(dh, sale, code, c.returned, itemRow, item.startsWith(u'H') ? 1 : 2, 15);
+        const qint64 id = c.committed ? commitReturn(dh) : 0;
+        ClearData(*DM1, {15});
+        const QStringList before = snapshot();
+
+        const QString refused = refusal(
+            [&] { c.committed ? removeReturnLines(id, dh, code) : void(commitReturn(dh)); });
+        if (c.goesThrough) {
+            EXPECT_EQ(refused, QString());
+            if (!handset) {
+                // The whole return's undo makes its row again.
+                EXPECT_EQ(row(QStringLiteral("SELECT sl, je FROM xsfx WHERE ch = ?"), {code}),
+                          (QVariantList{c.returned, units(c.returned * 15)}));
+                continue;
+            }
+            // The handset returned leaves stock; the one given out comes back to its arrival.
+            EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = ?"), {code}), 0);
+            EXPECT_EQ(row(QStringLiteral("SELECT sl, je, ck FROM kcfx WHERE ch = ?"), {item}),
+                      (QVariantList{1.0, units(2600), "一号库"}));
+            EXPECT_EQ(serial(item),
+                      (QVariantList{QStringLiteral("采购入库(一号库)"), "CGRK20240501-1"}));
+            continue;
+        }
+        const QString of = c.refused == HistoryGoneAt::SaleLine ? item : code;
+        EXPECT_EQ(refused, SaleHistoryGoneText(of, of == item ? dh : sale, c.refused));
+        db().execute(QStringLiteral("UPDATE xstkc SET bj = 'yz' WHERE dh = ? AND bj = 'ds'"), {dh});
+        EXPECT_EQ(snapshot(), before);
     }
 }
 
