@@ -211,9 +211,9 @@ Settled lookAt(const QDir& folder, const Plan& plan, Contents& contents, std::ve
         look.atName = holdsOf(contents, look.name, v);
         look.atPart = holdsOf(contents, look.part, v);
         look.atPrevious = holdsOf(contents, look.previous, v);
-        for (const auto& [path, holds] : {std::pair{look.name, look.atName},
-                                          std::pair{look.part, look.atPart},
-                                          std::pair{look.previous, look.atPrevious}}) {
+        for (const auto& [path, holds] :
+             {std::pair{look.name, look.atName}, std::pair{look.part, look.atPart},
+              std::pair{look.previous, look.atPrevious}}) {
             if (holds == Holds::Other) {
                 inTheWay = path;
                 return Settled::Unmatched;
@@ -307,8 +307,9 @@ Settled dropParts(const QDir& folder, const Plan& plan, QString& inTheWay)
         if (!present(part)) {
             continue;
         }
-        const auto v = std::find_if(plan.volumes.begin(), plan.volumes.end(),
-                                    [&](const Volume& volume) { return volume.name == plan.parts[i]; });
+        const auto v =
+            std::find_if(plan.volumes.begin(), plan.volumes.end(),
+                         [&](const Volume& volume) { return volume.name == plan.parts[i]; });
         const Content& noted = plan.partContents[size_t(i)];
         const Content& said = noted.known() || v == plan.volumes.end() ? noted : v->newContent;
         bool known = false;

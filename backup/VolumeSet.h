@@ -73,8 +73,8 @@ public:
     // part is synced), so that a part is only ever taken for this backup's by what it holds.
     // False when it cannot say so.
     bool noteWritten(const Content& content, bool whole);
-    // Every part is written and noted (one at least): they take their names. True when the new set is
-    // in; false when the earlier archive is as it was, or the record says how to put it back.
+    // Every part is written and noted (one at least): they take their names. True when the new set
+    // is in; false when the earlier archive is as it was, or the record says how to put it back.
     bool commit();
     // Before commit: removes the parts made and the record.
     bool drop();

@@ -133,6 +133,21 @@ protected:
         }
     }
 
+    // The earlier set laid again, and a backup over it killed just before its step `step`
+    // on `at`: true when it got there.
+    bool killedOverTheOld(filesteps::Step step, const QString& at) const
+    {
+        layOld();
+        PausedChild killed(
+            [&](filesteps::Step now, const QString& on) { return now == step && on == at; },
+            [&] { return backup() ? 0 : 1; });
+        if (!killed.paused()) {
+            return false;
+        }
+        killed.kill();
+        return true;
+    }
+
     void layOld() const
     {
         QDir(out()).removeRecursively();
@@ -862,14 +877,7 @@ TEST_F(VolumeSetTest, PartsGoOnlyWhereTheyHoldWhatTheBackupWrote)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        layOld();
-        PausedChild killed(
-            [&](filesteps::Step step, const QString& at) {
-                return step == c.killedAt && at == c.killedOn;
-            },
-            [&] { return backup() ? 0 : 1; });
-        ASSERT_TRUE(killed.paused());
-        killed.kill();
+        ASSERT_TRUE(killedOverTheOld(c.killedAt, c.killedOn));
         c.change();
         const auto before = contentsBelow(out());
         EXPECT_FALSE(TBackupFile::CleanUpLeftovers(out()));
@@ -903,8 +911,7 @@ TEST_F(VolumeSetTest, EarlierFormPartsGoOnlyWhereTheRecordTellsThem)
     };
     const auto volumeLine = [&](const QByteArray& holds) {
         const SetContent content = filecontents::contentOf(part);
-        const QByteArray said =
-            holds.isEmpty() ? content.digest : QByteArray("00000000000000ff");
+        const QByteArray said = holds.isEmpty() ? content.digest : QByteArray("00000000000000ff");
         return filesteps::lineOf({{QStringLiteral("volume"), QStringLiteral("a.bck")},
                                   {QStringLiteral("new"), inodeOf()},
                                   {QStringLiteral("size"), QString::number(content.size)},
@@ -923,8 +930,7 @@ TEST_F(VolumeSetTest, EarlierFormPartsGoOnlyWhereTheRecordTellsThem)
         {"a part line alone", true, [&] { return bare; }, false},
         {"a part line alone, no part there", false, [&] { return bare; }, true},
         {"its volume's content", true, [&] { return bare + volumeLine({}); }, true},
-        {"its volume's content, another file", true, [&] { return bare + volumeLine("x"); },
-         false},
+        {"its volume's content, another file", true, [&] { return bare + volumeLine("x"); }, false},
         {"its volume's inode", true,
          [&] {
              return bare + filesteps::lineOf({{QStringLiteral("volume"), QStringLiteral("a.bck")},
@@ -979,14 +985,7 @@ TEST_F(VolumeSetTest, FileThatCannotBeReadLeavesTheRecordForTheNextStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        layOld();
-        PausedChild killed(
-            [&](filesteps::Step step, const QString& at) {
-                return step == c.killedAt && at == c.killedOn;
-            },
-            [&] { return backup() ? 0 : 1; });
-        ASSERT_TRUE(killed.paused());
-        killed.kill();
+        ASSERT_TRUE(killedOverTheOld(c.killedAt, c.killedOn));
         ASSERT_TRUE(filesteps::present(c.unreadable));
         int reads = 0;
         filesteps::setHook([&](filesteps::Step step, const QString& at) {
