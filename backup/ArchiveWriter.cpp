@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 // The archive writer: BackupFiles and its steps.
 
@@ -78,15 +79,16 @@ public:
     // Everything written so far into the file, not yet noted.
     bool writeOut()
     {
-        for (qint64 at = 0; at < m_pending.size();) {
-            const qint64 put = QFile::writeData(m_pending.constData() + at, m_pending.size() - at);
+        const qint64 pending = qint64(m_pending.size());
+        for (qint64 at = 0; at < pending;) {
+            const qint64 put = QFile::writeData(m_pending.data() + at, pending - at);
             if (put <= 0) {
                 return false;
             }
-            m_written.add(m_pending.constData() + at, put);
+            m_written.add(m_pending.data() + at, put);
             at += put;
         }
-        m_pending.clear();
+        m_pending.clear(); // its memory is kept for the next bytes
         return true;
     }
     SetContent content() const { return m_written.content(); }
@@ -94,8 +96,11 @@ public:
 protected:
     qint64 writeData(const char* data, qint64 length) override
     {
-        m_pending.append(data, length);
-        if (m_pending.size() >= kNoteEvery && !(writeOut() && m_note(content()))) {
+        if (m_pending.capacity() == 0) {
+            m_pending.reserve(size_t(kNoteEvery) + (size_t(1) << 16));
+        }
+        m_pending.insert(m_pending.end(), data, data + length);
+        if (qint64(m_pending.size()) >= kNoteEvery && !(writeOut() && m_note(content()))) {
             return -1;
         }
         return length;
@@ -104,7 +109,7 @@ protected:
 private:
     static constexpr qint64 kNoteEvery = qint64(4) << 20;
     Note m_note;
-    QByteArray m_pending;
+    std::vector<char> m_pending;
     filecontents::WrittenContent m_written;
 };
 
