@@ -929,10 +929,11 @@ TEST_F(VolumeSetTest, EarlierFormPartsGoOnlyWhereTheRecordTellsThem)
     const Case cases[] = {
         {"a part line alone", true, [&] { return bare; }, false},
         {"a part line alone, no part there", false, [&] { return bare; }, true},
-        {"its volume's content", true, [&] { return bare + volumeLine({}); }, true},
-        {"its volume's content, another file", true, [&] { return bare + volumeLine("x"); }, false},
+        {"its volume's content", true, [&]() -> QByteArray { return bare + volumeLine({}); }, true},
+        {"its volume's content, another file", true,
+         [&]() -> QByteArray { return bare + volumeLine("x"); }, false},
         {"its volume's inode", true,
-         [&] {
+         [&]() -> QByteArray {
              return bare + filesteps::lineOf({{QStringLiteral("volume"), QStringLiteral("a.bck")},
                                               {QStringLiteral("new"), inodeOf()},
                                               {QStringLiteral("old"), QStringLiteral("0")}});
