@@ -4,6 +4,7 @@
 #include "backup/ArchiveText.h"
 #include "backup/BlockPool.h"
 #include "backup/DosDate.h"
+#include "backup/FileContents.h"
 #include "backup/FileSteps.h"
 #include "backup/RunLock.h"
 #include "backup/VolumeNames.h"
@@ -21,8 +22,10 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 // The archive writer: BackupFiles and its steps.
 
@@ -65,6 +68,52 @@ QRegularExpression maskExpression(const QString& mask)
 
 } // namespace
 
+// A volume's part, telling what it holds as it is written: its bytes go into the file a few
+// MB at a time, and after each time the set's record says what the file then holds, so that
+// a backup stopped while it writes leaves a part that the next start knows by its content.
+class PartFile final : public QFile
+{
+public:
+    // Says what the file holds; false when it cannot.
+    using Note = std::function<bool(const SetContent&)>;
+    explicit PartFile(Note note) : m_note(std::move(note)) {}
+    // Everything written so far into the file, not yet noted.
+    bool writeOut()
+    {
+        const qint64 pending = qint64(m_pending.size());
+        for (qint64 at = 0; at < pending;) {
+            const qint64 put = QFile::writeData(m_pending.data() + at, pending - at);
+            if (put <= 0) {
+                return false;
+            }
+            m_written.add(m_pending.data() + at, put);
+            at += put;
+        }
+        m_pending.clear(); // its memory is kept for the next bytes
+        return true;
+    }
+    SetContent content() const { return m_written.content(); }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (m_pending.capacity() == 0) {
+            m_pending.reserve(size_t(kNoteEvery) + (size_t(1) << 16));
+        }
+        m_pending.insert(m_pending.end(), data, data + length);
+        if (qint64(m_pending.size()) >= kNoteEvery && !(writeOut() && m_note(content()))) {
+            return -1;
+        }
+        return length;
+    }
+
+private:
+    static constexpr qint64 kNoteEvery = qint64(4) << 20;
+    Note m_note;
+    std::vector<char> m_pending;
+    filecontents::WrittenContent m_written;
+};
+
 struct TBackupFile::CollectRun {
     QString archivePath; // lower case; never stored
     QStringList files;
@@ -81,7 +130,7 @@ struct TBackupFile::BackupRun {
     std::unique_ptr<RunLock> lock;
     // The volumes written so far, under their part names until the set is in.
     std::unique_ptr<VolumeSet> set;
-    std::unique_ptr<QFile> volume; // the part of volume volumeNumber
+    std::unique_ptr<PartFile> volume; // the part of volume volumeNumber
     QString volumePart;
     QString volumeFile; // the name the part takes
     int partNumber = 1;
@@ -435,9 +484,11 @@ bool TBackupFile::openVolume(BackupRun& run)
     run.volumePart = volumeset::partName(run.volumeFile);
     run.partNumber = run.volumeNumber;
     const int handle = run.set->createPart(run.volumeNumber);
-    run.volume = std::make_unique<QFile>();
-    if (handle < 0 ||
-        !run.volume->open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    VolumeSet* set = run.set.get();
+    run.volume = std::make_unique<PartFile>(
+        [set](const SetContent& content) { return set->noteWritten(content, false); });
+    if (handle < 0 || !run.volume->open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                        QFileDevice::AutoCloseHandle)) {
         if (handle >= 0) {
             ::close(handle);
         }
@@ -451,9 +502,12 @@ bool TBackupFile::openVolume(BackupRun& run)
 
 bool TBackupFile::completeVolume(BackupRun& run, bool last)
 {
-    std::unique_ptr<QFile> part = std::move(run.volume);
+    std::unique_ptr<PartFile> part = std::move(run.volume);
     run.archive = nullptr;
-    bool written = part->flush() && filesteps::syncHandle(part->handle(), run.volumePart);
+    // Said in the record before the part goes to the disk: a stop at any step after leaves
+    // a part that the next start tells for this backup's by what it holds.
+    bool written = part->writeOut() && run.set->noteWritten(part->content(), true) &&
+                   filesteps::syncHandle(part->handle(), run.volumePart);
     part->close();
     written = written && part->error() == QFileDevice::NoError;
     if (!written) {

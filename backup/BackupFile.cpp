@@ -146,7 +146,7 @@ SettleResult settleVolumeSets(const QString& folder)
     SettleResult settled;
     settled.record = SettleResult::Record::VolumeSet;
     bool foreign = false;
-    if (!VolumeSet::settleFolder(folder, &settled.path, &foreign)) {
+    if (!VolumeSet::settleFolder(folder, &settled.path, &foreign, &settled.file)) {
         settled.block = foreign ? SettleResult::Block::Foreign : SettleResult::Block::Failed;
     }
     return settled;
@@ -178,7 +178,7 @@ SettleResult TBackupFile::SettleArchive(const QString& archiveName)
     SettleResult settled;
     settled.record = SettleResult::Record::VolumeSet;
     bool foreign = false;
-    if (!VolumeSet::settle(archiveName, &foreign)) {
+    if (!VolumeSet::settle(archiveName, &foreign, &settled.file)) {
         settled.block = foreign ? SettleResult::Block::Foreign : SettleResult::Block::Failed;
         settled.path = QFileInfo(archiveName).absoluteFilePath() + QLatin1String(VolumeSet::kMark);
     }

@@ -1,5 +1,7 @@
 #include "backup/FileContents.h"
 
+#include "backup/FileSteps.h"
+
 #include <QtCore/QFile>
 
 #include <zlib.h>
@@ -29,6 +31,12 @@ struct Sums {
 constexpr qint64 kPieceSize = qint64(16) << 20;
 constexpr unsigned kMaxSumThreads = 4;
 
+QByteArray digestOf(const Sums& sums)
+{
+    return QByteArray::number(quint64(sums.crc) << 32 | quint64(sums.adler), 16)
+        .rightJustified(16, '0');
+}
+
 } // namespace
 
 namespace filecontents
@@ -40,6 +48,7 @@ std::vector<SetContent> contentsOf(const QStringList& paths)
         int handle = -1;
         qint64 size = -1;
         bool failed = false;
+        bool unreadable = false;
     };
     struct Piece {
         size_t file;
@@ -51,10 +60,18 @@ std::vector<SetContent> contentsOf(const QStringList& paths)
     std::vector<File> files(size_t(paths.size()));
     std::vector<Piece> pieces;
     for (size_t i = 0; i < files.size(); ++i) {
-        files[i].handle = ::open(QFile::encodeName(paths[qsizetype(i)]).constData(),
-                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        files[i].handle = filesteps::openToRead(paths[qsizetype(i)]);
+        if (files[i].handle < 0) {
+            // Nothing there, or a link: no file of ours; anything else may read next time.
+            files[i].unreadable = errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
+            continue;
+        }
         struct stat info;
-        if (files[i].handle < 0 || ::fstat(files[i].handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (::fstat(files[i].handle, &info) != 0) {
+            files[i].unreadable = true;
+            continue;
+        }
+        if (!S_ISREG(info.st_mode)) {
             continue;
         }
         files[i].size = info.st_size;
@@ -110,10 +127,10 @@ std::vector<SetContent> contentsOf(const QStringList& paths)
         }
         if (files[i].size >= 0 && !files[i].failed) {
             contents[i].size = files[i].size;
-            contents[i].digest =
-                QByteArray::number(quint64(sums[i].crc) << 32 | quint64(sums[i].adler), 16)
-                    .rightJustified(16, '0');
+            contents[i].digest = digestOf(sums[i]);
         }
+        // A read error, or a file cut shorter while it was read.
+        contents[i].unreadable = files[i].unreadable || files[i].failed;
     }
     return contents;
 }
@@ -121,6 +138,33 @@ std::vector<SetContent> contentsOf(const QStringList& paths)
 SetContent contentOf(const QString& path)
 {
     return contentsOf({path}).front();
+}
+
+WrittenContent::WrittenContent()
+{
+    const Sums nothing;
+    m_crc = nothing.crc;
+    m_adler = nothing.adler;
+}
+
+void WrittenContent::add(const char* bytes, qint64 count)
+{
+    const auto* data = reinterpret_cast<const Bytef*>(bytes);
+    for (qint64 at = 0; at < count;) {
+        const uInt piece = uInt(qMin<qint64>(count - at, qint64(1) << 30));
+        m_crc = ::crc32(m_crc, data + at, piece);
+        m_adler = ::adler32(m_adler, data + at, piece);
+        at += piece;
+    }
+    m_size += count;
+}
+
+SetContent WrittenContent::content() const
+{
+    Sums sums;
+    sums.crc = m_crc;
+    sums.adler = m_adler;
+    return {m_size, digestOf(sums)};
 }
 
 const SetContent& Contents::at(const QString& path)

@@ -14,8 +14,24 @@ namespace filecontents
 // What the regular files `paths` hold, each read whole without following a link: its size
 // and digest; not known where it is not a regular file or cannot be read. Large files are
 // read in pieces on several threads.
+// A file that is there but cannot be opened or read is `unreadable`.
 std::vector<SetContent> contentsOf(const QStringList& paths);
 SetContent contentOf(const QString& path);
+
+// The content of bytes as they are written one piece after another: what contentOf() then
+// reads of the file they fill.
+class WrittenContent
+{
+public:
+    WrittenContent();
+    void add(const char* bytes, qint64 count);
+    SetContent content() const;
+
+private:
+    qint64 m_size = 0;
+    unsigned long m_crc;
+    unsigned long m_adler;
+};
 
 // What each name holds, each file read at most once in a settle.
 class Contents

@@ -142,6 +142,15 @@ bool syncFolder(const QString& folder)
     return synced;
 }
 
+int openToRead(const QString& path)
+{
+    if (!allowed(Step::Read, path)) {
+        return -1;
+    }
+    return ::open(native(path).constData(),
+                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
 bool readAt(int handle, const QString& path, qint64 offset, char* buffer, qint64 size)
 {
     if (!allowed(Step::Read, path)) {

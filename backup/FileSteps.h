@@ -46,6 +46,9 @@ bool syncFile(const QString& path);
 bool syncHandle(int handle, const QString& path);
 // Puts the names in `folder` (renames, removals) on the disk.
 bool syncFolder(const QString& folder);
+// Opens `path` for reading without following a link or blocking on it, and returns its
+// handle, or -1 with errno: ENOENT, ELOOP or ENOTDIR where no file is there to read.
+int openToRead(const QString& path);
 // Reads `size` bytes at `offset` of the open file `handle` (named `path`): what a backup
 // reads of an earlier volume before it replaces it. False on a read error or a short read.
 bool readAt(int handle, const QString& path, qint64 offset, char* buffer, qint64 size);

@@ -48,6 +48,9 @@ struct SettleResult {
     Block block = Block::None;
     QString path;
     Record record = Record::Restore;
+    // A file the record names that holds what the run did not write, when one does: it
+    // stands in the way, and the record with it.
+    QString file = QString();
     explicit operator bool() const { return block == Block::None; }
 };
 

@@ -1,5 +1,6 @@
 #include "backup/SetRecord.h"
 
+#include "backup/FileContents.h"
 #include "backup/FileSteps.h"
 #include "backup/VolumeNames.h"
 
@@ -53,6 +54,19 @@ bool readContent(const QJsonObject& line, const char* sizeKey, const char* diges
 const QList<QByteArray> kOpenings{
     "{\"part\":", "{\"digest\":", "{\"new\":", "{\"old\":", "{\"swap\":true}\n", "{\"in\":true}\n"};
 
+// What a part holds when it is made.
+SetContent nothingWritten()
+{
+    return filecontents::WrittenContent().content();
+}
+
+QJsonObject partLine(const QString& name, const SetContent& content)
+{
+    return {{QStringLiteral("part"), name},
+            {QStringLiteral("size"), QString::number(content.size)},
+            {QStringLiteral("digest"), QString::fromLatin1(content.digest)}};
+}
+
 // Every line one a backup writes (the last alone perhaps cut short by a stop), each in its
 // order; any other makes the whole record foreign. Lines of the earlier form, with inodes
 // alone, are read as they were; a record of both forms is no record of the program's.
@@ -64,6 +78,9 @@ bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
         return false;
     }
     bool earlierForm = false;
+    // Part lines with their content, or (the earlier forms) with the name alone.
+    bool partsByContent = false;
+    bool bareParts = false;
     const auto form = [&](bool byContent) {
         if (byContent ? earlierForm : plan.byContent) {
             return false;
@@ -75,10 +92,36 @@ bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
         const QString key = line.size() >= 1 ? line.constBegin().key() : QString();
         if (line.size() == 1 && key == QLatin1String("part") && !plan.swap) {
             const QString name = line.value(key).toString();
-            if (!rule.matches(name)) {
+            if (!rule.matches(name) || partsByContent || plan.parts.contains(name)) {
                 return false;
             }
+            bareParts = true;
             plan.parts.append(name);
+            plan.partContents.push_back({});
+        } else if (line.size() == 3 && line.contains(QLatin1String("part")) && !plan.swap &&
+                   plan.volumes.empty()) {
+            // Each part made, holding nothing, then as it grows, the last one alone.
+            const QString name = line.value(QLatin1String("part")).toString();
+            SetContent content;
+            if (!rule.matches(name) || bareParts || earlierForm ||
+                !readContent(line, "size", "digest", content)) {
+                return false;
+            }
+            partsByContent = true;
+            plan.byContent = true;
+            const qsizetype at = plan.parts.indexOf(name);
+            if (at < 0) {
+                if (content != nothingWritten()) {
+                    return false;
+                }
+                plan.parts.append(name);
+                plan.partContents.push_back(content);
+            } else if (at != plan.parts.size() - 1 ||
+                       content.size < plan.partContents[size_t(at)].size) {
+                return false; // only the part being written grows
+            } else {
+                plan.partContents[size_t(at)] = content;
+            }
         } else if ((line.size() == 3 || line.size() == 7) &&
                    line.contains(QLatin1String("volume")) && !plan.swap) {
             SetVolume volume;
@@ -139,11 +182,14 @@ QString SetRecord::pathOf(const QString& archive)
     return archive + QLatin1String(kMark);
 }
 
-bool SetRecord::load(const QString& archive, SetPlan& plan)
+bool SetRecord::load(const QString& archive, SetPlan& plan, bool* unreadable)
 {
     QByteArray bytes;
-    return filesteps::readRecordFile(pathOf(archive), bytes) == filesteps::RecordRead::Read &&
-           parse(bytes, QFileInfo(archive).fileName(), plan);
+    const filesteps::RecordRead read = filesteps::readRecordFile(pathOf(archive), bytes);
+    if (unreadable != nullptr) {
+        *unreadable = read == filesteps::RecordRead::Unreadable;
+    }
+    return read == filesteps::RecordRead::Read && parse(bytes, QFileInfo(archive).fileName(), plan);
 }
 
 bool SetRecord::create(const QString& archive)
@@ -165,15 +211,26 @@ bool SetRecord::create(const QString& archive)
     return true;
 }
 
-bool SetRecord::appendSynced(const QByteArray& line)
+bool SetRecord::append(const QByteArray& line)
 {
     Q_ASSERT(isOpen());
-    return m_file.write(line) == line.size() && filesteps::syncHandle(m_file.handle(), m_path);
+    return m_file.write(line) == line.size();
+}
+
+bool SetRecord::appendSynced(const QByteArray& line)
+{
+    return append(line) && filesteps::syncHandle(m_file.handle(), m_path);
 }
 
 bool SetRecord::notePart(const QString& name)
 {
-    return appendSynced(lineOf(QJsonObject{{QStringLiteral("part"), name}}));
+    return appendSynced(lineOf(partLine(name, nothingWritten())));
+}
+
+bool SetRecord::notePartWritten(const QString& name, const SetContent& content, bool synced)
+{
+    const QByteArray line = lineOf(partLine(name, content));
+    return synced ? appendSynced(line) : append(line);
 }
 
 bool SetRecord::notePlan(const SetPlan& plan)

@@ -11,6 +11,8 @@
 struct SetContent {
     qint64 size = -1; // -1: not known
     QByteArray digest;
+    // A file is there but could not be read: not known, and not told from one that is known.
+    bool unreadable = false;
     bool known() const { return size >= 0; }
     bool operator==(const SetContent&) const = default;
 };
@@ -26,6 +28,10 @@ struct SetVolume {
 // What a backup has made of its set of volumes, as far as its record says.
 struct SetPlan {
     QStringList parts;
+    // What each part holds as the record says, beside its name in `parts`: nothing when it
+    // is made, its whole content once it is written; not known in a record of the earlier
+    // forms.
+    std::vector<SetContent> partContents;
     std::vector<SetVolume> volumes;
     std::vector<SetVolume> stale; // oldFile and oldContent only
     bool swap = false;
@@ -36,7 +42,12 @@ struct SetPlan {
 
 // The record beside an archive's first volume ("<archive>.savrel-set", one JSON object a
 // line, names relative to the folder) that says, before each step, what the backup has made:
-//   {"part": "x.002"}                              before the part of x.002 is made
+//   {"part": "x.002", "size": "0", "digest": "<digest of nothing>"}
+//                                                  before the part of x.002 is made, then
+//   {"part": "x.002", "size": "<bytes>", "digest": "<digest>"}
+//                                                  each time it has grown, and once it is
+//                                                  written whole: what it holds, as the last
+//                                                  of these says
 //   {"volume": "x.002", "new": "<inode>", "size": "<bytes>", "digest": "<digest>",
 //    "old": "<inode or 0>", "oldSize": "<bytes>", "oldDigest": "<digest or empty>"}
 //                                                  each volume, then
@@ -44,7 +55,9 @@ struct SetPlan {
 //                                                  each further earlier volume, then
 //   {"swap": true}                                 on the disk before the first swap
 //   {"in": true}                                   every volume in, on the disk
-// Records of the earlier form have the volume and stale lines with inodes alone.
+// Records of the earlier forms have part lines with the name alone ({"part": "x.002"}),
+// the earliest also volume and stale lines with inodes alone; a build that reads those
+// takes a part line with its content for none of its own, and leaves the record alone.
 // Both directions live here: the backup writes a record, a settle reads one.
 class SetRecord final
 {
@@ -56,7 +69,8 @@ public:
     // Reads the record of `archive` into `plan`: false when it cannot be read or holds
     // anything but the lines a backup of that archive writes, each in its order (the last
     // alone perhaps cut short by a stop), in one form.
-    static bool load(const QString& archive, SetPlan& plan);
+    // `unreadable` (when given): it is there but could not be read, and may be next time.
+    static bool load(const QString& archive, SetPlan& plan, bool* unreadable = nullptr);
 
     SetRecord() = default;
     SetRecord(const SetRecord&) = delete;
@@ -68,6 +82,9 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
     // Each line is on the disk when these return true.
     bool notePart(const QString& name);
+    // The part `name` holds `content`; on the disk when `synced`, else (while it grows) once
+    // the system writes it.
+    bool notePartWritten(const QString& name, const SetContent& content, bool synced);
     // The volume lines, the stale lines and the swap line.
     bool notePlan(const SetPlan& plan);
     // True when the record says the set is in, or may say so and cannot be made not to;
@@ -77,6 +94,7 @@ public:
     bool remove();
 
 private:
+    bool append(const QByteArray& line);
     bool appendSynced(const QByteArray& line);
 
     QString m_path;

@@ -44,6 +44,12 @@ QString leftoverInTheWayText(const SettleResult& settled)
     // Whose record it is: a backup's set of volumes, or a restore's.
     const QString run = settled.record == SettleResult::Record::VolumeSet ? QStringLiteral("备份")
                                                                           : QStringLiteral("恢复");
+    if (settled.block == SettleResult::Block::Foreign && !settled.file.isEmpty()) {
+        return QStringLiteral("文件“%1”不是上次中断的数据库%3写下的，程序没有改动它，也没有按记录"
+                              "文件“%2”改动任何文件。请检查该文件，确认无用后将其删除或移走，"
+                              "然后再试。")
+            .arg(QDir::toNativeSeparators(settled.file), path, run);
+    }
     if (settled.block == SettleResult::Block::Foreign) {
         return QStringLiteral("文件“%1”不是本程序留下的%2记录，或其内容无法识别，程序没有按它改动"
                               "任何文件。请检查该文件，确认无用后将其删除或移走，然后再试。")

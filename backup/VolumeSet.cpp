@@ -92,20 +92,6 @@ HandsOn handsOnTo(const QString& path, int next)
     return hands;
 }
 
-// The parts that were made go, whatever they hold: sound only before the swap, while no
-// part has held an earlier volume.
-bool dropParts(const QDir& folder, const Plan& plan)
-{
-    bool dropped = true;
-    for (const QString& name : plan.parts) {
-        const QString part = volumeset::partName(folder.filePath(name));
-        if (regularAt(part)) {
-            dropped = filesteps::removeFile(part) && dropped;
-        }
-    }
-    return dropped;
-}
-
 // Last volume first, each step after a look at what is there, so that an undo stopped
 // half-way can be run again: every earlier volume back under its name, every new one gone.
 bool undoPlan(const QDir& folder, const Plan& plan)
@@ -135,8 +121,9 @@ bool undoPlan(const QDir& folder, const Plan& plan)
             return false;
         }
     }
-    // Once swapped, a part may hold the earlier volume: only the new ones went, above.
-    return plan.swap || dropParts(folder, plan);
+    // Only the parts known to be the new files went, above: once swapped, a part may hold
+    // the earlier volume.
+    return true;
 }
 
 // After the swap, by inodes: each name of each volume holds its new file, its earlier one
@@ -180,7 +167,8 @@ bool finishPlan(const QDir& folder, const Plan& plan)
 }
 
 // What a name of one volume holds, told by its content.
-enum class Holds { Nothing, Old, New, Both, Other };
+// Unreadable: a file is there that could not be read, and may be the next time.
+enum class Holds { Nothing, Old, New, Both, Other, Unreadable };
 
 Holds holdsOf(Contents& contents, const QString& path, const Volume& v)
 {
@@ -188,6 +176,9 @@ Holds holdsOf(Contents& contents, const QString& path, const Volume& v)
         return Holds::Nothing;
     }
     const Content& content = contents.at(path);
+    if (content.unreadable) {
+        return Holds::Unreadable;
+    }
     const bool old = content.known() && v.oldContent.known() && content == v.oldContent;
     const bool fresh = content.known() && content == v.newContent;
     return old && fresh ? Holds::Both : old ? Holds::Old : fresh ? Holds::New : Holds::Other;
@@ -203,10 +194,15 @@ struct Look {
     Holds atPrevious;
 };
 
+enum class Settled { Done, Failed, Unmatched };
+
 // Every name of every volume is looked at before a step: a file there that the record does
-// not know, or an earlier volume to be put back that is nowhere, and nothing is done.
-bool lookAt(const QDir& folder, const Plan& plan, Contents& contents, std::vector<Look>& looks)
+// not know (`inTheWay`), or an earlier volume to be put back that is nowhere, and nothing
+// is done; nor where a file there cannot be read.
+Settled lookAt(const QDir& folder, const Plan& plan, Contents& contents, std::vector<Look>& looks,
+               QString& inTheWay)
 {
+    bool unreadable = false;
     for (const Volume& v : plan.volumes) {
         Look look;
         look.name = folder.filePath(v.name);
@@ -215,20 +211,27 @@ bool lookAt(const QDir& folder, const Plan& plan, Contents& contents, std::vecto
         look.atName = holdsOf(contents, look.name, v);
         look.atPart = holdsOf(contents, look.part, v);
         look.atPrevious = holdsOf(contents, look.previous, v);
-        for (const Holds holds : {look.atName, look.atPart, look.atPrevious}) {
+        for (const auto& [path, holds] :
+             {std::pair{look.name, look.atName}, std::pair{look.part, look.atPart},
+              std::pair{look.previous, look.atPrevious}}) {
             if (holds == Holds::Other) {
-                return false;
+                inTheWay = path;
+                return Settled::Unmatched;
             }
+            unreadable = unreadable || holds == Holds::Unreadable;
+        }
+        if (unreadable) {
+            continue;
         }
         const auto isOld = [](Holds holds) { return holds == Holds::Old || holds == Holds::Both; };
         if (plan.in ? !(look.atName == Holds::New || look.atName == Holds::Both)
                     : v.oldFile != 0 && !isOld(look.atName) && !isOld(look.atPart) &&
                           !isOld(look.atPrevious)) {
-            return false;
+            return Settled::Unmatched;
         }
         looks.push_back(look);
     }
-    return true;
+    return unreadable ? Settled::Failed : Settled::Done;
 }
 
 // After the swaps began, by content: last volume first, every earlier volume back under its
@@ -276,24 +279,73 @@ bool finishByContent(const QDir& folder, const Plan& plan, Contents& contents,
     }
     for (const Volume& stale : plan.stale) {
         const QString name = folder.filePath(stale.name);
-        if (present(name) && contents.at(name) == stale.oldContent) {
+        if (!present(name)) {
+            continue;
+        }
+        // One that cannot be read now may be the earlier volume: tried again next time.
+        const Content& content = contents.at(name);
+        if (content.unreadable) {
+            finished = false;
+        } else if (content == stale.oldContent) {
             finished = filesteps::removeFile(name) && finished;
         }
     }
     return finished;
 }
 
-enum class Settled { Done, Failed, Unmatched };
+// Before the swap no part has held an earlier volume: each goes where it holds what the
+// record says it does, as its own line or its volume's says; in a record of the earliest
+// form, where it is the new file the volume's line names. One that holds anything else,
+// or that nothing tells, is in the way (`inTheWay`): nothing is done.
+Settled dropParts(const QDir& folder, const Plan& plan, QString& inTheWay)
+{
+    Contents contents;
+    QStringList ours;
+    bool unreadable = false;
+    for (qsizetype i = 0; i < plan.parts.size(); ++i) {
+        const QString part = volumeset::partName(folder.filePath(plan.parts[i]));
+        if (!present(part)) {
+            continue;
+        }
+        const auto v =
+            std::find_if(plan.volumes.begin(), plan.volumes.end(),
+                         [&](const Volume& volume) { return volume.name == plan.parts[i]; });
+        const Content& noted = plan.partContents[size_t(i)];
+        const Content& said = noted.known() || v == plan.volumes.end() ? noted : v->newContent;
+        bool known = false;
+        if (said.known()) {
+            const Content& content = contents.at(part);
+            unreadable = unreadable || content.unreadable;
+            known = content.unreadable || content == said;
+        } else {
+            known = !plan.byContent && v != plan.volumes.end() && holds(part, v->newFile);
+        }
+        if (!known) {
+            inTheWay = part;
+            return Settled::Unmatched;
+        }
+        ours.append(part);
+    }
+    if (unreadable) {
+        return Settled::Failed;
+    }
+    bool dropped = true;
+    for (const QString& part : std::as_const(ours)) {
+        dropped = filesteps::removeFile(part) && dropped;
+    }
+    return dropped ? Settled::Done : Settled::Failed;
+}
 
 // The record goes last, after what it names is settled and, for an undo, on the disk.
-Settled settlePlan(const QDir& folder, const Plan& plan)
+Settled settlePlan(const QDir& folder, const Plan& plan, QString& inTheWay)
 {
     const auto result = [](bool done) { return done ? Settled::Done : Settled::Failed; };
     if (plan.byContent && plan.swap) {
         Contents contents;
         std::vector<Look> looks;
-        if (!lookAt(folder, plan, contents, looks)) {
-            return Settled::Unmatched;
+        if (const Settled looked = lookAt(folder, plan, contents, looks, inTheWay);
+            looked != Settled::Done) {
+            return looked;
         }
         if (plan.in) {
             return result(finishByContent(folder, plan, contents, looks));
@@ -309,7 +361,7 @@ Settled settlePlan(const QDir& folder, const Plan& plan)
         }
         return result(undoPlan(folder, plan) && filesteps::syncFolder(folder.path()));
     }
-    return result(dropParts(folder, plan));
+    return dropParts(folder, plan, inTheWay);
 }
 
 } // namespace
@@ -329,7 +381,7 @@ QString previousName(const QString& volume)
 
 } // namespace volumeset
 
-bool VolumeSet::settle(const QString& archive, bool* foreign)
+bool VolumeSet::settle(const QString& archive, bool* foreign, QString* inTheWay)
 {
     const QString record = SetRecord::pathOf(archive);
     if (!present(record)) {
@@ -342,15 +394,23 @@ bool VolumeSet::settle(const QString& archive, bool* foreign)
         return true;
     }
     Plan plan;
-    const Settled settled =
-        SetRecord::load(archive, plan) ? settlePlan(info.absoluteDir(), plan) : Settled::Unmatched;
+    bool unreadable = false;
+    QString file;
+    const Settled settled = SetRecord::load(archive, plan, &unreadable)
+                                ? settlePlan(info.absoluteDir(), plan, file)
+                            : unreadable ? Settled::Failed
+                                         : Settled::Unmatched;
     if (settled == Settled::Unmatched && foreign != nullptr) {
         *foreign = true;
+    }
+    if (settled == Settled::Unmatched && inTheWay != nullptr) {
+        *inTheWay = file;
     }
     return settled == Settled::Done && filesteps::removeFile(record);
 }
 
-bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* foreign)
+bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* foreign,
+                             QString* inTheWay)
 {
     const RunLock lock(folder);
     if (lock.busy()) {
@@ -368,13 +428,18 @@ bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* fore
         }
         // A record of no archive's name is no backup's.
         bool notOurs = name.size() == mark.size();
-        if ((notOurs || !settle(dir.filePath(name.chopped(mark.size())), &notOurs)) && settled) {
+        QString file;
+        if ((notOurs || !settle(dir.filePath(name.chopped(mark.size())), &notOurs, &file)) &&
+            settled) {
             settled = false;
             if (blocked != nullptr) {
                 *blocked = dir.filePath(name);
             }
             if (foreign != nullptr) {
                 *foreign = notOurs;
+            }
+            if (inTheWay != nullptr) {
+                *inTheWay = file;
             }
         }
     }
@@ -434,11 +499,28 @@ int VolumeSet::createPart(int number)
     return handle;
 }
 
+bool VolumeSet::noteWritten(const Content& content, bool whole)
+{
+    if (m_plan.volumes.empty() || m_plan.volumes.back().newContent.known() || !content.known()) {
+        return false;
+    }
+    Volume& v = m_plan.volumes.back();
+    if (!m_record.notePartWritten(v.name, content, whole)) {
+        return false;
+    }
+    if (whole) {
+        v.newContent = content;
+    }
+    return true;
+}
+
 bool VolumeSet::commit()
 {
     // Only a set whose parts were all made: it has its record and at least one volume.
     if (!m_record.isOpen() || m_plan.volumes.empty() ||
-        m_plan.parts.size() != qsizetype(m_plan.volumes.size()) || m_plan.swap) {
+        m_plan.parts.size() != qsizetype(m_plan.volumes.size()) || m_plan.swap ||
+        std::any_of(m_plan.volumes.begin(), m_plan.volumes.end(),
+                    [](const Volume& v) { return !v.newContent.known(); })) {
         return undo();
     }
     m_plan.byContent = true;
@@ -494,7 +576,8 @@ bool VolumeSet::collectStale()
     return hands != HandsOn::Unknown;
 }
 
-// What each file holds, read all at once; what cannot be read could not be told again.
+// What each earlier file holds, read all at once; what cannot be read could not be told
+// again.
 bool VolumeSet::measure()
 {
     const QDir folder(m_folder);
@@ -502,8 +585,8 @@ bool VolumeSet::measure()
     std::vector<Content*> into;
     for (Volume& v : m_plan.volumes) {
         const QString name = folder.filePath(v.name);
-        read.append(volumeset::partName(name));
-        into.push_back(&v.newContent);
+        // Each part's content was taken as it was written.
+        Q_ASSERT(v.newContent.known());
         if (v.oldFile != 0) {
             read.append(name);
             into.push_back(&v.oldContent);

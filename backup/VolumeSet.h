@@ -38,17 +38,23 @@ class VolumeSet final
 {
 public:
     static constexpr const char* kMark = SetRecord::kMark;
+    using Content = SetContent;
+    using Volume = SetVolume;
+    using Plan = SetPlan;
 
     // Finishes or undoes a stopped backup into `archive` (its first volume) from the record
     // beside it. True when none is left. A record that cannot be read, names anything but
     // this archive's own volumes and their parts, or whose files are not the ones it knows,
-    // is left as it is, with all it names: false, and `foreign` (when given) true. Where a
+    // is left as it is, with all it names: false, and `foreign` (when given) true;
+    // `inTheWay` (when given) names the file it names that holds what it does not know, if
+    // one does. A file that cannot be read leaves the record for the next time. Where a
     // backup or restore runs in the archive's folder, nothing is touched: true.
-    static bool settle(const QString& archive, bool* foreign = nullptr);
+    static bool settle(const QString& archive, bool* foreign = nullptr,
+                       QString* inTheWay = nullptr);
     // settle() for each archive in `folder` that has a record there; `blocked` (when given)
     // names the first record that is left.
     static bool settleFolder(const QString& folder, QString* blocked = nullptr,
-                             bool* foreign = nullptr);
+                             bool* foreign = nullptr, QString* inTheWay = nullptr);
 
     // The set of the archive whose first volume is `archive`. `replaceOthers`: the earlier
     // archive's further volumes that the new set does not replace go with it; false where
@@ -62,15 +68,16 @@ public:
     // Makes the part of volume `number` as a new regular file, named in the record first,
     // and returns its write handle; -1 when it cannot (a part there already is never taken).
     int createPart(int number);
-    // Every part is written (one at least): they take their names. True when the new set is
-    // in; false when the earlier archive is as it was, or the record says how to put it back.
+    // The part made last holds `content`, not yet on the disk perhaps: the record says so
+    // each time the part has grown, and once it is `whole` (on the disk then, before the
+    // part is synced), so that a part is only ever taken for this backup's by what it holds.
+    // False when it cannot say so.
+    bool noteWritten(const Content& content, bool whole);
+    // Every part is written and noted (one at least): they take their names. True when the new set
+    // is in; false when the earlier archive is as it was, or the record says how to put it back.
     bool commit();
     // Before commit: removes the parts made and the record.
     bool drop();
-
-    using Content = SetContent;
-    using Volume = SetVolume;
-    using Plan = SetPlan;
 
 private:
     // The steps of commit(), each false when the set is to be undone.

@@ -1,5 +1,7 @@
 #include "ArchiveTestKit.h"
 
+#include "backup/FileContents.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -78,6 +80,20 @@ QByteArray readFile(const QString& path)
         return QByteArray("<missing>");
     }
     return file.readAll();
+}
+
+QByteArray partLines(const QString& volume, const QByteArray& bytes)
+{
+    filecontents::WrittenContent written;
+    const auto line = [&] {
+        const SetContent content = written.content();
+        return filesteps::lineOf({{QStringLiteral("part"), volume},
+                                  {QStringLiteral("size"), QString::number(content.size)},
+                                  {QStringLiteral("digest"), QString::fromLatin1(content.digest)}});
+    };
+    const QByteArray made = line();
+    written.add(bytes.constData(), bytes.size());
+    return made + line();
 }
 
 QStringList filesBelow(const QString& folder)

@@ -26,6 +26,10 @@ void writeFile(const QString& path, const QByteArray& data,
                const QDateTime& modified = QDateTime(QDate(2023, 5, 17), QTime(10, 20, 30)));
 QByteArray readFile(const QString& path);
 void setModified(const QString& path, const QDateTime& modified);
+// The lines a backup's set record holds for the part of volume `volume` (a name relative to
+// the folder) once it is written, holding `bytes`.
+QByteArray partLines(const QString& volume, const QByteArray& bytes);
+
 // Every file below `folder`, as paths relative to it, sorted.
 QStringList filesBelow(const QString& folder);
 

@@ -370,13 +370,21 @@ TEST_F(TbackTest, SetRecordInTheWayIsToldInWords)
          foreignSetText(record)},
         {"a record of its own whose step fails",
          [&] {
-             writeFile(path(QStringLiteral("made.002.savrel-part")), "HALF A VOLUME");
-             writeFile(record, "{\"part\":\"made.002\"}\n");
+             writeFile(userPart, "HALF A VOLUME");
+             writeFile(record, partLines(QStringLiteral("made.002"), "HALF A VOLUME"));
              filesteps::setHook([](filesteps::Step step, const QString&) {
                  return step != filesteps::Step::Remove;
              });
          },
          failedText},
+        {"a record of its own beside a part it did not write",
+         [&] {
+             writeFile(userPart, "SOMEONE'S FILE");
+             writeFile(record, partLines(QStringLiteral("made.002"), "HALF A VOLUME"));
+         },
+         QStringLiteral("文件“%1”不是上次中断的数据库备份写下的，程序没有改动它，也没有按记录文件"
+                        "“%2”改动任何文件。请检查该文件，确认无用后将其删除或移走，然后再试。")
+             .arg(userPart, record)},
         {"an archive name that is a link", [] {},
          QStringLiteral("“%1”不是普通文件，不能用作备份文件，请另选文件名！")
              .arg(path(QStringLiteral("link.bck"))),

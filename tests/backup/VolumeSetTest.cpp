@@ -1,6 +1,7 @@
 #include "ArchiveTestKit.h"
 
 #include "backup/BackupFile.h"
+#include "backup/FileContents.h"
 #include "backup/VolumeSet.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -128,6 +131,21 @@ protected:
             const QString source = from + u'/' + name;
             writeFile(to + u'/' + name, readFile(source), QFileInfo(source).lastModified());
         }
+    }
+
+    // The earlier set laid again, and a backup over it killed just before its step `step`
+    // on `at`: true when it got there.
+    bool killedOverTheOld(filesteps::Step step, const QString& at) const
+    {
+        layOld();
+        PausedChild killed(
+            [&](filesteps::Step now, const QString& on) { return now == step && on == at; },
+            [&] { return backup() ? 0 : 1; });
+        if (!killed.paused()) {
+            return false;
+        }
+        killed.kill();
+        return true;
     }
 
     void layOld() const
@@ -827,6 +845,169 @@ TEST_F(VolumeSetTest, EarlierFormRecordInACopiedFolderIsLeftAlone)
             EXPECT_EQ(restored(), QByteArray("FAILED"));
             EXPECT_EQ(contentsBelow(out()), before);
         }
+    }
+}
+
+// Before the swap a part goes only where it holds what the record says this backup wrote
+// there: a file at a part's name that the backup never wrote (it was stopped before it made
+// the part), or a part exchanged by hand with the earlier volume, is left as it is with all
+// the record names, and told by its name; put back as it was, the set settles.
+TEST_F(VolumeSetTest, PartsGoOnlyWhereTheyHoldWhatTheBackupWrote)
+{
+    const QString record = archive() + QLatin1String(VolumeSet::kMark);
+    const QString second = out() + QStringLiteral("/a.002");
+    const QString secondPart = volumeset::partName(second);
+    const auto exchange = [&] {
+        ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(secondPart).constData(), AT_FDCWD,
+                              QFile::encodeName(second).constData(), RENAME_EXCHANGE),
+                  0);
+    };
+    struct Case {
+        const char* what;
+        filesteps::Step killedAt;
+        QString killedOn;
+        std::function<void()> change;
+        std::function<void()> putBack;
+    };
+    const Case cases[] = {
+        {"a file the backup never wrote", filesteps::Step::Create, secondPart,
+         [&] { writeFile(secondPart, "SOMEONE'S FILE"); }, [&] { QFile::remove(secondPart); }},
+        {"a part exchanged with the earlier volume", filesteps::Step::Sync,
+         volumeset::partName(out() + QStringLiteral("/a.003")), exchange, exchange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(killedOverTheOld(c.killedAt, c.killedOn));
+        c.change();
+        const auto before = contentsBelow(out());
+        EXPECT_FALSE(TBackupFile::CleanUpLeftovers(out()));
+        const SettleResult settled = TBackupFile::SettleArchive(archive());
+        EXPECT_EQ(settled.block, SettleResult::Block::Foreign);
+        EXPECT_EQ(settled.file, secondPart);
+        EXPECT_EQ(settled.path, record);
+        EXPECT_FALSE(backup());
+        EXPECT_EQ(restored(), QByteArray("FAILED"));
+        EXPECT_EQ(contentsBelow(out()), before);
+        c.putBack();
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        expectWhole(m_old);
+        EXPECT_EQ(volumesIn(out()), m_old);
+    }
+}
+
+// Records of the earlier forms, whose part lines name a part alone: a part that nothing in
+// the record tells for the backup's is left alone and told; one that its volume's line
+// tells (by content, or by inode in the earliest form) goes, and so does a record whose
+// parts are not there.
+TEST_F(VolumeSetTest, EarlierFormPartsGoOnlyWhereTheRecordTellsThem)
+{
+    const QString record = archive() + QLatin1String(VolumeSet::kMark);
+    const QString part = volumeset::partName(archive());
+    const QByteArray bare = filesteps::lineOf({{QStringLiteral("part"), QStringLiteral("a.bck")}});
+    const auto inodeOf = [&] {
+        struct stat info;
+        EXPECT_EQ(::lstat(QFile::encodeName(part).constData(), &info), 0);
+        return QString::number(info.st_ino);
+    };
+    const auto volumeLine = [&](const QByteArray& holds) {
+        const SetContent content = filecontents::contentOf(part);
+        const QByteArray said = holds.isEmpty() ? content.digest : QByteArray("00000000000000ff");
+        return filesteps::lineOf({{QStringLiteral("volume"), QStringLiteral("a.bck")},
+                                  {QStringLiteral("new"), inodeOf()},
+                                  {QStringLiteral("size"), QString::number(content.size)},
+                                  {QStringLiteral("digest"), QString::fromLatin1(said)},
+                                  {QStringLiteral("old"), QStringLiteral("0")},
+                                  {QStringLiteral("oldSize"), QStringLiteral("0")},
+                                  {QStringLiteral("oldDigest"), QString()}});
+    };
+    struct Case {
+        const char* what;
+        bool partThere;
+        std::function<QByteArray()> lines;
+        bool settles;
+    };
+    const Case cases[] = {
+        {"a part line alone", true, [&] { return bare; }, false},
+        {"a part line alone, no part there", false, [&] { return bare; }, true},
+        {"its volume's content", true, [&]() -> QByteArray { return bare + volumeLine({}); }, true},
+        {"its volume's content, another file", true,
+         [&]() -> QByteArray { return bare + volumeLine("x"); }, false},
+        {"its volume's inode", true,
+         [&]() -> QByteArray {
+             return bare + filesteps::lineOf({{QStringLiteral("volume"), QStringLiteral("a.bck")},
+                                              {QStringLiteral("new"), inodeOf()},
+                                              {QStringLiteral("old"), QStringLiteral("0")}});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layOld();
+        QFile::remove(part);
+        if (c.partThere) {
+            writeFile(part, "A PART");
+        }
+        writeFile(record, c.lines());
+        const auto before = contentsBelow(out());
+        const SettleResult settled = TBackupFile::SettleArchive(archive());
+        EXPECT_EQ(bool(settled), c.settles);
+        if (c.settles) {
+            EXPECT_EQ(filesBelow(out()), namesOf(m_old.size()));
+        } else {
+            EXPECT_EQ(settled.file, part);
+            EXPECT_EQ(contentsBelow(out()), before);
+        }
+        EXPECT_EQ(volumesIn(out()), m_old);
+    }
+}
+
+// A file the settle cannot read (an I/O error) may be the backup's: the record stays, with
+// what it still names, and is told as one whose step failed; once the file reads again the
+// next start settles it. A stale earlier volume past the new set (killed before it went),
+// an earlier volume at a part's name after the swap, and a part before it.
+TEST_F(VolumeSetTest, FileThatCannotBeReadLeavesTheRecordForTheNextStart)
+{
+    const QString record = archive() + QLatin1String(VolumeSet::kMark);
+    const QString fourth = out() + QStringLiteral("/a.004");
+    const QString firstPart = volumeset::partName(archive());
+    const QString secondPart = volumeset::partName(out() + QStringLiteral("/a.002"));
+    struct Case {
+        const char* what;
+        filesteps::Step killedAt;
+        QString killedOn;
+        QString unreadable;
+        bool in;
+    };
+    const Case cases[] = {
+        {"a stale earlier volume", filesteps::Step::Remove, fourth, fourth, true},
+        {"an earlier volume at a part's name", filesteps::Step::Remove, firstPart, secondPart,
+         true},
+        {"a part before the swap", filesteps::Step::Exchange, archive(), firstPart, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(killedOverTheOld(c.killedAt, c.killedOn));
+        ASSERT_TRUE(filesteps::present(c.unreadable));
+        int reads = 0;
+        filesteps::setHook([&](filesteps::Step step, const QString& at) {
+            if (step == filesteps::Step::Read && at == c.unreadable) {
+                ++reads;
+                errno = EIO;
+                return false;
+            }
+            return true;
+        });
+        const SettleResult settled = TBackupFile::CleanUpLeftovers(out());
+        filesteps::setHook({});
+        EXPECT_GT(reads, 0);
+        EXPECT_EQ(settled.block, SettleResult::Block::Failed);
+        EXPECT_EQ(settled.path, record);
+        EXPECT_TRUE(filesteps::present(record));
+        EXPECT_TRUE(filesteps::present(c.unreadable));
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        const VolumeBytes left = volumesIn(out());
+        EXPECT_EQ(left.size(), c.in ? 3u : 4u);
+        expectWhole(left);
     }
 }
 
