@@ -159,22 +159,26 @@ QStringList JournalRows(Connection& db)
 namespace
 {
 
-// Which line of which kind writes an event word: the line table and its code column.
+// Which line of which kind writes an event word: the line table, its code column, and
+// the header's warehouse the event names; `after` orders the events of one line (a
+// purchase return's goods received back come after those it sent).
 struct SerialWriter {
     QStringView word;
     bool inStock;
     QStringView lineTable;
     QStringView codeColumn;
+    QStringView warehouseColumn;
+    int after = 0;
 };
 const SerialWriter serialWriters[] = {
-    {SerialPurchaseIn, true, u"cgzwc", u"ch"},
-    {SerialPurchaseExchangeIn, true, u"cgtkc", u"ch2"},
-    {SerialSalesBack, true, u"xstkc", u"ch"},
-    {SerialTransfer, true, u"jtzwc", u"ch"},
-    {SerialDirectIn, true, {}, {}},
-    {SerialPurchaseOut, false, u"cgtkc", u"ch"},
-    {SerialSalesOut, false, u"xszwc", u"ch"},
-    {SerialSalesExchangeOut, false, u"xstkc", u"ch2"},
+    {SerialPurchaseIn, true, u"cgzwc", u"ch", u"ck"},
+    {SerialPurchaseExchangeIn, true, u"cgtkc", u"ch2", u"ck", 1},
+    {SerialSalesBack, true, u"xstkc", u"ch", u"ck"},
+    {SerialTransfer, true, u"jtzwc", u"ch", u"drck"},
+    {SerialDirectIn, true, {}, {}, {}},
+    {SerialPurchaseOut, false, u"cgtkc", u"ch", u"ck"},
+    {SerialSalesOut, false, u"xszwc", u"ch", u"ck"},
+    {SerialSalesExchangeOut, false, u"xstkc", u"ch2", u"ck"},
 };
 
 QString headerOfLineTable(QStringView lineTable)
@@ -187,9 +191,41 @@ QString headerOfLineTable(QStringView lineTable)
     return {};
 }
 
+// The newest event of the code that stands (a committed line of a document not deleted)
+// by the order in which the documents were committed: its state and number; empty when
+// none of them stands.
+std::pair<QString, QString> newestStanding(Connection& db, const QString& code,
+                                           const QHash<QString, int>& committed)
+{
+    std::pair<QString, QString> newest;
+    int newestAt = -1;
+    for (const SerialWriter& w : serialWriters) {
+        if (w.lineTable.isEmpty()) {
+            continue;
+        }
+        const QString header = headerOfLineTable(w.lineTable);
+        const QString exchange = w.codeColumn == u"ch2" ? QStringLiteral(" AND c.thbz = '退换货'")
+                                                        : QString();
+        for (const QVariantList& r :
+             db.rows(QStringLiteral("SELECT h.dh, h.%1 FROM %2 c JOIN %3 h ON h.dh = c.dh "
+                                    "WHERE c.%4 = ? AND c.bj = 'yz'%5")
+                         .arg(text(w.warehouseColumn), text(w.lineTable), header,
+                              text(w.codeColumn), exchange),
+                     {code})) {
+            const QString dh = r.at(0).toString();
+            const int at = committed.value(dh, -1) * 2 + w.after;
+            if (committed.contains(dh) && at > newestAt) {
+                newestAt = at;
+                newest = {SerialState(w.word, r.at(1).toString()), dh};
+            }
+        }
+    }
+    return newest;
+}
+
 } // namespace
 
-QStringList SerialRows(Connection& db)
+QStringList SerialRows(Connection& db, const QHash<QString, int>& committed)
 {
     QStringList breaks;
     const QString tracked = QStringLiteral("lb IN ('手机', 'CDMA机')");
@@ -241,6 +277,13 @@ QStringList SerialRows(Connection& db)
             db.scalar(QStringLiteral("SELECT 1 FROM ") + header + QStringLiteral(" WHERE dh = ?"),
                       {dh})
                 .isValid();
+        if (documentStands && !committed.isEmpty()) {
+            const auto [newestState, newestNumber] = newestStanding(db, code, committed);
+            if (!newestNumber.isEmpty() && (newestState != state || newestNumber != dh)) {
+                breaks << what + QStringLiteral(": the newest standing event is %1 of %2")
+                                     .arg(newestState, newestNumber);
+            }
+        }
         if (documentStands &&
             !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE dh = ? AND %2 = ? AND bj = 'yz'")
                            .arg(text(writer->lineTable), text(writer->codeColumn)),
@@ -346,9 +389,10 @@ QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedRet
     return breaks;
 }
 
-QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns)
+QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns,
+                   const QHash<QString, int>& committed)
 {
-    return PartnerTotals(db) + JournalRows(db) + SerialRows(db) +
+    return PartnerTotals(db) + JournalRows(db) + SerialRows(db, committed) +
            HistoryRows(db, salesWithDeletedReturns);
 }
 

@@ -988,6 +988,9 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     };
     std::vector<Stored> stored;
     QSet<QString> salesWithDeletedReturns;
+    // Each committed document's step: the order the checker tells a handset's newest
+    // event by (no modify-save adds a line).
+    QHash<QString, int> committed;
     std::vector<std::string> log;
     const auto trail = [&] {
         std::ostringstream out;
@@ -1203,7 +1206,26 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
             if (stored.empty()) {
                 continue;
             }
-            const Stored d = stored[std::size_t(pick(0, int(stored.size()) - 1))];
+            // Half of them undo a handset's event out of order: a document one of whose
+            // handsets a later document took on since (sold, returned, moved).
+            std::vector<Stored> passed;
+            for (const Stored& d : stored) {
+                const QString table = Kind(d.kind).lineTable.toString();
+                const bool exchanges =
+                    d.kind == DocKind::SalesReturn || d.kind == DocKind::PurchaseReturn;
+                if (count(table,
+                          QStringLiteral("dh = ? AND (ch IN (SELECT ch FROM chgz c WHERE c.dh <> "
+                                         "?)%1)")
+                              .arg(exchanges ? QStringLiteral(" OR ch2 IN (SELECT ch FROM chgz c "
+                                                              "WHERE c.dh <> ?)")
+                                             : QString()),
+                          exchanges ? QVariantList{d.number, d.number, d.number}
+                                    : QVariantList{d.number, d.number}) > 0) {
+                    passed.push_back(d);
+                }
+            }
+            const std::vector<Stored>& from = !passed.empty() && pick(0, 1) == 1 ? passed : stored;
+            const Stored d = from[std::size_t(pick(0, int(from.size()) - 1))];
             const DocumentKind& kind = Kind(d.kind);
             const QString table = kind.lineTable.toString();
             const int change = pick(0, 3);
@@ -1387,8 +1409,11 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
                              {n});
             }
         }
+        if (!stored.empty() && stored.back().number == n) {
+            committed.insert(n, step);
+        }
         ASSERT_EQ(valueEquation() + writtenOff, 0) << "stock value\n" << trail();
-        const QStringList breaks = books::Breaks(db(), salesWithDeletedReturns);
+        const QStringList breaks = books::Breaks(db(), salesWithDeletedReturns, committed);
         ASSERT_TRUE(breaks.isEmpty()) << breaks.join(u'\n').toStdString() << "\n" << trail();
     }
     // The run reached every kind of operation.

@@ -7,6 +7,7 @@
 #include "sales/Unittjxsz1.h"
 #include "documents/DocumentDelete.h"
 #include "documents/StockRows.h"
+#include "documents/SerialStory.h"
 #include "sales/Unitscxst.h"
 #include "sales/Unitxtsk1.h"
 
