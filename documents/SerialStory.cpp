@@ -88,13 +88,18 @@ std::vector<Told> toldEvents(Connection& db, const QString& code)
 
 // Where the handset stands between events.
 struct Place {
-    enum { Nowhere, In, Out } where = Nowhere;
+    // Unknown: before the first event the documents tell (the handset may have come in
+    // by a row entered otherwise, a deleted receipt or cleared history), any event fits.
+    enum { Unknown, In, Out } where = Unknown;
     QString warehouse; // In
     QString outBy;     // Out: the number of the event that took it out
 };
 
 bool fits(const Told& t, const Place& p)
 {
+    if (p.where == Place::Unknown) {
+        return true;
+    }
     switch (t.move) {
     case Move::Arrival:
         return p.where != Place::In;
@@ -211,6 +216,16 @@ std::optional<SerialStanding> LaterSerialEvent(Connection& db, const QString& co
         return std::nullopt;
     }
     const HandsetStory story = HandsetStoryOf(db, code);
+    if (!story.ordered) {
+        // The documents cannot tell the order: the newest serial row's number does.
+        const auto rows = db.rows(
+            QStringLiteral("SELECT dh, xzzt FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1"),
+            {code});
+        if (rows.empty() || ownNumbers.contains(rows.front().at(0).toString())) {
+            return std::nullopt;
+        }
+        return SerialStanding{rows.front().at(0).toString(), rows.front().at(1).toString()};
+    }
     if (story.events.empty()) {
         return std::nullopt;
     }
