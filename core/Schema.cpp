@@ -307,6 +307,12 @@ const std::vector<IndexDef>& DocumentIndexes()
                 add(kind.historyTable.toString(), ch);
             }
         }
+        // A handset's story reads the lines that hold its code, exchange goods included.
+        for (const char* table : {"cgzwc", "cgtkc", "xszwc", "xstkc", "jtzwc"}) {
+            add(QLatin1String(table), ch);
+        }
+        add(QStringLiteral("cgtkc"), QStringLiteral("ch2"));
+        add(QStringLiteral("xstkc"), QStringLiteral("ch2"));
         for (const DocumentKind& kind : AllDocumentKinds()) {
             // Every number test of an editor looks its header up by number.
             add(kind.headerTable.toString(), dh);

@@ -489,24 +489,6 @@ bool SerialEventOfDocument(Connection& db, const QString& code, const QString& d
     return true;
 }
 
-std::optional<SerialStanding> LaterSerialEvent(Connection& db, const QString& code,
-                                               const QStringList& ownNumbers)
-{
-    const auto rows = db.rows(
-        QStringLiteral("SELECT dh, xzzt FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1"), {code});
-    if (rows.empty() || ownNumbers.contains(rows.front().at(0).toString())) {
-        return std::nullopt;
-    }
-    return SerialStanding{rows.front().at(0).toString(), rows.front().at(1).toString()};
-}
-
-QString LaterSerialEventText(const QString& code, const SerialStanding& standing)
-{
-    return QStringLiteral("串号/条码/编码“%1”的商品此后已有单据“%2”的业务（%3），不可修改本单据！"
-                          "请先撤回该单据中的这件商品。")
-        .arg(code, standing.dh, standing.xzzt);
-}
-
 HistoryValues PurchaseHistoryRow(const StockLine& line, const StockHeader& header)
 {
     return {

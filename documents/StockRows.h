@@ -213,6 +213,9 @@ inline constexpr QStringView SerialSalesExchangeOut = u"销售换出";
 inline constexpr QStringView SerialTransfer = u"存货调库";
 inline constexpr QStringView SerialDirectIn = u"直接入库";
 
+// The number direct stock-in gives its stock and history rows.
+inline constexpr QStringView DirectStockInNumber = u"直接入库";
+
 // Which of a code's serial rows a change touches: an event edits the code's newest row
 // (its present life; a handset bought back has an older one), an undo or a move the row
 // this document wrote (lowest id whose dh is the number). nullopt without such a row.
@@ -263,17 +266,6 @@ bool MoveSerialArrival(Connection& db, const QString& code, const QString& docum
 bool SerialEventOfDocument(Connection& db, const QString& code, const QString& documentNumber,
                            const SerialEventData& event);
 
-// The code's newest serial row when an event of a document other than the given ones
-// has rewritten it (a sale, a return, a transfer made since): its number and state.
-// nullopt when the code has no serial row or its newest row is one of theirs. An undo
-// that would move or take back the goods under such an event refuses
-// (LaterSerialEventText), as the serial row could then no longer tell where they are.
-struct SerialStanding {
-    QString dh, xzzt;
-};
-std::optional<SerialStanding> LaterSerialEvent(Connection& db, const QString& code,
-                                               const QStringList& ownNumbers);
-QString LaterSerialEventText(const QString& code, const SerialStanding& standing);
 
 // ---- history rows
 

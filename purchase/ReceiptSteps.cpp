@@ -1,6 +1,7 @@
 #include "purchase/ReceiptSteps.h"
 
 #include "documents/LineRows.h"
+#include "documents/SerialStory.h"
 #include "documents/StockRows.h"
 
 #include "core/DocumentKinds.h"
@@ -93,32 +94,6 @@ QString takeBackRefusal(Connection& db, const StockLine& line, const StockKey& k
 
 const QStringView History = u"cgfx";
 
-// The serial row of a handset this receipt brought in: the row it wrote, or, when later
-// events rewrote that row (moved to another warehouse and back, sold and returned), the
-// code's newest row while it still tells the goods in stock. The goods an undo or a move
-// takes are then the ones that row tells of. nullopt when neither.
-std::optional<qlonglong> arrivalSerialRow(Connection& connection, const QString& code,
-                                          const QString& number)
-{
-    if (const std::optional<qlonglong> own = SerialRowOfDocument(connection, code, number)) {
-        return own;
-    }
-    const std::optional<qlonglong> newest = NewestSerialRow(connection, code);
-    if (!newest) {
-        return std::nullopt;
-    }
-    const QString state =
-        connection.scalar(QStringLiteral("SELECT xzzt FROM chgz WHERE id = ?"), {*newest})
-            .toString();
-    for (const QStringView word : {SerialPurchaseIn, SerialPurchaseExchangeIn, SerialSalesBack,
-                                   SerialTransfer, SerialDirectIn}) {
-        if (state.startsWith(word.toString() + u'(')) {
-            return newest;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
@@ -176,9 +151,14 @@ void ReceiptSteps::undoLine(Connection& connection, const DocumentHeader& stored
                             const DocumentLine& line)
 {
     const StockLine goods = stockLine(line);
+    const bool tracked = IsTrackedCategory(goods.lb);
+    // Sold, moved or returned since, the handset's story goes on from this arrival.
+    if (tracked) {
+        RefuseUnderLaterSerialEvent(connection, goods.ch, {goods.dh});
+    }
     takeBack(connection, goods, receiptStockHeader(stored));
-    if (IsTrackedCategory(goods.lb)) {
-        if (const auto serial = arrivalSerialRow(connection, goods.ch, goods.dh)) {
+    if (tracked) {
+        if (const auto serial = SerialRowOfEvent(connection, goods.ch, goods.dh)) {
             connection.execute(QStringLiteral("DELETE FROM chgz WHERE id = ?"), {*serial});
         }
     }
@@ -207,12 +187,15 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
     bool inStock = true;
     const bool moves = now.ghs != before.ghs || now.ck != before.ck;
     if (moves) {
+        // A handset moves only while this arrival is the newest event of its story.
+        if (IsTrackedCategory(goods.lb)) {
+            RefuseUnderLaterSerialEvent(connection, goods.ch, {goods.dh});
+        }
         // Only this line's own goods move, never a whole merged row.
         takeBack(connection, goods, before);
         postLineToStock(connection, goods, now);
-        // The handset moved with it, whatever events it saw while it stood there.
         if (IsTrackedCategory(goods.lb)) {
-            if (const auto serial = arrivalSerialRow(connection, goods.ch, goods.dh)) {
+            if (const auto serial = SerialRowOfEvent(connection, goods.ch, goods.dh)) {
                 UpdateSerialRow(connection, *serial,
                                 {.xzzt = SerialState(SerialPurchaseIn, now.ck),
                                  .jsr = now.jsr,

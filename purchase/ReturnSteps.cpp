@@ -1,6 +1,7 @@
 #include "purchase/ReturnSteps.h"
 
 #include "documents/LineRows.h"
+#include "documents/SerialStory.h"
 #include "documents/StockRows.h"
 
 #include "core/DocumentKinds.h"
@@ -278,18 +279,20 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
             throw DocumentRefusal(ValueNoLongerCoversText(in.ch));
         }
         // Sold and returned since: the goods are back, but those documents still stand.
-        if (const auto later = LaterSerialEvent(connection, in.ch, {in.dh})) {
-            throw DocumentRefusal(LaterSerialEventText(in.ch, *later));
-        }
+        RefuseUnderLaterSerialEvent(connection, in.ch, {in.dh});
     }
+    // Bought back since, the handset stands under another arrival.
+    RefuseUnderLaterSerialEvent(connection, out.ch, {out.dh});
 
-    SerialEventOfDocument(connection, out.ch, out.dh,
-                          {SerialPurchaseIn,
-                           s.ck,
-                           line.text(QStringLiteral("kdrqy")),
-                           line.text(QStringLiteral("shy")),
-                           line.text(QStringLiteral("dhy")),
-                           {}});
+    // The event before this return, or the arrival the line keeps where the story
+    // cannot tell.
+    TellEventBefore(connection, out.ch, out.dh,
+                    {SerialPurchaseIn,
+                     s.ck,
+                     line.text(QStringLiteral("kdrqy")),
+                     line.text(QStringLiteral("shy")),
+                     line.text(QStringLiteral("dhy")),
+                     {}});
     StockLine back = out;
     back.je = originValue(line);
     PutBackFromOrigin(connection, back, returnedOrigin(line, s), s.ck, PutBackMerge::AsArrival);

@@ -4,6 +4,7 @@
 #include "sales/SalesSteps.h"
 
 #include "documents/LineRows.h"
+#include "documents/SerialStory.h"
 #include "core/DocumentKinds.h"
 
 #include "data/Connection.h"
@@ -116,14 +117,11 @@ const StockOriginColumns ReturnedOrigin{.dh = QStringLiteral("tcdh"),
                                         .bz = QStringLiteral("tcbz"),
                                         .ghs = QStringLiteral("tcghs")};
 
-// A handset whose serial row a later document has rewritten (sold, given out or
-// returned again since, even by one deleted later) no longer stands where this return
-// put it: its undo or move would leave the serial row telling another event.
+// A handset a later document took on (sold, given out or moved since) no longer stands
+// where this return put it: its undo or move would leave its story broken.
 void refuseUnderLaterEvent(Connection& db, const QString& ch, const QString& dh)
 {
-    if (const auto later = LaterSerialEvent(db, ch, {dh})) {
-        throw DocumentRefusal(LaterSerialEventText(ch, *later));
-    }
+    RefuseUnderLaterSerialEvent(db, ch, {dh});
 }
 
 void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse,
@@ -442,14 +440,15 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
         SalesSteps().undoLine(connection, asSalesHeader(stored), exchangeAsSale(line));
     }
 
-    // Back to the sale's own event, in the sale's warehouse.
-    SerialEventOfDocument(connection, ch, dh,
-                          {.word = SerialSalesOut,
-                           .warehouse = saleOfLine(connection, line, ck).ck,
-                           .kdrq = text(line, "yxsrq"),
-                           .jsr = text(line, "yxssh"),
-                           .dh = text(line, "yxsdh"),
-                           .ghs = std::nullopt});
+    // Back to the event before: the sale's own, in the sale's warehouse, as the line
+    // keeps it where the story cannot tell (its sale deleted).
+    TellEventBefore(connection, ch, dh,
+                    {.word = SerialSalesOut,
+                     .warehouse = saleOfLine(connection, line, ck).ck,
+                     .kdrq = text(line, "yxsrq"),
+                     .jsr = text(line, "yxssh"),
+                     .dh = text(line, "yxsdh"),
+                     .ghs = std::nullopt});
     // What left stock goes back into the sale's cost: the sale row gets back exactly the
     // quantity, amount and cost the return took, never re-costed at a pair.
     const Money taken = removeLineFromStock(connection, key, sl, value).value;

@@ -5,6 +5,7 @@
 
 #include "documents/DocumentDelete.h"
 #include "documents/LineRows.h"
+#include "documents/SerialStory.h"
 
 #include "core/DocumentKinds.h"
 
@@ -48,35 +49,6 @@ StockTaken takeOrRefuse(Connection& db, const StockKey& key, double quantity)
         throw DocumentRefusal(SalesShortStockText(key.ch));
     }
     return removeLineFromStock(db, key, quantity);
-}
-
-// The handset's last event that still stands before the sale `number` took it: the
-// latest standing return of another sale of it from the same arrival, else the arrival.
-SerialEventData eventBeforeSale(Connection& db, const DocumentLine& line, const QString& number,
-                                const QString& warehouse, const StockOrigin& origin)
-{
-    if (IsSerialCategory(text(line, "lb"))) {
-        const auto back = db.rows(
-            QStringLiteral("SELECT h.dh, h.kdrq, h.sh FROM xstkc c JOIN xstkz h ON h.dh = c.dh "
-                           "WHERE c.ch = ? AND c.tcdh = ? AND c.yxsdh <> ? AND c.bj <> ? "
-                           "ORDER BY h.id DESC LIMIT 1"),
-            {code(line), origin.dh, number, LineStatusText(LineStatus::Entered)});
-        if (!back.empty()) {
-            const QVariantList& r = back.front();
-            return {.word = SerialSalesBack,
-                    .warehouse = warehouse,
-                    .kdrq = r.at(1).toString(),
-                    .jsr = r.at(2).toString(),
-                    .dh = r.at(0).toString(),
-                    .ghs = std::nullopt};
-        }
-    }
-    return {.word = SerialPurchaseIn,
-            .warehouse = warehouse,
-            .kdrq = origin.kdrq,
-            .jsr = origin.jsr,
-            .dh = origin.dh,
-            .ghs = std::nullopt};
 }
 
 } // namespace
@@ -270,7 +242,15 @@ std::optional<SoldShare> PutBackSalesLine(Connection& db, const QString& number,
         throw DocumentRefusal(notInStockText(ch));
     }
     const StockOrigin origin = StockOriginOf(line, SoldOrigin);
-    SerialEventOfDocument(db, ch, number, eventBeforeSale(db, line, number, warehouse, origin));
+    if (IsTrackedCategory(text(line, "lb"))) {
+        TellEventBefore(db, ch, number,
+                        {.word = SerialPurchaseIn,
+                         .warehouse = warehouse,
+                         .kdrq = origin.kdrq,
+                         .jsr = origin.jsr,
+                         .dh = origin.dh,
+                         .ghs = std::nullopt});
+    }
     StockLine goods = StockLineOf(line);
     goods.sl = share->sl;
     // At cost: what left stock is the amount sold less its profit.

@@ -2,6 +2,8 @@
 
 #include "basic/BasicUi.h"
 
+#include "documents/SerialStory.h"
+
 #include "data/Connection.h"
 #include "data/Money.h"
 
@@ -85,14 +87,19 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
     const double addedQuantity = l.sl - s.at(8).toDouble();
     const Money addedAmount = l.je - moneyOf(s.at(9));
 
-    // An edit of the stock row is an event on the handset's present life: its newest row.
+    // An edit of the stock row is an event on the handset's present life: its newest row
+    // takes the goods, and the entry's state while the entry is its newest event (moved
+    // or sold and returned since, the row keeps telling that).
     if (const auto serialId = NewestSerialRow(db, storedCode)) {
-        UpdateSerialRow(db, *serialId,
-                        {.xzzt = SerialState(SerialDirectIn, h.ck),
-                         .kdrq = h.kdrq,
-                         .jsr = h.jsr,
-                         .ghs = h.ghs,
-                         .goods = &l});
+        const bool newest = !LaterSerialEvent(db, storedCode, {DirectInNumber.toString()});
+        SerialChange change{.goods = &l};
+        if (newest) {
+            change.xzzt = SerialState(SerialDirectIn, h.ck);
+            change.kdrq = h.kdrq;
+            change.jsr = h.jsr;
+            change.ghs = h.ghs;
+        }
+        UpdateSerialRow(db, *serialId, change);
     }
 
     // Only the row's own direct history row, never a receipt's row of the same key; it

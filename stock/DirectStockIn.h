@@ -12,7 +12,7 @@ class Connection;
 // form has made its checks before.
 
 // The number every directly entered row carries.
-inline constexpr QStringView DirectInNumber = u"直接入库";
+inline constexpr QStringView DirectInNumber = DirectStockInNumber;
 
 // One entry as the form holds it: the goods (ch trimmed, ys/pz "无" when not wanted,
 // dh "直接入库"), the supplier, warehouse, date and handler, and whether colour and

@@ -2,6 +2,7 @@
 #include "stock/ColumnName.h"
 
 #include "documents/LineRows.h"
+#include "documents/SerialStory.h"
 #include "documents/StockRows.h"
 
 #include "core/StockValue.h"
@@ -65,15 +66,11 @@ Money takeBackFrom(Connection& db, const DocumentLine& line, const QString& ware
         .value;
 }
 
-// A sale or return made since in the receiving warehouse still stands there (an undone
-// one puts the stock-in number back on the serial row): the goods may not leave it.
+// A sale, return or transfer made since from the receiving warehouse still stands: the
+// goods may not leave it, and the words name what to undo first.
 void refuseUnderLaterEvent(Connection& db, const DocumentLine& line)
 {
-    const QString code = line.text(col("ch"));
-    if (const auto later =
-            LaterSerialEvent(db, code, {line.text(col("dh")), line.text(col("ydh"))})) {
-        throw DocumentRefusal(LaterSerialEventText(code, *later));
-    }
+    RefuseUnderLaterSerialEvent(db, line.text(col("ch")), {line.text(col("dh"))});
 }
 
 HistoryValues historyRow(const DocumentHeader& header, const DocumentLine& line, Money amount)
@@ -149,17 +146,18 @@ void TransferSteps::undoLine(Connection& connection, const DocumentHeader& store
                              const DocumentLine& line)
 {
     const QString source = stored.text(col("dcck"));
-    const Money amount = takeBackFrom(connection, line, stored.text(col("drck")));
     refuseUnderLaterEvent(connection, line);
+    const Money amount = takeBackFrom(connection, line, stored.text(col("drck")));
     arrive(connection, line, keyOf(line, source), amount, line.text(col("ysh")));
-    // The newest row is this transfer's, or one an undone later event gave back.
-    SerialEvent(connection, line.text(col("ch")),
-                {.word = SerialPurchaseIn,
-                 .warehouse = source,
-                 .kdrq = line.text(col("ykdrq")),
-                 .jsr = line.text(col("ysh")),
-                 .dh = line.text(col("ydh")),
-                 .ghs = std::nullopt});
+    // The serial row tells the event that stood before this move; where the story cannot
+    // tell, the arrival the line keeps.
+    TellEventBefore(connection, line.text(col("ch")), line.text(col("dh")),
+                    {.word = SerialPurchaseIn,
+                     .warehouse = source,
+                     .kdrq = line.text(col("ykdrq")),
+                     .jsr = line.text(col("ysh")),
+                     .dh = line.text(col("ydh")),
+                     .ghs = std::nullopt});
     DeleteHistoryRowOfLine(connection, History, line.text(col("dh")), line.text(col("ch")));
 }
 
@@ -175,9 +173,9 @@ void TransferSteps::keepLine(Connection& connection, const DocumentHeader& store
     const StockKey keyBefore = keyOf(line, before);
     const bool inStock = StockHolds(connection, keyBefore, line.number(col("sl")));
     if (now != before) {
+        refuseUnderLaterEvent(connection, line);
         // Only the line's own quantity and amount move, never a whole merged row.
         const Money amount = takeBackFrom(connection, line, before);
-        refuseUnderLaterEvent(connection, line);
         arrive(connection, line, keyOf(line, now), amount, handler);
         // The newest serial row is this transfer's, or one an undone later event gave
         // back: it tells this move again.

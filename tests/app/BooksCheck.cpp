@@ -14,6 +14,8 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
+
 std::unique_ptr<DocumentSteps> StepsOf(DocKind kind)
 {
     switch (kind) {
@@ -159,22 +161,28 @@ QStringList JournalRows(Connection& db)
 namespace
 {
 
-// Which line of which kind writes an event word: the line table and its code column.
+// Which line of which kind writes an event word: the line table, its code column, and
+// the header's warehouse the event names; `after` orders the events of one line (a
+// purchase return's goods received back come after those it sent).
+// `from` is what the event starts from: a transfer's sending warehouse, a return's sale.
 struct SerialWriter {
     QStringView word;
     bool inStock;
     QStringView lineTable;
     QStringView codeColumn;
+    QStringView warehouseColumn;
+    int after = 0;
+    QStringView from = u"''";
 };
 const SerialWriter serialWriters[] = {
-    {SerialPurchaseIn, true, u"cgzwc", u"ch"},
-    {SerialPurchaseExchangeIn, true, u"cgtkc", u"ch2"},
-    {SerialSalesBack, true, u"xstkc", u"ch"},
-    {SerialTransfer, true, u"jtzwc", u"ch"},
-    {SerialDirectIn, true, {}, {}},
-    {SerialPurchaseOut, false, u"cgtkc", u"ch"},
-    {SerialSalesOut, false, u"xszwc", u"ch"},
-    {SerialSalesExchangeOut, false, u"xstkc", u"ch2"},
+    {SerialPurchaseIn, true, u"cgzwc", u"ch", u"ck"},
+    {SerialPurchaseExchangeIn, true, u"cgtkc", u"ch2", u"ck", 1},
+    {SerialSalesBack, true, u"xstkc", u"ch", u"ck", 0, u"c.yxsdh"},
+    {SerialTransfer, true, u"jtzwc", u"ch", u"drck", 0, u"h.dcck"},
+    {SerialDirectIn, true, {}, {}, {}},
+    {SerialPurchaseOut, false, u"cgtkc", u"ch", u"ck"},
+    {SerialSalesOut, false, u"xszwc", u"ch", u"ck"},
+    {SerialSalesExchangeOut, false, u"xstkc", u"ch2", u"ck"},
 };
 
 QString headerOfLineTable(QStringView lineTable)
@@ -187,9 +195,68 @@ QString headerOfLineTable(QStringView lineTable)
     return {};
 }
 
+// The newest event of the code that stands (a committed line of a document not deleted)
+// by the order in which the documents were committed: its state and number. Empty when
+// none of them stands, or when the standing events in that order do not follow one
+// another (an arrival only while out of stock, a move or departure only from where the
+// handset stands, a return only of the event that took it out): a deleted document then
+// left a gap in the story.
+std::pair<QString, QString> newestStanding(Connection& db, const QString& code,
+                                           const QHash<QString, int>& committed)
+{
+    struct Event {
+        int at;
+        const SerialWriter* writer;
+        QString dh, warehouse, from;
+    };
+    std::vector<Event> events;
+    for (const SerialWriter& w : serialWriters) {
+        if (w.lineTable.isEmpty()) {
+            continue;
+        }
+        const QString header = headerOfLineTable(w.lineTable);
+        const QString exchange = w.codeColumn == u"ch2" ? QStringLiteral(" AND c.thbz = '退换货'")
+                                                        : QString();
+        for (const QVariantList& r :
+             db.rows(QStringLiteral("SELECT h.dh, h.%1, %6 FROM %2 c JOIN %3 h ON h.dh = c.dh "
+                                    "WHERE c.%4 = ? AND c.bj = 'yz'%5")
+                         .arg(text(w.warehouseColumn), text(w.lineTable), header,
+                              text(w.codeColumn), exchange, text(w.from)),
+                     {code})) {
+            const QString dh = r.at(0).toString();
+            if (committed.contains(dh)) {
+                events.push_back({committed.value(dh) * 2 + w.after, &w, dh, r.at(1).toString(),
+                                  r.at(2).toString()});
+            }
+        }
+    }
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.at < b.at; });
+    enum { Unknown, In, Out } where = Unknown;
+    QString place; // In: the warehouse; Out: the number that took it out
+    for (const Event& e : events) {
+        const QStringView word = e.writer->word;
+        const bool arrival = word == SerialPurchaseIn || word == SerialPurchaseExchangeIn;
+        const bool fits = where == Unknown ||
+                          (arrival                    ? where != In
+                           : word == SerialTransfer   ? where == In && place == e.from
+                           : word == SerialSalesBack  ? where == Out && place == e.from
+                                                      : where == In && place == e.warehouse);
+        if (!fits) {
+            return {};
+        }
+        where = e.writer->inStock ? In : Out;
+        place = e.writer->inStock ? e.warehouse : e.dh;
+    }
+    if (events.empty()) {
+        return {};
+    }
+    return {SerialState(events.back().writer->word, events.back().warehouse), events.back().dh};
+}
+
 } // namespace
 
-QStringList SerialRows(Connection& db)
+QStringList SerialRows(Connection& db, const QHash<QString, int>& committed)
 {
     QStringList breaks;
     const QString tracked = QStringLiteral("lb IN ('手机', 'CDMA机')");
@@ -241,6 +308,13 @@ QStringList SerialRows(Connection& db)
             db.scalar(QStringLiteral("SELECT 1 FROM ") + header + QStringLiteral(" WHERE dh = ?"),
                       {dh})
                 .isValid();
+        if (documentStands && !committed.isEmpty()) {
+            const auto [newestState, newestNumber] = newestStanding(db, code, committed);
+            if (!newestNumber.isEmpty() && (newestState != state || newestNumber != dh)) {
+                breaks << what + QStringLiteral(": the newest standing event is %1 of %2")
+                                     .arg(newestState, newestNumber);
+            }
+        }
         if (documentStands &&
             !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE dh = ? AND %2 = ? AND bj = 'yz'")
                            .arg(text(writer->lineTable), text(writer->codeColumn)),
@@ -346,9 +420,10 @@ QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedRet
     return breaks;
 }
 
-QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns)
+QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns,
+                   const QHash<QString, int>& committed)
 {
-    return PartnerTotals(db) + JournalRows(db) + SerialRows(db) +
+    return PartnerTotals(db) + JournalRows(db) + SerialRows(db, committed) +
            HistoryRows(db, salesWithDeletedReturns);
 }
 

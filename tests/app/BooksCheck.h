@@ -3,6 +3,7 @@
 #include "core/DocumentKinds.h"
 #include "documents/DocumentProtocol.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -28,8 +29,11 @@ QStringList PartnerTotals(Connection& db);
 QStringList JournalRows(Connection& db);
 // A tracked handset's newest serial row tells where it stands: an in-stock word and
 // the stock row's warehouse while a stock row holds the code, an out word otherwise,
-// written by a committed line of a document that still stands.
-QStringList SerialRows(Connection& db);
+// written by a committed line of a document that still stands. Given the order in which
+// documents were committed (number to position; no line added by a later modify-save),
+// that row also tells the newest standing event of the code as worked out from the line
+// tables: its word, warehouse and number (unless the row names a deleted document).
+QStringList SerialRows(Connection& db, const QHash<QString, int>& committed = {});
 // History rows carry their documents' columns in force (partner, warehouses); each
 // committed line of a return or a transfer keeps its row of its own quantity, and no such
 // row outlives its line; a sale's row holds its line less what standing returns took
@@ -39,7 +43,8 @@ QStringList SerialRows(Connection& db);
 QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedReturns = {});
 
 // All of the above.
-QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns = {});
+QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns = {},
+                   const QHash<QString, int>& committed = {});
 
 // Every row of every table, in id order, as text: two dumps are equal exactly when
 // nothing was written.

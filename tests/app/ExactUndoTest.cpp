@@ -671,7 +671,7 @@ TEST_F(ExactUndoTest, RandomMovementsUndoToTheUnit)
 // and what went back to the supplier are what came in.
 TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
 {
-    std::mt19937 random(45);
+    std::mt19937 random(46);
     const auto pick = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
@@ -698,9 +698,14 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
     int refused = 0;
     int saved = 0;
     int movedExchanges = 0;
+    int handsets = 0;
+    // Each committed document's place in the run: the order the checker tells a handset's
+    // newest event by.
+    QHash<QString, int> committed;
     const auto commit = [&](DocKind kind, DocumentSteps& steps, const DocumentHeader& h) {
         const qint64 id = CommitDocument(db(), Kind(kind), steps, h);
         stored.push_back({kind, id, h});
+        committed.insert(h.text(QStringLiteral("dh")), int(committed.size()));
     };
     for (int step = 0; step < 160; ++step) {
         const auto rows = stockRows();
@@ -710,10 +715,13 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
         const QStringList before = stock();
         try {
             if (what == 0) {
-                const QString code = codes[pick(0, 1)];
-                const double sl = pick(1, 12);
+                // Merged goods, or now and then a handset never seen before.
+                const QString code = pick(0, 3) == 0
+                                         ? QStringLiteral("SN%1").arg(++handsets, 3, 10, QLatin1Char('0'))
+                                         : codes[pick(0, 1)];
+                const double sl = isHandset(code) ? 1 : pick(1, 12);
                 const Money dj = Money::fromUnits(pick(5000, 300000));
-                const double zk = discounts[pick(0, 3)];
+                const double zk = isHandset(code) ? 100 : discounts[pick(0, 3)];
                 insert(QStringLiteral("cgzwc"),
                        with(goodsOf(code), {{QStringLiteral("dh"), n},
                                             {QStringLiteral("sl"), sl},
@@ -722,17 +730,18 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                                             {QStringLiteral("je"), units(ValueAtPrice(dj, zk, sl))},
                                             {QStringLiteral("bj"), QStringLiteral("dz")}}));
                 ReceiptSteps steps;
-                CommitDocument(db(), Kind(DocKind::PurchaseReceipt), steps, receiptHeader(n));
+                commit(DocKind::PurchaseReceipt, steps, receiptHeader(n));
             } else if (what == 1 || what == 2) {
                 // A sale, or a transfer, from a stock row.
                 const QVariantList& r = rows.at(std::size_t(pick(0, int(rows.size()) - 1)));
                 // A sale leaves a row's last goods, which a return would bring back at
                 // their pair, within its rounding; a transfer takes any part.
                 const double held = r.at(3).toDouble();
-                if (what == 1 && held < 2) {
+                const bool handset = isHandset(r.at(1).toString());
+                if (what == 1 && !handset && held < 2) {
                     continue;
                 }
-                const double sl = pick(1, int(held) - (what == 1 ? 1 : 0));
+                const double sl = handset ? 1 : pick(1, int(held) - (what == 1 ? 1 : 0));
                 const QString ck = r.at(2).toString();
                 const Values origin{{QStringLiteral("ghs"), Supplier},
                                     {QStringLiteral("ydh"), r.at(6)},
@@ -811,10 +820,11 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
             } else if (what == 4) {
                 // A purchase return of part of a row, half of them receiving goods back.
                 const QVariantList& r = rows.at(std::size_t(pick(0, int(rows.size()) - 1)));
-                if (r.at(3).toDouble() < 2) {
+                const bool handset = isHandset(r.at(1).toString());
+                if (!handset && r.at(3).toDouble() < 2) {
                     continue;
                 }
-                const double sl = pick(1, int(r.at(3).toDouble()) - 1);
+                const double sl = handset ? 1 : pick(1, int(r.at(3).toDouble()) - 1);
                 Values line = with(purchaseReturnLineOf(n, r, sl),
                                    {{QStringLiteral("thcj"), units(yuan(1).times(sl))}});
                 if (pick(0, 1) == 1) {
@@ -831,13 +841,22 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                 h.set(QStringLiteral("ck"), r.at(2));
                 commit(DocKind::PurchaseReturn, steps, h);
             } else {
-                // A modify-save of a return or a transfer: its lines removed, or its
-                // warehouse changed.
+                // A modify-save: its lines removed, or its warehouse changed; half of them
+                // undo a handset's event out of order (a later document took the handset
+                // on since).
                 std::vector<std::size_t> changeable;
+                std::vector<std::size_t> passed;
                 for (std::size_t i = 0; i < stored.size(); ++i) {
-                    if (stored[i].kind != DocKind::Sales) {
-                        changeable.push_back(i);
+                    changeable.push_back(i);
+                    const QString dh = stored[i].header.text(QStringLiteral("dh"));
+                    if (count(Kind(stored[i].kind).lineTable.toString(),
+                              QStringLiteral("dh = ? AND ch IN (SELECT ch FROM chgz WHERE dh <> ?)"),
+                              {dh, dh}) > 0) {
+                        passed.push_back(i);
                     }
+                }
+                if (!passed.empty() && pick(0, 1) == 1) {
+                    changeable = passed;
                 }
                 if (changeable.empty()) {
                     continue;
@@ -859,14 +878,7 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                                              ? edited.text(QStringLiteral("dcck"))
                                              : ck));
                 }
-                std::unique_ptr<DocumentSteps> steps;
-                if (d.kind == DocKind::Transfer) {
-                    steps = std::make_unique<TransferSteps>(QStringLiteral("提示"));
-                } else if (d.kind == DocKind::PurchaseReturn) {
-                    steps = std::make_unique<ReturnSteps>();
-                } else {
-                    steps = std::make_unique<SalesReturnSteps>();
-                }
+                const std::unique_ptr<DocumentSteps> steps = StepsOf(d.kind);
                 const bool exchange = d.kind == DocKind::SalesReturn && !remove &&
                                       count(QStringLiteral("xstkc"),
                                             QStringLiteral("dh = ? AND thbz = '退换货'"), {dh}) > 0;
@@ -895,6 +907,8 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
         }
         ASSERT_EQ(valueEquation(), 0)
             << before.join(u';').toStdString() << " => " << stock().join(u';').toStdString();
+        const QStringList breaks = books::SerialRows(db(), committed);
+        ASSERT_TRUE(breaks.isEmpty()) << breaks.join(u'\n').toStdString();
     }
     // The run reached the refusals as well as the saves, and moved exchanges.
     EXPECT_GT(refused, 0);
@@ -958,6 +972,19 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
         return pick(0, 2) == 0 ? QStringLiteral("SN%1").arg(++handsets, 3, 10, QLatin1Char('0'))
                                : codes[pick(0, 2)];
     };
+    // Half the time a handset's row, so that its story goes on: sold, returned, moved.
+    const auto pickRow = [&](const std::vector<QVariantList>& from, int code) {
+        std::vector<std::size_t> handsetRows;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (isHandset(from[i].at(code).toString())) {
+                handsetRows.push_back(i);
+            }
+        }
+        if (!handsetRows.empty() && pick(0, 1) == 1) {
+            return std::cref(from.at(handsetRows[std::size_t(pick(0, int(handsetRows.size()) - 1))]));
+        }
+        return std::cref(from.at(std::size_t(pick(0, int(from.size()) - 1))));
+    };
     // A price for goods of the code: handsets at whole yuan, so that a row's pair is its
     // value.
     const auto priceOf = [&](const QString& code) {
@@ -988,6 +1015,9 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     };
     std::vector<Stored> stored;
     QSet<QString> salesWithDeletedReturns;
+    // Each committed document's step: the order the checker tells a handset's newest
+    // event by (no modify-save adds a line).
+    QHash<QString, int> committed;
     std::vector<std::string> log;
     const auto trail = [&] {
         std::ostringstream out;
@@ -1043,7 +1073,7 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
         } else if (what == 2 || what == 3) {
             // A sale, or a transfer, from a stock row. A sale leaves a merged row's last
             // goods, which a return would bring back at their pair, within its rounding.
-            const QVariantList& r = rows.at(std::size_t(pick(0, int(rows.size()) - 1)));
+            const QVariantList& r = pickRow(rows, 1);
             const QString code = r.at(1).toString();
             const double held = r.at(3).toDouble();
             if (what == 2 && !isHandset(code) && held < 2) {
@@ -1115,7 +1145,7 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
             if (sold.empty()) {
                 continue;
             }
-            const QVariantList& x = sold.at(std::size_t(pick(0, int(sold.size()) - 1)));
+            const QVariantList& x = pickRow(sold, 1);
             const QString code = x.at(1).toString();
             const double sl = isHandset(code) ? 1 : pick(1, int(x.at(2).toDouble()));
             const QString ck = x.at(5).toString();
@@ -1203,7 +1233,37 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
             if (stored.empty()) {
                 continue;
             }
-            const Stored d = stored[std::size_t(pick(0, int(stored.size()) - 1))];
+            // A third of them undo a handset's event out of order: a document one of whose
+            // handsets a later document took on since (sold, returned, moved); a third change
+            // a document that holds a handset.
+            std::vector<Stored> passed;
+            std::vector<Stored> holding;
+            for (const Stored& d : stored) {
+                const QString table = Kind(d.kind).lineTable.toString();
+                const bool exchanges =
+                    d.kind == DocKind::SalesReturn || d.kind == DocKind::PurchaseReturn;
+                if (count(table,
+                          QStringLiteral("dh = ? AND (ch LIKE 'SN%'%1)")
+                              .arg(exchanges ? QStringLiteral(" OR ch2 LIKE 'SN%'") : QString()),
+                          {d.number}) > 0) {
+                    holding.push_back(d);
+                }
+                if (count(table,
+                          QStringLiteral("dh = ? AND (ch IN (SELECT ch FROM chgz c WHERE c.dh <> "
+                                         "?)%1)")
+                              .arg(exchanges ? QStringLiteral(" OR ch2 IN (SELECT ch FROM chgz c "
+                                                              "WHERE c.dh <> ?)")
+                                             : QString()),
+                          exchanges ? QVariantList{d.number, d.number, d.number}
+                                    : QVariantList{d.number, d.number}) > 0) {
+                    passed.push_back(d);
+                }
+            }
+            const int which = pick(0, 2);
+            const std::vector<Stored>& from = which == 0 && !passed.empty()    ? passed
+                                              : which == 1 && !holding.empty() ? holding
+                                                                               : stored;
+            const Stored d = from[std::size_t(pick(0, int(from.size()) - 1))];
             const DocumentKind& kind = Kind(d.kind);
             const QString table = kind.lineTable.toString();
             const int change = pick(0, 3);
@@ -1387,8 +1447,11 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
                              {n});
             }
         }
+        if (!stored.empty() && stored.back().number == n) {
+            committed.insert(n, step);
+        }
         ASSERT_EQ(valueEquation() + writtenOff, 0) << "stock value\n" << trail();
-        const QStringList breaks = books::Breaks(db(), salesWithDeletedReturns);
+        const QStringList breaks = books::Breaks(db(), salesWithDeletedReturns, committed);
         ASSERT_TRUE(breaks.isEmpty()) << breaks.join(u'\n').toStdString() << "\n" << trail();
     }
     // The run reached every kind of operation.
@@ -1399,7 +1462,9 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     EXPECT_GT(count(QStringLiteral("chgz")), 0) << trail();
 }
 
-// Fixed seeds, each of which once broke a tie.
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksTest, testing::Values(1053u, 1141u, 1177u));
+// Fixed seeds, each of which once broke a tie (2047: a sale removed after a return and a
+// transfer; 2050: a transfer removed after a return).
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksTest,
+                         testing::Values(1053u, 1141u, 1177u, 2047u, 2050u));
 
 } // namespace exact_undo

@@ -6,6 +6,7 @@
 #include "documents/DocumentDelete.h"
 #include "documents/DocumentProtocol.h"
 #include "documents/StockRows.h"
+#include "documents/SerialStory.h"
 #include "purchase/ReceiptSteps.h"
 #include "purchase/ReturnSteps.h"
 #include "sales/SalesReturnSteps.h"
@@ -562,6 +563,142 @@ TEST_F(PurchaseTiesTest, SerialRowKeepsTheLastEventThatStands)
         EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {c.code}),
                   c.serialAfter);
         EXPECT_EQ(stock(), c.stockAfter);
+        clear();
+    }
+}
+
+// A receipt changed under its handset's later events: its warehouse or supplier, or its
+// line removed, after the handset was sold and returned, or moved: refused before
+// anything is written, naming the newest event and what to undo first.
+TEST_F(PurchaseTiesTest, ReceiptChangeUnderALaterEventOfItsHandsetIsRefused)
+{
+    const auto soldAndReturned = [](PurchaseTiesTest& t) {
+        const Doc s = t.sale(QStringLiteral("XSCK-1"), One, QStringLiteral("SN1"),
+                             QStringLiteral("手机"), 1);
+        t.salesReturn(QStringLiteral("XSTK-1"), s, QStringLiteral("SN1"), QStringLiteral("手机"));
+        return SerialStanding{QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, One)};
+    };
+    const auto moved = [](PurchaseTiesTest& t) {
+        t.transfer(QStringLiteral("DB-1"), QStringLiteral("SN1"), QStringLiteral("手机"), One, Two,
+                   1);
+        return SerialStanding{QStringLiteral("DB-1"), SerialState(SerialTransfer, Two)};
+    };
+    struct Case {
+        const char* what;
+        std::function<SerialStanding(PurchaseTiesTest&)> since;
+        Values change;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"sold and returned, warehouse changed", soldAndReturned, {{QStringLiteral("ck"), Two}}, false},
+        {"sold and returned, supplier changed", soldAndReturned, {{QStringLiteral("ghs"), Jia}}, false},
+        {"sold and returned, line removed", soldAndReturned, {}, true},
+        {"moved, supplier changed", moved, {{QStringLiteral("ghs"), Jia}}, false},
+        {"moved, line removed", moved, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Doc r = receipt(QStringLiteral("CGRK-1"), Yi, One, QStringLiteral("SN1"),
+                              QStringLiteral("手机"), 1, 1000);
+        const SerialStanding later = c.since(*this);
+        const QStringList before = snapshot();
+        EXPECT_EQ(modify(r, c.change,
+                         c.removed ? std::optional<QString>(QStringLiteral("SN1")) : std::nullopt),
+                  LaterSerialEventText(QStringLiteral("SN1"), later));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+        clear();
+    }
+}
+
+// An undone event leaves the serial row telling the event that stood before it, with that
+// event's own word, warehouse, number, date and handler; that event can then be undone in
+// turn.
+TEST_F(PurchaseTiesTest, UndoTellsTheEventThatStoodBefore)
+{
+    const QString code = QStringLiteral("SN1");
+    const QString phone = QStringLiteral("手机");
+    struct Case {
+        const char* what;
+        // The handset's documents after the receipt CGRK-1 into 一号仓, in order: the last
+        // is undone, then the one before it.
+        std::function<std::vector<Doc>(PurchaseTiesTest&)> story;
+        QString serialAfter; // xzzt dh kdrq jsr
+        QString serialAtLast;
+    };
+    const Case cases[] = {
+        {"a sale after a return and a transfer",
+         [&](PurchaseTiesTest& t) {
+             const Doc s1 = t.sale(QStringLiteral("XSCK-1"), One, code, phone, 1);
+             const Doc t1 = t.salesReturn(QStringLiteral("XSTK-1"), s1, code, phone);
+             const Doc d1 = t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1);
+             return std::vector<Doc>{s1, t1, d1, t.sale(QStringLiteral("XSCK-2"), Two, code, phone, 1)};
+         },
+         QStringLiteral("存货调库(二号仓) DB-1 2024-06-02 李四"),
+         QStringLiteral("销售退回(一号仓) XSTK-1 2024-06-01 张三")},
+        {"a transfer after a transfer",
+         [&](PurchaseTiesTest& t) {
+             const Doc d1 = t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1);
+             return std::vector<Doc>{
+                 d1, t.transfer(QStringLiteral("DB-2"), code, phone, Two, QStringLiteral("三号仓"), 1)};
+         },
+         QStringLiteral("存货调库(二号仓) DB-1 2024-06-02 李四"),
+         QStringLiteral("采购入库(一号仓) CGRK-1 2024-06-01 张三")},
+        {"a purchase return after a sale and its return",
+         [&](PurchaseTiesTest& t) {
+             const Doc s1 = t.sale(QStringLiteral("XSCK-1"), One, code, phone, 1);
+             const Doc t1 = t.salesReturn(QStringLiteral("XSTK-1"), s1, code, phone);
+             return std::vector<Doc>{
+                 s1, t1, t.purchaseReturn(QStringLiteral("CGTK-1"), Yi, One, code, phone, 1)};
+         },
+         QStringLiteral("销售退回(一号仓) XSTK-1 2024-06-01 张三"),
+         QStringLiteral("销售出库(一号仓) XSCK-1 2024-06-01 张三")},
+    };
+    const auto serial = [&] {
+        return rowsOf(QStringLiteral("SELECT xzzt, dh, kdrq, jsr FROM chgz WHERE ch = ?"), {code});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        receipt(QStringLiteral("CGRK-1"), Yi, One, code, phone, 1, 1000);
+        const std::vector<Doc> docs = c.story(*this);
+        // The transfer DB-1 is dated and handled apart, so that the row shows whose columns
+        // it took.
+        db().execute(QStringLiteral("UPDATE jtzwz SET kdrq = '2024-06-02', sh = '李四' "
+                                    "WHERE dh = 'DB-1'"));
+        EXPECT_EQ(modify(docs.back(), {}, code), std::nullopt);
+        EXPECT_EQ(serial(), QStringList{c.serialAfter});
+        EXPECT_EQ(modify(docs.at(docs.size() - 2), {}, code), std::nullopt);
+        EXPECT_EQ(serial(), QStringList{c.serialAtLast});
+        EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+        clear();
+    }
+}
+
+// A transfer line removed, or its receiving warehouse changed, after a sale from the
+// receiving warehouse: refused naming the sale, before anything is written.
+TEST_F(PurchaseTiesTest, TransferChangeUnderALaterSaleNamesTheSale)
+{
+    const QString code = QStringLiteral("SN4");
+    const QString phone = QStringLiteral("手机");
+    struct Case {
+        const char* what;
+        Values change;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"line removed", {}, true},
+        {"receiving warehouse changed", {{QStringLiteral("drck"), QStringLiteral("三号仓")}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        receipt(QStringLiteral("CGRK-1"), Yi, One, code, phone, 1, 1000);
+        const Doc d = transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1);
+        sale(QStringLiteral("XSCK-1"), Two, code, phone, 1);
+        const QStringList before = snapshot();
+        EXPECT_EQ(modify(d, c.change, c.removed ? std::optional<QString>(code) : std::nullopt),
+                  LaterSerialEventText(code, {QStringLiteral("XSCK-1"),
+                                              SerialState(SerialSalesOut, Two)}));
+        EXPECT_EQ(snapshot(), before);
         clear();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "core/DocumentKinds.h"
 #include "documents/DocumentProtocol.h"
+#include "documents/SerialStory.h"
 
 #include "data/Money.h"
 
@@ -49,8 +50,9 @@ protected:
                        {QStringLiteral("ghs"), QStringLiteral("甲")},
                        {QStringLiteral("ck"), ck}});
     }
-    // The handset moved from one warehouse to another by a transfer.
-    void transfer(const QString& number, const QString& from, const QString& to)
+    // The handset moved from one warehouse to another by a transfer; its id and header.
+    std::pair<qint64, DocumentHeader> transfer(const QString& number, const QString& from,
+                                               const QString& to)
     {
         const QVariantList r =
             db().rows(QStringLiteral("SELECT dh, kdrq, jsr FROM kcfx WHERE ch = 'SN0001'")).front();
@@ -60,16 +62,17 @@ protected:
                                  {QStringLiteral("ykdrq"), r.at(1)},
                                  {QStringLiteral("ysh"), r.at(2)}});
         insert(QStringLiteral("jtzwc"), line);
-        CommitDocument(db(), Kind(DocKind::Transfer), *StepsOf(DocKind::Transfer),
-                       header({{QStringLiteral("dh"), number},
-                               {QStringLiteral("dcck"), from},
-                               {QStringLiteral("drck"), to}}));
+        const DocumentHeader h = header({{QStringLiteral("dh"), number},
+                                         {QStringLiteral("dcck"), from},
+                                         {QStringLiteral("drck"), to}});
+        return {CommitDocument(db(), Kind(DocKind::Transfer), *StepsOf(DocKind::Transfer), h), h};
     }
 };
 
-// A receipt's handset moved to another warehouse and back: removing the receipt's line
-// takes its serial row with the goods, and a warehouse change carries the row along,
-// though the transfers rewrote it since.
+// A receipt's handset moved to another warehouse and back: removing the receipt's line, or
+// moving the receipt, is refused naming the transfer that stands last, before anything is
+// written; once the transfers are undone, the removal takes its serial row with the goods
+// and a warehouse change carries the row along.
 TEST_F(ReceiptHandsetTest, SerialRowGoesWithGoodsThatCameBack)
 {
     struct Case {
@@ -88,14 +91,36 @@ TEST_F(ReceiptHandsetTest, SerialRowGoesWithGoodsThatCameBack)
         const qint64 id =
             CommitDocument(db(), Kind(DocKind::PurchaseReceipt), *StepsOf(DocKind::PurchaseReceipt),
                            receipt(QStringLiteral("一号库")));
-        transfer(QStringLiteral("CHTK-1"), QStringLiteral("一号库"), QStringLiteral("二号库"));
-        transfer(QStringLiteral("CHTK-2"), QStringLiteral("二号库"), QStringLiteral("一号库"));
-        if (c.remove) {
-            db().execute(QStringLiteral("UPDATE cgzwc SET bj = 'ds'"));
+        const auto away =
+            transfer(QStringLiteral("CHTK-1"), QStringLiteral("一号库"), QStringLiteral("二号库"));
+        const auto back =
+            transfer(QStringLiteral("CHTK-2"), QStringLiteral("二号库"), QStringLiteral("一号库"));
+        const auto change = [&] {
+            if (c.remove) {
+                db().execute(QStringLiteral("UPDATE cgzwc SET bj = 'ds'"));
+            }
+            ModifySaveDocument(
+                db(), Kind(DocKind::PurchaseReceipt), *StepsOf(DocKind::PurchaseReceipt), id,
+                receipt(c.remove ? QStringLiteral("一号库") : QStringLiteral("三号库")));
+        };
+        const QString before = books::Dump(db());
+        try {
+            change();
+            ADD_FAILURE() << "not refused";
+        } catch (const DocumentRefusal& e) {
+            EXPECT_EQ(e.text(), LaterSerialEventText(QStringLiteral("SN0001"),
+                                                     {QStringLiteral("CHTK-2"),
+                                                      QStringLiteral("存货调库(一号库)")}));
         }
-        ModifySaveDocument(db(), Kind(DocKind::PurchaseReceipt), *StepsOf(DocKind::PurchaseReceipt),
-                           id,
-                           receipt(c.remove ? QStringLiteral("一号库") : QStringLiteral("三号库")));
+        db().execute(QStringLiteral("UPDATE cgzwc SET bj = 'yz'"));
+        EXPECT_EQ(books::Dump(db()), before);
+        for (const auto& [transferId, h] : {back, away}) {
+            db().execute(QStringLiteral("UPDATE jtzwc SET bj = 'ds' WHERE dh = ?"),
+                         {h.text(QStringLiteral("dh"))});
+            ModifySaveDocument(db(), Kind(DocKind::Transfer), *StepsOf(DocKind::Transfer),
+                               transferId, h);
+        }
+        change();
         EXPECT_EQ(count(QStringLiteral("chgz")), c.serialRows);
         if (c.serialRows > 0) {
             EXPECT_EQ(scalar(QStringLiteral("SELECT xzzt FROM chgz")).toString(),

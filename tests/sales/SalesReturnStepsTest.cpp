@@ -7,6 +7,7 @@
 #include "sales/Unittjxsz1.h"
 #include "documents/DocumentDelete.h"
 #include "documents/StockRows.h"
+#include "documents/SerialStory.h"
 #include "sales/Unitscxst.h"
 #include "sales/Unitxtsk1.h"
 
@@ -1042,8 +1043,8 @@ TEST_F(SaleAfterReturnTest, WholeReturnPutsBackWhatTheSaleRowCost)
 }
 
 // A returned handset sold again and returned by a later return (standing, or deleted
-// since): the first return's undo or move is refused before anything is written, as
-// the serial row tells the later return's event.
+// since): the first return's undo or move is refused before anything is written, naming
+// the newest event that stands.
 TEST_F(SaleAfterReturnTest, ReturnUnderALaterEventOfItsHandsetIsRefused)
 {
     struct Case {
@@ -1075,8 +1076,11 @@ TEST_F(SaleAfterReturnTest, ReturnUnderALaterEventOfItsHandsetIsRefused)
             DocumentDelete(kind()).deleteDocument(db(), againId);
         }
 
+        // A deleted return stands no more: the sale it returned is what to undo first.
         const QStringList before = snapshot();
-        const SerialStanding standing{again, QStringLiteral("销售退回(一号库)")};
+        const SerialStanding standing =
+            c.laterDeleted ? SerialStanding{second, QStringLiteral("销售出库(一号库)")}
+                           : SerialStanding{again, QStringLiteral("销售退回(一号库)")};
         EXPECT_EQ(refusal([&] {
                       if (c.move) {
                           modifySave(backId, header(back, QStringLiteral("二号库")));
