@@ -394,8 +394,8 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
         throw EBackupError(beCannotReadArchive);
     }
     run.volume->close();
-    if (run.volumeNumber == 1) {
-        run.ties.firstVolume(run.archiveName);
+    if (run.volumeNumber == 1 && !run.ties.firstVolume(run.archiveName)) {
+        throw EBackupError(beCannotReadArchive);
     }
     const quint16 diskId = quint16(number);
     const QString next = volumenames::volumeName(run.archiveName, number);

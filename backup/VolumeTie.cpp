@@ -130,13 +130,17 @@ void dropTies(const QString& archive)
     }
 }
 
-void TieCheck::firstVolume(const QString& volume)
+bool TieCheck::firstVolume(const QString& volume)
 {
     m_first = filecontents::contentOf(volume);
+    if (!m_first.known()) {
+        return false;
+    }
     Tie tie;
-    if (m_first.known() && soundTie(volume, tie) && tie.volume == 1 && tie.first == m_first) {
+    if (soundTie(volume, tie) && tie.volume == 1 && tie.first == m_first) {
         m_backup = tie.backup;
     }
+    return true;
 }
 
 TieCheck::Verdict TieCheck::further(const QString& volume, int number)

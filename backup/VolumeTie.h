@@ -41,8 +41,9 @@ public:
         Fail,   // tied to the backup after a volume was taken that was not: none can be sure
     };
 
-    // Before the first volume's disk is let go.
-    void firstVolume(const QString& volume);
+    // Before the first volume's disk is let go. False when the volume, read whole a moment
+    // ago, could not be read again to be measured: the restore cannot tell its disks apart.
+    bool firstVolume(const QString& volume);
     // `volume`, there under its name, offered as volume `number`.
     Verdict further(const QString& volume, int number);
 
