@@ -123,13 +123,31 @@ Place after(const Told& t)
 
 // A depth-first search for an order of every event that fits, trying events in the
 // preferred order; a handset has few events, and the budget bounds a pathological one.
+// Events of one source happen in the order of their line ids (a line is inserted when it
+// is entered, and kept in place by every later save), so that a gap a deleted document
+// left cannot be closed by an order no one could have booked.
 struct Walk {
     const std::vector<Told>& told;
     const std::vector<std::size_t>& preferred;
     QString goal; // the number the last event must have; empty: any
     std::vector<bool> used = std::vector<bool>(told.size());
     std::vector<std::size_t> chain{};
+    std::vector<std::size_t> previousOfSource = previousOfEachSource(told);
     int budget = 5000;
+
+    static std::vector<std::size_t> previousOfEachSource(const std::vector<Told>& told)
+    {
+        std::vector<std::size_t> previous(told.size(), told.size());
+        for (std::size_t i = 0; i < told.size(); ++i) {
+            for (std::size_t j = 0; j < told.size(); ++j) {
+                if (told[j].source == told[i].source && told[j].lineId < told[i].lineId &&
+                    (previous[i] == told.size() || told[j].lineId > told[previous[i]].lineId)) {
+                    previous[i] = j;
+                }
+            }
+        }
+        return previous;
+    }
 
     bool go(const Place& place)
     {
@@ -140,7 +158,8 @@ struct Walk {
             return false;
         }
         for (const std::size_t i : preferred) {
-            if (used[i] || !fits(told[i], place)) {
+            const std::size_t previous = previousOfSource[i];
+            if (used[i] || (previous < told.size() && !used[previous]) || !fits(told[i], place)) {
                 continue;
             }
             used[i] = true;
@@ -192,14 +211,10 @@ HandsetStory HandsetStoryOf(Connection& db, const QString& code)
     const QString named = newestSerialNumber(db, code);
     const bool namedStands = std::any_of(told.begin(), told.end(),
                                          [&named](const Told& t) { return t.event.dh == named; });
-    if (namedStands) {
-        Walk walk{told, preferred, named};
-        if (walk.go({})) {
-            take(walk.chain);
-            return story;
-        }
-    }
-    Walk walk{told, preferred, {}};
+    // The row names the event applied last. Where it stands but no order ends there, a
+    // deleted document left a gap, and any other order that fits is made up: the story
+    // is unordered. Only where that event no longer stands may the documents order it.
+    Walk walk{told, preferred, namedStands ? named : QString()};
     if (walk.go({})) {
         take(walk.chain);
         return story;
@@ -257,24 +272,38 @@ void RefuseUnderLaterSerialEvent(Connection& db, const QString& code,
     }
 }
 
-std::optional<SerialEventData> SerialEventBefore(Connection& db, const QString& code,
-                                                 const QString& documentNumber)
+namespace
 {
-    const HandsetStory story = HandsetStoryOf(db, code);
+
+SerialEventData dataOf(const SerialStoryEvent& e)
+{
+    return {.word = e.word,
+            .warehouse = e.warehouse,
+            .kdrq = e.kdrq,
+            .jsr = e.jsr,
+            .dh = e.dh,
+            .ghs = std::nullopt};
+}
+
+std::optional<SerialEventData> eventBefore(const HandsetStory& story, const QString& documentNumber)
+{
     if (!story.ordered) {
         return std::nullopt;
     }
     for (auto e = story.events.rbegin(); e != story.events.rend(); ++e) {
         if (e->dh != documentNumber) {
-            return SerialEventData{.word = e->word,
-                                   .warehouse = e->warehouse,
-                                   .kdrq = e->kdrq,
-                                   .jsr = e->jsr,
-                                   .dh = e->dh,
-                                   .ghs = std::nullopt};
+            return dataOf(*e);
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SerialEventData> SerialEventBefore(Connection& db, const QString& code,
+                                                 const QString& documentNumber)
+{
+    return eventBefore(HandsetStoryOf(db, code), documentNumber);
 }
 
 std::optional<qlonglong> SerialRowOfEvent(Connection& db, const QString& code,
@@ -286,6 +315,45 @@ std::optional<qlonglong> SerialRowOfEvent(Connection& db, const QString& code,
     return NewestSerialRow(db, code);
 }
 
+namespace
+{
+
+bool leavesInStock(QStringView word)
+{
+    for (const Source& source : Sources) {
+        if (source.word == word) {
+            return source.move != Move::Out;
+        }
+    }
+    return true;
+}
+
+// Where the documents cannot order the story, the undo still knows where the handset goes
+// (`otherwise`: in stock in a warehouse, or out by an event). Told is the newest standing
+// event by the tie-break order that leaves it there; else the event of the document
+// `otherwise` names, in that event's own word; else `otherwise` as it stands.
+SerialEventData unorderedEventBefore(const HandsetStory& story, const QString& documentNumber,
+                                     const SerialEventData& otherwise)
+{
+    const bool in = leavesInStock(otherwise.word);
+    for (auto e = story.events.rbegin(); e != story.events.rend(); ++e) {
+        if (e->dh != documentNumber && leavesInStock(e->word) == in &&
+            e->warehouse == otherwise.warehouse && (in || e->dh == otherwise.dh)) {
+            return dataOf(*e);
+        }
+    }
+    for (auto e = story.events.rbegin(); e != story.events.rend(); ++e) {
+        if (e->dh != documentNumber && e->dh == otherwise.dh && leavesInStock(e->word) == in) {
+            SerialEventData named = dataOf(*e);
+            named.warehouse = otherwise.warehouse;
+            return named;
+        }
+    }
+    return otherwise;
+}
+
+} // namespace
+
 bool TellEventBefore(Connection& db, const QString& code, const QString& documentNumber,
                      const SerialEventData& otherwise)
 {
@@ -293,11 +361,50 @@ bool TellEventBefore(Connection& db, const QString& code, const QString& documen
     if (!row) {
         return false;
     }
-    const SerialEventData event = SerialEventBefore(db, code, documentNumber).value_or(otherwise);
+    const HandsetStory story = HandsetStoryOf(db, code);
+    const SerialEventData event = story.ordered
+                                      ? eventBefore(story, documentNumber).value_or(otherwise)
+                                      : unorderedEventBefore(story, documentNumber, otherwise);
     UpdateSerialRow(db, *row,
                     {.xzzt = SerialState(event.word, event.warehouse),
                      .kdrq = event.kdrq,
                      .jsr = event.jsr,
                      .dh = event.dh});
     return true;
+}
+
+bool TellMovedEvent(Connection& db, const QString& code, const QString& documentNumber,
+                    const SerialEventData& event)
+{
+    const std::optional<qlonglong> row = SerialRowOfEvent(db, code, documentNumber);
+    if (!row) {
+        return false;
+    }
+    UpdateSerialRow(db, *row,
+                    {.xzzt = SerialState(event.word, event.warehouse),
+                     .kdrq = event.kdrq,
+                     .jsr = event.jsr,
+                     .dh = event.dh,
+                     .ghs = event.ghs});
+    return true;
+}
+
+void UndoSerialArrival(Connection& db, const QString& code, const QString& documentNumber)
+{
+    if (RemoveSerialArrival(db, code, documentNumber)) {
+        return;
+    }
+    const std::optional<qlonglong> newest = NewestSerialRow(db, code);
+    if (!newest) {
+        return;
+    }
+    if (const auto before = eventBefore(HandsetStoryOf(db, code), documentNumber)) {
+        UpdateSerialRow(db, *newest,
+                        {.xzzt = SerialState(before->word, before->warehouse),
+                         .kdrq = before->kdrq,
+                         .jsr = before->jsr,
+                         .dh = before->dh});
+        return;
+    }
+    db.execute(QStringLiteral("DELETE FROM chgz WHERE id = ?"), {*newest});
 }

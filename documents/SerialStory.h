@@ -22,12 +22,14 @@ class Connection;
 // The order: the stored rows keep no common sequence across kinds, so the story is the
 // order in which the events can have happened: an arrival only while the handset is not
 // in stock, a transfer, sale or purchase return only from the warehouse it stands in, a
-// return only of the event that took it out. Among the orders that fit, the one ending
-// at the document the newest serial row names is taken (every event and every undo
-// writes that row, so it names the event applied last); then earlier dates, then
-// arrivals before transfers before sales before returns, then commit order within a kind
-// (header ids). Where no order fits (a deleted document left a gap), the story is
-// unordered and the callers keep the line's own copy of what stood before.
+// return only of the event that took it out; the events of one kind in the order their
+// lines were entered. Among the orders that fit, the one ending at the document the newest
+// serial row names is taken (every event and every undo writes that row, so it names the
+// event applied last); then earlier dates, then arrivals before transfers before sales
+// before returns, then commit order within a kind (header ids). Where no order fits, or
+// none ends at the event the newest serial row names while that event stands (a deleted
+// document left a gap: a delete leaves stock as it is), the story is unordered, its events
+// in the tie-break order.
 struct SerialStoryEvent {
     QString dh;
     QStringView word;
@@ -66,8 +68,23 @@ std::optional<SerialEventData> SerialEventBefore(Connection& db, const QString& 
 std::optional<qlonglong> SerialRowOfEvent(Connection& db, const QString& code,
                                           const QString& documentNumber);
 
-// An undone event: its serial row (SerialRowOfEvent) afterwards tells SerialEventBefore,
-// or `otherwise` (the line's own copy of what stood before) where the story cannot tell.
-// Returns false without a serial row.
+// An undone arrival (callers refuse first where a later event stands): the serial row it
+// wrote goes with it. Where events since rewrote that row and were deleted, not undone,
+// the code's newest row names one of them: it then tells the standing event before the
+// arrival, and goes only where none stands.
+void UndoSerialArrival(Connection& db, const QString& code, const QString& documentNumber);
+
+// A moved event that no later event stands after (callers refuse first): its serial row
+// (SerialRowOfEvent) tells it whole, word, warehouse, number, date and handler, and the
+// supplier when given. Returns false without a serial row.
+bool TellMovedEvent(Connection& db, const QString& code, const QString& documentNumber,
+                    const SerialEventData& event);
+
+// An undone event: its serial row (SerialRowOfEvent) afterwards tells SerialEventBefore.
+// `otherwise` is the line's own copy of what stood before, in the state the undo leaves
+// the handset (in stock in a warehouse, or out by an event). Where the story is unordered
+// the row tells the newest standing event by the tie-break order that leaves the handset
+// so, else the event of the document `otherwise` names, in its own word, else
+// `otherwise`. Returns false without a serial row.
 bool TellEventBefore(Connection& db, const QString& code, const QString& documentNumber,
                      const SerialEventData& otherwise);

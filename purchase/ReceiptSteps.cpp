@@ -158,9 +158,7 @@ void ReceiptSteps::undoLine(Connection& connection, const DocumentHeader& stored
     }
     takeBack(connection, goods, receiptStockHeader(stored));
     if (tracked) {
-        if (const auto serial = SerialRowOfEvent(connection, goods.ch, goods.dh)) {
-            connection.execute(QStringLiteral("DELETE FROM chgz WHERE id = ?"), {*serial});
-        }
+        UndoSerialArrival(connection, goods.ch, goods.dh);
     }
     DeleteHistoryRowOfLine(connection, History, goods.dh, goods.ch);
 }
@@ -195,12 +193,13 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
         takeBack(connection, goods, before);
         postLineToStock(connection, goods, now);
         if (IsTrackedCategory(goods.lb)) {
-            if (const auto serial = SerialRowOfEvent(connection, goods.ch, goods.dh)) {
-                UpdateSerialRow(connection, *serial,
-                                {.xzzt = SerialState(SerialPurchaseIn, now.ck),
-                                 .jsr = now.jsr,
-                                 .ghs = now.ghs});
-            }
+            TellMovedEvent(connection, goods.ch, goods.dh,
+                           {.word = SerialPurchaseIn,
+                            .warehouse = now.ck,
+                            .kdrq = now.kdrq,
+                            .jsr = now.jsr,
+                            .dh = goods.dh,
+                            .ghs = now.ghs});
         }
     } else {
         const StockKey key = KeyOf(goods, now.ghs, now.ck);

@@ -300,7 +300,7 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
 
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
-        RemoveSerialArrival(connection, in.ch, in.dh);
+        UndoSerialArrival(connection, in.ch, in.dh);
         removeLineFromStock(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je);
         DeleteHistoryRowOfLine(connection, PurchaseHistory, in.dh, in.ch);
     }

@@ -519,8 +519,17 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
                                             notBackInStockText(ch), u"退回货品")
                                 .value;
         returnedIntoStock(connection, line, ck, moved);
-    }
-    if (const auto serial = SerialRowOfDocument(connection, ch, dh)) {
+        // No later event stands: the handset's row tells this return in its new warehouse,
+        // even where a deleted document's event had rewritten it since.
+        TellMovedEvent(connection, ch, dh,
+                       {.word = SerialSalesBack,
+                        .warehouse = ck,
+                        .kdrq = edited.text(QStringLiteral("kdrq")),
+                        .jsr = sh,
+                        .dh = dh,
+                        .ghs = std::nullopt});
+    } else if (const auto serial = SerialRowOfDocument(connection, ch, dh)) {
+        // A relabel: the handset's state follows only while this return is its last event.
         UpdateSerialRow(connection, *serial, {.xzzt = SerialState(SerialSalesBack, ck), .jsr = sh});
     }
     if (IsExchangeLine(line)) {

@@ -15,6 +15,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <functional>
 
 std::unique_ptr<DocumentSteps> StepsOf(DocKind kind)
 {
@@ -201,8 +202,13 @@ QString headerOfLineTable(QStringView lineTable)
 // another (an arrival only while out of stock, a move or departure only from where the
 // handset stands, a return only of the event that took it out): a deleted document then
 // left a gap in the story.
-std::pair<QString, QString> newestStanding(Connection& db, const QString& code,
-                                           const QHash<QString, int>& committed)
+// Also tells whether the standing events follow one another.
+struct Newest {
+    QString state, number;
+    bool ordered = true;
+    QString told; // the events in commit order, for the break's line
+};
+Newest newestStanding(Connection& db, const QString& code, const QHash<QString, int>& committed)
 {
     struct Event {
         int at;
@@ -232,6 +238,10 @@ std::pair<QString, QString> newestStanding(Connection& db, const QString& code,
     }
     std::sort(events.begin(), events.end(),
               [](const Event& a, const Event& b) { return a.at < b.at; });
+    QStringList told;
+    for (const Event& e : events) {
+        told << QStringLiteral("%1 %2").arg(e.dh, SerialState(e.writer->word, e.warehouse));
+    }
     enum { Unknown, In, Out } where = Unknown;
     QString place; // In: the warehouse; Out: the number that took it out
     for (const Event& e : events) {
@@ -243,7 +253,7 @@ std::pair<QString, QString> newestStanding(Connection& db, const QString& code,
                            : word == SerialSalesBack  ? where == Out && place == e.from
                                                       : where == In && place == e.warehouse);
         if (!fits) {
-            return {};
+            return {{}, {}, false, told.join(QStringLiteral(", "))};
         }
         where = e.writer->inStock ? In : Out;
         place = e.writer->inStock ? e.warehouse : e.dh;
@@ -251,14 +261,66 @@ std::pair<QString, QString> newestStanding(Connection& db, const QString& code,
     if (events.empty()) {
         return {};
     }
-    return {SerialState(events.back().writer->word, events.back().warehouse), events.back().dh};
+    return {SerialState(events.back().writer->word, events.back().warehouse), events.back().dh,
+            true, told.join(QStringLiteral(", "))};
+}
+
+// The handsets that committed lines of standing documents hold (a purchase return's and a
+// sales return's exchange goods included).
+QSet<QString> standingCodes(Connection& db, const QHash<QString, int>& committed)
+{
+    QSet<QString> codes;
+    for (const SerialWriter& w : serialWriters) {
+        if (w.lineTable.isEmpty()) {
+            continue;
+        }
+        for (const QVariantList& r : db.rows(
+                 QStringLiteral("SELECT c.dh, c.%1, c.%4 FROM %2 c JOIN %3 h ON h.dh = c.dh "
+                                "WHERE c.bj = 'yz' AND c.%1 <> ''")
+                     .arg(text(w.codeColumn), text(w.lineTable), headerOfLineTable(w.lineTable),
+                          w.codeColumn == u"ch2" ? QStringLiteral("lb2") : QStringLiteral("lb")))) {
+            if (committed.contains(r.at(0).toString()) && IsTrackedCategory(r.at(2).toString())) {
+                codes.insert(r.at(1).toString());
+            }
+        }
+    }
+    return codes;
+}
+
+// The header table that holds the document of this number, if any.
+QString tableOfNumber(Connection& db, const QString& dh)
+{
+    for (const DocumentKind& kind : AllDocumentKinds()) {
+        if (db.scalar(QStringLiteral("SELECT 1 FROM ") + text(kind.headerTable) +
+                          QStringLiteral(" WHERE dh = ?"),
+                      {dh})
+                .isValid()) {
+            return text(kind.headerTable);
+        }
+    }
+    return {};
 }
 
 } // namespace
 
-QStringList SerialRows(Connection& db, const QHash<QString, int>& committed)
+QStringList SerialRows(Connection& db, const QHash<QString, int>& committed,
+                       const QSet<QString>& codesOfDeleted)
 {
     QStringList breaks;
+    // A handset that standing events name keeps its serial rows: only the undo of its
+    // first event removes them, and a delete leaves them as they are.
+    if (!committed.isEmpty()) {
+        QStringList lost;
+        for (const QString& code : standingCodes(db, committed)) {
+            if (!db.scalar(QStringLiteral("SELECT 1 FROM chgz WHERE ch = ?"), {code}).isValid()) {
+                lost << code;
+            }
+        }
+        std::sort(lost.begin(), lost.end());
+        for (const QString& code : lost) {
+            breaks << QStringLiteral("%1: standing events but no serial row").arg(code);
+        }
+    }
     const QString tracked = QStringLiteral("lb IN ('手机', 'CDMA机')");
     collect(breaks, db, QStringLiteral("tracked stock row without a serial row"),
             QStringLiteral("SELECT k.id, k.ch, k.ck FROM kcfx k WHERE k.") + tracked +
@@ -284,6 +346,23 @@ QStringList SerialRows(Connection& db, const QHash<QString, int>& committed)
         }
         const QString what = QStringLiteral("serial row %1 of %2 reads %3 (%4)")
                                  .arg(serial.at(0).toString(), code, state, dh);
+        // A break of this row ends with the code's standing events, to trace it by.
+        struct Trace {
+            QStringList& breaks;
+            qsizetype before;
+            std::function<QString()> told;
+            ~Trace()
+            {
+                if (breaks.size() > before) {
+                    if (const QString events = told(); !events.isEmpty()) {
+                        breaks.last() += QStringLiteral("; standing: ") + events;
+                    }
+                }
+            }
+        } trace{breaks, breaks.size(), [&] {
+                    return committed.isEmpty() ? QString()
+                                               : newestStanding(db, code, committed).told;
+                }};
         if (!writer) {
             breaks << what + QStringLiteral(": no event word");
             continue;
@@ -304,16 +383,30 @@ QStringList SerialRows(Connection& db, const QHash<QString, int>& committed)
             continue;
         }
         const QString header = headerOfLineTable(writer->lineTable);
-        const bool documentStands =
-            db.scalar(QStringLiteral("SELECT 1 FROM ") + header + QStringLiteral(" WHERE dh = ?"),
-                      {dh})
-                .isValid();
-        if (documentStands && !committed.isEmpty()) {
-            const auto [newestState, newestNumber] = newestStanding(db, code, committed);
-            if (!newestNumber.isEmpty() && (newestState != state || newestNumber != dh)) {
+        const QString numberedIn = tableOfNumber(db, dh);
+        const bool documentStands = numberedIn == header;
+        // (Where a deleted document held the code, an undo that finds no event before it
+        // tells the arrival its stock row keeps, under the number that row came back by.)
+        if (!numberedIn.isEmpty() && !documentStands && !codesOfDeleted.contains(code)) {
+            breaks << what + QStringLiteral(": its number is a document of %1, which does not "
+                                            "write that word")
+                                 .arg(numberedIn);
+        }
+        // A delete leaves stock as it is: where a deleted document held the code, the
+        // standing documents no longer tell its whole story (the stock row does), and
+        // more than one order of them may fit.
+        if (documentStands && !committed.isEmpty() && !codesOfDeleted.contains(code)) {
+            const Newest newest = newestStanding(db, code, committed);
+            if (!newest.number.isEmpty() && (newest.state != state || newest.number != dh)) {
                 breaks << what + QStringLiteral(": the newest standing event is %1 of %2")
-                                     .arg(newestState, newestNumber);
+                                     .arg(newest.state, newest.number);
             }
+        }
+        // Standing events that cannot have happened in the order committed: goods moved
+        // under later events, unless a deleted document left the gap.
+        if (!committed.isEmpty() && !codesOfDeleted.contains(code) &&
+            !newestStanding(db, code, committed).ordered) {
+            breaks << what + QStringLiteral(": its standing events do not follow one another");
         }
         if (documentStands &&
             !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE dh = ? AND %2 = ? AND bj = 'yz'")
@@ -421,9 +514,9 @@ QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedRet
 }
 
 QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns,
-                   const QHash<QString, int>& committed)
+                   const QHash<QString, int>& committed, const QSet<QString>& codesOfDeleted)
 {
-    return PartnerTotals(db) + JournalRows(db) + SerialRows(db, committed) +
+    return PartnerTotals(db) + JournalRows(db) + SerialRows(db, committed, codesOfDeleted) +
            HistoryRows(db, salesWithDeletedReturns);
 }
 

@@ -32,8 +32,13 @@ QStringList JournalRows(Connection& db);
 // written by a committed line of a document that still stands. Given the order in which
 // documents were committed (number to position; no line added by a later modify-save),
 // that row also tells the newest standing event of the code as worked out from the line
-// tables: its word, warehouse and number (unless the row names a deleted document).
-QStringList SerialRows(Connection& db, const QHash<QString, int>& committed = {});
+// tables: its word, warehouse and number, and those events follow one another in that
+// order (unless the row names a deleted document, or a deleted document held the code:
+// a delete leaves stock as it is); the row's number names no standing
+// document of another kind (unless, again, a deleted document held the code); and every
+// handset held by a standing line keeps a serial row.
+QStringList SerialRows(Connection& db, const QHash<QString, int>& committed = {},
+                       const QSet<QString>& codesOfDeleted = {});
 // History rows carry their documents' columns in force (partner, warehouses); each
 // committed line of a return or a transfer keeps its row of its own quantity, and no such
 // row outlives its line; a sale's row holds its line less what standing returns took
@@ -44,7 +49,8 @@ QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedRet
 
 // All of the above.
 QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns = {},
-                   const QHash<QString, int>& committed = {});
+                   const QHash<QString, int>& committed = {},
+                   const QSet<QString>& codesOfDeleted = {});
 
 // Every row of every table, in id order, as text: two dumps are equal exactly when
 // nothing was written.

@@ -1015,6 +1015,8 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     };
     std::vector<Stored> stored;
     QSet<QString> salesWithDeletedReturns;
+    // The codes that deleted documents held: a delete may leave a gap in their story.
+    QSet<QString> codesOfDeleted;
     // Each committed document's step: the order the checker tells a handset's newest
     // event by (no modify-save adds a line).
     QHash<QString, int> committed;
@@ -1388,7 +1390,19 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
             run = [&, chosen, batch, includeOwing] {
                 const DocumentKind& kind = Kind(chosen.front().kind);
                 QStringList returnedFrom;
+                QHash<QString, QStringList> codesOf;
                 for (const Stored& d : chosen) {
+                    const bool exchanges =
+                        d.kind == DocKind::SalesReturn || d.kind == DocKind::PurchaseReturn;
+                    for (const QVariantList& c :
+                         db().rows(QStringLiteral("SELECT ch%1 FROM %2 WHERE dh = ?")
+                                       .arg(exchanges ? QStringLiteral(", ch2") : QString(),
+                                            Kind(d.kind).lineTable.toString()),
+                                   {d.number})) {
+                        for (const QVariant& code : c) {
+                            codesOf[d.number] << code.toString();
+                        }
+                    }
                     if (d.kind == DocKind::SalesReturn) {
                         for (const QVariantList& t :
                              db().rows(QStringLiteral("SELECT yxsdh FROM xstkc WHERE dh = ?"),
@@ -1421,6 +1435,10 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
                     if (d.kind != kind.kind ||
                         count(kind.headerTable.toString(), QStringLiteral("id = ?"), {d.id}) > 0) {
                         left.push_back(d);
+                    } else {
+                        for (const QString& code : codesOf.value(d.number)) {
+                            codesOfDeleted.insert(code);
+                        }
                     }
                 }
                 if (left.size() < stored.size()) {
@@ -1451,7 +1469,8 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
             committed.insert(n, step);
         }
         ASSERT_EQ(valueEquation() + writtenOff, 0) << "stock value\n" << trail();
-        const QStringList breaks = books::Breaks(db(), salesWithDeletedReturns, committed);
+        const QStringList breaks =
+            books::Breaks(db(), salesWithDeletedReturns, committed, codesOfDeleted);
         ASSERT_TRUE(breaks.isEmpty()) << breaks.join(u'\n').toStdString() << "\n" << trail();
     }
     // The run reached every kind of operation.
@@ -1462,9 +1481,26 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     EXPECT_GT(count(QStringLiteral("chgz")), 0) << trail();
 }
 
-// Fixed seeds, each of which once broke a tie (2047: a sale removed after a return and a
-// transfer; 2050: a transfer removed after a return).
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksTest,
-                         testing::Values(1053u, 1141u, 1177u, 2047u, 2050u));
+// Fixed seeds, each of which once broke a tie: a receipt changed or its line removed after
+// its handset was sold and returned (1053 line removed, 1177 supplier, 25 warehouse); a
+// sale removed after a return and a transfer (559, and 2047 beside deletes); a transfer
+// removed after a return (2050); where a deleted document left a gap in a handset's story,
+// a sale removed (116), a return moved (284), a return moved under a later event the gap
+// hid (317), a purchase return's goods received back removed (510), a receipt's line
+// removed (723). QUENDRA_RANDOM_SEEDS=FIRST-LAST runs that range instead, to look for new
+// ones.
+std::vector<unsigned> RandomSeeds()
+{
+    const QStringList range = qEnvironmentVariable("QUENDRA_RANDOM_SEEDS").split(u'-');
+    if (range.size() == 2) {
+        std::vector<unsigned> seeds;
+        for (unsigned seed = range[0].toUInt(); seed <= range[1].toUInt(); ++seed) {
+            seeds.push_back(seed);
+        }
+        return seeds;
+    }
+    return {25u, 116u, 284u, 317u, 510u, 559u, 723u, 1053u, 1141u, 1177u, 2047u, 2050u};
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksTest, testing::ValuesIn(RandomSeeds()));
 
 } // namespace exact_undo

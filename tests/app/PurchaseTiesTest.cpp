@@ -703,4 +703,54 @@ TEST_F(PurchaseTiesTest, TransferChangeUnderALaterSaleNamesTheSale)
     }
 }
 
+// A delete leaves stock as it is, so a deleted document leaves a gap in a handset's story
+// that no order of the documents left can close. An undo or move still leaves the serial
+// row telling where the handset stands, in the words of a document that stands: never an
+// order made up over the gap.
+TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetIs)
+{
+    const QString code = QStringLiteral("SN1");
+    const QString phone = QStringLiteral("手机");
+    const auto remove = [&](const Doc& d) {
+        DocumentDelete(Kind(d.kind)).deleteDocument(db(), d.id);
+    };
+    struct Case {
+        const char* what;
+        // After the receipt CGRK-1 into 一号仓: the documents, then the change checked.
+        std::function<std::optional<QString>(PurchaseTiesTest&)> story;
+        QString serial; // xzzt dh
+        QString warehouse;
+    };
+    const Case cases[] = {
+        {"a sale from where a deleted transfer left the handset, removed",
+         [&](PurchaseTiesTest& t) {
+             remove(t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1));
+             return t.modify(t.sale(QStringLiteral("XSCK-1"), Two, code, phone, 1), {}, code);
+         },
+         QStringLiteral("采购入库(二号仓) CGRK-1"), Two},
+        {"a return moved after a later sale and its return were deleted",
+         [&](PurchaseTiesTest& t) {
+             const Doc t1 =
+                 t.salesReturn(QStringLiteral("XSTK-1"),
+                               t.sale(QStringLiteral("XSCK-1"), One, code, phone, 1), code, phone);
+             const Doc s2 = t.sale(QStringLiteral("XSCK-2"), One, code, phone, 1);
+             remove(t.salesReturn(QStringLiteral("XSTK-2"), s2, code, phone));
+             remove(s2);
+             return t.modify(t1, {{QStringLiteral("ck"), Two}});
+         },
+         QStringLiteral("销售退回(二号仓) XSTK-1"), Two},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        receipt(QStringLiteral("CGRK-1"), Yi, One, code, phone, 1, 1000);
+        EXPECT_EQ(c.story(*this), std::nullopt);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {code}),
+                  QStringList{c.serial});
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT ck FROM kcfx WHERE ch = ? AND sl > 0"), {code}),
+                  QStringList{c.warehouse});
+        EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+        clear();
+    }
+}
+
 } // namespace purchase_ties
