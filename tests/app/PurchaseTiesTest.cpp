@@ -739,6 +739,17 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
              return t.modify(t1, {{QStringLiteral("ck"), Two}});
          },
          QStringLiteral("销售退回(二号仓) XSTK-1"), Two},
+        {"a purchase return removed after a deleted return between two transfers",
+         [&](PurchaseTiesTest& t) {
+             t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1);
+             remove(t.salesReturn(QStringLiteral("XSTK-1"),
+                                  t.sale(QStringLiteral("XSCK-1"), Two, code, phone, 1), code,
+                                  phone));
+             t.transfer(QStringLiteral("DB-2"), code, phone, Two, One, 1);
+             return t.modify(t.purchaseReturn(QStringLiteral("CGTK-1"), Yi, One, code, phone, 1),
+                             {}, code);
+         },
+         QStringLiteral("存货调库(一号仓) DB-2"), One},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
