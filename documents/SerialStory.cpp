@@ -365,11 +365,7 @@ bool TellEventBefore(Connection& db, const QString& code, const QString& documen
     const SerialEventData event = story.ordered
                                       ? eventBefore(story, documentNumber).value_or(otherwise)
                                       : unorderedEventBefore(story, documentNumber, otherwise);
-    UpdateSerialRow(db, *row,
-                    {.xzzt = SerialState(event.word, event.warehouse),
-                     .kdrq = event.kdrq,
-                     .jsr = event.jsr,
-                     .dh = event.dh});
+    UpdateSerialRow(db, *row, SerialChangeOf(event));
     return true;
 }
 
@@ -380,12 +376,7 @@ bool TellMovedEvent(Connection& db, const QString& code, const QString& document
     if (!row) {
         return false;
     }
-    UpdateSerialRow(db, *row,
-                    {.xzzt = SerialState(event.word, event.warehouse),
-                     .kdrq = event.kdrq,
-                     .jsr = event.jsr,
-                     .dh = event.dh,
-                     .ghs = event.ghs});
+    UpdateSerialRow(db, *row, SerialChangeOf(event));
     return true;
 }
 
@@ -399,11 +390,7 @@ void UndoSerialArrival(Connection& db, const QString& code, const QString& docum
         return;
     }
     if (const auto before = eventBefore(HandsetStoryOf(db, code), documentNumber)) {
-        UpdateSerialRow(db, *newest,
-                        {.xzzt = SerialState(before->word, before->warehouse),
-                         .kdrq = before->kdrq,
-                         .jsr = before->jsr,
-                         .dh = before->dh});
+        UpdateSerialRow(db, *newest, SerialChangeOf(*before));
         return;
     }
     db.execute(QStringLiteral("DELETE FROM chgz WHERE id = ?"), {*newest});

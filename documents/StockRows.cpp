@@ -431,10 +431,7 @@ void UpdateSerialRow(Connection& db, qlonglong id, const SerialChange& change)
     db.execute(sql, params);
 }
 
-namespace
-{
-
-SerialChange changeOf(const SerialEventData& event)
+SerialChange SerialChangeOf(const SerialEventData& event)
 {
     return {.xzzt = SerialState(event.word, event.warehouse),
             .kdrq = event.kdrq,
@@ -443,15 +440,13 @@ SerialChange changeOf(const SerialEventData& event)
             .ghs = event.ghs};
 }
 
-} // namespace
-
 bool SerialEvent(Connection& db, const QString& code, const SerialEventData& event)
 {
     const std::optional<qlonglong> id = NewestSerialRow(db, code);
     if (!id) {
         return false;
     }
-    UpdateSerialRow(db, *id, changeOf(event));
+    UpdateSerialRow(db, *id, SerialChangeOf(event));
     return true;
 }
 
@@ -485,7 +480,7 @@ bool SerialEventOfDocument(Connection& db, const QString& code, const QString& d
     if (!id) {
         return false;
     }
-    UpdateSerialRow(db, *id, changeOf(event));
+    UpdateSerialRow(db, *id, SerialChangeOf(event));
     return true;
 }
 

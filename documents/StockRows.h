@@ -248,6 +248,8 @@ struct SerialEventData {
     std::optional<QString> ghs;
 };
 bool SerialEvent(Connection& db, const QString& code, const SerialEventData& event);
+// The change that tells an event on a row: xzzt, kdrq, jsr, dh and, when given, ghs.
+SerialChange SerialChangeOf(const SerialEventData& event);
 
 // Undoing an arrival: deletes the code's row written by this document (lowest id whose
 // dh is the number). A row an event has since rewritten is left alone. Returns whether
