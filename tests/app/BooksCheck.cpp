@@ -395,18 +395,18 @@ QStringList SerialRows(Connection& db, const QHash<QString, int>& committed,
         // A delete leaves stock as it is: where a deleted document held the code, the
         // standing documents no longer tell its whole story (the stock row does), and
         // more than one order of them may fit.
-        if (documentStands && !committed.isEmpty() && !codesOfDeleted.contains(code)) {
+        if (!committed.isEmpty() && !codesOfDeleted.contains(code)) {
             const Newest newest = newestStanding(db, code, committed);
-            if (!newest.number.isEmpty() && (newest.state != state || newest.number != dh)) {
+            if (documentStands && !newest.number.isEmpty() &&
+                (newest.state != state || newest.number != dh)) {
                 breaks << what + QStringLiteral(": the newest standing event is %1 of %2")
                                      .arg(newest.state, newest.number);
             }
-        }
-        // Standing events that cannot have happened in the order committed: goods moved
-        // under later events, unless a deleted document left the gap.
-        if (!committed.isEmpty() && !codesOfDeleted.contains(code) &&
-            !newestStanding(db, code, committed).ordered) {
-            breaks << what + QStringLiteral(": its standing events do not follow one another");
+            // Standing events that cannot have happened in the order committed: goods
+            // moved under later events.
+            if (!newest.ordered) {
+                breaks << what + QStringLiteral(": its standing events do not follow one another");
+            }
         }
         if (documentStands &&
             !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE dh = ? AND %2 = ? AND bj = 'yz'")
