@@ -338,8 +338,8 @@ QString shortened(const QString& text)
 
 QString failureWords(const SafeSave& save, const QString& why)
 {
-    QString words = QStringLiteral("PDF文件“%1”未能保存：%2。")
-                        .arg(QDir::toNativeSeparators(save.path()), why);
+    QString words =
+        QStringLiteral("PDF文件“%1”未能保存：%2。").arg(QDir::toNativeSeparators(save.path()), why);
     if (save.keptOldFile()) {
         words += QStringLiteral("原有的文件保持不变。");
     }

@@ -79,7 +79,8 @@ bool SafeSave::open()
     const QByteArray folder = QFile::encodeName(m_folder);
     const QByteArray file = QFile::encodeName(m_target);
 
-    struct stat seen {};
+    struct stat seen {
+    };
     if (::stat(folder.constData(), &seen) != 0) {
         return failWith(errno, Step::Reach);
     }
@@ -179,8 +180,8 @@ bool SafeSave::commit()
     m_committed = true;
     // The new name on the disk too; a file system that cannot sync a folder has it there
     // already or never will, and the file itself is whole either way.
-    const int folder = ::open(QFile::encodeName(m_folder).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
@@ -212,12 +213,13 @@ bool SafeSave::failWith(int error, Step step)
         return fail(QStringLiteral("文件夹“%1”不存在").arg(folder));
     case ENOSPC: {
         // A disk can run out of room for new files while it still has room for bytes.
-        struct statvfs disk {};
-        if (step == Step::Create && ::statvfs(QFile::encodeName(m_folder).constData(), &disk) == 0 &&
-            disk.f_files > 0 && disk.f_favail == 0) {
-            return fail(
-                QStringLiteral("文件夹“%1”所在的磁盘已放不下更多的文件（文件个数已到上限）")
-                    .arg(folder));
+        struct statvfs disk {
+        };
+        if (step == Step::Create &&
+            ::statvfs(QFile::encodeName(m_folder).constData(), &disk) == 0 && disk.f_files > 0 &&
+            disk.f_favail == 0) {
+            return fail(QStringLiteral("文件夹“%1”所在的磁盘已放不下更多的文件（文件个数已到上限）")
+                            .arg(folder));
         }
         return fail(QStringLiteral("文件夹“%1”所在的磁盘已满").arg(folder));
     }
@@ -243,7 +245,8 @@ bool SafeSave::failWith(int error, Step step)
     case EIO:
         return fail(QStringLiteral("文件夹“%1”所在的磁盘读写出错").arg(folder));
     default:
-        return fail(QStringLiteral("写入文件时出错（%1）").arg(QString::fromLocal8Bit(std::strerror(error))));
+        return fail(QStringLiteral("写入文件时出错（%1）")
+                        .arg(QString::fromLocal8Bit(std::strerror(error))));
     }
 }
 
