@@ -176,16 +176,11 @@ bool SafeSave::commit()
     if (::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) != 0) {
         return failWith(errno, Step::Replace);
     }
+    // The folder is not synced after the rename: the file was whole on the disk before it
+    // took the name, so a stop at any moment leaves the old file or the new one, never a
+    // cut one, and a print need not wait for the folder too.
     m_temporary.clear();
     m_committed = true;
-    // The new name on the disk too; a file system that cannot sync a folder has it there
-    // already or never will, and the file itself is whole either way.
-    const int folder =
-        ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
     return true;
 }
 
