@@ -4,10 +4,9 @@
 #include "report/ReportText.h"
 #include "report/ReportTextLayout.h"
 
+#include "shell/SafeSave.h"
+
 #include <QtCore/QDir>
-#include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
-#include <QtCore/QStorageInfo>
 #include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGlyphRun>
@@ -319,58 +318,12 @@ private:
     QString m_lost;
 };
 
-// The file a PDF is written into, and how far the writing came.
-struct PdfSink {
-    explicit PdfSink(const QString& path) : file(path) {}
-    QSaveFile file;
-    qint64 written = 0;
-    QFileDevice::FileError error = QFileDevice::NoError; // of the first write that failed
-};
-
 cairo_status_t writeTo(void* closure, const unsigned char* data, unsigned int length)
 {
-    auto* sink = static_cast<PdfSink*>(closure);
-    if (sink->file.write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length)) {
-        if (sink->error == QFileDevice::NoError) {
-            sink->error = sink->file.error();
-        }
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    sink->written += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
-// Room a PDF write may still have needed when it failed: less than this free, the disk is
-// taken to be full.
-constexpr qint64 RoomAWriteNeeds = 1 << 20;
-
-// Why a file could not be written or replaced, for the operator: the folder, its disk, or
-// the right to write there.
-QString whyNotWritten(const PdfSink& sink, bool opened)
-{
-    const QFileInfo target(sink.file.fileName());
-    const QString folder = QDir::toNativeSeparators(target.absolutePath());
-    const QFileInfo folderInfo(target.absolutePath());
-    if (!folderInfo.exists()) {
-        return QStringLiteral("文件夹“%1”不存在").arg(folder);
-    }
-    if (!folderInfo.isDir()) {
-        return QStringLiteral("“%1”不是文件夹").arg(folder);
-    }
-    const QStorageInfo disk(target.absolutePath());
-    const QFileDevice::FileError error =
-        sink.error != QFileDevice::NoError ? sink.error : sink.file.error();
-    if (error == QFileDevice::ResourceError ||
-        (opened && disk.isValid() && disk.bytesAvailable() < RoomAWriteNeeds)) {
-        return QStringLiteral("文件夹“%1”所在的磁盘已满").arg(folder);
-    }
-    if (disk.isValid() && disk.isReadOnly()) {
-        return QStringLiteral("文件夹“%1”所在的磁盘只能读，不能写入").arg(folder);
-    }
-    if (!opened) {
-        return QStringLiteral("没有在文件夹“%1”中写入文件的权限").arg(folder);
-    }
-    return QStringLiteral("写入文件时出错");
+    auto* save = static_cast<SafeSave*>(closure);
+    return save->write(reinterpret_cast<const char*>(data), qint64(length))
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // A text as a message quotes it: its start, where it is long.
@@ -383,12 +336,11 @@ QString shortened(const QString& text)
     return text.left(text[Quoted - 1].isHighSurrogate() ? Quoted - 1 : Quoted) + u'…';
 }
 
-QString failureWords(const PdfSink& sink, const QString& why)
+QString failureWords(const SafeSave& save, const QString& why)
 {
-    const QString path = sink.file.fileName();
     QString words =
-        QStringLiteral("PDF文件“%1”未能保存：%2。").arg(QDir::toNativeSeparators(path), why);
-    if (QFileInfo::exists(path)) {
+        QStringLiteral("PDF文件“%1”未能保存：%2。").arg(QDir::toNativeSeparators(save.path()), why);
+    if (save.keptOldFile()) {
         words += QStringLiteral("原有的文件保持不变。");
     }
     return words;
@@ -405,15 +357,16 @@ struct ContextDeleter {
 
 PdfWrite writeReportPdf(const RenderedReport& report, const QString& path)
 {
-    // The file takes the new pages whole or keeps what it held.
-    PdfSink sink(path);
-    if (!sink.file.open(QIODevice::WriteOnly)) {
-        return PdfWrite{failureWords(sink, whyNotWritten(sink, false))};
+    // The file takes the new pages whole or keeps what it held; what the disk cannot take
+    // at all is known before a page is drawn.
+    SafeSave save(path);
+    if (!save.open()) {
+        return PdfWrite{failureWords(save, save.failure())};
     }
     const QRectF paper = report.pageLayout.fullRect(QPageLayout::Point);
     const QRectF body = report.pageLayout.paintRect(QPageLayout::Point);
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(writeTo, &sink, paper.width(), paper.height()));
+        cairo_pdf_surface_create_for_stream(writeTo, &save, paper.width(), paper.height()));
     if (!report.documentName.isEmpty()) {
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
                                        report.documentName.toUtf8().constData());
@@ -437,18 +390,18 @@ PdfWrite writeReportPdf(const RenderedReport& report, const QString& path)
     cr.reset();
     cairo_surface_finish(surface.get());
     if (!painter.lost().isEmpty()) {
-        sink.file.cancelWriting();
+        save.cancel();
         return PdfWrite{failureWords(
-            sink,
+            save,
             QStringLiteral("文字“%1”找不到可以嵌入文件的字体").arg(shortened(painter.lost())))};
     }
     if (!drawn || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        const QString why = whyNotWritten(sink, true);
-        sink.file.cancelWriting();
-        return PdfWrite{failureWords(sink, why)};
+        save.cancel();
+        return PdfWrite{failureWords(
+            save, save.failure().isEmpty() ? QStringLiteral("生成PDF文件时出错") : save.failure())};
     }
-    if (!sink.file.commit()) {
-        return PdfWrite{failureWords(sink, whyNotWritten(sink, true))};
+    if (!save.commit()) {
+        return PdfWrite{failureWords(save, save.failure())};
     }
     return {};
 }

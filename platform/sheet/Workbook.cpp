@@ -1,11 +1,11 @@
 #include "sheet/Workbook.h"
 
+#include "shell/SafeSave.h"
 #include "shell/ShellHost.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -128,6 +128,16 @@ QString cannotWrite(const QString& path, const QString& reason)
     return QStringLiteral("不能写入文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+// Why the workbook did not take its place, and whether the file of that name is as it was.
+QString cannotSave(const SafeSave& save)
+{
+    QString words = cannotWrite(save.path(), save.failure());
+    if (save.keptOldFile()) {
+        words += QStringLiteral("。原有的文件保持不变。");
+    }
+    return words;
+}
+
 } // namespace
 
 void WriteWorkbook(const SheetModel& model, const QString& path)
@@ -135,8 +145,13 @@ void WriteWorkbook(const SheetModel& model, const QString& path)
     if (path.isEmpty()) {
         throw SheetError(QStringLiteral("没有给出工作簿的文件名"));
     }
+    // What the disk cannot take at all is known before the workbook is built.
+    SafeSave save(path);
+    if (!save.open()) {
+        throw SheetError(cannotSave(save));
+    }
     // The library writes to a file name of its own choosing only; build the workbook in
-    // a scratch file, then put it in place in one step.
+    // a scratch file, then save it where it belongs.
     QTemporaryFile scratch(QDir::tempPath() + QLatin1String("/quendra-sheet-XXXXXX.xlsx"));
     if (!scratch.open()) {
         throw SheetError(cannotWrite(scratch.fileTemplate(), scratch.errorString()));
@@ -148,17 +163,18 @@ void WriteWorkbook(const SheetModel& model, const QString& path)
     if (!built.open(QIODevice::ReadOnly)) {
         throw SheetError(cannotWrite(path, built.errorString()));
     }
-    const QByteArray bytes = built.readAll();
-    built.close();
-
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly)) {
-        throw SheetError(cannotWrite(path, target.errorString()));
+    constexpr qint64 Piece = 1 << 20;
+    while (!built.atEnd()) {
+        const QByteArray piece = built.read(Piece);
+        if (piece.isEmpty() && built.error() != QFileDevice::NoError) {
+            throw SheetError(cannotWrite(path, built.errorString()));
+        }
+        if (!save.write(piece)) {
+            throw SheetError(cannotSave(save));
+        }
     }
-    if (target.write(bytes) != bytes.size() || !target.commit()) {
-        const QString reason = target.errorString();
-        target.cancelWriting();
-        throw SheetError(cannotWrite(path, reason));
+    if (!save.commit()) {
+        throw SheetError(cannotSave(save));
     }
 }
 
@@ -182,6 +198,9 @@ SheetResult ShowWorkbook(const SheetModel& model)
     file.setAutoRemove(false);
     result.path = file.fileName();
     file.close();
+    // The empty file only claimed the name: the workbook is no change of a file of the
+    // operator's.
+    QFile::remove(result.path);
     try {
         WriteWorkbook(model, result.path);
     } catch (const SheetError& error) {

@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <functional>
 #include <optional>
 
 #include <QtCore/QDir>
@@ -30,9 +28,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtPrintSupport/QPrinter>
-
-#include <sched.h>
-#include <sys/mount.h>
 
 namespace
 {
@@ -1027,162 +1022,6 @@ TEST(ReportPdf, TextsPrintInsideTheirBoxes)
         for (const Case& c : cases) {
             EXPECT_TRUE(found.contains(squashed(c.text))) << c.text.toStdString();
         }
-    }
-}
-
-namespace
-{
-
-// A small file system of its own on a folder, seen by this test's thread only, which a
-// test fills or makes read-only. Not there (mounted() false) where the test may not mount.
-class PrivateDisk final
-{
-public:
-    explicit PrivateDisk(const QString& folder) : m_folder(QFile::encodeName(folder))
-    {
-        // The thread's own view of the mounts, so that nothing it mounts reaches the system's.
-        static const bool own = unshare(CLONE_NEWNS) == 0 &&
-                                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        m_mounted = own && mount("tmpfs", m_folder.constData(), "tmpfs", 0, Options) == 0;
-    }
-    ~PrivateDisk()
-    {
-        if (m_mounted) {
-            umount2(m_folder.constData(), MNT_DETACH);
-        }
-    }
-    PrivateDisk(const PrivateDisk&) = delete;
-    PrivateDisk& operator=(const PrivateDisk&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    bool makeReadOnly()
-    {
-        return mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, Options) == 0;
-    }
-    // Writes a file until the disk takes no more.
-    void fill()
-    {
-        QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/填满"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            return;
-        }
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-    }
-
-private:
-    static constexpr const char* Options = "size=256k";
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
-// A PDF file that cannot be written is told to the operator, on the direct write and on
-// the preview's print to a file, in words that say why, under the caption of every print
-// error; a file of that name keeps what it held, and nothing else is left behind. A page
-// whose text would print without its font is not written either.
-TEST(ReportPdf, AFileThatCannotBeWrittenIsToldAndTheOldOneKept)
-{
-    ProductData data;
-    data.addNumbered(5);
-    data.open();
-    PriceListReport form;
-    form.QRLabel1->setText(QStringLiteral("小店商品进价表"));
-    form.report().setDataSource(&data.source());
-    const RenderedReport pages = form.Render(PrintedAt);
-    const QByteArray old = "%PDF-1.5 an older print";
-
-    enum class Way { MissingFolder, UnderAFile, ReadOnlyDisk, FullDisk, NoFont };
-    struct Case {
-        Way way;
-        const char* name;
-        QString words; // what the message says of why
-    };
-    const Case cases[] = {
-        {Way::MissingFolder, "a folder that is not there", QStringLiteral("不存在")},
-        {Way::UnderAFile, "a folder that is a file", QStringLiteral("不是文件夹")},
-        {Way::ReadOnlyDisk, "a read-only disk", QStringLiteral("只能读，不能写入")},
-        {Way::FullDisk, "a full disk", QStringLiteral("磁盘已满")},
-        {Way::NoFont, "a text without a font", QStringLiteral("找不到可以嵌入文件的字体")},
-    };
-    const auto direct = [&form](const QString& path) { return form.ExportPdf(path); };
-    const auto preview = [&form, &pages](const QString& path) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setPageLayout(pages.pageLayout);
-        PaintPreviewRequest(printer, form.report(), pages);
-        return false; // the window says nothing of how it went
-    };
-    const std::function<bool(const QString&)> paths[] = {direct, preview};
-    QStringList unmounted;
-    for (const Case& c : cases) {
-        for (std::size_t p = 0; p < std::size(paths); ++p) {
-            SCOPED_TRACE(std::string(c.name) + (p == 0 ? ", written directly" : ", previewed"));
-            QTemporaryDir dir;
-            const QString folder = dir.filePath(QStringLiteral("文件夹"));
-            ASSERT_TRUE(QDir().mkpath(folder));
-            QString path = QDir(folder).filePath(QStringLiteral("价目表.pdf"));
-            std::optional<PrivateDisk> disk;
-            if (c.way == Way::ReadOnlyDisk || c.way == Way::FullDisk) {
-                disk.emplace(folder);
-                if (!disk->mounted()) {
-                    unmounted << QString::fromLatin1(c.name);
-                    continue;
-                }
-            }
-            const bool oldFile = c.way != Way::MissingFolder && c.way != Way::UnderAFile;
-            if (oldFile) {
-                QFile file(path);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                file.write(old);
-            }
-            if (c.way == Way::MissingFolder) {
-                path = dir.filePath(QStringLiteral("没有这个文件夹/价目表.pdf"));
-            } else if (c.way == Way::UnderAFile) {
-                QFile file(QDir(folder).filePath(QStringLiteral("文件")));
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                path = file.fileName() + QStringLiteral("/价目表.pdf");
-            } else if (c.way == Way::ReadOnlyDisk) {
-                ASSERT_TRUE(disk->makeReadOnly());
-            } else if (c.way == Way::FullDisk) {
-                disk->fill();
-            }
-            const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
-            if (c.way == Way::NoFont) {
-                setPdfFacelessFamily(reportFontFamily());
-            }
-            const ScriptedDialogHost dialogs;
-            const bool written = paths[p](path);
-            setPdfFacelessFamily(QString());
-
-            EXPECT_FALSE(written);
-            EXPECT_EQ(dialogs.messages().size(), 1u);
-            const ScriptedDialogHost::Message told = dialogs.lastMessage();
-            EXPECT_EQ(told.caption.toStdString(), "打印警告");
-            EXPECT_EQ(told.icon, MsgIcon::Warning);
-            EXPECT_TRUE(told.text.contains(QFileInfo(path).fileName()) &&
-                        told.text.contains(c.words))
-                << told.text.toStdString();
-            if (oldFile) {
-                EXPECT_EQ(contentsOf(path), old);
-                EXPECT_TRUE(told.text.contains(QStringLiteral("原有的文件保持不变")))
-                    << told.text.toStdString();
-            }
-            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), before);
-        }
-    }
-    if (!unmounted.isEmpty()) {
-        std::printf("not tried, as this test may not mount a disk: %s\n",
-                    qPrintable(unmounted.join(QStringLiteral(", "))));
     }
 }
 

@@ -2,15 +2,19 @@
 #include "sheet/WorkbookReader.h"
 #include "shell/ShellHost.h"
 
+#include "PrivateDisk.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <xlsxwriter.h>
 
 #include <limits>
+#include <optional>
 #include <ostream>
 
 void PrintTo(const QString& text, std::ostream* out)
@@ -122,18 +126,24 @@ TEST_F(SheetFiles, UnwritablePathFailsCleanly)
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     QDir(m_folder.path()).mkdir(QStringLiteral("folder.xlsx"));
-    const QString paths[] = {
-        inFolder(QStringLiteral("no such folder/a.xlsx")),
-        inFolder(QStringLiteral("plain/a.xlsx")),
-        inFolder(QStringLiteral("folder.xlsx")),
+    const struct {
+        QString path;
+        QString why;
+    } paths[] = {
+        {inFolder(QStringLiteral("no such folder/a.xlsx")), QStringLiteral("不存在")},
+        {inFolder(QStringLiteral("plain/a.xlsx")), QStringLiteral("不是文件夹")},
+        {inFolder(QStringLiteral("folder.xlsx")), QStringLiteral("“folder.xlsx”是一个文件夹")},
     };
-    for (const QString& path : paths) {
+    for (const auto& [path, why] : paths) {
         SCOPED_TRACE(path.toStdString());
         try {
             WriteWorkbook(stockModel(), path);
             ADD_FAILURE() << "written";
         } catch (const SheetError& error) {
-            EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path)));
+            EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path)) &&
+                        error.message().contains(why))
+                << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains(QStringLiteral("原有的文件保持不变")));
         }
         const SheetResult saved = SaveWorkbook(stockModel(), path);
         EXPECT_EQ(saved.status, SheetResult::Status::WriteFailed);
@@ -156,6 +166,89 @@ TEST_F(SheetFiles, FailedWriteKeepsExistingFile)
     tooLong.rows = {{SheetCell::ofText(QString(40000, u'长'))}};
     EXPECT_THROW(WriteWorkbook(tooLong, path), SheetError);
     EXPECT_EQ(ReadWorkbook(path).rowTexts(2), stockModel().titles);
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A disk that fills while a workbook is saved, at any point of its last buffered bytes or
+// before, is told in words that say so, and the workbook already of that name stays byte
+// for byte; given the room the file takes, it is written whole. On a small disk of the
+// test's own, where it may mount one, and through the save's hook, byte by byte.
+TEST_F(SheetFiles, ADiskThatFillsBeforeTheLastByteKeepsTheOldWorkbook)
+{
+    SheetModel large = stockModel();
+    for (int n = 0; n < 6000; ++n) {
+        large.rows.push_back(
+            {SheetCell::ofText(QStringLiteral("35824%1").arg(n * 7919, 10, 10, QLatin1Char('0'))),
+             SheetCell::ofText(QStringLiteral("型号%1").arg(n)), number(n % 7), number(n * 1.25),
+             text("2026-12-15")});
+    }
+    const QString reference = inFolder(QStringLiteral("参照.xlsx"));
+    WriteWorkbook(large, reference);
+    const qint64 size = QFileInfo(reference).size();
+    ASSERT_GT(size, 70000);
+
+    const QString folder = inFolder(QStringLiteral("盘"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("库存.xlsx"));
+    for (const ShortDisk::Kind kind : {ShortDisk::Kind::Mounted, ShortDisk::Kind::Hook}) {
+        ShortDisk disk(folder, kind);
+        for (const qint64 shortBy : {0, 1, 100, 4097, 6000, 10000, 14000, 16385, 32769, 65537}) {
+            SCOPED_TRACE(testing::Message() << (disk.mounted() ? "on a small disk" : "by the hook")
+                                            << ", " << shortBy << " bytes short");
+            WriteWorkbook(stockModel(), path);
+            const QByteArray old = contentsOf(path);
+            disk.leaveRoom(disk.roomFor(size) - shortBy);
+            std::optional<SheetError> failed;
+            try {
+                WriteWorkbook(large, path);
+            } catch (const SheetError& error) {
+                failed = error;
+            }
+            disk.leaveRoom(-1);
+            QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            files.removeAll(PrivateDisk::fillerFileName());
+            EXPECT_EQ(files, QStringList{QStringLiteral("库存.xlsx")});
+            if (shortBy == 0) {
+                EXPECT_FALSE(failed) << failed->message().toStdString();
+                EXPECT_EQ(ReadWorkbook(path).rowCount(), int(large.rows.size()) + 2);
+                continue;
+            }
+            ASSERT_TRUE(failed);
+            EXPECT_TRUE(failed->message().contains(QStringLiteral("磁盘已满")) &&
+                        failed->message().contains(QStringLiteral("原有的文件保持不变")))
+                << failed->message().toStdString();
+            EXPECT_EQ(contentsOf(path), old);
+        }
+    }
+}
+
+// A name as long as the disk holds (254 bytes: 83 Chinese characters and ".xlsx") is
+// saved and saved over again; one longer than the disk holds is told as too long before
+// the workbook is built (here one that would fail for a text too long for its cell).
+TEST_F(SheetFiles, ALongNameSavesAgainAndOneTooLongIsToldFirst)
+{
+    const QString longest = inFolder(QString(83, u'库') + QStringLiteral(".xlsx"));
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        const SheetResult saved = SaveWorkbook(stockModel(), longest);
+        EXPECT_TRUE(saved.ok()) << saved.error.toStdString();
+        EXPECT_EQ(ReadWorkbook(longest).rowTexts(2), stockModel().titles);
+    }
+    SheetModel tooLongText;
+    tooLongText.rows = {{SheetCell::ofText(QString(40000, u'长'))}};
+    const SheetResult refused =
+        SaveWorkbook(tooLongText, inFolder(QString(86, u'库') + QStringLiteral(".xlsx")));
+    EXPECT_EQ(refused.status, SheetResult::Status::WriteFailed);
+    EXPECT_TRUE(refused.error.contains(
+        QStringLiteral("文件名太长：有 263 个字节，这个磁盘上的文件名最多 255 个字节")))
+        << refused.error.toStdString();
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(longest).fileName()});
 }
 
 // Saving adds ".xlsx" when the chosen name lacks it and replaces an earlier export.

@@ -1,4 +1,5 @@
 #include "shell/ProgramFolder.h"
+#include "shell/SafeSave.h"
 #include "shell/Settings.h"
 #include "shell/ShellHost.h"
 
@@ -7,6 +8,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
@@ -199,3 +201,61 @@ TEST(ShellDesktopHost, StartsProgramWithoutArgumentsAndWithoutWaiting)
 }
 
 } // namespace
+
+// A save keeps what an edit of the file would: its permissions, and a link of that name
+// pointing where it did; a save given up, or cut short by the disk, leaves no file beside
+// the target.
+TEST(ShellSafeSave, KeepsPermissionsAndLinksAndLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("真的.pdf"));
+    writeFile(real, "old");
+    // Not what a new file gets: the group may read, the others may not.
+    ASSERT_TRUE(
+        QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString link = dir.filePath(QStringLiteral("链接.pdf"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const auto filesIn = [&dir] {
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    };
+    const QStringList both{QStringLiteral("真的.pdf"), QStringLiteral("链接.pdf")};
+
+    {
+        SafeSave save(link);
+        ASSERT_TRUE(save.open()) << save.failure().toStdString();
+        ASSERT_TRUE(save.write(QByteArray("new")));
+        ASSERT_TRUE(save.commit()) << save.failure().toStdString();
+    }
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    QFile read(real);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), "new");
+    const QFile::Permissions modes = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                     QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(real) & modes,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(filesIn(), both);
+
+    {
+        SafeSave save(real);
+        ASSERT_TRUE(save.open());
+        save.write(QByteArray(200000, 'x'));
+        save.cancel();
+        EXPECT_TRUE(save.keptOldFile());
+    }
+    {
+        setSaveRoomForTests(70000);
+        SafeSave save(real);
+        ASSERT_TRUE(save.open());
+        EXPECT_FALSE(save.write(QByteArray(100000, 'x')) && save.commit());
+        setSaveRoomForTests(-1);
+        EXPECT_TRUE(save.failure().contains(QStringLiteral("磁盘已满")))
+            << save.failure().toStdString();
+        EXPECT_TRUE(save.keptOldFile());
+    }
+    EXPECT_EQ(filesIn(), both);
+    read.seek(0);
+    EXPECT_EQ(read.readAll(), "new");
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+// How every file the program writes (a PDF, a workbook) reaches the disk: the bytes go
+// into a temporary file of a short name beside the target, every write and the last
+// flush are checked, the file is synced, and only then does it take the target's name.
+// A failure at any point, the last bytes included, removes the temporary file and leaves
+// a file already of that name as it was.
+//
+//     SafeSave save(path);
+//     if (!save.open() || !save.write(bytes) || !save.commit()) {
+//         tell(save.failure());
+//     }
+class SafeSave final
+{
+public:
+    explicit SafeSave(const QString& path);
+    // An unfinished save removes its temporary file.
+    ~SafeSave();
+    SafeSave(const SafeSave&) = delete;
+    SafeSave& operator=(const SafeSave&) = delete;
+
+    // Checks what can be known before a byte is written (the folder, a name that is a
+    // folder, a name longer than the disk holds, the right to write there) and makes the
+    // temporary file. False, with failure() saying why, when the file cannot be saved.
+    bool open();
+    // Buffers the bytes and writes them out as the buffer fills. False once any write
+    // failed; later writes do nothing.
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Writes what is buffered, checks it, syncs the file and gives it the target's name.
+    // False, with failure() saying why, when any of it failed; the old file is then kept.
+    bool commit();
+    // Gives up the save, as when what was to be written could not be made: removes the
+    // temporary file and keeps the old one.
+    void cancel();
+
+    // The file saved, as it was given (a link of that name keeps pointing where it did:
+    // the file it points to is replaced).
+    QString path() const { return m_given; }
+    // Why the save failed, in words for the operator naming the cause (no full stop);
+    // empty while nothing failed.
+    QString failure() const { return m_failure; }
+    // True when a file of the name was there before this save and is there as it was.
+    bool keptOldFile() const { return m_oldFile && !m_committed; }
+
+private:
+    // What the save was doing when the system refused it.
+    enum class Step { Reach, Create, Write, Replace };
+
+    bool fail(const QString& why);
+    bool failWith(int error, Step step);
+    bool flushBuffer();
+    void removeTemporary();
+
+    QString m_given;
+    QString m_target;
+    QString m_folder;
+    QByteArray m_temporary; // encoded, beside the target
+    QByteArray m_buffer;
+    int m_handle = -1;
+    bool m_oldFile = false;
+    bool m_committed = false;
+    QString m_failure;
+};
+
+// For tests where no small disk can be mounted: from now on the disk takes only `bytes`
+// more of what saves write, as a disk that fills does (a write is cut there and fails for
+// want of room). A negative count ends it.
+void setSaveRoomForTests(qint64 bytes);
