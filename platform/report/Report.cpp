@@ -171,7 +171,7 @@ RenderedReport ReportLayout::run()
     std::vector<QString> keys(groupCount);
 
     m_bandKind = BandKind::Detail;
-    m_columnFitter.fit(m_rowCount);
+    m_columnFitter.fit(m_rowCount, m_body.width());
     m_row = -1;
     startPage();
     for (int r = 0; r < m_rowCount; ++r) {

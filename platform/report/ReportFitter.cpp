@@ -17,6 +17,13 @@ constexpr double CellPadding = 1.0;
 // it gives, so that rounding cannot leave a figure short.
 constexpr double WidthAllowance = 0.05;
 
+TextStyle breakingStyleOf(const TextStyle& style)
+{
+    TextStyle breaking = style;
+    breaking.pointSize = ReportTextFitter::breakingPointSize(style);
+    return breaking;
+}
+
 } // namespace
 
 QRectF ReportTextBox(const QRectF& box, const TextStyle& style)
@@ -47,15 +54,16 @@ ReportColumnFitter::neighbourOf(std::vector<DetailColumn>& columns, const Detail
     return nullptr;
 }
 
-void ReportColumnFitter::fit(int rowCount)
+void ReportColumnFitter::fit(int rowCount, double bodyWidth)
 {
     m_rowCount = rowCount;
+    m_bodyWidth = bodyWidth;
     const ReportBand& detail = m_report.detail();
     if (!detail.prints() || m_rowCount == 0) {
         return;
     }
     std::vector<DetailColumn> columns = measureColumns();
-    widenFigureColumns(columns);
+    widenColumns(columns);
     sizeColumns(columns);
 }
 
@@ -71,6 +79,7 @@ std::vector<ReportColumnFitter::DetailColumn> ReportColumnFitter::measureColumns
         const TextStyle& style = text->style();
         TextStyle floor = style;
         floor.pointSize = MinimumShrunkPointSize;
+        const TextStyle breaking = breakingStyleOf(style);
         const double box = ReportTextBox(text->rect(), style).width();
         for (int row = 0; row < m_rowCount; ++row) {
             QString content = m_textOf(*text, row).normalized(QString::NormalizationForm_C);
@@ -80,6 +89,12 @@ std::vector<ReportColumnFitter::DetailColumn> ReportColumnFitter::measureColumns
                 column.widestFigure = std::max(column.widestFigure, width);
                 column.widestFigureAtFloor =
                     std::max(column.widestFigureAtFloor, m_fitter.width(content, floor));
+            } else {
+                column.widestWords = std::max(column.widestWords, width);
+                if (width > box) {
+                    column.widestWordsBreaking =
+                        std::max(column.widestWordsBreaking, m_fitter.width(content, breaking));
+                }
             }
             column.fits = std::max(column.fits, width);
             column.texts.append(std::move(content));
@@ -90,8 +105,15 @@ std::vector<ReportColumnFitter::DetailColumn> ReportColumnFitter::measureColumns
             const TextStyle& headingStyle = column.heading->style();
             const double padding =
                 box - ReportTextBox(column.heading->rect(), headingStyle).width();
-            column.fits = std::max(
-                column.fits, m_fitter.width(m_textOf(*column.heading, 0), headingStyle) + padding);
+            const QString heading = m_textOf(*column.heading, 0);
+            const double width = m_fitter.width(heading, headingStyle) + padding;
+            column.fits = std::max(column.fits, width);
+            column.widestWords = std::max(column.widestWords, width);
+            if (width > box) {
+                column.widestWordsBreaking =
+                    std::max(column.widestWordsBreaking,
+                             m_fitter.width(heading, breakingStyleOf(headingStyle)) + padding);
+            }
         }
         columns.push_back(std::move(column));
     }
@@ -100,16 +122,11 @@ std::vector<ReportColumnFitter::DetailColumn> ReportColumnFitter::measureColumns
 
 void ReportColumnFitter::measureTightParts(std::vector<DetailColumn>& columns)
 {
-    const auto breakingStyle = [](const TextStyle& style) {
-        TextStyle breaking = style;
-        breaking.pointSize = ReportTextFitter::breakingPointSize(style);
-        return breaking;
-    };
     for (DetailColumn& column : columns) {
         const TextStyle& style = column.element->style();
         TextStyle floor = style;
         floor.pointSize = MinimumShrunkPointSize;
-        const TextStyle breaking = breakingStyle(style);
+        const TextStyle breaking = breakingStyleOf(style);
         for (const QString& text : column.texts) {
             const bool figure =
                 column.kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(text);
@@ -121,7 +138,7 @@ void ReportColumnFitter::measureTightParts(std::vector<DetailColumn>& columns)
             const double padding = ReportTextBox(column.element->rect(), style).width() -
                                    ReportTextBox(heading->rect(), heading->style()).width();
             const double part =
-                m_fitter.widestPart(m_textOf(*heading, 0), breakingStyle(heading->style()),
+                m_fitter.widestPart(m_textOf(*heading, 0), breakingStyleOf(heading->style()),
                                     ReportTextFitter::TextKind::Words);
             column.fitsTight = std::max(column.fitsTight, part + padding);
         }
@@ -152,9 +169,19 @@ double ReportColumnFitter::boxWidth(const DetailColumn& column) const
     return ReportTextBox(rectOf(m_report.detail(), element), element.style()).width();
 }
 
-double ReportColumnFitter::lacks(const DetailColumn& column, bool atFloor) const
+double ReportColumnFitter::lacks(const DetailColumn& column, Want want) const
 {
-    return (atFloor ? column.widestFigureAtFloor : column.widestFigure) - boxWidth(column);
+    switch (want) {
+    case Want::LegibleFigures:
+        return column.widestFigureAtFloor - boxWidth(column);
+    case Want::OneLineWords:
+        return column.widestWordsBreaking - boxWidth(column);
+    case Want::WholeFigures:
+        return column.widestFigure - boxWidth(column);
+    case Want::WholeWords:
+        return column.widestWords - boxWidth(column);
+    }
+    return 0.0;
 }
 
 double ReportColumnFitter::room(const DetailColumn& column, bool tight) const
@@ -174,51 +201,85 @@ void ReportColumnFitter::moveRule(double rule, double by)
     m_movedRules.emplace_back(rule, rule + by);
 }
 
+double ReportColumnFitter::pageRoom(const DetailColumn& column, bool right) const
+{
+    const QRectF rect = column.element->rect();
+    const double edge = right ? rect.right() : rect.left();
+    std::vector<const ReportBand*> table{&m_report.columnHeader(), &m_report.detail(),
+                                         &m_report.summary()};
+    for (const auto& group : m_report.groups()) {
+        table.push_back(&group->header());
+        table.push_back(&group->footer());
+    }
+    for (const ReportBand* band : table) {
+        if (!band->prints()) {
+            continue;
+        }
+        for (const auto& element : band->elements()) {
+            const QRectF other = element->rect().normalized();
+            if (element->visible() && (right ? other.right() > edge + ReportRowTolerance
+                                             : other.left() < edge - ReportRowTolerance)) {
+                return 0.0;
+            }
+        }
+    }
+    const QRectF now = rectOf(m_report.detail(), *column.element);
+    return std::max(0.0, right ? m_bodyWidth - now.right() : now.left());
+}
+
 void ReportColumnFitter::borrow(std::vector<DetailColumn>& columns, const DetailColumn& column,
                                 double need, bool tight)
 {
     for (const bool right : {true, false}) {
         std::vector<double> rules;
-        const DetailColumn* from = &column;
-        for (DetailColumn* other = neighbourOf(columns, column, right); other && need > 0.0;
-             from = other, other = neighbourOf(columns, *other, right)) {
-            if (rules.size() >= columns.size()) {
+        for (const DetailColumn* from = &column; need > 0.0;) {
+            if (rules.size() > columns.size()) {
                 break; // columns that overlap into a ring
             }
+            const DetailColumn* other = neighbourOf(columns, *from, right);
             const QRectF rect = from->element->rect();
             rules.push_back(right ? rect.right() : rect.left());
-            const double taken = std::min(need, room(*other, tight));
+            const double taken =
+                std::min(need, other ? room(*other, tight) : pageRoom(*from, right));
             if (taken > 0.0) {
                 for (const double rule : rules) {
                     moveRule(rule, right ? taken : -taken);
                 }
                 need -= taken;
             }
+            if (!other) {
+                break;
+            }
+            from = other;
         }
     }
 }
 
-void ReportColumnFitter::widenFigureColumns(std::vector<DetailColumn>& columns)
+void ReportColumnFitter::widenColumns(std::vector<DetailColumn>& columns)
 {
-    const auto widen = [&](bool atFloor, bool tight) {
+    const auto widen = [&](Want want, bool tight) {
         for (const DetailColumn& column : columns) {
-            const double lack = lacks(column, atFloor);
+            const double lack = lacks(column, want);
             if (lack > 0.0) {
                 borrow(columns, column, lack + WidthAllowance, tight);
             }
         }
     };
     // Every figure legible first: with room its neighbours' texts do not need, then with
-    // room that breaks them into more lines. Then in its band's size, with room that
-    // neighbours' texts do not need.
-    widen(true, false);
-    const bool illegible = std::any_of(columns.begin(), columns.end(),
-                                       [this](const auto& c) { return lacks(c, true) > 0.0; });
+    // room that breaks them into more lines. Then, with room that neighbours' texts do not
+    // need, every text on one line (a row a line, not two), and figures and words in their
+    // band's size.
+    widen(Want::LegibleFigures, false);
+    const bool illegible = std::any_of(columns.begin(), columns.end(), [this](const auto& c) {
+        return lacks(c, Want::LegibleFigures) > 0.0;
+    });
     if (illegible) {
         measureTightParts(columns);
-        widen(true, true);
+        widen(Want::LegibleFigures, true);
     }
-    widen(false, false);
+    widen(Want::OneLineWords, false);
+    widen(Want::WholeFigures, false);
+    widen(Want::WholeWords, false);
 }
 
 void ReportColumnFitter::sizeColumns(const std::vector<DetailColumn>& columns)

@@ -18,9 +18,10 @@ inline constexpr double ReportRowTolerance = 0.01;
 // The box a text prints in: a framed cell keeps its text off the ruled lines.
 QRectF ReportTextBox(const QRectF& box, const TextStyle& style);
 
-// The detail band's columns before the first page (see Report.h): a column whose figures do
-// not fit takes width from its neighbours, its rules moving in every band of the table, and
-// each column prints its words at one size, the largest its every row's text allows.
+// The detail band's columns before the first page (see Report.h): a column whose figures or
+// words do not fit takes width from its neighbours and from the page's printable width beside
+// the table, its rules moving in every band of the table, and each column prints its words at
+// one size, the largest its every row's text allows.
 class ReportColumnFitter final
 {
 public:
@@ -29,8 +30,9 @@ public:
 
     ReportColumnFitter(const Report& report, ReportTextFitter& fitter, TextReader textOf);
 
-    // Fits the columns to the rows 0 to rowCount - 1 of the report's data source.
-    void fit(int rowCount);
+    // Fits the columns to the rows 0 to rowCount - 1 of the report's data source, on a page
+    // whose printable area is bodyWidth mm wide.
+    void fit(int rowCount, double bodyWidth);
     // An element's rect after the columns' rules moved.
     QRectF rectOf(const ReportBand& band, const ReportElement& element) const;
     // The size a detail text's column prints in; 0 for a text that is no column.
@@ -39,6 +41,10 @@ public:
     ReportTextFitter::TextKind kindOf(const ReportTextElement& element) const;
 
 private:
+    // What a column takes room for, in the order the fitter serves them: every figure legible,
+    // every text on one line, then figures and words in their own size.
+    enum class Want { LegibleFigures, OneLineWords, WholeFigures, WholeWords };
+
     // A text of the detail band as its column's width and size are decided.
     struct DetailColumn {
         const ReportTextElement* element;
@@ -52,6 +58,10 @@ private:
         double fitsTight = 0.0;
         double widestFigure = 0.0;        // mm, in its own size
         double widestFigureAtFloor = 0.0; // mm, at the legible floor
+        // mm its words and heading take on one line in their own size, and at the size they
+        // break at (of those wider than the box as it was drawn: the others fit it anyhow)
+        double widestWords = 0.0;
+        double widestWordsBreaking = 0.0;
     };
     // The column beside one on its row of the band, to the right or the left.
     static DetailColumn* neighbourOf(std::vector<DetailColumn>& columns, const DetailColumn& of,
@@ -63,24 +73,28 @@ private:
     const ReportTextElement* headingOf(const ReportTextElement& text) const;
     // mm of a column's box as its rules now stand.
     double boxWidth(const DetailColumn& column) const;
-    // mm its widest figure lacks in that box, in its own size or at the legible floor.
-    double lacks(const DetailColumn& column, bool atFloor) const;
+    // mm the column lacks in that box for what it wants.
+    double lacks(const DetailColumn& column, Want want) const;
     // mm a column can give: what its texts do not need, or (tight) what does not hold
     // their unbreakable parts.
     double room(const DetailColumn& column, bool tight) const;
+    // mm of the page's printable width beside a column at the table's edge, to the right or
+    // the left: none where anything of the table's bands lies beyond the column.
+    double pageRoom(const DetailColumn& column, bool right) const;
     // Moves the rules between a column and its neighbours into the neighbours' room, the
     // right first, up to need mm; a neighbour without room passes it on from the next one,
-    // its two rules moving alike.
+    // its two rules moving alike, and the last one on the row from the page's room beside it.
     void borrow(std::vector<DetailColumn>& columns, const DetailColumn& column, double need,
                 bool tight);
     void moveRule(double rule, double by);
-    void widenFigureColumns(std::vector<DetailColumn>& columns);
+    void widenColumns(std::vector<DetailColumn>& columns);
     // One size per column: the smallest that any of its words takes on its own. A figure
     // shrinks alone, in the row whose width it lacks.
     void sizeColumns(const std::vector<DetailColumn>& columns);
 
     const Report& m_report;
     int m_rowCount = 0;
+    double m_bodyWidth = 0.0;
     ReportTextFitter& m_fitter;
     TextReader m_textOf;
     // Detail texts -> the size their column prints in.
