@@ -63,6 +63,7 @@ void ReportColumnFitter::fit(int rowCount, double bodyWidth)
         return;
     }
     std::vector<DetailColumn> columns = measureColumns();
+    pinRules(columns);
     widenColumns(columns);
     sizeColumns(columns);
 }
@@ -201,20 +202,51 @@ void ReportColumnFitter::moveRule(double rule, double by)
     m_movedRules.emplace_back(rule, rule + by);
 }
 
-double ReportColumnFitter::pageRoom(const DetailColumn& column, bool right) const
+std::vector<const ReportBand*> ReportColumnFitter::tableBands() const
 {
-    const QRectF rect = column.element->rect();
-    const double edge = right ? rect.right() : rect.left();
     std::vector<const ReportBand*> table{&m_report.columnHeader(), &m_report.detail(),
                                          &m_report.summary()};
     for (const auto& group : m_report.groups()) {
         table.push_back(&group->header());
         table.push_back(&group->footer());
     }
-    for (const ReportBand* band : table) {
-        if (!band->prints()) {
-            continue;
+    std::erase_if(table, [](const ReportBand* band) { return !band->prints(); });
+    return table;
+}
+
+void ReportColumnFitter::pinRules(const std::vector<DetailColumn>& columns)
+{
+    std::vector<double> rules;
+    for (const DetailColumn& column : columns) {
+        rules.push_back(column.element->rect().left());
+        rules.push_back(column.element->rect().right());
+    }
+    const auto isRule = [&rules](double x) {
+        return std::any_of(rules.begin(), rules.end(),
+                           [x](double rule) { return std::abs(rule - x) <= ReportRowTolerance; });
+    };
+    for (const ReportBand* band : tableBands()) {
+        for (const auto& element : band->elements()) {
+            const QRectF rect = element->rect().normalized();
+            const bool left = isRule(rect.left());
+            if (element->visible() && left != isRule(rect.right())) {
+                m_pinnedRules.push_back(left ? rect.left() : rect.right());
+            }
         }
+    }
+}
+
+bool ReportColumnFitter::pinned(double rule) const
+{
+    return std::any_of(m_pinnedRules.begin(), m_pinnedRules.end(),
+                       [rule](double x) { return std::abs(rule - x) <= ReportRowTolerance; });
+}
+
+double ReportColumnFitter::pageRoom(const DetailColumn& column, bool right) const
+{
+    const QRectF rect = column.element->rect();
+    const double edge = right ? rect.right() : rect.left();
+    for (const ReportBand* band : tableBands()) {
         for (const auto& element : band->elements()) {
             const QRectF other = element->rect().normalized();
             if (element->visible() && (right ? other.right() > edge + ReportRowTolerance
@@ -238,12 +270,16 @@ void ReportColumnFitter::borrow(std::vector<DetailColumn>& columns, const Detail
             }
             const DetailColumn* other = neighbourOf(columns, *from, right);
             const QRectF rect = from->element->rect();
-            rules.push_back(right ? rect.right() : rect.left());
+            const double rule = right ? rect.right() : rect.left();
+            if (pinned(rule)) {
+                break;
+            }
+            rules.push_back(rule);
             const double taken =
                 std::min(need, other ? room(*other, tight) : pageRoom(*from, right));
             if (taken > 0.0) {
-                for (const double rule : rules) {
-                    moveRule(rule, right ? taken : -taken);
+                for (const double moving : rules) {
+                    moveRule(moving, right ? taken : -taken);
                 }
                 need -= taken;
             }

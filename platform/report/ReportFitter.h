@@ -78,12 +78,19 @@ private:
     // mm a column can give: what its texts do not need, or (tight) what does not hold
     // their unbreakable parts.
     double room(const DetailColumn& column, bool tight) const;
+    // The bands whose elements stand on the columns' rules and move with them.
+    std::vector<const ReportBand*> tableBands() const;
+    // Rules that an element of those bands rests one edge on, its other edge on no rule: a
+    // summary's label that starts where a column does. Moved, they would squeeze it.
+    void pinRules(const std::vector<DetailColumn>& columns);
+    bool pinned(double rule) const;
     // mm of the page's printable width beside a column at the table's edge, to the right or
     // the left: none where anything of the table's bands lies beyond the column.
     double pageRoom(const DetailColumn& column, bool right) const;
     // Moves the rules between a column and its neighbours into the neighbours' room, the
     // right first, up to need mm; a neighbour without room passes it on from the next one,
-    // its two rules moving alike, and the last one on the row from the page's room beside it.
+    // its two rules moving alike, and the last one on the row from the page's room beside it;
+    // never over a pinned rule.
     void borrow(std::vector<DetailColumn>& columns, const DetailColumn& column, double need,
                 bool tight);
     void moveRule(double rule, double by);
@@ -99,6 +106,7 @@ private:
     TextReader m_textOf;
     // Detail texts -> the size their column prints in.
     std::unordered_map<const ReportElement*, double> m_columnSizes;
+    std::vector<double> m_pinnedRules;
     // Rules between columns that moved: from x to x.
     std::vector<std::pair<double, double>> m_movedRules;
 };
