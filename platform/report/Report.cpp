@@ -1,5 +1,6 @@
 #include "report/Report.h"
 
+#include "report/ReportFitter.h"
 #include "report/ReportText.h"
 
 #include "data/DataError.h"
@@ -19,23 +20,8 @@ namespace
 constexpr double FitSlack = 0.001;
 // Texts whose tops lie this close read as one line.
 constexpr double LineTolerance = 1.0;
-// Room between a cell's ruled side and its text: enough to read the text apart from the
-// rule on the screen's preview too.
-constexpr double CellPadding = 1.0;
-// How far into that room a figure reaches that would else print smaller than legible.
+// How far into its cell's padding a figure reaches that would else print smaller than legible.
 constexpr double FigureSpill = 0.7;
-// Texts whose tops lie this close form one row of their band.
-constexpr double RowTolerance = 0.01;
-// What a column whose figure lacks width takes more than it lacks, and keeps of its own when
-// it gives, so that rounding cannot leave a figure short.
-constexpr double WidthAllowance = 0.05;
-
-// The box a text prints in: a framed cell keeps its text off the ruled lines.
-QRectF textBoxOf(const QRectF& box, const TextStyle& style)
-{
-    const FrameSides& frame = style.frame;
-    return box.adjusted(frame.left ? CellPadding : 0.0, 0.0, frame.right ? -CellPadding : 0.0, 0.0);
-}
 
 QString applyTemplate(QString format, const QString& value)
 {
@@ -80,36 +66,6 @@ void sortReadingOrder(std::vector<ReportItem>& items)
     }
 }
 
-// A text of the detail band as its column's width and size are decided.
-struct DetailColumn {
-    const ReportTextElement* element;
-    const ReportTextElement* heading; // the column header's text above it; may be null
-    ReportTextFitter::TextKind kind;
-    QStringList texts; // per row
-    // mm of its box that its texts and its heading need on one line in their own size
-    double fits = 0.0;
-    // mm the widest part its texts and heading cannot break inside needs at the size they
-    // break in; measured only when a figure finds too little room otherwise
-    double fitsTight = 0.0;
-    double widestFigure = 0.0;        // mm, in its own size
-    double widestFigureAtFloor = 0.0; // mm, at the legible floor
-};
-
-// The column beside one on its row of the band, to the right or the left.
-DetailColumn* neighbourOf(std::vector<DetailColumn>& columns, const DetailColumn& of, bool right)
-{
-    const QRectF rect = of.element->rect();
-    for (DetailColumn& other : columns) {
-        const QRectF next = other.element->rect();
-        if (&other != &of && std::abs(next.top() - rect.top()) <= RowTolerance &&
-            std::abs(right ? next.left() - rect.right() : next.right() - rect.left()) <=
-                RowTolerance) {
-            return &other;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // --- the layout pass ---------------------------------------------------------
@@ -119,7 +75,11 @@ class ReportLayout final
 public:
     ReportLayout(const Report& report, const QDateTime& printedAt, const QPageLayout& pageLayout)
         : m_report(report), m_printedAt(printedAt), m_pageLayout(pageLayout),
-          m_body(pageLayout.paintRect(QPageLayout::Millimeter).size())
+          m_body(pageLayout.paintRect(QPageLayout::Millimeter).size()),
+          m_columnFitter(report, m_fitter, [this](const ReportTextElement& element, int row) {
+              m_row = row;
+              return element.textIn(*this);
+          })
     {
     }
 
@@ -147,36 +107,6 @@ private:
         double printed = 0.0;
     };
     BandPlan plan(const ReportBand& band, int row);
-    // The detail band's columns before the first page: a column whose figures do not fit
-    // takes width from its neighbours, and each column prints its words at one size, the
-    // largest its every row's text allows.
-    void fitColumns();
-    // Every row's text of each detail column, and the room its texts take.
-    std::vector<DetailColumn> measureColumns();
-    void measureTightParts(std::vector<DetailColumn>& columns);
-    // The column header's text over a detail text: the one with the same two rules.
-    const ReportTextElement* headingOf(const ReportTextElement& text) const;
-    // mm of a column's box as its rules now stand.
-    double boxWidth(const DetailColumn& column) const;
-    // mm its widest figure lacks in that box, in its own size or at the legible floor.
-    double lacks(const DetailColumn& column, bool atFloor) const;
-    // mm a column can give: what its texts do not need, or (tight) what does not hold
-    // their unbreakable parts.
-    double room(const DetailColumn& column, bool tight) const;
-    // Moves the rules between a column and its neighbours into the neighbours' room, the
-    // right first, up to need mm; a neighbour without room passes it on from the next one,
-    // its two rules moving alike.
-    void borrow(std::vector<DetailColumn>& columns, const DetailColumn& column, double need,
-                bool tight);
-    void moveRule(double rule, double by);
-    void widenFigureColumns(std::vector<DetailColumn>& columns);
-    // One size per column: the smallest that any of its words takes on its own. A figure
-    // shrinks alone, in the row whose width it lacks.
-    void sizeColumns(const std::vector<DetailColumn>& columns);
-    // A data field of a text field holds words, whatever they read like.
-    ReportTextFitter::TextKind kindOf(const ReportTextElement& element) const;
-    // An element's rect after the columns' rules moved.
-    QRectF rectOf(const ReportBand& band, const ReportElement& element) const;
     void startPage();
     void finishPage();
     // Places flowing bands one after another, starting a new page first when the last
@@ -222,11 +152,8 @@ private:
     std::vector<Waiting> m_waiting;
 
     ReportTextFitter m_fitter;
+    ReportColumnFitter m_columnFitter;
     mutable std::unordered_map<const ReportDataField*, int> m_columns;
-    // Detail texts -> the size their column prints in.
-    std::unordered_map<const ReportElement*, double> m_columnSizes;
-    // Rules between columns that moved: from x to x.
-    std::vector<std::pair<double, double>> m_movedRules;
 };
 
 RenderedReport ReportLayout::run()
@@ -243,7 +170,9 @@ RenderedReport ReportLayout::run()
     const std::size_t groupCount = groups.size();
     std::vector<QString> keys(groupCount);
 
-    fitColumns();
+    m_bandKind = BandKind::Detail;
+    m_columnFitter.fit(m_rowCount, m_body.width());
+    m_row = -1;
     startPage();
     for (int r = 0; r < m_rowCount; ++r) {
         std::size_t level = groupCount;
@@ -311,24 +240,24 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         if (!text || !text->visible()) {
             continue;
         }
-        const QRectF rect = rectOf(band, *text);
+        const QRectF rect = m_columnFitter.rectOf(band, *text);
         const QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
-        const auto column = m_columnSizes.find(text);
         const TextStyle& style = text->style();
-        const double largest = column == m_columnSizes.end() ? 0.0 : column->second;
-        const QSizeF box = textBoxOf(rect, style).size();
-        result.texts[i] = m_fitter.fit(content, style, box, largest, kindOf(*text));
+        const double largest = m_columnFitter.columnSize(*text);
+        const QSizeF box = ReportTextBox(rect, style).size();
+        result.texts[i] = m_fitter.fit(content, style, box, largest, m_columnFitter.kindOf(*text));
         // A figure that even so prints smaller than a person reads takes its cell's
         // padding, up to a hair from the rules, before it gets any smaller.
         const int ruled = int(style.frame.left) + int(style.frame.right);
         if (ruled > 0 && result.texts[i].style.pointSize < MinimumShrunkPointSize) {
             const QSizeF wider(box.width() + ruled * FigureSpill, box.height());
-            FittedText spilled = m_fitter.fit(content, style, wider, largest, kindOf(*text));
+            FittedText spilled =
+                m_fitter.fit(content, style, wider, largest, m_columnFitter.kindOf(*text));
             spilled.spill = FigureSpill;
             result.texts[i] = std::move(spilled);
         }
         auto found = std::find_if(rows.begin(), rows.end(), [&rect](const Row& r) {
-            return std::abs(r.top - rect.top()) <= RowTolerance;
+            return std::abs(r.top - rect.top()) <= ReportRowTolerance;
         });
         if (found == rows.end()) {
             rows.push_back(Row{rect.top(), rect.bottom(), 0.0});
@@ -347,7 +276,7 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
     const auto moved = [&rows](double y) {
         double shift = 0.0;
         for (const Row& r : rows) {
-            if (r.bottom <= y + RowTolerance) {
+            if (r.bottom <= y + ReportRowTolerance) {
                 shift += r.growth;
             }
         }
@@ -358,7 +287,7 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         growth += r.growth;
     }
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        const QRectF rect = rectOf(band, *elements[i]);
+        const QRectF rect = m_columnFitter.rectOf(band, *elements[i]);
         if (rowOf[i] < 0) {
             result.rects.emplace_back(QPointF(rect.left(), moved(rect.top())),
                                       QPointF(rect.right(), moved(rect.bottom())));
@@ -377,238 +306,6 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         }
     }
     return result;
-}
-
-void ReportLayout::fitColumns()
-{
-    const ReportBand& detail = m_report.detail();
-    if (!detail.prints() || m_rowCount == 0) {
-        return;
-    }
-    m_bandKind = BandKind::Detail;
-    std::vector<DetailColumn> columns = measureColumns();
-    widenFigureColumns(columns);
-    sizeColumns(columns);
-    m_row = -1;
-}
-
-std::vector<DetailColumn> ReportLayout::measureColumns()
-{
-    std::vector<DetailColumn> columns;
-    for (const auto& element : m_report.detail().elements()) {
-        const auto* text = dynamic_cast<const ReportTextElement*>(element.get());
-        if (!text || !text->visible() || text->style().wordWrap) {
-            continue;
-        }
-        DetailColumn column{text, nullptr, kindOf(*text), {}};
-        const TextStyle& style = text->style();
-        TextStyle floor = style;
-        floor.pointSize = MinimumShrunkPointSize;
-        const double box = textBoxOf(text->rect(), style).width();
-        for (m_row = 0; m_row < m_rowCount; ++m_row) {
-            QString content = text->textIn(*this).normalized(QString::NormalizationForm_C);
-            const double width = m_fitter.width(content, style);
-            if (column.kind == ReportTextFitter::TextKind::Any &&
-                ReportTextFitter::isFigure(content)) {
-                column.widestFigure = std::max(column.widestFigure, width);
-                column.widestFigureAtFloor =
-                    std::max(column.widestFigureAtFloor, m_fitter.width(content, floor));
-            }
-            column.fits = std::max(column.fits, width);
-            column.texts.append(std::move(content));
-        }
-        // Its heading, in the terms of the detail's box: the two share their rules.
-        column.heading = headingOf(*text);
-        if (column.heading) {
-            m_row = 0;
-            const TextStyle& headingStyle = column.heading->style();
-            const double padding = box - textBoxOf(column.heading->rect(), headingStyle).width();
-            column.fits = std::max(
-                column.fits, m_fitter.width(column.heading->textIn(*this), headingStyle) + padding);
-        }
-        columns.push_back(std::move(column));
-    }
-    return columns;
-}
-
-void ReportLayout::measureTightParts(std::vector<DetailColumn>& columns)
-{
-    const auto breakingStyle = [](const TextStyle& style) {
-        TextStyle breaking = style;
-        breaking.pointSize = ReportTextFitter::breakingPointSize(style);
-        return breaking;
-    };
-    m_row = 0;
-    for (DetailColumn& column : columns) {
-        const TextStyle& style = column.element->style();
-        TextStyle floor = style;
-        floor.pointSize = MinimumShrunkPointSize;
-        const TextStyle breaking = breakingStyle(style);
-        for (const QString& text : column.texts) {
-            const bool figure =
-                column.kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(text);
-            column.fitsTight = std::max(column.fitsTight,
-                                        figure ? m_fitter.width(text, floor)
-                                               : m_fitter.widestPart(text, breaking, column.kind));
-        }
-        if (const ReportTextElement* heading = column.heading) {
-            const double padding = textBoxOf(column.element->rect(), style).width() -
-                                   textBoxOf(heading->rect(), heading->style()).width();
-            const double part =
-                m_fitter.widestPart(heading->textIn(*this), breakingStyle(heading->style()),
-                                    ReportTextFitter::TextKind::Words);
-            column.fitsTight = std::max(column.fitsTight, part + padding);
-        }
-    }
-}
-
-const ReportTextElement* ReportLayout::headingOf(const ReportTextElement& text) const
-{
-    const ReportBand& header = m_report.columnHeader();
-    if (!header.prints()) {
-        return nullptr;
-    }
-    const QRectF rect = text.rect();
-    for (const auto& element : header.elements()) {
-        const auto* heading = dynamic_cast<const ReportTextElement*>(element.get());
-        if (heading && heading->visible() &&
-            std::abs(heading->rect().left() - rect.left()) <= RowTolerance &&
-            std::abs(heading->rect().right() - rect.right()) <= RowTolerance) {
-            return heading;
-        }
-    }
-    return nullptr;
-}
-
-double ReportLayout::boxWidth(const DetailColumn& column) const
-{
-    const ReportTextElement& element = *column.element;
-    return textBoxOf(rectOf(m_report.detail(), element), element.style()).width();
-}
-
-double ReportLayout::lacks(const DetailColumn& column, bool atFloor) const
-{
-    return (atFloor ? column.widestFigureAtFloor : column.widestFigure) - boxWidth(column);
-}
-
-double ReportLayout::room(const DetailColumn& column, bool tight) const
-{
-    return std::max(0.0,
-                    boxWidth(column) - (tight ? column.fitsTight : column.fits) - WidthAllowance);
-}
-
-void ReportLayout::moveRule(double rule, double by)
-{
-    for (auto& [from, to] : m_movedRules) {
-        if (std::abs(from - rule) <= RowTolerance) {
-            to += by;
-            return;
-        }
-    }
-    m_movedRules.emplace_back(rule, rule + by);
-}
-
-void ReportLayout::borrow(std::vector<DetailColumn>& columns, const DetailColumn& column,
-                          double need, bool tight)
-{
-    for (const bool right : {true, false}) {
-        std::vector<double> rules;
-        const DetailColumn* from = &column;
-        for (DetailColumn* other = neighbourOf(columns, column, right); other && need > 0.0;
-             from = other, other = neighbourOf(columns, *other, right)) {
-            if (rules.size() >= columns.size()) {
-                break; // columns that overlap into a ring
-            }
-            const QRectF rect = from->element->rect();
-            rules.push_back(right ? rect.right() : rect.left());
-            const double taken = std::min(need, room(*other, tight));
-            if (taken > 0.0) {
-                for (const double rule : rules) {
-                    moveRule(rule, right ? taken : -taken);
-                }
-                need -= taken;
-            }
-        }
-    }
-}
-
-void ReportLayout::widenFigureColumns(std::vector<DetailColumn>& columns)
-{
-    const auto widen = [&](bool atFloor, bool tight) {
-        for (const DetailColumn& column : columns) {
-            const double lack = lacks(column, atFloor);
-            if (lack > 0.0) {
-                borrow(columns, column, lack + WidthAllowance, tight);
-            }
-        }
-    };
-    // Every figure legible first: with room its neighbours' texts do not need, then with
-    // room that breaks them into more lines. Then in its band's size, with room that
-    // neighbours' texts do not need.
-    widen(true, false);
-    const bool illegible = std::any_of(columns.begin(), columns.end(),
-                                       [this](const auto& c) { return lacks(c, true) > 0.0; });
-    if (illegible) {
-        measureTightParts(columns);
-        widen(true, true);
-    }
-    widen(false, false);
-}
-
-void ReportLayout::sizeColumns(const std::vector<DetailColumn>& columns)
-{
-    const ReportBand& detail = m_report.detail();
-    for (const DetailColumn& column : columns) {
-        const TextStyle& style = column.element->style();
-        const QSizeF box = textBoxOf(rectOf(detail, *column.element), style).size();
-        const double breaking = ReportTextFitter::breakingPointSize(style);
-        double size = reportFont(style).pointSizeF();
-        for (const QString& text : column.texts) {
-            if (column.kind == ReportTextFitter::TextKind::Any &&
-                ReportTextFitter::isFigure(text)) {
-                continue;
-            }
-            // A text that goes below its floor to fit at all does not pull the others down.
-            const FittedText fitted = m_fitter.fit(text, style, box, size, column.kind);
-            size = std::min(size, std::max(fitted.style.pointSize, std::min(breaking, size)));
-        }
-        m_columnSizes.emplace(column.element, size);
-    }
-}
-
-ReportTextFitter::TextKind ReportLayout::kindOf(const ReportTextElement& element) const
-{
-    const auto* field = dynamic_cast<const ReportDataField*>(&element);
-    const DataSource* source =
-        field ? (field->source() ? field->source() : m_report.dataSource()) : nullptr;
-    const Dataset* dataset = source ? source->dataset() : nullptr;
-    if (!dataset) {
-        return ReportTextFitter::TextKind::Any;
-    }
-    const int index = dataset->fieldIndex(field->fieldName());
-    const bool text = index >= 0 && dataset->fields()[std::size_t(index)].type == FieldType::Text;
-    return text ? ReportTextFitter::TextKind::Words : ReportTextFitter::TextKind::Any;
-}
-
-QRectF ReportLayout::rectOf(const ReportBand& band, const ReportElement& element) const
-{
-    QRectF rect = element.rect();
-    // The title and the page footer are no part of the table.
-    if (m_movedRules.empty() || band.kind() == BandKind::Title ||
-        band.kind() == BandKind::PageFooter) {
-        return rect;
-    }
-    const auto moved = [this](double x) {
-        for (const auto& [from, to] : m_movedRules) {
-            if (std::abs(x - from) <= RowTolerance) {
-                return to;
-            }
-        }
-        return x;
-    };
-    rect.setLeft(moved(rect.left()));
-    rect.setRight(moved(rect.right()));
-    return rect;
 }
 
 void ReportLayout::startPage()
@@ -837,7 +534,7 @@ ReportElement::~ReportElement() = default;
 
 void ReportTextElement::place(ReportLayout& layout, const QRectF& where) const
 {
-    layout.placeText(textBoxOf(where, m_style), needsPageCount() ? this : nullptr);
+    layout.placeText(ReportTextBox(where, m_style), needsPageCount() ? this : nullptr);
     const FrameSides& frame = m_style.frame;
     const double pen = m_style.framePen;
     if (frame.top) {

@@ -37,12 +37,15 @@ class ReportLayout;
 // a row whose text needs more lines grows, its texts' boxes with it, and whatever lies
 // below it in the band moves down, the band growing as much. Each text of the detail
 // band is a column: its words print at one size, the largest that every row's text
-// allows. A column whose figures are too wide moves its rules into its neighbours on the
-// row, the same rules in the column header, group and summary bands with it: first so
-// that every figure reaches the legible floor, into room the neighbours' texts and
-// headings do not need and then into room that breaks them onto more lines; then so that
-// its figures keep their own size, into room not needed only. A figure that still lacks
-// width prints smaller, alone: the column's other figures keep their size.
+// allows. A column whose figures or words are too wide moves its rules into its neighbours
+// on the row, and the last one on the row into the page's printable width beside the table
+// where nothing of the table's bands lies, the same rules in the column header, group and
+// summary bands with it: first so that every figure reaches the legible floor, into room the
+// neighbours' texts and headings do not need and then into room that breaks them onto more
+// lines; then, into room not needed only, so that every text prints on one line (a row a
+// line where the room exists), and then so that its figures and words keep their own size.
+// A figure that still lacks width prints smaller, alone: the column's other figures keep
+// their size.
 
 // --- elements --------------------------------------------------------------
 

@@ -150,26 +150,31 @@ QFont measuringFont(const TextStyle& style)
     return font;
 }
 
-const ReportTextFitter::Metrics& ReportTextFitter::metrics(const TextStyle& style)
+const ReportFontCache::Font& ReportFontCache::of(const TextStyle& style)
 {
-    for (const Metrics& m : m_cache) {
-        if (m.pointSize == style.pointSize && m.bold == style.bold) {
-            return m;
+    const Key key = Key::of(style);
+    for (const auto& [known, font] : m_fonts) {
+        if (known == key) {
+            return font;
         }
     }
     const QFont font = measuringFont(style);
-    m_cache.push_back(Metrics{style.pointSize, style.bold, font, QFontMetricsF(font)});
-    return m_cache.back();
+    const QFontMetricsF metrics(font);
+    const auto mm = [](double pixels) { return pixels * TextMillimetresPerInch / ReferenceDpi; };
+    return m_fonts
+        .emplace_back(key, Font{font, metrics, mm(metrics.ascent()), mm(metrics.height()),
+                                mm(metrics.lineSpacing())})
+        .second;
 }
 
 double ReportTextFitter::advance(const QString& text, const TextStyle& style)
 {
-    return metrics(style).metrics.horizontalAdvance(text);
+    return m_fonts.of(style).metrics.horizontalAdvance(text);
 }
 
 double ReportTextFitter::lineSpacing(const TextStyle& style)
 {
-    return metrics(style).metrics.lineSpacing();
+    return m_fonts.of(style).metrics.lineSpacing();
 }
 
 double ReportTextFitter::width(const QString& text, const TextStyle& style)

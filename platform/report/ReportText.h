@@ -8,8 +8,9 @@
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
 
+#include <deque>
 #include <optional>
-#include <vector>
+#include <utility>
 
 // The one font family of printed reports: a CJK font, so that Chinese texts
 // print on any paper and embed in PDF files. Registers the font file with the
@@ -26,6 +27,33 @@ inline constexpr double MeasuringPixelsPerPoint = 10.0;
 // The report font of a style sized for measuring. Fitting and the PDF painter lay texts
 // out in it, so that a text prints where and as wide as it was measured.
 QFont measuringFont(const TextStyle& style);
+
+// The measuring fonts of the styles a print uses, each made once: what the fitter measures
+// texts in and what the text layout places their lines with, so that the two cannot
+// measure a style in two fonts.
+class ReportFontCache final
+{
+public:
+    struct Font {
+        QFont font; // measuringFont(style)
+        QFontMetricsF metrics;
+        double ascent;      // mm
+        double height;      // mm
+        double lineSpacing; // mm
+    };
+    // The style's measuring font; the reference stays valid for the cache's life.
+    const Font& of(const TextStyle& style);
+
+private:
+    // What of a style makes its font.
+    struct Key {
+        double pointSize;
+        bool bold;
+        static Key of(const TextStyle& style) { return Key{style.pointSize, style.bold}; }
+        bool operator==(const Key&) const = default;
+    };
+    std::deque<std::pair<Key, Font>> m_fonts;
+};
 
 // A text as it prints in its box: its lines joined by '\n' and the style it prints in.
 struct FittedText {
@@ -68,6 +96,9 @@ public:
     // resort).
     double widestPart(const QString& text, const TextStyle& style, TextKind kind);
 
+    // The measuring font of a style, from the fitter's font cache.
+    const ReportFontCache::Font& font(const TextStyle& style) { return m_fonts.of(style); }
+
     // True for a text that is one number (digits with an optional sign, thousands
     // separators, decimals and a trailing percent sign) or an amount in capitals.
     static bool isFigure(const QString& text);
@@ -75,13 +106,6 @@ public:
     static double breakingPointSize(const TextStyle& style);
 
 private:
-    struct Metrics {
-        double pointSize;
-        bool bold;
-        QFont font;
-        QFontMetricsF metrics;
-    };
-    const Metrics& metrics(const TextStyle& style);
     // The one place that measures: pixels at the reference resolution.
     double advance(const QString& text, const TextStyle& style);
     double lineSpacing(const TextStyle& style);
@@ -103,5 +127,5 @@ private:
     double oneLineSize(const QString& line, const TextStyle& style, double size, double floor,
                        double width);
     double linesHeight(const TextStyle& style, qsizetype lines);
-    std::vector<Metrics> m_cache;
+    ReportFontCache m_fonts;
 };

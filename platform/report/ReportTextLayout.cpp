@@ -2,13 +2,11 @@
 
 #include "report/ReportPages.h"
 
-#include <QtGui/QFontMetricsF>
-
 #include <algorithm>
 
 LaidText ReportTextLayout::lay(const ReportItem& item)
 {
-    const Font& f = font(item.style);
+    const ReportFontCache::Font& f = m_fitter.font(item.style);
     LaidText laid{f.font, {}};
     if (item.text.isEmpty()) {
         return laid;
@@ -38,20 +36,4 @@ LaidText ReportTextLayout::lay(const ReportItem& item)
         top += f.lineSpacing;
     }
     return laid;
-}
-
-const ReportTextLayout::Font& ReportTextLayout::font(const TextStyle& style)
-{
-    for (const Font& f : m_fonts) {
-        if (f.pointSize == style.pointSize && f.bold == style.bold) {
-            return f;
-        }
-    }
-    const QFont measuring = measuringFont(style);
-    const QFontMetricsF metrics(measuring);
-    m_fonts.push_back(Font{style.pointSize, style.bold, measuring,
-                           metrics.ascent() * MillimetresPerMeasuringPixel,
-                           metrics.height() * MillimetresPerMeasuringPixel,
-                           metrics.lineSpacing() * MillimetresPerMeasuringPixel});
-    return m_fonts.back();
 }

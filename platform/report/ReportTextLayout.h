@@ -40,16 +40,6 @@ public:
     LaidText lay(const ReportItem& item);
 
 private:
-    struct Font {
-        double pointSize;
-        bool bold;
-        QFont font;
-        double ascent;      // mm
-        double height;      // mm
-        double lineSpacing; // mm
-    };
-    const Font& font(const TextStyle& style);
-
+    // Measures lines and holds the print's fonts: one cache for measuring and placing.
     ReportTextFitter m_fitter;
-    std::vector<Font> m_fonts;
 };

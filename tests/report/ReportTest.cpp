@@ -93,6 +93,13 @@ void printPriceList(PriceListReport& form, DataSource& source, const QString& sh
     form.Preview();
 }
 
+// A4 with margins that leave a printable width of tableWidth mm: a table that fills it
+// finds no room beside it.
+void narrowTo(Report& report, double tableWidth)
+{
+    report.setMargins(QMarginsF(10, 10, 200 - tableWidth, 10));
+}
+
 std::vector<int> detailRows(const RenderedReport& pages)
 {
     std::vector<int> rows;
@@ -446,7 +453,8 @@ TEST(ReportLayout, TextsThatDoNotFitPrintWhole)
     }
 }
 
-// A detail row grows with the text of one of its cells, and the rows after it follow.
+// A detail row grows with the text of one of its cells where the page has no room for it
+// on one line, and the rows after it follow.
 TEST(ReportLayout, DetailRowGrowsWithItsLongestText)
 {
     ProductData data;
@@ -461,6 +469,7 @@ TEST(ReportLayout, DetailRowGrowsWithItsLongestText)
     const TextStyle cell{.pointSize = 9, .frame = FrameSides::all()};
     report.detail().addField({0, 0, 24, 6}, QStringLiteral("xh"), cell);
     report.detail().addField({24, 0, 20, 6}, QStringLiteral("pp"), cell);
+    narrowTo(report, 44);
 
     const ReportPage page = report.render(PrintedAt).page(1);
 
@@ -696,6 +705,7 @@ TEST(ReportLayout, FiguresTakeRoomBeforeTheyShrinkAndShrinkAlone)
                           {QStringLiteral("金额"), QStringLiteral("jj"), 20, TextAlign::Right},
                           {QStringLiteral("品牌"), QStringLiteral("pp"), c.neighbourWidth}},
                          FramedColumnStyles(9));
+        narrowTo(report, 2 * c.neighbourWidth + 20);
 
         const RenderedReport pages = report.render(PrintedAt);
 
@@ -777,6 +787,224 @@ TEST(ReportLayout, TextsInBoxesNarrowerThanACharacterPrintWhole)
     const ReportItem& shown = pages.page(1).items.front();
     EXPECT_EQ(shown.text, QStringLiteral("华强北"));
     EXPECT_DOUBLE_EQ(shown.style.pointSize, 0.1);
+}
+
+namespace
+{
+
+// A list as the shop's list forms build it: A4 portrait with a 190 mm printable width, the
+// title band, framed 9 pt columns under a 7 mm column header, the summary's captions and the
+// page footer's page number.
+void buildList(Report& r, DataSource& source, const std::vector<ReportColumnSpec>& columns,
+               double detailHeight, double summaryRight)
+{
+    r.setDataSource(&source);
+    r.title().setHeight(21);
+    r.title().addLabel({0, 0, 190, 11}, QStringLiteral("分析表"),
+                       {.pointSize = 16, .bold = true, .align = TextAlign::Center});
+    r.title().addLine(QLineF(0, 20, 190, 20));
+    r.columnHeader().setHeight(7);
+    r.detail().setHeight(detailHeight);
+    AddReportColumns(r, columns, FramedColumnStyles(9));
+    r.summary().setHeight(9);
+    r.summary().addLabel({0, 2, 20, 6}, QStringLiteral("总计"), {.pointSize = 9, .bold = true});
+    r.summary().addLabel({22, 2, summaryRight - 22, 6}, QStringLiteral("数量:1"), {.pointSize = 9});
+    r.pageFooter().setHeight(8);
+    r.pageFooter().addSystemData({165, 1, 25, 6}, SystemData::PageNumber, QStringLiteral("页码"),
+                                 {.pointSize = 9, .align = TextAlign::Right});
+}
+
+// What holds on every page however the columns moved: each heading over its column, no two
+// texts of a band row on each other, every line inside its box and the page's width.
+void expectTableWhole(const RenderedReport& pages)
+{
+    for (const ReportPage& page : pages.pages) {
+        std::vector<const ReportItem*> texts;
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ItemKind::Text && !item.text.isEmpty()) {
+                texts.push_back(&item);
+            }
+            EXPECT_GE(item.rect.left(), -1e-9);
+            EXPECT_LE(item.rect.right(), 190 + 1e-9) << item.text.toStdString();
+        }
+        for (const ReportItem* a : texts) {
+            EXPECT_TRUE(linesFit(*a)) << a->text.toStdString();
+            for (const ReportItem* b : texts) {
+                if (a != b && a->bandIndex == b->bandIndex) {
+                    EXPECT_FALSE(a->rect.intersects(b->rect))
+                        << a->text.toStdString() << " | " << b->text.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// The detail text that reads text, on one line or broken.
+const ReportItem* detailText(const RenderedReport& pages, const QString& text)
+{
+    for (const ReportPage& page : pages.pages) {
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ItemKind::Text && item.band == BandKind::Detail &&
+                (QString(item.text).replace(u'\n', u' ') == text ||
+                 QString(item.text).remove(u'\n') == text)) {
+                return &item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Detail rows that grew beyond their band's height.
+int tallerRows(const RenderedReport& pages, double height)
+{
+    int taller = 0;
+    for (const ReportPage& page : pages.pages) {
+        for (const PlacedBand& band : page.bands) {
+            taller += band.kind == BandKind::Detail && band.height > height + 1e-9 ? 1 : 0;
+        }
+    }
+    return taller;
+}
+
+} // namespace
+
+// A text that would break onto two lines, or a figure that would shrink, first takes the room
+// its neighbours' widest texts and headings and the page's printable width leave free: one
+// line a row where the room exists, so that a page holds as many rows as its bands allow.
+// The sales analysis: a model beside an empty category and figures with room to spare, 40
+// rows a page; a 12-digit sales amount in its own size.
+TEST(ReportLayout, TextsAndFiguresTakeFreeRoomBeforeTheyWrapOrShrink)
+{
+    TableData data({{QStringLiteral("ch"), FieldType::Text},
+                    {QStringLiteral("dw"), FieldType::Text},
+                    {QStringLiteral("sl"), FieldType::Real},
+                    {QStringLiteral("je"), FieldType::Money},
+                    {QStringLiteral("lr"), FieldType::Money},
+                    {QStringLiteral("lb"), FieldType::Text},
+                    {QStringLiteral("pp"), FieldType::Text},
+                    {QStringLiteral("gg"), FieldType::Text},
+                    {QStringLiteral("kdrq"), FieldType::Text}});
+    const QString model = QStringLiteral("iPhone15 Pro Max 256G");
+    for (int n = 0; n < 80; ++n) {
+        const qint64 amount = n == 7 ? Q_INT64_C(1234567890123400) : Q_INT64_C(89990000);
+        data.add({QStringLiteral("3567890123%1").arg(n, 5, 10, QLatin1Char('0')),
+                  QStringLiteral("台"), 1.0, amount, Q_INT64_C(6500000), QString(),
+                  QStringLiteral("苹果"), model, QStringLiteral("2026-12-17")});
+    }
+    data.open();
+    Report report;
+    buildList(report, data.source(),
+              {{QStringLiteral("串号/条码/编码"), QStringLiteral("ch"), 32},
+               {QStringLiteral("单位"), QStringLiteral("dw"), 10},
+               {QStringLiteral("数量"), QStringLiteral("sl"), 12, TextAlign::Right},
+               {QStringLiteral("销售额"), QStringLiteral("je"), 20, TextAlign::Right},
+               {QStringLiteral("利润额"), QStringLiteral("lr"), 20, TextAlign::Right},
+               {QStringLiteral("类别"), QStringLiteral("lb"), 16},
+               {QStringLiteral("品牌"), QStringLiteral("pp"), 18},
+               {QStringLiteral("型号"), QStringLiteral("gg"), 30},
+               {QStringLiteral("销售日期"), QStringLiteral("kdrq"), 22}},
+              6, 172);
+
+    const RenderedReport pages = report.render(PrintedAt);
+
+    EXPECT_EQ(tallerRows(pages, 6), 0);
+    EXPECT_EQ(pages.pages.size(), 2u);
+    EXPECT_EQ(detailRows(pages).size(), 80u);
+    const ReportItem* shown = detailText(pages, model);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, model);
+    EXPECT_DOUBLE_EQ(shown->style.pointSize, 9.0);
+    const ReportItem* amount = detailText(pages, QStringLiteral("123456789012.34"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_DOUBLE_EQ(amount->style.pointSize, 9.0);
+    expectTableWhole(pages);
+}
+
+// The payroll: a long name takes the room the figures and the empty signature column leave,
+// on one line.
+TEST(ReportLayout, ALongNameTakesTheRoomOfItsRow)
+{
+    FieldDefs fields{{QStringLiteral("ygxm"), FieldType::Text},
+                     {QStringLiteral("ygxb"), FieldType::Text}};
+    const char* const amounts[] = {"jbgz", "fjgz", "gdbt", "ywtc", "kjje", "yjje", "sjje", "gsqk"};
+    for (const char* name : amounts) {
+        fields.push_back({QString::fromLatin1(name), FieldType::Money});
+    }
+    fields.push_back({QStringLiteral("ygqz"), FieldType::Text});
+    TableData data(fields);
+    const QString name = QStringLiteral("阿卜杜热合曼·买买提依明");
+    data.add({name, QStringLiteral("男"), Q_INT64_C(35000000), Q_INT64_C(5000000),
+              Q_INT64_C(3000000), Q_INT64_C(12345000), Q_INT64_C(0), Q_INT64_C(55345000),
+              Q_INT64_C(55345000), Q_INT64_C(0), QString()});
+    data.add({QStringLiteral("王芳"), QStringLiteral("女"), Q_INT64_C(35000000), Q_INT64_C(5000000),
+              Q_INT64_C(3000000), Q_INT64_C(8000000), Q_INT64_C(500000), Q_INT64_C(50500000),
+              Q_INT64_C(50500000), Q_INT64_C(0), QString()});
+    data.open();
+    std::vector<ReportColumnSpec> columns{{QStringLiteral("姓名"), QStringLiteral("ygxm"), 18},
+                                          {QStringLiteral("性别"), QStringLiteral("ygxb"), 9}};
+    const char* const headings[] = {"基本工资", "附加工资", "固定补贴", "业绩提成",
+                                    "扣减款项", "应结薪资", "实结薪资", "公司欠款"};
+    for (int i = 0; i < 8; ++i) {
+        columns.push_back({QString::fromUtf8(headings[i]), QString::fromLatin1(amounts[i]),
+                           i < 5 ? 16.0 : 17.0, TextAlign::Right});
+    }
+    columns.push_back({QStringLiteral("员工签字"), QStringLiteral("ygqz"), 32});
+    Report report;
+    buildList(report, data.source(), columns, 8, 190);
+
+    const RenderedReport pages = report.render(PrintedAt);
+
+    EXPECT_EQ(tallerRows(pages, 8), 0);
+    const ReportItem* shown = detailText(pages, name);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, name);
+    EXPECT_GE(shown->style.pointSize, ReportTextFitter::breakingPointSize(shown->style));
+    expectTableWhole(pages);
+}
+
+// The rebate list, its figures all 12 digits and its texts filling their cells: the amounts
+// take the 8 mm the page leaves beside the table before they print small.
+TEST(ReportLayout, AmountsTakeThePageWidthBesideTheTable)
+{
+    TableData data({{QStringLiteral("dh"), FieldType::Text},
+                    {QStringLiteral("kdrq"), FieldType::Text},
+                    {QStringLiteral("ghs"), FieldType::Text},
+                    {QStringLiteral("hjje"), FieldType::Money},
+                    {QStringLiteral("ygfl"), FieldType::Money},
+                    {QStringLiteral("yjfl"), FieldType::Money},
+                    {QStringLiteral("qk"), FieldType::Money},
+                    {QStringLiteral("sh"), FieldType::Text},
+                    {QStringLiteral("flfs"), FieldType::Text}});
+    const qint64 large = Q_INT64_C(1234567890123400);
+    data.add({QStringLiteral("WX202612170001"), QStringLiteral("2026-12-17"),
+              QStringLiteral("华强北通讯器材"), large, large, Q_INT64_C(0), large,
+              QStringLiteral("欧阳"), QStringLiteral("未返利")});
+    data.open();
+    Report report;
+    buildList(report, data.source(),
+              {{QStringLiteral("单号"), QStringLiteral("dh"), 34},
+               {QStringLiteral("开单日期"), QStringLiteral("kdrq"), 20},
+               {QStringLiteral("供应商"), QStringLiteral("ghs"), 22},
+               {QStringLiteral("合计差价额"), QStringLiteral("hjje"), 20, TextAlign::Right},
+               {QStringLiteral("应返利"), QStringLiteral("ygfl"), 18, TextAlign::Right},
+               {QStringLiteral("已返利"), QStringLiteral("yjfl"), 18, TextAlign::Right},
+               {QStringLiteral("欠款"), QStringLiteral("qk"), 18, TextAlign::Right},
+               {QStringLiteral("经手人"), QStringLiteral("sh"), 16},
+               {QStringLiteral("返利标志"), QStringLiteral("flfs"), 16}},
+              6, 172.5);
+
+    const RenderedReport pages = report.render(PrintedAt);
+
+    int amounts = 0;
+    for (const ReportItem& item : pages.page(1).items) {
+        if (item.kind == ItemKind::Text && item.text == QStringLiteral("123456789012.34")) {
+            EXPECT_DOUBLE_EQ(item.style.pointSize, 9.0) << item.rect.left();
+            ++amounts;
+        }
+    }
+    EXPECT_EQ(amounts, 3);
+    EXPECT_EQ(tallerRows(pages, 6), 0);
+    expectTableWhole(pages);
 }
 
 // The print handler's road: labels set by code, the dataset picked, Preview()

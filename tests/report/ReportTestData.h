@@ -8,6 +8,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QVariantList>
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,27 @@ public:
 
 private:
     TestDatabase m_database;
+    std::unique_ptr<Dataset> m_dataset;
+    std::unique_ptr<DataSource> m_source;
+};
+
+// A table of its own fields in a fresh encrypted database file, with a query dataset over it
+// in the order rows were added and its data source: the rows of any list a form prints.
+class TableData final
+{
+public:
+    explicit TableData(const FieldDefs& fields);
+    ~TableData();
+
+    // A row: one value per field, in the fields' order; money in ten-thousandths.
+    void add(const QVariantList& values);
+    void open();
+
+    DataSource& source() { return *m_source; }
+
+private:
+    TestDatabase m_database;
+    FieldDefs m_fields;
     std::unique_ptr<Dataset> m_dataset;
     std::unique_ptr<DataSource> m_source;
 };

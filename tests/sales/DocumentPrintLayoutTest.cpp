@@ -446,6 +446,107 @@ TEST_F(DocumentPrintLayout, OneLargeAmountShrinksNoOtherFigure)
     }
 }
 
+// A text that would break onto two lines, or a figure that would shrink, takes the room its
+// neighbours and the page's printable width leave free: in the sales analysis a model beside
+// an empty category prints one line a row, 40 rows a page; in the payroll a long name beside
+// the empty signature column; in the rebate list, its three 12-digit amounts beside full
+// neighbours, in the band's size with the 8 mm the page leaves beside the table.
+TEST_F(DocumentPrintLayout, ColumnsTakeFreeRoomForOneLineARow)
+{
+    const QVariant large = qlonglong(Money::fromText(QStringLiteral("123456789012.34")).units());
+    struct Case {
+        const char* formClass;
+        int rows;
+        std::vector<std::pair<QString, QVariant>> values; // the rest: 甲, 1 or 12.5
+        int pages;
+        QString shown; // prints on one line in the band's size, or at its breaking size
+    };
+    const Case cases[] = {
+        {"TFdyxsfx1",
+         80,
+         {{QStringLiteral("gg"), QStringLiteral("iPhone15 Pro Max 256G")},
+          {QStringLiteral("lb"), QString()},
+          {QStringLiteral("ch"), QStringLiteral("356789012345678")},
+          {QStringLiteral("kdrq"), QStringLiteral("2026-12-17")}},
+         2,
+         QStringLiteral("iPhone15 Pro Max 256G")},
+        {"TFdyygz3",
+         3,
+         {{QStringLiteral("ygxm"), QStringLiteral("阿卜杜热合曼·买买提依明")},
+          {QStringLiteral("ygqz"), QString()}},
+         1,
+         QStringLiteral("阿卜杜热合曼·买买提依明")},
+        {"TFdywxz2",
+         3,
+         {{QStringLiteral("hjje"), large},
+          {QStringLiteral("ygfl"), large},
+          {QStringLiteral("qk"), large},
+          {QStringLiteral("yjfl"), 0},
+          {QStringLiteral("dh"), QStringLiteral("WX202612170001")},
+          {QStringLiteral("kdrq"), QStringLiteral("2026-12-17")},
+          {QStringLiteral("ghs"), QStringLiteral("华强北通讯器材")},
+          {QStringLiteral("flfs"), QStringLiteral("未返利")}},
+         1,
+         QStringLiteral("123456789012.34")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formClass);
+        auto* print = dynamic_cast<ReportForm*>(FindForm(QString::fromLatin1(c.formClass)));
+        ASSERT_NE(print, nullptr);
+        Dataset& rows = *print->report().dataSource()->dataset();
+        db().execute(QStringLiteral("DELETE FROM ") + rows.tableName());
+        for (int row = 0; row < c.rows; ++row) {
+            Values values = c.values;
+            for (const FieldDef& field : rows.fields()) {
+                const bool given = std::any_of(values.begin(), values.end(), [&](const auto& v) {
+                    return v.first == field.name;
+                });
+                if (given || field.type == FieldType::AutoNumber) {
+                    continue;
+                }
+                if (field.type == FieldType::Text) {
+                    values.emplace_back(field.name, QStringLiteral("甲"));
+                } else if (field.type == FieldType::Money) {
+                    values.emplace_back(field.name, qlonglong(125000));
+                } else {
+                    values.emplace_back(field.name, 1);
+                }
+            }
+            insert(rows.tableName(), values);
+        }
+
+        const RenderedReport pages = print->Render();
+
+        EXPECT_EQ(pages.pageCount(), c.pages);
+        const double detailHeight = print->report().detail().height();
+        const double bodyWidth = print->report().bodySize().width();
+        int shown = 0;
+        for (const ReportPage& page : pages.pages) {
+            for (const PlacedBand& band : page.bands) {
+                if (band.kind == BandKind::Detail) {
+                    EXPECT_DOUBLE_EQ(band.height, detailHeight);
+                }
+            }
+            for (const ReportItem& item : page.items) {
+                EXPECT_LE(item.rect.right(), bodyWidth + 1e-9) << item.text.toStdString();
+                if (item.kind != ItemKind::Text || item.band != BandKind::Detail ||
+                    (QString(item.text).replace(u'\n', u' ') != c.shown &&
+                     QString(item.text).remove(u'\n') != c.shown)) {
+                    continue;
+                }
+                SCOPED_TRACE(item.text.toStdString());
+                EXPECT_EQ(item.text, c.shown);
+                EXPECT_GE(item.style.pointSize,
+                          ReportTextFitter::isFigure(c.shown)
+                              ? FramedColumnStyles(9).cell.pointSize
+                              : ReportTextFitter::breakingPointSize(FramedColumnStyles(9).cell));
+                ++shown;
+            }
+        }
+        EXPECT_GE(shown, c.rows);
+    }
+}
+
 namespace
 {
 
