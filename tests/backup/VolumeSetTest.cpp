@@ -152,6 +152,37 @@ protected:
         return true;
     }
 
+    // An earlier archive of `oldBytes` random bytes made anew in "out", and a database of
+    // `newBytes` to back up over it (`seed` and the next one make them): true when made.
+    bool layArchiveOver(int oldBytes, int newBytes, unsigned seed)
+    {
+        m_oldData = randomBytes(oldBytes, seed);
+        m_newData = randomBytes(newBytes, seed + 1);
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        writeFile(source(), m_oldData, kSetDate);
+        if (!backup()) {
+            return false;
+        }
+        m_old = volumesIn(out());
+        writeFile(source(), m_newData, kSetDate);
+        return true;
+    }
+
+    // What runs first after a backup stopped: the tool's start (`first` 0), a restore (1)
+    // or the next backup (2); each settles what the stopped one left.
+    void runFirstAfterAStop(int first) const
+    {
+        if (first == 0) {
+            EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        } else if (first == 1) {
+            const QByteArray data = restored();
+            EXPECT_TRUE(data == m_oldData || data == m_newData);
+        } else {
+            EXPECT_TRUE(backup());
+        }
+    }
+
     void layOld() const
     {
         QDir(out()).removeRecursively();
@@ -754,14 +785,7 @@ TEST_F(VolumeSetTest, CopiedFolderSettlesByWhatTheFilesHold)
     const QString moved = path(QStringLiteral("moved"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_oldData = randomBytes(c.oldBytes, 11);
-        m_newData = randomBytes(c.newBytes, 12);
-        QDir(out()).removeRecursively();
-        QDir().mkpath(out());
-        writeFile(source(), m_oldData, kSetDate);
-        ASSERT_TRUE(backup());
-        m_old = volumesIn(out());
-        writeFile(source(), m_newData, kSetDate);
+        ASSERT_TRUE(layArchiveOver(c.oldBytes, c.newBytes, 11));
         int steps = 0;
         {
             const StepFault count;
@@ -795,14 +819,7 @@ TEST_F(VolumeSetTest, CopiedFolderSettlesByWhatTheFilesHold)
             QDir(moved).removeRecursively();
             ASSERT_TRUE(QDir().rename(out(), moved));
             copyFolder(moved, out());
-            if (first == 0) {
-                EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
-            } else if (first == 1) {
-                const QByteArray data = restored();
-                EXPECT_TRUE(data == m_oldData || data == m_newData);
-            } else {
-                EXPECT_TRUE(backup());
-            }
+            runFirstAfterAStop(first);
             expectOneSet("the first run");
             const QByteArray data = restored();
             EXPECT_EQ(data, volumesIn(out()) == m_old ? m_oldData : m_newData);
@@ -837,14 +854,7 @@ TEST_F(VolumeSetTest, StoppedAtAnyStepSettlesToOneSet)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_volumeSize = c.volumeSize;
-        m_oldData = randomBytes(c.oldBytes, 21);
-        m_newData = randomBytes(c.newBytes, 22);
-        QDir(out()).removeRecursively();
-        QDir().mkpath(out());
-        writeFile(source(), m_oldData, kSetDate);
-        ASSERT_TRUE(backup());
-        m_old = volumesIn(out());
-        writeFile(source(), m_newData, kSetDate);
+        ASSERT_TRUE(layArchiveOver(c.oldBytes, c.newBytes, 21));
         const auto steps = stepsOf([&] { ASSERT_TRUE(backup()); });
         const VolumeBytes complete = volumesIn(out());
         ASSERT_NE(complete, m_old);
@@ -864,15 +874,7 @@ TEST_F(VolumeSetTest, StoppedAtAnyStepSettlesToOneSet)
                                 }),
                   c.volumeSize == 0 ? 2 : 1);
         const auto settles = [&](int first) {
-            if (first == 0) {
-                EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
-            } else if (first == 1) {
-                const QByteArray data = restored();
-                EXPECT_TRUE(data == m_oldData || data == m_newData);
-            } else {
-                EXPECT_TRUE(backup());
-                EXPECT_EQ(volumesIn(out()), complete);
-            }
+            runFirstAfterAStop(first);
             EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
             expectWhole(complete);
             EXPECT_TRUE(backup());
