@@ -97,6 +97,7 @@ protected:
         component.OnError = [](TBackupFile&, int, const QString&) {};
         component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
         component.setMaxSize(m_volumeSize);
+        component.setRemovableDisks(m_removable);
         try {
             return component.BackupFiles({source()}, archive());
         } catch (const EBackupError&) {
@@ -208,6 +209,7 @@ protected:
     QByteArray m_newData;
     VolumeBytes m_old;
     qint32 m_volumeSize = kSetVolumeSize;
+    bool m_removable = false;
 };
 
 // Every file step of a backup, with the path it acts on.
@@ -912,6 +914,34 @@ TEST_F(VolumeSetTest, StoppedAtAnyStepSettlesToOneSet)
                 settles(k % 3);
             }
         }
+    }
+}
+
+// On disks of their own, a backup killed before or half-way through a piece of its first
+// disk's volume: the next start leaves the disk with last week's first volume, which
+// restores, and the next backup writes the new set.
+TEST_F(VolumeSetTest, StoppedOnTheFirstDiskLeavesLastWeeksVolume)
+{
+    m_removable = true;
+    ASSERT_TRUE(backup());
+    const QByteArray first = readFile(archive());
+    const QString part = volumeset::partName(archive());
+    for (const bool halfWay : {false, true}) {
+        SCOPED_TRACE(halfWay ? "half-way through a piece" : "before a piece");
+        layOld();
+        // The record's first line, the line that says what the piece holds, the piece.
+        ASSERT_TRUE(stoppedAt(
+            3, [&] { backup(); }, filesteps::Step::Write));
+        ASSERT_TRUE(filesteps::present(part));
+        if (halfWay) {
+            writeFile(part, first.left(first.size() / 2));
+        }
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        EXPECT_EQ(volumesIn(out()), m_old);
+        EXPECT_EQ(filesBelow(out()), namesOf(m_old.size()));
+        EXPECT_EQ(restored(), m_oldData);
+        EXPECT_TRUE(backup());
+        EXPECT_EQ(restored(), m_newData);
     }
 }
 
