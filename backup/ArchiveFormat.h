@@ -3,6 +3,7 @@
 #include "backup/BlockCodec.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QString>
 
 class QIODevice;
 
@@ -30,5 +31,12 @@ QByteArray readText(QIODevice& device);
 // Reads a segment's tag; false when the four bytes are something else.
 bool readSegmentTag(QIODevice& device);
 void skipBytes(QIODevice& device, qint64 count);
+
+// What the file `path` (open as `handle`) holds, read as the start of a volume: the first
+// (its header first) or a further one (a segment first). Yes where every byte of it is
+// one the writer puts there, in its order, as far as it goes (it may end at any byte);
+// Unreadable where it cannot be read, and may be next time.
+enum class VolumeStart { Yes, No, Unreadable };
+VolumeStart volumeStart(int handle, const QString& path, bool firstVolume);
 
 } // namespace archiveformat

@@ -68,27 +68,29 @@ QRegularExpression maskExpression(const QString& mask)
 
 } // namespace
 
-// A volume's part, telling what it holds as it is written: its bytes go into the file a few
-// MB at a time, and after each time the set's record says what the file then holds, so that
-// a backup stopped while it writes leaves a part that the next start knows by its content.
+// A volume's part, telling what it will hold before it is written: its bytes go into the
+// file a few MB at a time, and before each time the set's record says what the file will
+// then hold, so that a backup stopped at any step leaves a part that the next start knows
+// by its content.
 class PartFile final : public QFile
 {
 public:
-    // Says what the file holds; false when it cannot.
+    // Says what the file will hold; false when it cannot.
     using Note = std::function<bool(const SetContent&)>;
-    explicit PartFile(Note note) : m_note(std::move(note)) {}
-    // Everything written so far into the file, not yet noted.
+    PartFile(Note note, QString path) : m_note(std::move(note)), m_path(std::move(path)) {}
+    // Everything written so far into the part, noted before it goes into the file.
     bool writeOut()
     {
-        const qint64 pending = qint64(m_pending.size());
-        for (qint64 at = 0; at < pending;) {
-            const qint64 put = QFile::writeData(m_pending.data() + at, pending - at);
-            if (put <= 0) {
-                return false;
-            }
-            m_written.add(m_pending.data() + at, put);
-            at += put;
+        if (m_pending.empty()) {
+            return true;
         }
+        filecontents::WrittenContent after = m_written;
+        after.add(m_pending.data(), qint64(m_pending.size()));
+        if (!m_note(after.content()) ||
+            !filesteps::writeAll(handle(), m_path, m_pending.data(), qint64(m_pending.size()))) {
+            return false;
+        }
+        m_written = after;
         m_pending.clear(); // its memory is kept for the next bytes
         return true;
     }
@@ -110,6 +112,7 @@ protected:
 private:
     static constexpr qint64 kNoteEvery = qint64(4) << 20;
     Note m_note;
+    QString m_path;
     std::vector<char> m_pending;
     filecontents::WrittenContent m_written;
 };
@@ -486,7 +489,7 @@ bool TBackupFile::openVolume(BackupRun& run)
     const int handle = run.set->createPart(run.volumeNumber);
     VolumeSet* set = run.set.get();
     run.volume = std::make_unique<PartFile>(
-        [set](const SetContent& content) { return set->noteWritten(content, false); });
+        [set](const SetContent& content) { return set->notePiece(content); }, run.volumePart);
     if (handle < 0 || !run.volume->open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
                                         QFileDevice::AutoCloseHandle)) {
         if (handle >= 0) {
@@ -504,9 +507,9 @@ bool TBackupFile::completeVolume(BackupRun& run, bool last)
 {
     std::unique_ptr<PartFile> part = std::move(run.volume);
     run.archive = nullptr;
-    // Said in the record before the part goes to the disk: a stop at any step after leaves
-    // a part that the next start tells for this backup's by what it holds.
-    bool written = part->writeOut() && run.set->noteWritten(part->content(), true) &&
+    // Said in the record before the part goes to the disk: a stop at any step leaves a part
+    // that the next start tells for this backup's by what it holds.
+    bool written = part->writeOut() && run.set->noteWhole(part->content()) &&
                    filesteps::syncHandle(part->handle(), run.volumePart);
     part->close();
     written = written && part->error() == QFileDevice::NoError;

@@ -140,6 +140,37 @@ SetContent contentOf(const QString& path)
     return contentsOf({path}).front();
 }
 
+SetContent startOf(const QString& path, qint64 length)
+{
+    SetContent start;
+    const int handle = filesteps::openToRead(path);
+    if (handle < 0) {
+        start.unreadable = errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
+        return start;
+    }
+    struct stat info;
+    WrittenContent written;
+    if (::fstat(handle, &info) != 0) {
+        start.unreadable = true;
+    } else if (S_ISREG(info.st_mode) && info.st_size >= length) {
+        QByteArray block(int(qMin<qint64>(length, qint64(1) << 20)), Qt::Uninitialized);
+        for (qint64 at = 0; at < length && !start.unreadable;) {
+            const qint64 piece = qMin<qint64>(block.size(), length - at);
+            if (filesteps::readAt(handle, path, at, block.data(), piece)) {
+                written.add(block.constData(), piece);
+                at += piece;
+            } else {
+                start.unreadable = true;
+            }
+        }
+        if (!start.unreadable) {
+            start = written.content();
+        }
+    }
+    ::close(handle);
+    return start;
+}
+
 WrittenContent::WrittenContent()
 {
     const Sums nothing;

@@ -17,6 +17,9 @@ namespace filecontents
 // A file that is there but cannot be opened or read is `unreadable`.
 std::vector<SetContent> contentsOf(const QStringList& paths);
 SetContent contentOf(const QString& path);
+// What the first `length` bytes of the regular file `path` hold; not known where it is
+// shorter, and `unreadable` where it cannot be read.
+SetContent startOf(const QString& path, qint64 length);
 
 // The content of bytes as they are written one piece after another: what contentOf() then
 // reads of the file they fill.

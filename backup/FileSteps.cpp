@@ -100,6 +100,27 @@ int createFile(const QString& path)
                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
 }
 
+bool writeAll(int handle, const QString& path, const char* bytes, qint64 size)
+{
+    if (!allowed(Step::Write, path)) {
+        return false;
+    }
+    for (qint64 at = 0; at < size;) {
+        const ssize_t put = ::write(handle, bytes + at, size_t(size - at));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            if (put == 0) {
+                errno = ENOSPC;
+            }
+            return false;
+        }
+        at += put;
+    }
+    return true;
+}
+
 bool removeFile(const QString& path)
 {
     if (!allowed(Step::Remove, path)) {

@@ -14,7 +14,7 @@
 namespace filesteps
 {
 
-enum class Step { Rename, Remove, OpenForSync, Sync, SyncFolder, Exchange, Create, Read };
+enum class Step { Rename, Remove, OpenForSync, Sync, SyncFolder, Exchange, Create, Read, Write };
 
 // Called before each step with the path it acts on; false makes the step fail without
 // doing it, with the errno the hook set, or EIO when it set none. Without a hook every
@@ -38,6 +38,9 @@ bool cannotExchange(int error);
 // Makes `path` as a new, empty regular file, never through a link or over anything there,
 // and returns its open write handle, or -1.
 int createFile(const QString& path);
+// Writes `size` bytes at the end of the open file `handle` (named `path`): a volume's piece
+// or a record's line. False on a write error or a short write (a full disk).
+bool writeAll(int handle, const QString& path, const char* bytes, qint64 size);
 // A file that is not there counts as removed.
 bool removeFile(const QString& path);
 // Opens the closed file `path` and puts its bytes on the disk.

@@ -97,7 +97,7 @@ bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
             }
             bareParts = true;
             plan.parts.append(name);
-            plan.partContents.push_back({});
+            plan.partNotes.emplace_back();
         } else if (line.size() == 3 && line.contains(QLatin1String("part")) && !plan.swap &&
                    plan.volumes.empty()) {
             // Each part made, holding nothing, then as it grows, the last one alone.
@@ -115,12 +115,12 @@ bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
                     return false;
                 }
                 plan.parts.append(name);
-                plan.partContents.push_back(content);
+                plan.partNotes.push_back({content});
             } else if (at != plan.parts.size() - 1 ||
-                       content.size < plan.partContents[size_t(at)].size) {
+                       content.size < plan.partNotes[size_t(at)].back().size) {
                 return false; // only the part being written grows
             } else {
-                plan.partContents[size_t(at)] = content;
+                plan.partNotes[size_t(at)].push_back(content);
             }
         } else if ((line.size() == 3 || line.size() == 7) &&
                    line.contains(QLatin1String("volume")) && !plan.swap) {
@@ -214,7 +214,7 @@ bool SetRecord::create(const QString& archive)
 bool SetRecord::append(const QByteArray& line)
 {
     Q_ASSERT(isOpen());
-    return m_file.write(line) == line.size();
+    return filesteps::writeAll(m_file.handle(), m_path, line.constData(), line.size());
 }
 
 bool SetRecord::appendSynced(const QByteArray& line)
@@ -227,10 +227,9 @@ bool SetRecord::notePart(const QString& name)
     return appendSynced(lineOf(partLine(name, nothingWritten())));
 }
 
-bool SetRecord::notePartWritten(const QString& name, const SetContent& content, bool synced)
+bool SetRecord::notePartContent(const QString& name, const SetContent& content)
 {
-    const QByteArray line = lineOf(partLine(name, content));
-    return synced ? appendSynced(line) : append(line);
+    return appendSynced(lineOf(partLine(name, content)));
 }
 
 bool SetRecord::notePlan(const SetPlan& plan)

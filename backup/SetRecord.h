@@ -28,10 +28,10 @@ struct SetVolume {
 // What a backup has made of its set of volumes, as far as its record says.
 struct SetPlan {
     QStringList parts;
-    // What each part holds as the record says, beside its name in `parts`: nothing when it
-    // is made, its whole content once it is written; not known in a record of the earlier
-    // forms.
-    std::vector<SetContent> partContents;
+    // What the record says of each part, beside its name in `parts`, in order: nothing
+    // when it is made, then before each piece what it will hold once the piece is written,
+    // the last its whole content; empty in a record of the earlier forms.
+    std::vector<std::vector<SetContent>> partNotes;
     std::vector<SetVolume> volumes;
     std::vector<SetVolume> stale; // oldFile and oldContent only
     bool swap = false;
@@ -45,9 +45,11 @@ struct SetPlan {
 //   {"part": "x.002", "size": "0", "digest": "<digest of nothing>"}
 //                                                  before the part of x.002 is made, then
 //   {"part": "x.002", "size": "<bytes>", "digest": "<digest>"}
-//                                                  each time it has grown, and once it is
-//                                                  written whole: what it holds, as the last
-//                                                  of these says
+//                                                  before each piece of it is written: what
+//                                                  it will hold then, so that a part holds
+//                                                  what one line says, or the start of what
+//                                                  the next says; once it is written whole,
+//                                                  what the last of these says
 //   {"volume": "x.002", "new": "<inode>", "size": "<bytes>", "digest": "<digest>",
 //    "old": "<inode or 0>", "oldSize": "<bytes>", "oldDigest": "<digest or empty>"}
 //                                                  each volume, then
@@ -58,6 +60,8 @@ struct SetPlan {
 // Records of the earlier forms have part lines with the name alone ({"part": "x.002"}),
 // the earliest also volume and stale lines with inodes alone; a build that reads those
 // takes a part line with its content for none of its own, and leaves the record alone.
+// The build before this one wrote each content line after its piece: the lines read the
+// same, and a part it stopped in holds what the last says and the start of a piece more.
 // Both directions live here: the backup writes a record, a settle reads one.
 class SetRecord final
 {
@@ -82,9 +86,9 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
     // Each line is on the disk when these return true.
     bool notePart(const QString& name);
-    // The part `name` holds `content`; on the disk when `synced`, else (while it grows) once
-    // the system writes it.
-    bool notePartWritten(const QString& name, const SetContent& content, bool synced);
+    // The part `name` will hold `content` once its next piece is written; on the disk when
+    // this returns true.
+    bool notePartContent(const QString& name, const SetContent& content);
     // The volume lines, the stale lines and the swap line.
     bool notePlan(const SetPlan& plan);
     // True when the record says the set is in, or may say so and cannot be made not to;

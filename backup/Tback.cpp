@@ -45,8 +45,9 @@ QString leftoverInTheWayText(const SettleResult& settled)
     const QString run = settled.record == SettleResult::Record::VolumeSet ? QStringLiteral("备份")
                                                                           : QStringLiteral("恢复");
     if (settled.block == SettleResult::Block::Foreign && !settled.file.isEmpty()) {
-        return QStringLiteral("文件“%1”不是上次中断的数据库%3写下的，程序没有改动它，也没有按记录"
-                              "文件“%2”改动任何文件。请检查该文件，确认无用后将其删除或移走，"
+        // Said as far as it is known: what the file holds may not show whose it is.
+        return QStringLiteral("程序无法确认文件“%1”是上次中断的数据库%3写下的，没有改动它，也没有"
+                              "按记录文件“%2”改动任何文件。请检查该文件，确认无用后将其删除或移走，"
                               "然后再试。")
             .arg(QDir::toNativeSeparators(settled.file), path, run);
     }

@@ -1,5 +1,6 @@
 #include "backup/VolumeSet.h"
 
+#include "backup/ArchiveFormat.h"
 #include "backup/FileContents.h"
 #include "backup/FileSteps.h"
 #include "backup/RunLock.h"
@@ -293,14 +294,63 @@ bool finishByContent(const QDir& folder, const Plan& plan, Contents& contents,
     return finished;
 }
 
+enum class Ours { Yes, No, Unreadable };
+
+// Whether a part holds what the backup wrote there as far as it got, by what the record
+// said it would hold (`notes`, in order; none in a record of the earlier forms, which said
+// nothing of it but its name): a content said whole, or the last one said before a
+// further piece and the start of that piece, which is then the start of a volume of this
+// archive (`firstVolume`: its first) to the file's end.
+Ours holdsWhatWasWritten(Contents& contents, const QString& part,
+                         const std::vector<Content>& notes, bool firstVolume)
+{
+    const Content& content = contents.at(part);
+    if (content.unreadable) {
+        return Ours::Unreadable;
+    }
+    if (!content.known()) {
+        return Ours::No;
+    }
+    if (std::find(notes.begin(), notes.end(), content) != notes.end()) {
+        return Ours::Yes;
+    }
+    // Nothing at first, then each line says more: the last that the part holds all of.
+    Content before = filecontents::WrittenContent().content();
+    for (const Content& said : notes) {
+        if (said.size <= content.size) {
+            before = said;
+        }
+    }
+    if (before.size > 0) {
+        const Content start = filecontents::startOf(part, before.size);
+        if (start.unreadable) {
+            return Ours::Unreadable;
+        }
+        if (start != before) {
+            return Ours::No;
+        }
+    }
+    const int handle = filesteps::openToRead(part);
+    if (handle < 0) {
+        return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? Ours::No
+                                                                      : Ours::Unreadable;
+    }
+    const archiveformat::VolumeStart start = archiveformat::volumeStart(handle, part, firstVolume);
+    ::close(handle);
+    return start == archiveformat::VolumeStart::Yes   ? Ours::Yes
+           : start == archiveformat::VolumeStart::No ? Ours::No
+                                                     : Ours::Unreadable;
+}
+
 // Before the swap no part has held an earlier volume: each goes where it holds what the
-// record says it does, as its own line or its volume's says; in a record of the earliest
-// form, where it is the new file the volume's line names. One that holds anything else,
-// or that nothing tells, is in the way (`inTheWay`): nothing is done.
-Settled dropParts(const QDir& folder, const Plan& plan, QString& inTheWay)
+// record says the backup wrote there, as its own lines or its volume's line say; in a
+// record of the earliest form, where it is the new file the volume's line names. A part
+// that holds anything else is in the way (`inTheWay`): nothing is done.
+Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& plan,
+                  QString& inTheWay)
 {
     Contents contents;
-    QStringList ours;
+    QStringList taken;
     bool unreadable = false;
     for (qsizetype i = 0; i < plan.parts.size(); ++i) {
         const QString part = volumeset::partName(folder.filePath(plan.parts[i]));
@@ -310,34 +360,38 @@ Settled dropParts(const QDir& folder, const Plan& plan, QString& inTheWay)
         const auto v =
             std::find_if(plan.volumes.begin(), plan.volumes.end(),
                          [&](const Volume& volume) { return volume.name == plan.parts[i]; });
-        const Content& noted = plan.partContents[size_t(i)];
-        const Content& said = noted.known() || v == plan.volumes.end() ? noted : v->newContent;
-        bool known = false;
-        if (said.known()) {
+        const std::vector<Content>& notes = plan.partNotes[size_t(i)];
+        Ours ours = Ours::No;
+        if (!notes.empty() || v == plan.volumes.end()) {
+            ours = holdsWhatWasWritten(contents, part, notes, plan.parts[i] == firstVolume);
+        } else if (v->newContent.known()) {
             const Content& content = contents.at(part);
-            unreadable = unreadable || content.unreadable;
-            known = content.unreadable || content == said;
-        } else {
-            known = !plan.byContent && v != plan.volumes.end() && holds(part, v->newFile);
+            ours = content.unreadable           ? Ours::Unreadable
+                    : content == v->newContent ? Ours::Yes
+                                               : Ours::No;
+        } else if (!plan.byContent && holds(part, v->newFile)) {
+            ours = Ours::Yes;
         }
-        if (!known) {
+        if (ours == Ours::No) {
             inTheWay = part;
             return Settled::Unmatched;
         }
-        ours.append(part);
+        unreadable = unreadable || ours == Ours::Unreadable;
+        taken.append(part);
     }
     if (unreadable) {
         return Settled::Failed;
     }
     bool dropped = true;
-    for (const QString& part : std::as_const(ours)) {
+    for (const QString& part : std::as_const(taken)) {
         dropped = filesteps::removeFile(part) && dropped;
     }
     return dropped ? Settled::Done : Settled::Failed;
 }
 
 // The record goes last, after what it names is settled and, for an undo, on the disk.
-Settled settlePlan(const QDir& folder, const Plan& plan, QString& inTheWay)
+Settled settlePlan(const QDir& folder, const QString& firstVolume, const Plan& plan,
+                   QString& inTheWay)
 {
     const auto result = [](bool done) { return done ? Settled::Done : Settled::Failed; };
     if (plan.byContent && plan.swap) {
@@ -361,7 +415,7 @@ Settled settlePlan(const QDir& folder, const Plan& plan, QString& inTheWay)
         }
         return result(undoPlan(folder, plan) && filesteps::syncFolder(folder.path()));
     }
-    return dropParts(folder, plan, inTheWay);
+    return dropParts(folder, firstVolume, plan, inTheWay);
 }
 
 } // namespace
@@ -397,7 +451,7 @@ bool VolumeSet::settle(const QString& archive, bool* foreign, QString* inTheWay)
     bool unreadable = false;
     QString file;
     const Settled settled = SetRecord::load(archive, plan, &unreadable)
-                                ? settlePlan(info.absoluteDir(), plan, file)
+                                ? settlePlan(info.absoluteDir(), info.fileName(), plan, file)
                             : unreadable ? Settled::Failed
                                          : Settled::Unmatched;
     if (settled == Settled::Unmatched && foreign != nullptr) {
@@ -496,21 +550,32 @@ int VolumeSet::createPart(int number)
         return -1;
     }
     m_plan.volumes.push_back({relative, quint64(info.st_ino), 0, {}, {}});
+    m_partSaid = filecontents::WrittenContent().content();
     return handle;
 }
 
-bool VolumeSet::noteWritten(const Content& content, bool whole)
+bool VolumeSet::notePiece(const Content& content)
 {
-    if (m_plan.volumes.empty() || m_plan.volumes.back().newContent.known() || !content.known()) {
+    if (m_plan.volumes.empty() || m_plan.volumes.back().newContent.known() || !content.known() ||
+        content.size < m_partSaid.size) {
         return false;
     }
-    Volume& v = m_plan.volumes.back();
-    if (!m_record.notePartWritten(v.name, content, whole)) {
+    if (content == m_partSaid) {
+        return true;
+    }
+    if (!m_record.notePartContent(m_plan.volumes.back().name, content)) {
         return false;
     }
-    if (whole) {
-        v.newContent = content;
+    m_partSaid = content;
+    return true;
+}
+
+bool VolumeSet::noteWhole(const Content& content)
+{
+    if (!notePiece(content)) {
+        return false;
     }
+    m_plan.volumes.back().newContent = content;
     return true;
 }
 

@@ -68,11 +68,12 @@ public:
     // Makes the part of volume `number` as a new regular file, named in the record first,
     // and returns its write handle; -1 when it cannot (a part there already is never taken).
     int createPart(int number);
-    // The part made last holds `content`, not yet on the disk perhaps: the record says so
-    // each time the part has grown, and once it is `whole` (on the disk then, before the
-    // part is synced), so that a part is only ever taken for this backup's by what it holds.
-    // False when it cannot say so.
-    bool noteWritten(const Content& content, bool whole);
+    // The part made last will hold `content` once its next piece is written: said in the
+    // record, on the disk, before the piece is, so that a part is only ever taken for this
+    // backup's by what the record said it would hold. False when it cannot say so.
+    bool notePiece(const Content& content);
+    // The part made last is written whole and holds `content`, as the record said last.
+    bool noteWhole(const Content& content);
     // Every part is written and noted (one at least): they take their names. True when the new set
     // is in; false when the earlier archive is as it was, or the record says how to put it back.
     bool commit();
@@ -97,5 +98,7 @@ private:
     std::unique_ptr<RunLock> m_lock;
     SetRecord m_record;
     Plan m_plan;
+    // What the record said last of the part made last.
+    Content m_partSaid;
     bool m_settled = false;
 };

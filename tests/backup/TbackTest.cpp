@@ -382,8 +382,8 @@ TEST_F(TbackTest, SetRecordInTheWayIsToldInWords)
              writeFile(userPart, "SOMEONE'S FILE");
              writeFile(record, partLines(QStringLiteral("made.002"), "HALF A VOLUME"));
          },
-         QStringLiteral("文件“%1”不是上次中断的数据库备份写下的，程序没有改动它，也没有按记录文件"
-                        "“%2”改动任何文件。请检查该文件，确认无用后将其删除或移走，然后再试。")
+         QStringLiteral("程序无法确认文件“%1”是上次中断的数据库备份写下的，没有改动它，也没有按记录"
+                        "文件“%2”改动任何文件。请检查该文件，确认无用后将其删除或移走，然后再试。")
              .arg(userPart, record)},
         {"an archive name that is a link", [] {},
          QStringLiteral("“%1”不是普通文件，不能用作备份文件，请另选文件名！")

@@ -2,6 +2,7 @@
 
 #include "backup/BackupFile.h"
 #include "backup/FileContents.h"
+#include "backup/Tback.h"
 #include "backup/VolumeSet.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,19 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QtEndian>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace archivekit;
@@ -92,7 +96,8 @@ protected:
         TBackupFile component;
         component.OnError = [](TBackupFile&, int, const QString&) {};
         component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
-        component.setMaxSize(kSetVolumeSize);
+        component.setMaxSize(m_volumeSize);
+        component.setRemovableDisks(m_removable);
         try {
             return component.BackupFiles({source()}, archive());
         } catch (const EBackupError&) {
@@ -148,6 +153,37 @@ protected:
         return true;
     }
 
+    // An earlier archive of `oldBytes` random bytes made anew in "out", and a database of
+    // `newBytes` to back up over it (`seed` and the next one make them): true when made.
+    bool layArchiveOver(int oldBytes, int newBytes, unsigned seed)
+    {
+        m_oldData = randomBytes(oldBytes, seed);
+        m_newData = randomBytes(newBytes, seed + 1);
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        writeFile(source(), m_oldData, kSetDate);
+        if (!backup()) {
+            return false;
+        }
+        m_old = volumesIn(out());
+        writeFile(source(), m_newData, kSetDate);
+        return true;
+    }
+
+    // What runs first after a backup stopped: the tool's start (`first` 0), a restore (1)
+    // or the next backup (2); each settles what the stopped one left.
+    void runFirstAfterAStop(int first) const
+    {
+        if (first == 0) {
+            EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        } else if (first == 1) {
+            const QByteArray data = restored();
+            EXPECT_TRUE(data == m_oldData || data == m_newData);
+        } else {
+            EXPECT_TRUE(backup());
+        }
+    }
+
     void layOld() const
     {
         QDir(out()).removeRecursively();
@@ -172,7 +208,22 @@ protected:
     QByteArray m_oldData;
     QByteArray m_newData;
     VolumeBytes m_old;
+    qint32 m_volumeSize = kSetVolumeSize;
+    bool m_removable = false;
 };
+
+// Every file step of a backup, with the path it acts on.
+std::vector<std::pair<filesteps::Step, QString>> stepsOf(const std::function<void()>& work)
+{
+    std::vector<std::pair<filesteps::Step, QString>> steps;
+    filesteps::setHook([&](filesteps::Step step, const QString& at) {
+        steps.emplace_back(step, at);
+        return true;
+    });
+    work();
+    filesteps::setHook({});
+    return steps;
+}
 
 } // namespace
 
@@ -736,14 +787,7 @@ TEST_F(VolumeSetTest, CopiedFolderSettlesByWhatTheFilesHold)
     const QString moved = path(QStringLiteral("moved"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_oldData = randomBytes(c.oldBytes, 11);
-        m_newData = randomBytes(c.newBytes, 12);
-        QDir(out()).removeRecursively();
-        QDir().mkpath(out());
-        writeFile(source(), m_oldData, kSetDate);
-        ASSERT_TRUE(backup());
-        m_old = volumesIn(out());
-        writeFile(source(), m_newData, kSetDate);
+        ASSERT_TRUE(layArchiveOver(c.oldBytes, c.newBytes, 11));
         int steps = 0;
         {
             const StepFault count;
@@ -777,14 +821,7 @@ TEST_F(VolumeSetTest, CopiedFolderSettlesByWhatTheFilesHold)
             QDir(moved).removeRecursively();
             ASSERT_TRUE(QDir().rename(out(), moved));
             copyFolder(moved, out());
-            if (first == 0) {
-                EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
-            } else if (first == 1) {
-                const QByteArray data = restored();
-                EXPECT_TRUE(data == m_oldData || data == m_newData);
-            } else {
-                EXPECT_TRUE(backup());
-            }
+            runFirstAfterAStop(first);
             expectOneSet("the first run");
             const QByteArray data = restored();
             EXPECT_EQ(data, volumesIn(out()) == m_old ? m_oldData : m_newData);
@@ -794,6 +831,186 @@ TEST_F(VolumeSetTest, CopiedFolderSettlesByWhatTheFilesHold)
             expectOneSet("the next backup");
             EXPECT_EQ(restored(), m_newData);
         }
+    }
+}
+
+// A backup that fails at any of its file steps (a piece of a volume written, a line of its
+// record, each sync, rename and removal), or is killed before any of them or half-way
+// through a piece, over a set it grows, shrinks or keeps, with volumes of several pieces
+// too: the next start, restore or backup settles the folder to the earlier set or the new
+// one, a restore gives that set's file, and the next backup writes the new set.
+TEST_F(VolumeSetTest, StoppedAtAnyStepSettlesToOneSet)
+{
+    struct Case {
+        const char* what;
+        int oldBytes;
+        int newBytes;
+        qint32 volumeSize;
+    };
+    // 40000 random bytes take two volumes of 40000, 80000 three, 100000 four; 4.5 MB take
+    // one volume of any size, written in two pieces.
+    const Case cases[] = {{"four volumes over two", 40000, 100000, kSetVolumeSize},
+                          {"three over four", 100000, 80000, kSetVolumeSize},
+                          {"four over four", 100000, 100000, kSetVolumeSize},
+                          {"one of two pieces over one", 1000000, 4500000, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_volumeSize = c.volumeSize;
+        ASSERT_TRUE(layArchiveOver(c.oldBytes, c.newBytes, 21));
+        const auto steps = stepsOf([&] { ASSERT_TRUE(backup()); });
+        const VolumeBytes complete = volumesIn(out());
+        ASSERT_NE(complete, m_old);
+        // The new volume a part becomes, -1 for any other file.
+        const auto volumeOfPart = [&](const QString& at) {
+            for (size_t n = 0; n < complete.size(); ++n) {
+                if (at == volumeset::partName(out() + u'/' + volumeFile(int(n) + 1))) {
+                    return int(n);
+                }
+            }
+            return -1;
+        };
+        ASSERT_GE(std::count_if(steps.begin(), steps.end(),
+                                [&](const auto& step) {
+                                    return step.first == filesteps::Step::Write &&
+                                           volumeOfPart(step.second) == 0;
+                                }),
+                  c.volumeSize == 0 ? 2 : 1);
+        const auto settles = [&](int first) {
+            runFirstAfterAStop(first);
+            EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+            expectWhole(complete);
+            EXPECT_TRUE(backup());
+            EXPECT_EQ(volumesIn(out()), complete);
+            EXPECT_EQ(filesBelow(out()), namesOf(complete.size()));
+        };
+        for (int k = 1; k <= int(steps.size()); ++k) {
+            const auto& [step, at] = steps[size_t(k - 1)];
+            const int volume = step == filesteps::Step::Write ? volumeOfPart(at) : -1;
+            for (int stop = 0; stop < (volume >= 0 ? 3 : 2); ++stop) {
+                SCOPED_TRACE(testing::Message()
+                             << (stop == 0   ? "fails at"
+                                 : stop == 1 ? "killed before"
+                                             : "killed half-way through")
+                             << " step " << k << " of " << steps.size() << " ("
+                             << int(step) << " on " << QFileInfo(at).fileName().toStdString()
+                             << ")");
+                layOld();
+                if (stop == 0) {
+                    const StepFault fault(k);
+                    backup();
+                } else {
+                    ASSERT_TRUE(stoppedAt(k, [&] { backup(); }));
+                }
+                if (stop == 2) {
+                    // The piece cut short: the part holds the start of what was to follow.
+                    const QByteArray& whole = complete[size_t(volume)];
+                    QFile part(at);
+                    ASSERT_TRUE(part.open(QIODevice::Append));
+                    const qint64 held = part.size();
+                    ASSERT_LT(held, whole.size());
+                    const qint64 more = qMax<qint64>(1, qMin<qint64>(1 << 20, (whole.size() - held) / 2));
+                    ASSERT_EQ(part.write(whole.mid(held, more)), more);
+                }
+                settles(k % 3);
+            }
+        }
+    }
+}
+
+// On disks of their own, a backup killed before or half-way through a piece of its first
+// disk's volume: the next start leaves the disk with last week's first volume, which
+// restores, and the next backup writes the new set.
+TEST_F(VolumeSetTest, StoppedOnTheFirstDiskLeavesLastWeeksVolume)
+{
+    m_removable = true;
+    ASSERT_TRUE(backup());
+    const QByteArray first = readFile(archive());
+    const QString part = volumeset::partName(archive());
+    for (const bool halfWay : {false, true}) {
+        SCOPED_TRACE(halfWay ? "half-way through a piece" : "before a piece");
+        layOld();
+        // The record's first line, the line that says what the piece holds, the piece.
+        ASSERT_TRUE(stoppedAt(
+            3, [&] { backup(); }, filesteps::Step::Write));
+        ASSERT_TRUE(filesteps::present(part));
+        if (halfWay) {
+            writeFile(part, first.left(first.size() / 2));
+        }
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        EXPECT_EQ(volumesIn(out()), m_old);
+        EXPECT_EQ(filesBelow(out()), namesOf(m_old.size()));
+        EXPECT_EQ(restored(), m_oldData);
+        EXPECT_TRUE(backup());
+        EXPECT_EQ(restored(), m_newData);
+    }
+}
+
+// A record of a build before the last, which named each part alone and said nothing of
+// what it held, left by a backup stopped before its parts were synced: a part whose bytes
+// are the start of the volume of its own name (cut anywhere) goes, and the earlier set is
+// as it was. A part holding anything else, another volume's start among them, is left as
+// it is with all the record names, and the operator is told which file is in the way.
+TEST_F(VolumeSetTest, EarlierBuildsPartsGoWhereTheyAreTheStartOfTheirVolume)
+{
+    ASSERT_TRUE(backup());
+    const VolumeBytes complete = volumesIn(out());
+    ASSERT_EQ(complete.size(), 3u);
+    const QString record = archive() + QLatin1String(VolumeSet::kMark);
+    const QString first = volumeset::partName(archive());
+    const QString second = volumeset::partName(out() + QStringLiteral("/a.002"));
+    const QByteArray lines =
+        filesteps::lineOf({{QStringLiteral("part"), QStringLiteral("a.bck")}}) +
+        filesteps::lineOf({{QStringLiteral("part"), QStringLiteral("a.002")}});
+    struct Case {
+        const char* what;
+        QByteArray firstHolds;
+        std::optional<QByteArray> secondHolds;
+        QString inTheWay; // empty: it settles
+    };
+    const QByteArray& one = complete[0];
+    const QByteArray& two = complete[1];
+    // Where the first chunk's length stands: past the header, the entry's name and date and
+    // the segment's tag.
+    const auto int32At = [&](qsizetype at) { return qFromLittleEndian<qint32>(one.constData() + at); };
+    const qsizetype entryAt = 4 + int32At(0) + 8;
+    const qsizetype chunkAt = entryAt + 4 + int32At(entryAt) + 4 + 4;
+    const Case cases[] = {
+        {"the first made, nothing written", QByteArray(), std::nullopt, {}},
+        {"the first cut in its header's title", one.left(7), std::nullopt, {}},
+        {"the first cut in a chunk", one.left(one.size() / 2), std::nullopt, {}},
+        {"the first whole, the second cut in its tag", one, two.left(2), {}},
+        {"the first whole, the second cut in a chunk", one, two.left(30000), {}},
+        {"both whole", one, two, {}},
+        {"the second volume's start under the first's name", two.left(30000), std::nullopt,
+         first},
+        {"the first volume's start under the second's name", one, one.left(30000), second},
+        {"the first whole and more", one + "MORE", std::nullopt, first},
+        {"the first with a chunk's length damaged",
+         one.left(chunkAt) + QByteArray(4, '\x7f') + one.mid(chunkAt + 4), std::nullopt, first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layOld();
+        writeFile(first, c.firstHolds);
+        if (c.secondHolds) {
+            writeFile(second, *c.secondHolds);
+        }
+        writeFile(record, lines);
+        const auto before = contentsBelow(out());
+        const SettleResult settled = TBackupFile::SettleArchive(archive());
+        if (c.inTheWay.isEmpty()) {
+            EXPECT_TRUE(bool(settled));
+            EXPECT_EQ(filesBelow(out()), namesOf(m_old.size()));
+            expectWhole(m_old);
+            EXPECT_TRUE(backup());
+            EXPECT_EQ(volumesIn(out()), complete);
+            continue;
+        }
+        EXPECT_EQ(settled.block, SettleResult::Block::Foreign);
+        EXPECT_EQ(settled.file, c.inTheWay);
+        EXPECT_EQ(settled.path, record);
+        EXPECT_TRUE(leftoverInTheWayText(settled).contains(QDir::toNativeSeparators(c.inTheWay)));
+        EXPECT_EQ(contentsBelow(out()), before);
     }
 }
 
