@@ -308,7 +308,9 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
             throw DocumentRefusal(ValueNoLongerCoversText(in.ch));
         }
         // Sold and returned since: the goods are back, but those documents still stand.
-        RefuseUnderLaterSerialEvent(connection, in.ch, {in.dh});
+        if (IsHandsetEventCategory(in.lb)) {
+            RefuseUnderLaterSerialEvent(connection, in.ch, {in.dh});
+        }
     }
     if (IsHandsetEventCategory(out.lb)) {
         // Bought back since, the handset stands under another arrival.
@@ -331,7 +333,9 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
 
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
-        UndoSerialArrival(connection, in.ch, in.dh);
+        if (IsHandsetEventCategory(in.lb)) {
+            UndoSerialArrival(connection, in.ch, in.dh);
+        }
         removeLineFromStock(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je);
         DeleteHistoryRowOfLine(connection, PurchaseHistory, in.dh, in.ch);
     }

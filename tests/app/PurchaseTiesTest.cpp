@@ -130,11 +130,12 @@ public:
                               {QStringLiteral("dcck"), from},
                               {QStringLiteral("drck"), to}}));
     }
-    // A purchase return at the row's own price, with a handset received back when
-    // `exchange` names one.
+    // A purchase return at the row's own price, with a handset (or goods of
+    // `exchangeCategory`) received back when `exchange` names one.
     Doc purchaseReturn(const QString& number, const QString& supplier, const QString& warehouse,
                        const QString& code, const QString& category, double sl,
-                       const QString& exchange = {})
+                       const QString& exchange = {},
+                       const QString& exchangeCategory = QStringLiteral("手机"))
     {
         const QVariantList r = stockRow(code, warehouse);
         const Money dj = Money::fromUnits(r.at(3).toLongLong());
@@ -154,7 +155,7 @@ public:
         if (exchange.isEmpty()) {
             line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
         } else {
-            line = with(with(line, goods(exchange, QStringLiteral("手机"), "2")),
+            line = with(with(line, goods(exchange, exchangeCategory, "2")),
                         {{QStringLiteral("thbz"), QStringLiteral("退换货")},
                          {QStringLiteral("sl2"), 1},
                          {QStringLiteral("dj2"), units(500)},
@@ -639,6 +640,11 @@ TEST_F(PurchaseTiesTest, AccessoryUnderAHandsetsCodeIsNoEventOfItsStory)
         EXPECT_EQ(modify(*d, {}, code), std::nullopt);
         EXPECT_EQ(rowsOf(serialRows), serial);
     }
+    // Sent back to the supplier for one of the same code, then undone.
+    const Doc x = purchaseReturn(QStringLiteral("CGTK-2"), Yi, One, code, part, 1, code, part);
+    EXPECT_EQ(rowsOf(serialRows), serial);
+    EXPECT_EQ(modify(x, {}, code), std::nullopt);
+    EXPECT_EQ(rowsOf(serialRows), serial);
 }
 
 // A receipt line that can no longer be taken back as it came is refused in words that
