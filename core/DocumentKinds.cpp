@@ -174,7 +174,8 @@ std::vector<DocumentKind> buildKinds()
                    .numberColumn = u"yxsdh",
                    .codeColumn = u"ch",
                    .deleteRefusal =
-                       u"单据“%1”中串号/条码/编码“%2”的明细已有退货，不可删除该单据！"},
+                       u"单据“%1”中串号/条码/编码“%2”的明细已由退货单据“%3”退回，不可删除"
+                       u"该单据！请先撤回该退货明细。"},
     });
 
     kinds.push_back({
@@ -232,6 +233,14 @@ std::vector<DocumentKind> buildKinds()
         .modifyEmptyListText = u"当前没有单据可修改,请进行查询操作!",
         .supplierNameColumns = {{u"xstkc", u"ykcghs"}, {u"xstkc", u"tcghs"}},
         .customerNameColumns = {{u"xstkz", u"kh"}, {u"xtfx", u"kh"}, {u"txmxz", u"kh"}},
+        // A later return that took back the goods this one gave out in exchange names it
+        // as the sale it returns.
+        .heldBy = {.table = u"xstkc",
+                   .numberColumn = u"yxsdh",
+                   .codeColumn = u"ch",
+                   .deleteRefusal =
+                       u"单据“%1”中换出的串号/条码/编码“%2”已由退货单据“%3”退回，不可删除"
+                       u"该单据！请先撤回该退货明细。"},
     });
 
     kinds.push_back({

@@ -48,7 +48,7 @@ struct HoldingLines {
     QStringView table{};         // the holder's line table
     QStringView numberColumn{};  // where it names the held document's number
     QStringView codeColumn{};    // the goods' code
-    QStringView deleteRefusal{}; // the delete's refusal: %1 the number, %2 the code
+    QStringView deleteRefusal{}; // the delete's refusal: %1 the number, %2 the code, %3 the holder
     QStringView deleteRefusalCaption = u"提示";
     bool any() const { return !table.isEmpty(); }
 };

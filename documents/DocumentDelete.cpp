@@ -83,8 +83,9 @@ void DocumentDelete::refuseTakenBack(Connection& db, qlonglong headerId) const
         return;
     }
     if (const auto held = HoldingLineOf(db, m_kind, dh.toString())) {
-        throw DocumentRefusal(m_kind.heldBy.deleteRefusal.toString().arg(dh.toString(), held->code),
-                              m_kind.heldBy.deleteRefusalCaption.toString());
+        throw DocumentRefusal(
+            m_kind.heldBy.deleteRefusal.toString().arg(dh.toString(), held->code, held->holder),
+            m_kind.heldBy.deleteRefusalCaption.toString());
     }
 }
 

@@ -64,6 +64,11 @@ bool IsCountedCategory(const QString& category)
     return category == u"配件" || category == u"电话机" || category == u"小灵通";
 }
 
+bool IsHandsetEventCategory(const QString& category)
+{
+    return !IsCountedCategory(category);
+}
+
 StockKey KeyOf(const StockLine& line, const QString& supplier, const QString& warehouse)
 {
     return {line.ch, line.ys, line.lb, line.pp, line.gg, line.pz, supplier, warehouse};
@@ -310,6 +315,27 @@ bool CodeInStock(Connection& db, const QString& code, std::optional<qlonglong> e
     }
     return db.scalar(QStringLiteral("SELECT 1 FROM kcfx WHERE ch = ? LIMIT 1"), {trimmed})
         .isValid();
+}
+
+bool CodeTakenInStock(Connection& db, const QString& code, const QString& category,
+                      std::optional<qlonglong> excludedRowId)
+{
+    if (IsSerialCategory(category.trimmed())) {
+        return CodeInStock(db, code, excludedRowId);
+    }
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM kcfx WHERE ch = ? AND lb IN (?, ?, ?) AND id <> ? "
+                               "LIMIT 1"),
+                {code.trimmed(), QStringLiteral("手机"), QStringLiteral("CDMA机"),
+                 QStringLiteral("SIM卡"), excludedRowId.value_or(0)})
+        .isValid();
+}
+
+QString SerialCodeInStockText(const QString& code)
+{
+    return QStringLiteral("库存里的串号商品已使用串号/条码/编码“%1”，按数量入库的商品不可使用"
+                          "该编码，请重输入！")
+        .arg(code.trimmed());
 }
 
 bool CodeHeld(Connection& db, const QString& code)

@@ -27,6 +27,10 @@ bool IsSerialCategory(const QString& category);
 bool IsTrackedCategory(const QString& category);
 // Entered by quantity: "配件", "电话机", "小灵通".
 bool IsCountedCategory(const QString& category);
+// Whether goods of the category can be an event of a handset's story, and so touch the
+// serial row of their code: goods counted by quantity never are, even under a code a
+// handset also has.
+bool IsHandsetEventCategory(const QString& category);
 
 // ---- stock rows
 
@@ -172,6 +176,13 @@ std::optional<StockKey> FirstShortStock(Connection& db, const std::vector<StockD
 // supplier; the row excludedRowId (the one a line being edited brought in) does not
 // count. The refusal of a serial code that is already in stock.
 bool CodeInStock(Connection& db, const QString& code, std::optional<qlonglong> excludedRowId = {});
+// The entry test of a code for goods of a category: a serial category's code may be held
+// by no stock row (CodeInStock), any other goods' code by no stock row of a serial
+// category, so that a handset and an accessory never share a code in stock.
+bool CodeTakenInStock(Connection& db, const QString& code, const QString& category,
+                      std::optional<qlonglong> excludedRowId = {});
+// The refusal of goods counted by quantity under a code a serial stock row holds.
+QString SerialCodeInStockText(const QString& code);
 // The stock row a committed line of a document brought in: the first row of its number
 // and code; nullopt when none is left.
 std::optional<qlonglong> StockRowBroughtIn(Connection& db, const QString& documentNumber,

@@ -101,11 +101,14 @@ void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
 {
     for (const DocumentLine& line : lines) {
         const QString code = line.text(QStringLiteral("ch"));
-        if (IsSerialCategory(line.text(QStringLiteral("lb")).trimmed()) &&
-            CodeInStock(connection, code)) {
-            throw DocumentRefusal(
-                QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！").arg(code));
+        const QString category = line.text(QStringLiteral("lb")).trimmed();
+        if (!CodeTakenInStock(connection, code, category)) {
+            continue;
         }
+        throw DocumentRefusal(
+            IsSerialCategory(category)
+                ? QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！").arg(code)
+                : SerialCodeInStockText(code));
     }
 }
 

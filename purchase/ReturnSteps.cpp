@@ -90,13 +90,39 @@ HistoryValues returnHistoryRow(const DocumentLine& line, const StockHeader& head
     return values;
 }
 
+bool fromDirectEntry(const DocumentLine& line)
+{
+    return line.text(QStringLiteral("dhy")) == DirectStockInNumber;
+}
+
+// The word of the arrival the returned goods came with, as their serial row told it.
+QStringView arrivalWord(const DocumentLine& line)
+{
+    return fromDirectEntry(line) ? SerialDirectIn : SerialPurchaseIn;
+}
+
 // The warehouse of the document the returned goods' stock row came from (a receipt, or
 // a purchase return that received goods back), where its purchase history rows stand,
 // and its supplier when asked; empty when no such document stands (deleted, or the goods came in
 // otherwise). Goods moved by a transfer keep their row's number, so their history is found there.
-QString originWarehouse(Connection& db, const DocumentLine& line, QString* supplier = nullptr)
+// Goods put in by direct stock-in (`returned`, the key they leave) have their history row
+// where they were put in: the warehouse the first standing transfer of them left, else
+// the one they leave now, under their own supplier.
+QString originWarehouse(Connection& db, const DocumentLine& line, const StockKey& returned,
+                        QString* supplier = nullptr)
 {
     const QString origin = line.text(QStringLiteral("dhy"));
+    if (fromDirectEntry(line)) {
+        if (supplier) {
+            *supplier = returned.ghs;
+        }
+        const QVariant moved = db.scalar(
+            QStringLiteral("SELECT h.dcck FROM jtzwc c JOIN jtzwz h ON h.dh = c.dh WHERE "
+                           "c.ch = ? AND c.ydh = ? AND c.ghs = ? AND c.bj <> ? ORDER BY c.id "
+                           "LIMIT 1"),
+            {returned.ch, origin, returned.ghs, LineStatusText(LineStatus::Entered)});
+        return moved.isValid() ? moved.toString() : returned.ck;
+    }
     const auto rows = db.rows(QStringLiteral("SELECT ck, ghs FROM cgzwz WHERE dh = ? UNION ALL "
                                              "SELECT ck, ghs FROM cgtkz WHERE dh = ? LIMIT 1"),
                               {origin, origin});
@@ -116,7 +142,7 @@ void reducePurchaseHistory(Connection& db, const DocumentLine& line, const Stock
     if (left <= 0) {
         return;
     }
-    const QString origin = originWarehouse(db, line);
+    const QString origin = originWarehouse(db, line, key);
     if (!origin.isEmpty() && origin != key.ck) {
         StockKey there = key;
         there.ck = origin;
@@ -149,7 +175,7 @@ void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const Sto
     QString origin;
     QString originSupplier;
     if (!row) {
-        origin = originWarehouse(db, line, &originSupplier);
+        origin = originWarehouse(db, line, key, &originSupplier);
         if (!origin.isEmpty() && origin != key.ck) {
             row = firstHistoryRow(db, KeyOf(goods, stored.ghs, origin));
         }
@@ -216,17 +242,17 @@ void ReturnSteps::checkLines(Connection& connection, const DocumentHeader& heade
             continue;
         }
         const StockLine in = exchangeGoods(line);
-        if (!IsSerialCategory(in.lb.trimmed())) {
-            continue;
-        }
+        const bool serial = IsSerialCategory(in.lb.trimmed());
         // A repaired unit may come back under its own code.
         std::optional<qlonglong> own;
         if (const auto row = FindStockRow(connection, KeyOf(returnedGoods(line), h.ghs, h.ck))) {
             own = row->id;
         }
-        if (CodeInStock(connection, in.ch, own)) {
+        if (CodeTakenInStock(connection, in.ch, in.lb, own)) {
             throw DocumentRefusal(
-                QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！").arg(in.ch));
+                serial ? QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！")
+                             .arg(in.ch)
+                       : SerialCodeInStockText(in.ch));
         }
     }
 }
@@ -237,8 +263,11 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
     const StockLine out = returnedGoods(line);
     const StockHeader h = returnStockHeader(header);
     const StockKey key = KeyOf(out, h.ghs, h.ck);
-    // Whatever the category: a code with a serial row gets the event.
-    SerialEvent(connection, out.ch, {SerialPurchaseOut, h.ck, h.kdrq, h.jsr, out.dh, {}});
+    // Whatever the category but goods counted by quantity: a code with a serial row gets
+    // the event.
+    if (IsHandsetEventCategory(out.lb)) {
+        SerialEvent(connection, out.ch, {SerialPurchaseOut, h.ck, h.kdrq, h.jsr, out.dh, {}});
+    }
     const StockTaken taken = removeLineFromStock(connection, key, out.sl);
     // The line keeps the pair of the row as its goods left it (this document's earlier
     // lines may have brought goods of the key in since it was picked).
@@ -279,20 +308,24 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
             throw DocumentRefusal(ValueNoLongerCoversText(in.ch));
         }
         // Sold and returned since: the goods are back, but those documents still stand.
-        RefuseUnderLaterSerialEvent(connection, in.ch, {in.dh});
+        if (IsHandsetEventCategory(in.lb)) {
+            RefuseUnderLaterSerialEvent(connection, in.ch, {in.dh});
+        }
     }
-    // Bought back since, the handset stands under another arrival.
-    RefuseUnderLaterSerialEvent(connection, out.ch, {out.dh});
+    if (IsHandsetEventCategory(out.lb)) {
+        // Bought back since, the handset stands under another arrival.
+        RefuseUnderLaterSerialEvent(connection, out.ch, {out.dh});
 
-    // The event before this return, or the arrival the line keeps where the story
-    // cannot tell.
-    TellEventBefore(connection, out.ch, out.dh,
-                    {SerialPurchaseIn,
-                     s.ck,
-                     line.text(QStringLiteral("kdrqy")),
-                     line.text(QStringLiteral("shy")),
-                     line.text(QStringLiteral("dhy")),
-                     {}});
+        // The event before this return, or the arrival the line keeps where the story
+        // cannot tell.
+        TellEventBefore(connection, out.ch, out.dh,
+                        {arrivalWord(line),
+                         s.ck,
+                         line.text(QStringLiteral("kdrqy")),
+                         line.text(QStringLiteral("shy")),
+                         line.text(QStringLiteral("dhy")),
+                         {}});
+    }
     StockLine back = out;
     back.je = originValue(line);
     PutBackFromOrigin(connection, back, returnedOrigin(line, s), s.ck, PutBackMerge::AsArrival);
@@ -300,7 +333,9 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
 
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
-        UndoSerialArrival(connection, in.ch, in.dh);
+        if (IsHandsetEventCategory(in.lb)) {
+            UndoSerialArrival(connection, in.ch, in.dh);
+        }
         removeLineFromStock(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je);
         DeleteHistoryRowOfLine(connection, PurchaseHistory, in.dh, in.ch);
     }
@@ -318,7 +353,9 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
     if (now.ghs != before.ghs || now.ck != before.ck) {
         throw DocumentRefusal(PartnerChangedText(out.ch, before.ghs, before.ck));
     }
-    MoveSerialArrival(connection, out.ch, out.dh, SerialPurchaseOut, now.ck, now.ghs, now.jsr);
+    if (IsHandsetEventCategory(out.lb)) {
+        MoveSerialArrival(connection, out.ch, out.dh, SerialPurchaseOut, now.ck, now.ghs, now.jsr);
+    }
 
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);

@@ -190,7 +190,7 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
                         MsgIcon::Information)) {
         return false;
     }
-    if (IsSerialCategory(Edit7->text().trimmed())) {
+    {
         // An edited committed line keeps the stock row it brought in.
         const std::optional<qlonglong> ownRow =
             editing && lines.field(QStringLiteral("bj")).asString() ==
@@ -198,9 +198,13 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
                 ? StockRowBroughtIn(DM1->ADOC1, lines.field(QStringLiteral("dh")).asString(),
                                     lines.field(QStringLiteral("ch")).asString())
                 : std::nullopt;
-        if (CodeInStock(DM1->ADOC1, code, ownRow)) {
-            Refuse(Edit1, QStringLiteral("库存里已存在该串号/条码/编码，请重输入！"), caption,
-                   MsgIcon::Information);
+        const QString category = Edit7->text().trimmed();
+        if (CodeTakenInStock(DM1->ADOC1, code, category, ownRow)) {
+            Refuse(Edit1,
+                   IsSerialCategory(category)
+                       ? QStringLiteral("库存里已存在该串号/条码/编码，请重输入！")
+                       : SerialCodeInStockText(code),
+                   caption, MsgIcon::Information);
             return false;
         }
     }

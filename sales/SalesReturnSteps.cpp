@@ -97,11 +97,20 @@ DocumentHeader asSalesHeader(const DocumentHeader& header)
     return sales;
 }
 
+// Whether the goods a line takes back are an event of their code's handset story.
+bool returnsHandset(const DocumentLine& line)
+{
+    return IsHandsetEventCategory(text(line, "lb"));
+}
+
 // The sales steps label a given-out item "销售出库"; an exchange reads "销售换出".
-void labelExchangeSerial(Connection& db, const QString& ch2, const QString& dh,
+void labelExchangeSerial(Connection& db, const DocumentLine& line, const QString& dh,
                          const QString& warehouse)
 {
-    if (const auto serial = SerialRowOfDocument(db, ch2, dh)) {
+    if (!IsHandsetEventCategory(text(line, "lb2"))) {
+        return;
+    }
+    if (const auto serial = SerialRowOfDocument(db, text(line, "ch2"), dh)) {
         UpdateSerialRow(db, *serial,
                         {.xzzt = SerialState(SerialSalesExchangeOut, warehouse),
                          .whileState = SerialState(SerialSalesOut, warehouse)});
@@ -119,9 +128,11 @@ const StockOriginColumns ReturnedOrigin{.dh = QStringLiteral("tcdh"),
 
 // A handset a later document took on (sold, given out or moved since) no longer stands
 // where this return put it: its undo or move would leave its story broken.
-void refuseUnderLaterEvent(Connection& db, const QString& ch, const QString& dh)
+void refuseUnderLaterEvent(Connection& db, const DocumentLine& line, const QString& dh)
 {
-    RefuseUnderLaterSerialEvent(db, ch, {dh});
+    if (returnsHandset(line)) {
+        RefuseUnderLaterSerialEvent(db, text(line, "ch"), {dh});
+    }
 }
 
 void returnedIntoStock(Connection& db, const DocumentLine& line, const QString& warehouse,
@@ -360,13 +371,15 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
     const QString dh = text(line, "dh");
     const QString ck = header.text(QStringLiteral("ck"));
     const QString ch = text(line, "ch");
-    SerialEvent(connection, ch,
-                {.word = SerialSalesBack,
-                 .warehouse = ck,
-                 .kdrq = header.text(QStringLiteral("kdrq")),
-                 .jsr = header.text(QStringLiteral("sh")),
-                 .dh = dh,
-                 .ghs = std::nullopt});
+    if (returnsHandset(line)) {
+        SerialEvent(connection, ch,
+                    {.word = SerialSalesBack,
+                     .warehouse = ck,
+                     .kdrq = header.text(QStringLiteral("kdrq")),
+                     .jsr = header.text(QStringLiteral("sh")),
+                     .dh = dh,
+                     .ghs = std::nullopt});
+    }
     // The sale row the goods were picked from (tested by checkLines): it gives up the
     // line's quantity and amount and the cost that goes back into stock.
     const std::optional<PickedSale> sale =
@@ -424,7 +437,7 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     }
     const Money value =
         sale ? returnedValue(line, sale->sl + sl) : wholeReturnValue(connection, line);
-    refuseUnderLaterEvent(connection, ch, dh);
+    refuseUnderLaterEvent(connection, line, dh);
     switch (ArrivalTakeBack(connection, key, sl, value)) {
     case TakeBack::Held:
         break;
@@ -442,13 +455,15 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
 
     // Back to the event before: the sale's own, in the sale's warehouse, as the line
     // keeps it where the story cannot tell (its sale deleted).
-    TellEventBefore(connection, ch, dh,
-                    {.word = SerialSalesOut,
-                     .warehouse = saleOfLine(connection, line, ck).ck,
-                     .kdrq = text(line, "yxsrq"),
-                     .jsr = text(line, "yxssh"),
-                     .dh = text(line, "yxsdh"),
-                     .ghs = std::nullopt});
+    if (returnsHandset(line)) {
+        TellEventBefore(connection, ch, dh,
+                        {.word = SerialSalesOut,
+                         .warehouse = saleOfLine(connection, line, ck).ck,
+                         .kdrq = text(line, "yxsrq"),
+                         .jsr = text(line, "yxssh"),
+                         .dh = text(line, "yxsdh"),
+                         .ghs = std::nullopt});
+    }
     // What left stock goes back into the sale's cost: the sale row gets back exactly the
     // quantity, amount and cost the return took, never re-costed at a pair.
     const Money taken = removeLineFromStock(connection, key, sl, value).value;
@@ -510,7 +525,7 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     const QString ch = text(line, "ch");
     const double sl = number(line, "sl");
     if (ck != oldCk) {
-        refuseUnderLaterEvent(connection, ch, dh);
+        refuseUnderLaterEvent(connection, line, dh);
         // Only the line's own goods move, at what they left the sale for.
         const std::optional<PickedSale> sale =
             PickedSaleOf(connection, line, stored.text(QStringLiteral("kh")));
@@ -521,14 +536,17 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
         returnedIntoStock(connection, line, ck, moved);
         // No later event stands: the handset's row tells this return in its new warehouse,
         // even where a deleted document's event had rewritten it since.
-        TellMovedEvent(connection, ch, dh,
-                       {.word = SerialSalesBack,
-                        .warehouse = ck,
-                        .kdrq = edited.text(QStringLiteral("kdrq")),
-                        .jsr = sh,
-                        .dh = dh,
-                        .ghs = std::nullopt});
-    } else if (const auto serial = SerialRowOfDocument(connection, ch, dh)) {
+        if (returnsHandset(line)) {
+            TellMovedEvent(connection, ch, dh,
+                           {.word = SerialSalesBack,
+                            .warehouse = ck,
+                            .kdrq = edited.text(QStringLiteral("kdrq")),
+                            .jsr = sh,
+                            .dh = dh,
+                            .ghs = std::nullopt});
+        }
+    } else if (const auto serial =
+                   returnsHandset(line) ? SerialRowOfDocument(connection, ch, dh) : std::nullopt) {
         // A relabel: the handset's state follows only while this return is its last event.
         UpdateSerialRow(connection, *serial, {.xzzt = SerialState(SerialSalesBack, ck), .jsr = sh});
     }
@@ -542,7 +560,7 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
                                   QStringLiteral("保存提示"));
         }
         SalesSteps().keepLine(connection, asSalesHeader(stored), asSalesHeader(edited), sale);
-        labelExchangeSerial(connection, text(line, "ch2"), dh, ck);
+        labelExchangeSerial(connection, line, dh, ck);
         if (ck != oldCk) {
             // The line keeps the stock-in data of the row its exchange item now comes from.
             const auto from = connection.rows(

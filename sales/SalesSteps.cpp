@@ -116,13 +116,15 @@ Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLi
     const QString ch = code(line);
     const QString number = text(line, "dh");
     // Serial first: the handset's newest row takes the sales event.
-    SerialEvent(db, ch,
-                {.word = serialWord,
-                 .warehouse = header.ck,
-                 .kdrq = header.kdrq,
-                 .jsr = header.sh,
-                 .dh = number,
-                 .ghs = std::nullopt});
+    if (IsHandsetEventCategory(text(line, "lb"))) {
+        SerialEvent(db, ch,
+                    {.word = serialWord,
+                     .warehouse = header.ck,
+                     .kdrq = header.kdrq,
+                     .jsr = header.sh,
+                     .dh = number,
+                     .ghs = std::nullopt});
+    }
     const double sl = line.number(QStringLiteral("sl"));
     const Money je = line.money(QStringLiteral("je"));
     const StockTaken taken = removeLineFromStock(db, SalesStockKey(line, header.ck), sl);
@@ -322,14 +324,25 @@ QString SaleChangeHeldText(const SaleLineReturn& held, bool customer, bool wareh
         .arg(held.code, held.returnNumber, what);
 }
 
-QString SalesLineReturnedText()
+QString SalesLineReturnedText(const SaleLineReturn& held)
 {
-    return QStringLiteral("本明细已有退货，不可删除！");
+    return QStringLiteral(
+               "串号/条码/编码“%1”的明细已由退货单据“%2”退回，不可删除，请先撤回该退货明细！")
+        .arg(held.code, held.returnNumber);
 }
 
-QString SalesLineReturnedText(const QString& ch)
+std::optional<SaleLineReturn> ReturnHoldingCurrentLine(Connection& db, Dataset& lines,
+                                                       const QString& codeColumn)
 {
-    return QStringLiteral("串号/条码/编码“%1”：").arg(ch) + SalesLineReturnedText();
+    if (!lines.active() || lines.isEmpty() ||
+        lines.field(QStringLiteral("bj")).asString() != LineStatusText(LineStatus::Committed)) {
+        return std::nullopt;
+    }
+    const QString code = lines.field(codeColumn).asString();
+    if (code.isEmpty()) {
+        return std::nullopt;
+    }
+    return ReturnHoldingSale(db, lines.field(QStringLiteral("dh")).asString(), code);
 }
 
 bool SalesLineChangeTakesReturned(Connection& db, Dataset& lines, const DocumentLine& edited)
@@ -429,8 +442,8 @@ void SalesSteps::undoLine(Connection& connection, const DocumentHeader& stored,
                           const DocumentLine& line)
 {
     const SalesHeader before = SalesHeaderOf(stored);
-    if (SalesLineHasReturns(connection, before.dh, code(line))) {
-        throw DocumentRefusal(SalesLineReturnedText(code(line)));
+    if (const auto held = ReturnHoldingSale(connection, before.dh, code(line))) {
+        throw DocumentRefusal(SalesLineReturnedText(*held));
     }
     const auto share = PutBackSalesLine(connection, before.dh, before.ck, line);
     if (share && share->id != 0) {
@@ -469,13 +482,15 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         // Undone under the stored warehouse and applied under the new one, moving only
         // what the history row still holds.
         PutBackSalesLine(connection, before.dh, before.ck, line);
-        SerialEvent(connection, ch,
-                    {.word = SerialSalesOut,
-                     .warehouse = now.ck,
-                     .kdrq = now.kdrq,
-                     .jsr = now.sh,
-                     .dh = before.dh,
-                     .ghs = std::nullopt});
+        if (IsHandsetEventCategory(text(line, "lb"))) {
+            SerialEvent(connection, ch,
+                        {.word = SerialSalesOut,
+                         .warehouse = now.ck,
+                         .kdrq = now.kdrq,
+                         .jsr = now.sh,
+                         .dh = before.dh,
+                         .ghs = std::nullopt});
+        }
         const StockTaken taken = takeOrRefuse(connection, SalesStockKey(line, now.ck), share->sl);
         const Money lr = share->je - taken.value;
         connection.execute(
@@ -490,7 +505,7 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
                            {taken.origin.dh, taken.origin.kdrq, taken.origin.jsr,
                             money(taken.origin.dj), taken.origin.zk, taken.origin.bz,
                             money(line.money(QStringLiteral("lr")) + (lr - share->lr)), line.id});
-    } else {
+    } else if (IsHandsetEventCategory(text(line, "lb"))) {
         // A relabel: the handset's state follows only while this sale is its last event.
         if (const auto serial = SerialRowOfDocument(connection, ch, before.dh)) {
             UpdateSerialRow(connection, *serial,

@@ -144,10 +144,13 @@ bool SalesLineHasReturns(Connection& db, const QString& number, const QString& c
 // The refusal of a sale's customer or warehouse change (which of them changed) while a
 // return holds a line: names the code and the return to undo first.
 QString SaleChangeHeldText(const SaleLineReturn& held, bool customer, bool warehouse);
-// The refusal of removing such a line: as the line form shows it, and naming the code
-// at a modify-save, which undoes several lines.
-QString SalesLineReturnedText();
-QString SalesLineReturnedText(const QString& code);
+// The refusal of removing such a line, from the line form or at a modify-save: names the
+// code and the return to undo first.
+QString SalesLineReturnedText(const SaleLineReturn& held);
+// The return that holds the editor's current line: a committed line whose goods given out
+// (`codeColumn`: "ch" of a sale, "ch2" of a return's exchange) a return took back since.
+std::optional<SaleLineReturn> ReturnHoldingCurrentLine(Connection& db, Dataset& lines,
+                                                       const QString& codeColumn);
 
 // Whether `edited` changes the goods, quantity, price or discount of the lines' current
 // row, a committed line a return holds (ReturnHoldingSale): those then stay, or the goods

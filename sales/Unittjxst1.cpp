@@ -1,6 +1,7 @@
 #include "sales/Unittjxst1.h"
 
 #include "sales/SalesReturnSteps.h"
+#include "sales/SalesSteps.h"
 #include "sales/Unitdyxst1.h"
 #include "sales/Unitdyxtxp1.h"
 #include "sales/Unitxtmx1.h"
@@ -342,6 +343,13 @@ void TFtjxst::BitBtn5Click()
 
 void TFtjxst::BitBtn6Click()
 {
+    // A committed line whose exchange goods a later return took back stays: that return
+    // would find no row to go back to.
+    if (const auto held =
+            ReturnHoldingCurrentLine(DM1->ADOC1, lineDataset(), QStringLiteral("ch2"))) {
+        Inform(SalesLineReturnedText(*held), QStringLiteral("删除提示"));
+        return;
+    }
     DeleteLine(QStringLiteral("删除提示"));
 }
 

@@ -351,12 +351,9 @@ void TFtjxsz::BitBtn6Click()
 {
     // A committed line returns have taken goods back from stays: they would find no row
     // to go back to.
-    Dataset& lines = lineDataset();
-    if (lines.active() && !lines.isEmpty() &&
-        lines.field(QStringLiteral("bj")).asString() == LineStatusText(LineStatus::Committed) &&
-        SalesLineHasReturns(DM1->ADOC1, lines.field(QStringLiteral("dh")).asString(),
-                            lines.field(QStringLiteral("ch")).asString())) {
-        Inform(SalesLineReturnedText(), QStringLiteral("删除提示"));
+    if (const auto held =
+            ReturnHoldingCurrentLine(DM1->ADOC1, lineDataset(), QStringLiteral("ch"))) {
+        Inform(SalesLineReturnedText(*held), QStringLiteral("删除提示"));
         return;
     }
     DeleteLine(QStringLiteral("删除提示"));

@@ -24,13 +24,18 @@ Money moneyOf(const QVariant& value)
 
 // Rewrites the code's serial row (its newest, as every event does) with the entry's
 // goods, or appends one when the code has none: a handset entered again after it was
-// sold keeps one row.
+// sold keeps one row. One returned to its supplier is bought back: its first life's row
+// keeps telling the return, and the entry gets a row of its own, as a receipt's does.
 void DirectSerialRow(Connection& db, const QString& code, const DirectEntry& entry)
 {
     const StockLine& l = entry.line;
     const StockHeader& h = entry.header;
     const std::optional<qlonglong> id = NewestSerialRow(db, code);
-    if (!id) {
+    const bool boughtBack =
+        id && db.scalar(QStringLiteral("SELECT xzzt FROM chgz WHERE id = ?"), {*id})
+                  .toString()
+                  .startsWith(SerialPurchaseOut.toString() + u'(');
+    if (!id || boughtBack) {
         SerialArrival(db, l, h, SerialDirectIn);
         return;
     }
@@ -86,6 +91,16 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
     const QString storedCode = s.at(0).toString();
     const double addedQuantity = l.sl - s.at(8).toDouble();
     const Money addedAmount = l.je - moneyOf(s.at(9));
+    // The row's key is how a later document found the handset (a transfer takes it back
+    // from that key in its receiving warehouse): under such an event only the other
+    // columns may change, and the words name what to undo first.
+    const bool keyChanged = l.ch != storedCode || l.ys != s.at(1).toString() ||
+                            l.lb != s.at(2).toString() || h.ck != s.at(3).toString() ||
+                            l.pp != s.at(4).toString() || l.gg != s.at(5).toString() ||
+                            h.ghs != s.at(6).toString() || l.pz != s.at(7).toString();
+    if (keyChanged && IsHandsetEventCategory(s.at(2).toString())) {
+        RefuseUnderLaterSerialEvent(db, storedCode, {DirectInNumber.toString()});
+    }
 
     // An edit of the stock row is an event on the handset's present life: its newest row
     // takes the goods, and the entry's state while the entry is its newest event (moved

@@ -30,7 +30,8 @@ bool EntryNamesProduct(const StockLine& line);
 // A new entry: a stock row (serial goods: always new; quantity goods: merged into the
 // first row of the same code, category, warehouse, brand, model and supplier, and colour
 // and configuration where wanted, taking sl, je, dj, zk, kdrq and jsr), the serial row of
-// a tracked code (an existing row of the code is rewritten, never doubled), and one cgfx
+// a tracked code (an existing row of the code is rewritten, never doubled, but where it
+// tells the handset returned to its supplier: bought back, it gets a second), and one cgfx
 // row. Returns the id of the stock row written or merged.
 qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry);
 
@@ -38,4 +39,6 @@ qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry);
 // goods and "直接入库(warehouse)"; the row's own direct cgfx row (dh "直接入库", the
 // stored key) takes the new goods and moves by the quantity and amount the save adds to
 // the stock row; the stock row takes every column (dh stays). False when the row is gone.
+// A change of the row's key (goods, supplier or warehouse) while a later event of its
+// handset stands throws DocumentRefusal (LaterSerialEventText), nothing written.
 bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& entry);

@@ -32,6 +32,12 @@ const StockOriginColumns MovedOrigin{.dh = col("ydh"),
                                      .bz = col("ybz"),
                                      .ghs = col("ghs")};
 
+// Whether the line's goods are an event of their code's handset story.
+bool tellsHandsetStory(const DocumentLine& line)
+{
+    return IsHandsetEventCategory(line.text(col("lb")));
+}
+
 QVariant units(Money value)
 {
     return MoneyValue(value);
@@ -70,7 +76,9 @@ Money takeBackFrom(Connection& db, const DocumentLine& line, const QString& ware
 // goods may not leave it, and the words name what to undo first.
 void refuseUnderLaterEvent(Connection& db, const DocumentLine& line)
 {
-    RefuseUnderLaterSerialEvent(db, line.text(col("ch")), {line.text(col("dh"))});
+    if (tellsHandsetStory(line)) {
+        RefuseUnderLaterSerialEvent(db, line.text(col("ch")), {line.text(col("dh"))});
+    }
 }
 
 HistoryValues historyRow(const DocumentHeader& header, const DocumentLine& line, Money amount)
@@ -123,14 +131,16 @@ void TransferSteps::applyLine(Connection& connection, const DocumentHeader& head
                               const DocumentLine& line)
 {
     const QString code = line.text(col("ch"));
-    // Every code with a serial row follows, whatever its category.
-    SerialEvent(connection, code,
-                {.word = SerialTransfer,
-                 .warehouse = header.text(col("drck")),
-                 .kdrq = header.text(col("kdrq")),
-                 .jsr = header.text(col("sh")),
-                 .dh = line.text(col("dh")),
-                 .ghs = {}});
+    // Every code with a serial row follows, but goods counted by quantity.
+    if (tellsHandsetStory(line)) {
+        SerialEvent(connection, code,
+                    {.word = SerialTransfer,
+                     .warehouse = header.text(col("drck")),
+                     .kdrq = header.text(col("kdrq")),
+                     .jsr = header.text(col("sh")),
+                     .dh = line.text(col("dh")),
+                     .ghs = {}});
+    }
     const StockTaken taken = removeLineFromStock(connection, keyOf(line, header.text(col("dcck"))),
                                                  line.number(col("sl")));
     const Money amount = taken.found ? taken.value : line.money(col("je"));
@@ -151,13 +161,15 @@ void TransferSteps::undoLine(Connection& connection, const DocumentHeader& store
     arrive(connection, line, keyOf(line, source), amount, line.text(col("ysh")));
     // The serial row tells the event that stood before this move; where the story cannot
     // tell, the arrival the line keeps.
-    TellEventBefore(connection, line.text(col("ch")), line.text(col("dh")),
-                    {.word = SerialPurchaseIn,
-                     .warehouse = source,
-                     .kdrq = line.text(col("ykdrq")),
-                     .jsr = line.text(col("ysh")),
-                     .dh = line.text(col("ydh")),
-                     .ghs = std::nullopt});
+    if (tellsHandsetStory(line)) {
+        TellEventBefore(connection, line.text(col("ch")), line.text(col("dh")),
+                        {.word = SerialPurchaseIn,
+                         .warehouse = source,
+                         .kdrq = line.text(col("ykdrq")),
+                         .jsr = line.text(col("ysh")),
+                         .dh = line.text(col("ydh")),
+                         .ghs = std::nullopt});
+    }
     DeleteHistoryRowOfLine(connection, History, line.text(col("dh")), line.text(col("ch")));
 }
 
@@ -179,19 +191,21 @@ void TransferSteps::keepLine(Connection& connection, const DocumentHeader& store
         arrive(connection, line, keyOf(line, now), amount, handler);
         // The newest serial row is this transfer's, or one an undone later event gave
         // back: it tells this move again.
-        SerialEvent(connection, line.text(col("ch")),
-                    {.word = SerialTransfer,
-                     .warehouse = now,
-                     .kdrq = stored.text(col("kdrq")),
-                     .jsr = handler,
-                     .dh = line.text(col("dh")),
-                     .ghs = std::nullopt});
+        if (tellsHandsetStory(line)) {
+            SerialEvent(connection, line.text(col("ch")),
+                        {.word = SerialTransfer,
+                         .warehouse = now,
+                         .kdrq = stored.text(col("kdrq")),
+                         .jsr = handler,
+                         .dh = line.text(col("dh")),
+                         .ghs = std::nullopt});
+        }
     } else if (const auto row = FindStockRow(connection, keyBefore)) {
         connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
                            {handler, row->id});
     }
     // A code sold or moved on since keeps its state.
-    if (inStock && now == before) {
+    if (inStock && now == before && tellsHandsetStory(line)) {
         if (const auto serial =
                 SerialRowOfDocument(connection, line.text(col("ch")), line.text(col("dh")))) {
             UpdateSerialRow(connection, *serial,

@@ -10,6 +10,7 @@
 #include "basic/Unitygsz1.h"
 #include "basic/Unityssz1.h"
 #include "core/Unitdm1.h"
+#include "documents/DocumentProtocol.h"
 
 #include "data/Dataset.h"
 #include "forms/Controls.h"
@@ -398,9 +399,11 @@ bool TFsprk1::entryAcceptable(const QString& caption, bool saving)
     }
     // A code of the one-code-per-row goods is held by one stock row only.
     const QString code = Edit1->text().trimmed();
-    if (IsSerialCategory(Edit7->text()) &&
-        CodeInStock(DM1->ADOC1, code, saving ? std::optional<qlonglong>(m_rowId) : std::nullopt)) {
-        return refuse(Edit1, QStringLiteral("该串号/条码/编码已存在，请重输入！"));
+    if (CodeTakenInStock(DM1->ADOC1, code, Edit7->text(),
+                         saving ? std::optional<qlonglong>(m_rowId) : std::nullopt)) {
+        return refuse(Edit1, IsSerialCategory(Edit7->text())
+                                 ? QStringLiteral("该串号/条码/编码已存在，请重输入！")
+                                 : SerialCodeInStockText(code));
     }
     return true;
 }
@@ -485,6 +488,9 @@ void TFsprk1::BitBtn5Click()
         stock.locate(QStringLiteral("id"), m_rowId);
     } catch (const NumberRangeError&) {
         RefuseOutOfRange(Edit4, QStringLiteral("金额"), caption);
+        return;
+    } catch (const DocumentRefusal& refused) {
+        Refuse(nullptr, refused.text(), caption, MsgIcon::Warning);
         return;
     } catch (const DataError& error) {
         ShowWriteFailure(error);

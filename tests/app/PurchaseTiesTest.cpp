@@ -12,6 +12,7 @@
 #include "sales/SalesReturnSteps.h"
 #include "sales/SalesSteps.h"
 #include "stock/AdjustmentSteps.h"
+#include "stock/DirectStockIn.h"
 #include "stock/TransferSteps.h"
 
 #include "data/Money.h"
@@ -129,11 +130,12 @@ public:
                               {QStringLiteral("dcck"), from},
                               {QStringLiteral("drck"), to}}));
     }
-    // A purchase return at the row's own price, with a handset received back when
-    // `exchange` names one.
+    // A purchase return at the row's own price, with a handset (or goods of
+    // `exchangeCategory`) received back when `exchange` names one.
     Doc purchaseReturn(const QString& number, const QString& supplier, const QString& warehouse,
                        const QString& code, const QString& category, double sl,
-                       const QString& exchange = {})
+                       const QString& exchange = {},
+                       const QString& exchangeCategory = QStringLiteral("手机"))
     {
         const QVariantList r = stockRow(code, warehouse);
         const Money dj = Money::fromUnits(r.at(3).toLongLong());
@@ -153,7 +155,7 @@ public:
         if (exchange.isEmpty()) {
             line.emplace_back(QStringLiteral("thbz"), QStringLiteral("仅退货"));
         } else {
-            line = with(with(line, goods(exchange, QStringLiteral("手机"), "2")),
+            line = with(with(line, goods(exchange, exchangeCategory, "2")),
                         {{QStringLiteral("thbz"), QStringLiteral("退换货")},
                          {QStringLiteral("sl2"), 1},
                          {QStringLiteral("dj2"), units(500)},
@@ -187,8 +189,9 @@ public:
                               {QStringLiteral("tcbj"), QStringLiteral("否")},
                               {QStringLiteral("ck"), warehouse}}));
     }
+    // `exchange`: the columns of goods given out in exchange, when any.
     Doc salesReturn(const QString& number, const Doc& sold, const QString& code,
-                    const QString& category)
+                    const QString& category, const Values& exchange = {})
     {
         const auto rows =
             db().rows(QStringLiteral(
@@ -198,8 +201,9 @@ public:
         const QVariantList x = rows.empty() ? QVariantList(6) : rows.front();
         const double sl = x.at(4).toDouble();
         return commit(DocKind::SalesReturn, QStringLiteral("xstkc"),
-                      with(goods(code, category),
-                           {{QStringLiteral("thbz"), QStringLiteral("仅退货")},
+                      with(with(goods(code, category), exchange),
+                           {{QStringLiteral("thbz"), exchange.empty() ? QStringLiteral("仅退货")
+                                                                      : QStringLiteral("退换货")},
                             {QStringLiteral("sl"), sl},
                             {QStringLiteral("dj"), units(900)},
                             {QStringLiteral("zk"), 100.0},
@@ -411,6 +415,238 @@ TEST_F(PurchaseTiesTest, PurchaseReturnUndoneAfterItsReceiptChangedSupplier)
     }
 }
 
+// ---- the callers of a handset's story: a return holding a return, direct stock-in,
+// goods counted by quantity, and the words that name what to undo first.
+
+// A handset put in by direct stock-in, as the form enters it.
+DirectEntry directEntry(const QString& code, const QString& supplier, const QString& warehouse,
+                        double dj, const QString& category = QStringLiteral("手机"), double sl = 1)
+{
+    const bool counted = IsCountedCategory(category);
+    return {.line = {.ch = code,
+                     .ys = QStringLiteral("黑"),
+                     .lb = category,
+                     .pp = QStringLiteral("通用"),
+                     .gg = QStringLiteral("X1"),
+                     .pz = QStringLiteral("无"),
+                     .dw = counted ? QStringLiteral("个") : QStringLiteral("台"),
+                     .bz = {},
+                     .sl = sl,
+                     .dj = Money::fromDouble(dj),
+                     .zk = 100,
+                     .je = Money::fromDouble(dj * sl),
+                     .dh = DirectInNumber.toString()},
+            .header = {supplier, warehouse, QStringLiteral("2024-06-01"), QStringLiteral("张三")}};
+}
+
+// A return X1 takes H1 back and gives H2 out in exchange; X2 takes H2 back. X1 is held by
+// X2 as a sale by its return: its delete and the removal of its line are refused naming
+// X2, and the sale's naming X1; undone in order, each goes.
+TEST_F(PurchaseTiesTest, ReturnHeldByALaterReturnNamesIt)
+{
+    const QString phone = QStringLiteral("手机");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, QStringLiteral("H1"), phone, 1, 1000);
+    receipt(QStringLiteral("CGRK-2"), Yi, One, QStringLiteral("H2"), phone, 1, 1000);
+    const Doc s = sale(QStringLiteral("XSCK-1"), One, QStringLiteral("H1"), phone, 1);
+    const QVariantList r = stockRow(QStringLiteral("H2"), One);
+    const Doc x1 = salesReturn(
+        QStringLiteral("XSTK-1"), s, QStringLiteral("H1"), phone,
+        with(goods(QStringLiteral("H2"), phone, "2"), {{QStringLiteral("sl2"), 1},
+                                                       {QStringLiteral("dj2"), units(900)},
+                                                       {QStringLiteral("zk2"), 100.0},
+                                                       {QStringLiteral("je2"), units(900)},
+                                                       {QStringLiteral("ykcghs"), r.at(6)},
+                                                       {QStringLiteral("ykcdh"), r.at(0)},
+                                                       {QStringLiteral("ykcrq"), r.at(1)},
+                                                       {QStringLiteral("ykcsh"), r.at(2)},
+                                                       {QStringLiteral("ykcdj"), r.at(3)},
+                                                       {QStringLiteral("ykczk"), r.at(4)}}));
+    const Doc x2 = salesReturn(QStringLiteral("XSTK-2"), x1, QStringLiteral("H2"), phone);
+    const auto deleted = [this](const Doc& d) -> std::optional<QString> {
+        try {
+            DocumentDelete(Kind(d.kind)).deleteDocument(db(), d.id);
+            return std::nullopt;
+        } catch (const DocumentRefusal& refused) {
+            return refused.text();
+        }
+    };
+    const QStringList before = snapshot();
+    EXPECT_EQ(deleted(x1), QStringLiteral("单据“XSTK-1”中换出的串号/条码/编码“H2”已由退货单据"
+                                          "“XSTK-2”退回，不可删除该单据！请先撤回该退货明细。"));
+    EXPECT_EQ(modify(x1, {}, QStringLiteral("H1")),
+              SalesLineReturnedText({QStringLiteral("H2"), QStringLiteral("XSTK-2")}));
+    EXPECT_EQ(deleted(s), QStringLiteral("单据“XSCK-1”中串号/条码/编码“H1”的明细已由退货单据"
+                                         "“XSTK-1”退回，不可删除该单据！请先撤回该退货明细。"));
+    EXPECT_EQ(modify(s, {}, QStringLiteral("H1")),
+              SalesLineReturnedText({QStringLiteral("H1"), QStringLiteral("XSTK-1")}));
+    EXPECT_EQ(snapshot(), before);
+
+    EXPECT_EQ(modify(x2, {}, QStringLiteral("H2")), std::nullopt);
+    EXPECT_EQ(deleted(x1), std::nullopt);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM xstkz WHERE dh = 'XSTK-1'")).toInt(),
+              0);
+}
+
+// A handset put in by direct stock-in and moved since: an edit of its row's key (warehouse,
+// supplier, goods) is refused naming the move, nothing written; a price alone goes through
+// and the serial row keeps telling the move.
+TEST_F(PurchaseTiesTest, DirectEntryEditUnderALaterEventIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DirectEntry&)> change;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"warehouse", [](DirectEntry& e) { e.header.ck = One; }, true},
+        {"supplier", [](DirectEntry& e) { e.header.ghs = Jia; }, true},
+        {"code", [](DirectEntry& e) { e.line.ch = QStringLiteral("H9"); }, true},
+        {"price",
+         [](DirectEntry& e) {
+             e.line.dj = Money::fromInt(1200);
+             e.line.je = Money::fromInt(1200);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommitDirectEntry(db(), directEntry(QStringLiteral("H1"), Yi, One, 1000));
+        transfer(QStringLiteral("DB-1"), QStringLiteral("H1"), QStringLiteral("手机"), One, Two, 1);
+        const qlonglong row =
+            db().scalar(QStringLiteral("SELECT id FROM kcfx WHERE ch = 'H1'")).toLongLong();
+        DirectEntry edited = directEntry(QStringLiteral("H1"), Yi, Two, 1000);
+        c.change(edited);
+        const QStringList before = snapshot();
+        std::optional<QString> refusal;
+        try {
+            EXPECT_TRUE(SaveDirectEntry(db(), row, edited));
+        } catch (const DocumentRefusal& refused) {
+            refusal = refused.text();
+        }
+        if (c.refused) {
+            EXPECT_EQ(refusal, LaterSerialEventText(
+                                   QStringLiteral("H1"),
+                                   {QStringLiteral("DB-1"), SerialState(SerialTransfer, Two)}));
+            EXPECT_EQ(snapshot(), before);
+        } else {
+            EXPECT_EQ(refusal, std::nullopt);
+            EXPECT_EQ(stock(), QStringList{QStringLiteral("H1 乙供应商 二号仓 1 ") + money(1200)});
+        }
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz")),
+                  QStringList{QStringLiteral("存货调库(二号仓) DB-1")});
+        clear();
+    }
+}
+
+// A handset returned to its supplier and put in again by direct stock-in is bought back:
+// its first life's serial row keeps telling the return, the entry gets a row of its own,
+// and the return's undo is refused naming the entry.
+TEST_F(PurchaseTiesTest, DirectEntryBuysBackAHandsetReturnedToItsSupplier)
+{
+    const QString phone = QStringLiteral("手机");
+    struct Case {
+        const char* what;
+        std::function<void(PurchaseTiesTest&)> bringIn;
+    };
+    const Case cases[] = {
+        {"received",
+         [&phone](PurchaseTiesTest& t) {
+             t.receipt(QStringLiteral("CGRK-1"), Yi, One, QStringLiteral("H1"), phone, 1, 1000);
+         }},
+        {"entered directly",
+         [](PurchaseTiesTest& t) {
+             CommitDirectEntry(t.db(), directEntry(QStringLiteral("H1"), Yi, One, 1000));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.bringIn(*this);
+        const Doc p =
+            purchaseReturn(QStringLiteral("CGTK-1"), Yi, One, QStringLiteral("H1"), phone, 1);
+        CommitDirectEntry(db(), directEntry(QStringLiteral("H1"), Jia, Two, 800));
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh, ghs FROM chgz ORDER BY id")),
+                  (QStringList{QStringLiteral("采购退出(一号仓) CGTK-1 乙供应商"),
+                               QStringLiteral("直接入库(二号仓) 直接入库 甲供应商")}));
+        EXPECT_EQ(modify(p, {}, QStringLiteral("H1")),
+                  LaterSerialEventText(QStringLiteral("H1"), {DirectInNumber.toString(),
+                                                              SerialState(SerialDirectIn, Two)}));
+        clear();
+    }
+}
+
+// Direct stock-in returned to its supplier, the return undone: the serial row tells the
+// entry again in its own word, and the entry's purchase history row the return took is
+// given back where it stood, also for goods moved since.
+TEST_F(PurchaseTiesTest, DirectEntryReturnedToItsSupplierAndUndone)
+{
+    const QString phone = QStringLiteral("手机");
+    struct Case {
+        const char* what;
+        bool moved;
+        QString serialAfter;
+    };
+    const Case cases[] = {
+        {"in place", false, QStringLiteral("直接入库(一号仓) 直接入库 2024-06-01 张三")},
+        {"moved", true, QStringLiteral("存货调库(二号仓) DB-1 2024-06-01 张三")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommitDirectEntry(db(), directEntry(QStringLiteral("H1"), Yi, One, 1000));
+        const QString from = c.moved ? Two : One;
+        if (c.moved) {
+            transfer(QStringLiteral("DB-1"), QStringLiteral("H1"), phone, One, Two, 1);
+        }
+        const QStringList before = history();
+        const Doc p =
+            purchaseReturn(QStringLiteral("CGTK-1"), Yi, from, QStringLiteral("H1"), phone, 1);
+        EXPECT_EQ(history(), QStringList());
+        EXPECT_EQ(modify(p, {}, QStringLiteral("H1")), std::nullopt);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh, kdrq, jsr FROM chgz")),
+                  QStringList{c.serialAfter});
+        EXPECT_EQ(history(), before);
+        EXPECT_EQ(stock(),
+                  QStringList{QStringLiteral("H1 乙供应商 ") + from + u" 1 " + money(1000)});
+        clear();
+    }
+}
+
+// Goods counted by quantity under a handset's code: refused at their receipt while the
+// handset is in stock; taken while it is sold, their sale, transfer and return to the
+// supplier, and the undo of each, never touch the handset's serial row.
+TEST_F(PurchaseTiesTest, AccessoryUnderAHandsetsCodeIsNoEventOfItsStory)
+{
+    const QString code = QStringLiteral("H1");
+    const QString part = QStringLiteral("配件");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, code, QStringLiteral("手机"), 1, 1000);
+    const QStringList inStock = stock();
+    try {
+        receipt(QStringLiteral("CGRK-2"), Yi, One, code, part, 3, 10);
+        ADD_FAILURE() << "the accessory was taken";
+    } catch (const DocumentRefusal& refused) {
+        EXPECT_EQ(refused.text(), SerialCodeInStockText(code));
+    }
+    EXPECT_EQ(stock(), inStock);
+    db().execute(QStringLiteral("DELETE FROM cgzwc WHERE dh = 'CGRK-2'"));
+
+    sale(QStringLiteral("XSCK-1"), One, code, QStringLiteral("手机"), 1);
+    const QStringList serial{QStringLiteral("销售出库(一号仓) XSCK-1")};
+    const QString serialRows = QStringLiteral("SELECT xzzt, dh FROM chgz");
+    receipt(QStringLiteral("CGRK-2"), Yi, One, code, part, 3, 10);
+    const Doc s = sale(QStringLiteral("XSCK-2"), One, code, part, 1);
+    const Doc t = transfer(QStringLiteral("DB-1"), code, part, One, Two, 1);
+    const Doc p = purchaseReturn(QStringLiteral("CGTK-1"), Yi, One, code, part, 1);
+    EXPECT_EQ(rowsOf(serialRows), serial);
+    for (const Doc* d : {&p, &t, &s}) {
+        EXPECT_EQ(modify(*d, {}, code), std::nullopt);
+        EXPECT_EQ(rowsOf(serialRows), serial);
+    }
+    // Sent back to the supplier for one of the same code, then undone.
+    const Doc x = purchaseReturn(QStringLiteral("CGTK-2"), Yi, One, code, part, 1, code, part);
+    EXPECT_EQ(rowsOf(serialRows), serial);
+    EXPECT_EQ(modify(x, {}, code), std::nullopt);
+    EXPECT_EQ(rowsOf(serialRows), serial);
+}
+
 // A receipt line that can no longer be taken back as it came is refused in words that
 // say what happened to its goods: how many are still in stock, that the row was
 // revalued, or the warehouse they stand in now.
@@ -573,8 +809,8 @@ TEST_F(PurchaseTiesTest, SerialRowKeepsTheLastEventThatStands)
 TEST_F(PurchaseTiesTest, ReceiptChangeUnderALaterEventOfItsHandsetIsRefused)
 {
     const auto soldAndReturned = [](PurchaseTiesTest& t) {
-        const Doc s = t.sale(QStringLiteral("XSCK-1"), One, QStringLiteral("SN1"),
-                             QStringLiteral("手机"), 1);
+        const Doc s =
+            t.sale(QStringLiteral("XSCK-1"), One, QStringLiteral("SN1"), QStringLiteral("手机"), 1);
         t.salesReturn(QStringLiteral("XSTK-1"), s, QStringLiteral("SN1"), QStringLiteral("手机"));
         return SerialStanding{QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, One)};
     };
@@ -590,8 +826,14 @@ TEST_F(PurchaseTiesTest, ReceiptChangeUnderALaterEventOfItsHandsetIsRefused)
         bool removed;
     };
     const Case cases[] = {
-        {"sold and returned, warehouse changed", soldAndReturned, {{QStringLiteral("ck"), Two}}, false},
-        {"sold and returned, supplier changed", soldAndReturned, {{QStringLiteral("ghs"), Jia}}, false},
+        {"sold and returned, warehouse changed",
+         soldAndReturned,
+         {{QStringLiteral("ck"), Two}},
+         false},
+        {"sold and returned, supplier changed",
+         soldAndReturned,
+         {{QStringLiteral("ghs"), Jia}},
+         false},
         {"sold and returned, line removed", soldAndReturned, {}, true},
         {"moved, supplier changed", moved, {{QStringLiteral("ghs"), Jia}}, false},
         {"moved, line removed", moved, {}, true},
@@ -632,15 +874,16 @@ TEST_F(PurchaseTiesTest, UndoTellsTheEventThatStoodBefore)
              const Doc s1 = t.sale(QStringLiteral("XSCK-1"), One, code, phone, 1);
              const Doc t1 = t.salesReturn(QStringLiteral("XSTK-1"), s1, code, phone);
              const Doc d1 = t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1);
-             return std::vector<Doc>{s1, t1, d1, t.sale(QStringLiteral("XSCK-2"), Two, code, phone, 1)};
+             return std::vector<Doc>{s1, t1, d1,
+                                     t.sale(QStringLiteral("XSCK-2"), Two, code, phone, 1)};
          },
          QStringLiteral("存货调库(二号仓) DB-1 2024-06-02 李四"),
          QStringLiteral("销售退回(一号仓) XSTK-1 2024-06-01 张三")},
         {"a transfer after a transfer",
          [&](PurchaseTiesTest& t) {
              const Doc d1 = t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1);
-             return std::vector<Doc>{
-                 d1, t.transfer(QStringLiteral("DB-2"), code, phone, Two, QStringLiteral("三号仓"), 1)};
+             return std::vector<Doc>{d1, t.transfer(QStringLiteral("DB-2"), code, phone, Two,
+                                                    QStringLiteral("三号仓"), 1)};
          },
          QStringLiteral("存货调库(二号仓) DB-1 2024-06-02 李四"),
          QStringLiteral("采购入库(一号仓) CGRK-1 2024-06-01 张三")},
@@ -687,7 +930,9 @@ TEST_F(PurchaseTiesTest, TransferChangeUnderALaterSaleNamesTheSale)
     };
     const Case cases[] = {
         {"line removed", {}, true},
-        {"receiving warehouse changed", {{QStringLiteral("drck"), QStringLiteral("三号仓")}}, false},
+        {"receiving warehouse changed",
+         {{QStringLiteral("drck"), QStringLiteral("三号仓")}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -696,8 +941,8 @@ TEST_F(PurchaseTiesTest, TransferChangeUnderALaterSaleNamesTheSale)
         sale(QStringLiteral("XSCK-1"), Two, code, phone, 1);
         const QStringList before = snapshot();
         EXPECT_EQ(modify(d, c.change, c.removed ? std::optional<QString>(code) : std::nullopt),
-                  LaterSerialEventText(code, {QStringLiteral("XSCK-1"),
-                                              SerialState(SerialSalesOut, Two)}));
+                  LaterSerialEventText(
+                      code, {QStringLiteral("XSCK-1"), SerialState(SerialSalesOut, Two)}));
         EXPECT_EQ(snapshot(), before);
         clear();
     }

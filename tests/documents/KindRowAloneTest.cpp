@@ -54,8 +54,9 @@ TEST(KindRowAlone, SaleHeldByAReturnLineRefusesItsDelete)
         const int left =
             db.scalar(QStringLiteral("SELECT count(*) FROM xszwz WHERE dh = ?"), {sale}).toInt();
         if (c.refused) {
-            EXPECT_EQ(refusal, QStringLiteral("单据“%1”中串号/条码/编码“P1”的明细已有退货，"
-                                              "不可删除该单据！")
+            EXPECT_EQ(refusal, QStringLiteral("单据“%1”中串号/条码/编码“P1”的明细已由退货单据"
+                                              "“XSTK20240601-1”退回，不可删除该单据！请先撤回"
+                                              "该退货明细。")
                                    .arg(sale));
             EXPECT_EQ(left, 1);
         } else {

@@ -298,7 +298,8 @@ TEST_F(SalesEditorTest, PartlyReturnedSaleModifySaved)
     const QStringList before = snapshot();
     inStoredSale(dh, [&] {
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
-        EXPECT_EQ(lastText(), SalesLineReturnedText());
+        EXPECT_EQ(lastText(),
+                  SalesLineReturnedText({QStringLiteral("P1"), QStringLiteral("XSTK20240601-1")}));
     });
     EXPECT_EQ(snapshot(), before);
 }
@@ -587,12 +588,14 @@ TEST_F(SalesEditorTest, PartlyReturnedLineCannotBeRemoved)
     const QStringList before = snapshot();
     inStoredSale(dh, [&] {
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
-        EXPECT_EQ(lastText(), SalesLineReturnedText());
+        EXPECT_EQ(lastText(),
+                  SalesLineReturnedText({QStringLiteral("P1"), QStringLiteral("XSTK20240601-1")}));
         EXPECT_EQ(count(QStringLiteral("xszwc"), QStringLiteral("bj = 'ds'")), 0);
         // Removed by other means, the save refuses it.
         db().execute(QStringLiteral("UPDATE xszwc SET bj = 'ds'"));
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn4));
-        EXPECT_EQ(lastText(), SalesLineReturnedText(QStringLiteral("P1")));
+        EXPECT_EQ(lastText(),
+                  SalesLineReturnedText({QStringLiteral("P1"), QStringLiteral("XSTK20240601-1")}));
     });
     EXPECT_EQ(snapshot(), before);
 }

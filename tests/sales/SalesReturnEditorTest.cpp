@@ -1,6 +1,7 @@
 #include "SalesEditorKit.h"
 
 #include "documents/DocumentProtocol.h"
+#include "sales/SalesSteps.h"
 #include "sales/Unithhmx22.h"
 #include "sales/Unitthmx2.h"
 #include "sales/Unittjxsz1.h"
@@ -419,6 +420,25 @@ TEST_F(SalesReturnEditor, ModifySaveAddsALineAndRemovesTheExchange)
     EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = 'H1'")), 0);
     EXPECT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("ch = 'H1'")), 1);
     EXPECT_EQ(count(QStringLiteral("xsfx"), QStringLiteral("ch = 'H2'")), 0);
+}
+
+// A line whose exchange goods a later return took back stays in the editor, the words
+// naming that return: its undo would find no row to go back to.
+TEST_F(SalesReturnEditor, ExchangeLineHeldByALaterReturnStays)
+{
+    const QString dh = returnNumber(QStringLiteral("1"));
+    commitReturn(dh, [&] {
+        addReturnLine(QStringLiteral("H1"), {}, QStringLiteral("H2"), QStringLiteral("3300"));
+    });
+    returnHolds(dh, QStringLiteral("H2"), 1);
+    const QStringList before = snapshot();
+    inStoredReturn(dh, [&] {
+        ASSERT_TRUE(Operator::click(Ftjxst->BitBtn6));
+        EXPECT_EQ(lastText(),
+                  SalesLineReturnedText({QStringLiteral("H2"), QStringLiteral("XSTK20240601-1")}));
+        EXPECT_EQ(count(QStringLiteral("xstkc"), QStringLiteral("bj = 'ds'")), 0);
+    });
+    EXPECT_EQ(snapshot(), before);
 }
 
 // The exchange item's test at entry: a whole quantity, held by its own stock row; in a

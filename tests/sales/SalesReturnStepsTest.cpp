@@ -439,7 +439,7 @@ TEST_F(SalesReturnStepsTest, ReturnedSaleLineStaysUntilTheReturnIsUndone)
     const QStringList before = snapshot();
     inStoredSale(sale, [&] {
         ASSERT_TRUE(Operator::click(Ftjxsz->BitBtn6));
-        EXPECT_EQ(lastText(), SalesLineReturnedText());
+        EXPECT_EQ(lastText(), SalesLineReturnedText({QStringLiteral("PA"), dh}));
     });
     EXPECT_EQ(snapshot(), before);
     // The modify-save that removes the line and adds another refuses, naming the code.
@@ -457,7 +457,7 @@ TEST_F(SalesReturnStepsTest, ReturnedSaleLineStaysUntilTheReturnIsUndone)
                   h.values = {{QStringLiteral("sh"), QStringLiteral("张三")}};
                   ModifySaveDocument(db(), Kind(DocKind::Sales), steps, saleId.toLongLong(), h);
               }),
-              SalesLineReturnedText(QStringLiteral("PA")));
+              SalesLineReturnedText({QStringLiteral("PA"), dh}));
     db().execute(QStringLiteral("DELETE FROM xszwc WHERE bj = 'dz'"));
     db().execute(QStringLiteral("UPDATE xszwc SET bj = 'yz'"));
     EXPECT_EQ(snapshot(), before);
@@ -466,8 +466,9 @@ TEST_F(SalesReturnStepsTest, ReturnedSaleLineStaysUntilTheReturnIsUndone)
         dialogs().answer(MsgResult::Yes);
         ASSERT_TRUE(Operator::click(Fscxsz->BitBtn1));
         EXPECT_EQ(lastText(),
-                  QStringLiteral("单据“%1”中串号/条码/编码“PA”的明细已有退货，不可删除该单据！")
-                      .arg(sale));
+                  QStringLiteral("单据“%1”中串号/条码/编码“PA”的明细已由退货单据“%2”退回，"
+                                 "不可删除该单据！请先撤回该退货明细。")
+                      .arg(sale, dh));
         ASSERT_TRUE(Operator::click(Fscxsz->BitBtn2));
     });
     ShowModal(*Fscxsz);

@@ -1,6 +1,8 @@
 #include "StockTestKit.h"
 
 #include "core/Unitdm1.h"
+#include "documents/SerialStory.h"
+#include "documents/StockRows.h"
 #include "stock/Unitckgl1.h"
 #include "stock/Unitsprk1.h"
 
@@ -249,4 +251,63 @@ TEST_F(DirectStockIn, ModifyRefusesCodeInStock)
         ASSERT_TRUE(Operator::click(Fckgl1->BitBtn7));
     });
     EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = 'H5'")), 1);
+}
+
+// A handset entered directly and moved since by a transfer: its row may not change
+// warehouse under the move, the words naming it; nothing is written.
+TEST_F(DirectStockIn, ModifyOfAMovedHandsetNamesTheMove)
+{
+    const QString phone = QStringLiteral("手机");
+    stockRow(
+        {.code = QStringLiteral("H5"), .category = phone, .warehouse = QStringLiteral("二号库")});
+    insert(QStringLiteral("cgfx"), {{QStringLiteral("dh"), QStringLiteral("直接入库")},
+                                    {QStringLiteral("ch"), QStringLiteral("H5")},
+                                    {QStringLiteral("lb"), phone},
+                                    {QStringLiteral("ck"), QStringLiteral("一号库")},
+                                    {QStringLiteral("ghs"), QStringLiteral("华强通讯")},
+                                    {QStringLiteral("sl"), 1},
+                                    {QStringLiteral("kdrq"), today()}});
+    insert(QStringLiteral("jtzwz"), {{QStringLiteral("dh"), QStringLiteral("DB-1")},
+                                     {QStringLiteral("dcck"), QStringLiteral("一号库")},
+                                     {QStringLiteral("drck"), QStringLiteral("二号库")},
+                                     {QStringLiteral("kdrq"), today()}});
+    insert(QStringLiteral("jtzwc"), {{QStringLiteral("dh"), QStringLiteral("DB-1")},
+                                     {QStringLiteral("ch"), QStringLiteral("H5")},
+                                     {QStringLiteral("lb"), phone},
+                                     {QStringLiteral("sl"), 1},
+                                     {QStringLiteral("bj"), QStringLiteral("yz")}});
+    insert(QStringLiteral("chgz"), {{QStringLiteral("ch"), QStringLiteral("H5")},
+                                    {QStringLiteral("xzzt"), QStringLiteral("存货调库(二号库)")},
+                                    {QStringLiteral("dh"), QStringLiteral("DB-1")}});
+    inForm(*Fckgl1, [&] {
+        next([&] {
+            // A click on the stored warehouse swaps its list in.
+            ASSERT_TRUE(Operator::click(Fsprk1->Edit15));
+            ASSERT_TRUE(Operator::choose(Fsprk1->DBLookupComboBox3, QStringLiteral("一号库")));
+            ASSERT_TRUE(Operator::click(Fsprk1->BitBtn5));
+            EXPECT_EQ(lastText(), LaterSerialEventText(QStringLiteral("H5"),
+                                                       {QStringLiteral("DB-1"),
+                                                        QStringLiteral("存货调库(二号库)")}));
+            EXPECT_EQ(lastCaption(), QStringLiteral("保存提示"));
+        });
+        ASSERT_TRUE(Operator::click(Fckgl1->BitBtn7));
+    });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ck FROM kcfx")).toString(), QStringLiteral("二号库"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ck FROM cgfx")).toString(), QStringLiteral("一号库"));
+}
+
+// An accessory under the code of a handset in stock is refused in words; nothing is written.
+TEST_F(DirectStockIn, AccessoryUnderAHandsetsCodeRefused)
+{
+    product(QStringLiteral("配件"), QStringLiteral("诺基亚"), QStringLiteral("BL-5C"), yuan(10));
+    stockRow({.code = QStringLiteral("H1"), .category = QStringLiteral("手机")});
+    const QList<int> before = counts();
+    newEntry([&] {
+        fill(QStringLiteral("H1"));
+        ASSERT_TRUE(Operator::type(Fsprk1->Edit3, QStringLiteral("2")));
+        ASSERT_TRUE(Operator::click(Fsprk1->BitBtn1));
+        EXPECT_EQ(lastText(), SerialCodeInStockText(QStringLiteral("H1")));
+        EXPECT_EQ(lastCaption(), QStringLiteral("提交提示"));
+    });
+    EXPECT_EQ(counts(), before);
 }
