@@ -538,6 +538,7 @@ TBackupFile::DiskTaken TBackupFile::openVolume(BackupRun& run, int number)
         if (!run.set) {
             run.set = std::make_unique<VolumeSet>(run.archiveName, !m_removableDisks);
         }
+        errno = 0;
         const int handle = run.set->createPart(number);
         const int error = errno;
         VolumeSet* set = run.set.get();
@@ -552,8 +553,11 @@ TBackupFile::DiskTaken TBackupFile::openVolume(BackupRun& run, int number)
         }
         run.volume.reset();
         run.archive = nullptr;
-        if (!m_removableDisks || !noRoomLeft(error)) {
+        if (!noRoomLeft(error)) {
             return DiskTaken::Failed;
+        }
+        if (!m_removableDisks) {
+            return DiskTaken::Full;
         }
         // What the set made is gone before the disk is looked at again.
         run.set.reset();
@@ -576,16 +580,20 @@ bool TBackupFile::openVolumeAsking(BackupRun& run, int number)
         if (taken == DiskTaken::Yes) {
             return true;
         }
+        // Volumes into one folder have no other disk to go to.
+        if (taken == DiskTaken::Full && !m_removableDisks) {
+            run.diskFull = true;
+            return false;
+        }
         if (taken == DiskTaken::Failed || !changeDisk(run, number, whyNotTaken(run, taken))) {
             return false;
         }
     }
 }
 
-QString TBackupFile::whyNotTaken(BackupRun& run, DiskTaken taken)
+QString TBackupFile::whyNotTaken(const BackupRun& run, DiskTaken taken)
 {
     if (taken == DiskTaken::Full) {
-        run.diskFull = true;
         return QStringLiteral("The disk in the drive is full.");
     }
     return QStringLiteral("The file \"%1\" on the disk in the drive is not one this program "
@@ -650,6 +658,8 @@ bool TBackupFile::completeVolume(BackupRun& run, bool last)
         if (taken == DiskTaken::Yes) {
             return true;
         }
+        // A volume partly in the file already cannot be written again elsewhere.
+        run.diskFull = run.diskFull || (taken == DiskTaken::Full && bytes.isEmpty());
         const QString why = taken == DiskTaken::Failed ? QString() : whyNotTaken(run, taken);
         if (taken == DiskTaken::Failed || bytes.isEmpty() ||
             !changeDisk(run, run.partNumber, why) || !openVolumeAsking(run, run.partNumber)) {

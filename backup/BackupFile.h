@@ -228,7 +228,7 @@ private:
     // Writes the volume's part out, ties it and names it, on a disk of its own.
     DiskTaken placeVolume(BackupRun& run);
     // The words the prompt starts with for a disk that did not take the volume.
-    static QString whyNotTaken(BackupRun& run, DiskTaken taken);
+    static QString whyNotTaken(const BackupRun& run, DiskTaken taken);
     // Asks for disk `number` (`why`: what was wrong with the one in the drive); false when the
     // operator cancels or the disk cannot be locked.
     bool changeDisk(BackupRun& run, int number, const QString& why);

@@ -16,6 +16,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include <deque>
+#include <vector>
 #include <memory>
 
 using namespace archivekit;
@@ -306,4 +307,23 @@ TEST_F(FloppyDiskTest, FileUnderTheTiesNameIsLeftAndTold)
     EXPECT_EQ(host.messages().back().caption, QStringLiteral("备份错误"));
     EXPECT_EQ(readFile(tie), QByteArray("notes of the shop\n"));
     EXPECT_EQ(disks->files(), QStringList{QStringLiteral("qoru.bck.savrel-tie")});
+}
+
+// A backup into one folder on a full disk fails with a report that says the disk is full, and
+// leaves what the disk held.
+TEST_F(FloppyDiskTest, FullDiskInOneFolderIsTold)
+{
+    disks->blank(QStringLiteral("d1"));
+    disks->insert(QStringLiteral("d1"));
+    disks->fill(100000);
+    writeFile(database, randomBytes(2000000, 45), kFloppyDate);
+    TBackupFile component;
+    std::vector<QString> errors;
+    component.OnError = [&](TBackupFile&, int code, const QString& text) {
+        EXPECT_EQ(code, beCannotWriteArchive);
+        errors.push_back(text);
+    };
+    EXPECT_FALSE(component.BackupFiles({database}, archive));
+    EXPECT_EQ(errors, std::vector<QString>{QStringLiteral("Cannot write to archive: the disk is full")});
+    EXPECT_EQ(disks->files(), QStringList{QStringLiteral("photos.jpg")});
 }
