@@ -69,6 +69,11 @@ QRegularExpression maskExpression(const QString& mask)
                               QRegularExpression::CaseInsensitiveOption);
 }
 
+bool noRoomLeft(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
 } // namespace
 
 // A volume's part, telling what it holds as it is written: its bytes go into the file a few
@@ -147,6 +152,21 @@ struct TBackupFile::CollectRun {
 
 struct TBackupFile::BackupRun {
     BackupRun(int level, int workers) : pool(level, workers) {}
+
+    // The volume's part written out and closed, said in the record before the part goes to
+    // the disk: a stop at any step after leaves a part that the next start tells for this
+    // backup's by what it holds. False when it is not on the disk (`full`: for want of room).
+    bool writeVolumeOut(SetContent& content, bool& full)
+    {
+        const std::unique_ptr<PartFile> part = std::move(volume);
+        archive = nullptr;
+        bool written = part->writeOut() && set->noteWritten(part->content(), true) &&
+                       filesteps::syncHandle(part->handle(), volumePart);
+        full = part->full() || (!written && noRoomLeft(errno));
+        part->close();
+        content = part->content();
+        return written && part->error() == QFileDevice::NoError;
+    }
 
     QString archiveName; // first volume; empty on a stream
     QIODevice* archive = nullptr;
@@ -479,8 +499,7 @@ void TBackupFile::WriteSegment(BackupRun& run)
         volumeFailed(run);
         return;
     }
-    if (!changeDisk(run, run.volumeNumber, QString()) ||
-        !openVolumeAsking(run, run.volumeNumber)) {
+    if (!changeDisk(run, run.volumeNumber, QString()) || !openVolumeAsking(run, run.volumeNumber)) {
         volumeFailed(run);
         return;
     }
@@ -498,11 +517,6 @@ void TBackupFile::volumeFailed(BackupRun& run)
 
 namespace
 {
-
-bool noRoomLeft(int error)
-{
-    return error == ENOSPC || error == EDQUOT;
-}
 
 // Room for volume `volume` on a full disk of its own: the earlier volume of its name, which
 // the new one replaces anyway, goes now, with its tie. True when anything went.
@@ -523,8 +537,7 @@ bool makeRoomFor(const QString& volume)
 
 TBackupFile::DiskTaken TBackupFile::openVolume(BackupRun& run, int number)
 {
-    run.volumeFile =
-        volumenames::volumeName(QFileInfo(run.archiveName).absoluteFilePath(), number);
+    run.volumeFile = volumenames::volumeName(QFileInfo(run.archiveName).absoluteFilePath(), number);
     run.volumePart = volumeset::partName(run.volumeFile);
     run.partNumber = number;
     run.inTheWay.clear();
@@ -627,16 +640,10 @@ bool TBackupFile::changeDisk(BackupRun& run, int number, const QString& why)
 bool TBackupFile::completeVolume(BackupRun& run, bool last)
 {
     if (!m_removableDisks) {
-        std::unique_ptr<PartFile> part = std::move(run.volume);
-        run.archive = nullptr;
-        // Said in the record before the part goes to the disk: a stop at any step after leaves
-        // a part that the next start tells for this backup's by what it holds.
-        bool written = part->writeOut() && run.set->noteWritten(part->content(), true) &&
-                       filesteps::syncHandle(part->handle(), run.volumePart);
-        part->close();
-        written = written && part->error() == QFileDevice::NoError;
-        run.diskFull = run.diskFull || part->full();
-        if (!written) {
+        SetContent content;
+        bool full = false;
+        if (!run.writeVolumeOut(content, full)) {
+            run.diskFull = run.diskFull || full;
             return false; // the set is dropped with the run
         }
         // Volumes in one folder stay parts until the last is written.
@@ -673,22 +680,17 @@ bool TBackupFile::completeVolume(BackupRun& run, bool last)
 
 TBackupFile::DiskTaken TBackupFile::placeVolume(BackupRun& run)
 {
-    std::unique_ptr<PartFile> part = std::move(run.volume);
-    run.archive = nullptr;
-    bool written = part->writeOut() && run.set->noteWritten(part->content(), true) &&
-                   filesteps::syncHandle(part->handle(), run.volumePart);
-    const bool full = part->full() || (!written && noRoomLeft(errno));
-    part->close();
-    written = written && part->error() == QFileDevice::NoError;
-    if (!written) {
+    SetContent content;
+    bool full = false;
+    if (!run.writeVolumeOut(content, full)) {
         return full ? DiskTaken::Full : DiskTaken::Failed;
     }
     // What ties the volume to this backup is on the disk before the volume takes its name,
     // so that no volume of this backup is ever named untied; it ties nothing until then.
-    bool tied = volumetie::write(run.volumeFile, run.backupId, run.partNumber, part->content(),
-                                 run.firstContent);
+    bool tied =
+        volumetie::write(run.volumeFile, run.backupId, run.partNumber, content, run.firstContent);
     if (!tied && noRoomLeft(errno) && makeRoomFor(run.volumeFile)) {
-        tied = volumetie::write(run.volumeFile, run.backupId, run.partNumber, part->content(),
+        tied = volumetie::write(run.volumeFile, run.backupId, run.partNumber, content,
                                 run.firstContent);
     }
     if (!tied) {

@@ -90,8 +90,8 @@ bool tieForm(const QByteArray& bytes)
     if (bytes.isEmpty()) {
         return true;
     }
-    const QRegularExpressionMatch match = form.match(
-        QString::fromLatin1(bytes), 0, QRegularExpression::PartialPreferCompleteMatch);
+    const QRegularExpressionMatch match =
+        form.match(QString::fromLatin1(bytes), 0, QRegularExpression::PartialPreferCompleteMatch);
     return match.hasMatch() || match.hasPartialMatch();
 }
 
@@ -117,8 +117,7 @@ TieAt tieAt(const QString& volume)
     }
     // A link, a folder or a file too large to be one is not read.
     QByteArray bytes;
-    return filesteps::readRecordFile(path, bytes) == filesteps::RecordRead::Read &&
-                   tieForm(bytes)
+    return filesteps::readRecordFile(path, bytes) == filesteps::RecordRead::Read && tieForm(bytes)
                ? TieAt::Ours
                : TieAt::Other;
 }

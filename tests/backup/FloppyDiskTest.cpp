@@ -148,7 +148,8 @@ protected:
     {
         disks->insert(name);
         for (const QString& file : disks->files()) {
-            EXPECT_LE(QFileInfo(disks->drive() + u'/' + file).size(), 1400000) << file.toStdString();
+            EXPECT_LE(QFileInfo(disks->drive() + u'/' + file).size(), 1400000)
+                << file.toStdString();
         }
         return disks->files();
     }
@@ -324,6 +325,7 @@ TEST_F(FloppyDiskTest, FullDiskInOneFolderIsTold)
         errors.push_back(text);
     };
     EXPECT_FALSE(component.BackupFiles({database}, archive));
-    EXPECT_EQ(errors, std::vector<QString>{QStringLiteral("Cannot write to archive: the disk is full")});
+    EXPECT_EQ(errors,
+              std::vector<QString>{QStringLiteral("Cannot write to archive: the disk is full")});
     EXPECT_EQ(disks->files(), QStringList{QStringLiteral("photos.jpg")});
 }

@@ -60,11 +60,11 @@ FloppyDisks::FloppyDisks(const QString& folder)
     QDir().mkpath(m_drive);
     QDir().mkpath(m_folder + QStringLiteral("/disks"));
     // QUENDRA_TEST_FLOPPY_STAND_IN set: the stand-in, also where images could be mounted.
-    if (::geteuid() == 0 && !mkfs().isEmpty() && qEnvironmentVariableIsEmpty("QUENDRA_TEST_FLOPPY_STAND_IN")) {
+    if (::geteuid() == 0 && !mkfs().isEmpty() &&
+        qEnvironmentVariableIsEmpty("QUENDRA_TEST_FLOPPY_STAND_IN")) {
         blank(QStringLiteral(".probe"));
-        m_mounted = run(QStringLiteral("mount"),
-                        {QStringLiteral("-o"), QStringLiteral("loop"),
-                         image(QStringLiteral(".probe")), m_drive}) &&
+        m_mounted = run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"),
+                                                  image(QStringLiteral(".probe")), m_drive}) &&
                     run(QStringLiteral("umount"), {m_drive});
     }
     if (!m_mounted) {

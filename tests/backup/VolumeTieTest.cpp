@@ -312,7 +312,8 @@ bool tiedAsItHolds(const QString& volume)
     const QJsonObject tie =
         QJsonDocument::fromJson(readFile(volume + QStringLiteral(".savrel-tie"))).object();
     const SetContent holds = filecontents::contentOf(volume);
-    return holds.known() && tie.value(QLatin1String("size")).toString() == QString::number(holds.size) &&
+    return holds.known() &&
+           tie.value(QLatin1String("size")).toString() == QString::number(holds.size) &&
            tie.value(QLatin1String("digest")).toString().toLatin1() == holds.digest;
 }
 
@@ -424,7 +425,8 @@ TEST_F(VolumeTieTest, OnlyTiesAreRemovedOrReplaced)
               (QStringList{QStringLiteral("db.002"), QStringLiteral("db.003"),
                            QStringLiteral("db.003.savrel-tie"), QStringLiteral("db.004.savrel-tie"),
                            QStringLiteral("db.bck"), QStringLiteral("notes.txt")}));
-    EXPECT_EQ(readFile(box + QStringLiteral("/db.003.savrel-tie")), QByteArray("notes of the shop\n"));
+    EXPECT_EQ(readFile(box + QStringLiteral("/db.003.savrel-tie")),
+              QByteArray("notes of the shop\n"));
     EXPECT_TRUE(QFileInfo(box + QStringLiteral("/db.004.savrel-tie")).isSymLink());
     EXPECT_EQ(readFile(box + QStringLiteral("/notes.txt")), QByteArray("linked notes\n"));
     EXPECT_TRUE(QFileInfo(box + QStringLiteral("/db.005.savrel-tie")).isDir());
@@ -433,12 +435,13 @@ TEST_F(VolumeTieTest, OnlyTiesAreRemovedOrReplaced)
     SetContent first;
     const SetContent own = filecontents::contentOf(box + QStringLiteral("/db.003"));
     errno = 0;
-    EXPECT_FALSE(volumetie::write(box + QStringLiteral("/db.003"), volumetie::newBackupId(), 3,
-                                  own, first));
+    EXPECT_FALSE(
+        volumetie::write(box + QStringLiteral("/db.003"), volumetie::newBackupId(), 3, own, first));
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(readFile(box + QStringLiteral("/db.003.savrel-tie")), QByteArray("notes of the shop\n"));
-    EXPECT_FALSE(volumetie::write(box + QStringLiteral("/db.004"), volumetie::newBackupId(), 4,
-                                  own, first));
+    EXPECT_EQ(readFile(box + QStringLiteral("/db.003.savrel-tie")),
+              QByteArray("notes of the shop\n"));
+    EXPECT_FALSE(
+        volumetie::write(box + QStringLiteral("/db.004"), volumetie::newBackupId(), 4, own, first));
     EXPECT_TRUE(QFileInfo(box + QStringLiteral("/db.004.savrel-tie")).isSymLink());
     writeFile(box + QStringLiteral("/db.002.savrel-tie"), "{\"backup\":\"0123");
     EXPECT_TRUE(volumetie::write(box + QStringLiteral("/db.002"), volumetie::newBackupId(), 2,
@@ -469,7 +472,8 @@ TEST_F(VolumeTieTest, OnlyTiesAreRemovedOrReplaced)
                              "wrote; it is left as it is.\nPlease insert disk 1 and click OK to "
                              "continue.")
                   .arg(drive() + QStringLiteral("/db.bck.savrel-tie")));
-    EXPECT_EQ(changer.texts.at(1), QStringLiteral("Please insert disk 2 and click OK to continue."));
+    EXPECT_EQ(changer.texts.at(1),
+              QStringLiteral("Please insert disk 2 and click OK to continue."));
     EXPECT_EQ(filesBelow(disk(QStringLiteral("kept"))),
               QStringList{QStringLiteral("db.bck.savrel-tie")});
     EXPECT_EQ(readFile(disk(QStringLiteral("kept")) + QStringLiteral("/db.bck.savrel-tie")),

@@ -295,9 +295,9 @@ TEST_F(FreshDatabaseTest, FilesReadTheSameInTheEnginesClient)
     CreateFreshDatabase(m_path, Key, AdminPassword);
     for (qsizetype i = 0; i < clients.size(); ++i) {
         SCOPED_TRACE(clients[i].toStdString());
-        EXPECT_EQ(RunClient(clients[i], m_path, QStringLiteral("SELECT yhm FROM yhsz;\n"),
-                            answers[i]),
-                  QString::fromUtf8(AdministratorName));
+        EXPECT_EQ(
+            RunClient(clients[i], m_path, QStringLiteral("SELECT yhm FROM yhsz;\n"), answers[i]),
+            QString::fromUtf8(AdministratorName));
     }
 }
 
