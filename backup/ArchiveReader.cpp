@@ -150,6 +150,7 @@ bool TBackupFile::resolveTarget(const QString& stored, const QString& destinatio
 bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& destination)
 {
     m_errorCode = beNone;
+    m_diskFull = false;
     m_processedCount = 0;
     m_continue = true;
 
@@ -406,7 +407,10 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
         if (m_removableDisks) {
             run.archiveLock.reset();
         }
-        if (!askForDisk(diskId, refused)) {
+        if (!askForDisk(diskId, refused ? QStringLiteral("The disk in the drive is not disk %1 "
+                                                         "of this backup.")
+                                              .arg(diskId)
+                                        : QString())) {
             m_continue = false;
             return;
         }

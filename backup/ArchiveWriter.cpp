@@ -20,7 +20,10 @@
 
 #include <zlib.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <functional>
 #include <memory>
@@ -66,6 +69,11 @@ QRegularExpression maskExpression(const QString& mask)
                               QRegularExpression::CaseInsensitiveOption);
 }
 
+bool noRoomLeft(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
 } // namespace
 
 // A volume's part, telling what it will hold before it is written: its bytes go into the
@@ -78,23 +86,49 @@ public:
     // Says what the file will hold; false when it cannot.
     using Note = std::function<bool(const SetContent&)>;
     PartFile(Note note, QString path) : m_note(std::move(note)), m_path(std::move(path)) {}
+    // Frees room on a full disk: true when it did, and the write goes on.
+    using MakeRoom = std::function<bool()>;
+    void setMakeRoom(MakeRoom makeRoom) { m_makeRoom = std::move(makeRoom); }
     // Everything written so far into the part, noted before it goes into the file.
     bool writeOut()
     {
         if (m_pending.empty()) {
             return true;
         }
+        const qint64 pending = qint64(m_pending.size());
         filecontents::WrittenContent after = m_written;
-        after.add(m_pending.data(), qint64(m_pending.size()));
-        if (!m_note(after.content()) ||
-            !filesteps::writeAll(handle(), m_path, m_pending.data(), qint64(m_pending.size()))) {
+        after.add(m_pending.data(), pending);
+        if (!m_note(after.content())) {
             return false;
+        }
+        // Room made on a full disk lets the piece go on from where the disk stopped it; the
+        // record already says what the part will hold.
+        const qint64 start = qint64(m_written.content().size);
+        for (qint64 at = 0;
+             !filesteps::writeAll(handle(), m_path, m_pending.data() + at, pending - at);) {
+            m_full = noRoomLeft(errno);
+            const off_t reached = ::lseek(handle(), 0, SEEK_CUR);
+            if (!m_full || reached < start || !m_makeRoom || !m_makeRoom()) {
+                return false;
+            }
+            m_full = false;
+            at = qint64(reached) - start;
         }
         m_written = after;
         m_pending.clear(); // its memory is kept for the next bytes
         return true;
     }
     SetContent content() const { return m_written.content(); }
+    // The last write found the disk full.
+    bool full() const { return m_full; }
+    // Every byte written so far, while none is in the file yet (empty once some are): what
+    // the volume is written again from on another disk.
+    QByteArray unwritten() const
+    {
+        return m_written.content().size == 0
+                   ? QByteArray(m_pending.data(), qsizetype(m_pending.size()))
+                   : QByteArray();
+    }
 
 protected:
     qint64 writeData(const char* data, qint64 length) override
@@ -113,6 +147,8 @@ private:
     static constexpr qint64 kNoteEvery = qint64(4) << 20;
     Note m_note;
     QString m_path;
+    MakeRoom m_makeRoom;
+    bool m_full = false;
     std::vector<char> m_pending;
     filecontents::WrittenContent m_written;
 };
@@ -127,6 +163,21 @@ struct TBackupFile::CollectRun {
 struct TBackupFile::BackupRun {
     BackupRun(int level, int workers) : pool(level, workers) {}
 
+    // The volume's part written out and closed, said in the record before the part goes to
+    // the disk: a stop at any step after leaves a part that the next start tells for this
+    // backup's by what it holds. False when it is not on the disk (`full`: for want of room).
+    bool writeVolumeOut(SetContent& content, bool& full)
+    {
+        const std::unique_ptr<PartFile> part = std::move(volume);
+        archive = nullptr;
+        bool written = part->writeOut() && set->noteWhole(part->content()) &&
+                       filesteps::syncHandle(part->handle(), volumePart);
+        full = part->full() || (!written && noRoomLeft(errno));
+        part->close();
+        content = part->content();
+        return written && part->error() == QFileDevice::NoError;
+    }
+
     QString archiveName; // first volume; empty on a stream
     QIODevice* archive = nullptr;
     // The lock of the archive's folder, held for the whole run.
@@ -136,11 +187,15 @@ struct TBackupFile::BackupRun {
     std::unique_ptr<PartFile> volume; // the part of volume volumeNumber
     QString volumePart;
     QString volumeFile; // the name the part takes
+    QString inTheWay;   // a file that kept the disk from taking the volume
     int partNumber = 1;
     // On disks of their own each volume is tied to this run, and to what its first holds.
     QByteArray backupId = volumetie::newBackupId();
     SetContent firstContent;
     int volumeNumber = 1;
+    // The operator cancelled a disk prompt; a disk was found full.
+    bool cancelled = false;
+    bool diskFull = false;
     bool chunkInVolume = false;
     QFile* source = nullptr;
     QString sourceName;
@@ -206,6 +261,7 @@ void TBackupFile::CollectFiles(const QString& pattern, CollectRun& run)
 bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiveName)
 {
     m_errorCode = beNone;
+    m_diskFull = false;
     const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
     // Held for the whole run, from before anything beside the archive is settled or made.
     std::unique_ptr<RunLock> lock;
@@ -278,9 +334,10 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         if (writeInt32(*run.archive, 0) && (onStream || completeVolume(run, true))) {
             result = true;
         } else {
-            fail(beCannotWriteArchive);
+            volumeFailed(run);
         }
     }
+    m_diskFull = run.diskFull || (run.volume && run.volume->full());
     dropVolume(run);
     listFile.reset();
     endOperation();
@@ -319,8 +376,8 @@ void TBackupFile::startArchive(BackupRun& run, bool onStream, int fileCount)
         if (run.archive == nullptr || !run.archive->isWritable()) {
             fail(beCannotWriteArchive);
         }
-    } else if (!openVolume(run)) {
-        fail(beCannotWriteArchive);
+    } else if (!openVolumeAsking(run, 1)) {
+        volumeFailed(run);
     }
     m_fileCount = fileCount;
     if (m_continue && !(writeText(*run.archive, toArchiveText(m_backupTitle)) &&
@@ -449,86 +506,213 @@ void TBackupFile::WriteSegment(BackupRun& run)
     const QByteArray record = volumenames::handOn(run.volumeNumber);
     // The volume is complete before the operator is asked to change the disk.
     if (!writeText(archive, record) || !completeVolume(run, false)) {
-        fail(beCannotWriteArchive);
+        volumeFailed(run);
         return;
     }
-    // A volume on a disk of its own is in and leaves no record: the disk is let go while it
-    // is changed, and the next one is locked before anything on it is settled or made.
-    if (m_removableDisks) {
-        run.lock.reset();
-    }
-    if (!askForDisk(quint16(run.volumeNumber))) {
-        m_continue = false;
-        return;
-    }
-    if (m_removableDisks) {
-        run.lock = std::make_unique<RunLock>(QFileInfo(run.archiveName).absolutePath());
-        if (run.lock->busy()) {
-            fail(beCannotWriteArchive);
-            return;
-        }
-        // A disk that another backup of this name stopped on.
-        VolumeSet::settle(run.archiveName);
-    }
-    if (!openVolume(run)) {
-        fail(beCannotWriteArchive);
+    if (!changeDisk(run, run.volumeNumber, QString()) || !openVolumeAsking(run, run.volumeNumber)) {
+        volumeFailed(run);
         return;
     }
     run.chunkInVolume = false;
 }
 
-bool TBackupFile::openVolume(BackupRun& run)
+void TBackupFile::volumeFailed(BackupRun& run)
 {
-    if (!run.set) {
-        run.set = std::make_unique<VolumeSet>(run.archiveName, !m_removableDisks);
+    if (run.cancelled) {
+        m_continue = false;
+    } else {
+        fail(beCannotWriteArchive);
     }
-    run.volumeFile =
-        volumenames::volumeName(QFileInfo(run.archiveName).absoluteFilePath(), run.volumeNumber);
+}
+
+namespace
+{
+
+// Room for volume `volume` on a full disk of its own: the earlier volume of its name, which
+// the new one replaces anyway, goes now, with its tie. True when anything went.
+bool makeRoomFor(const QString& volume)
+{
+    bool freed = false;
+    struct stat info;
+    if (::lstat(QFile::encodeName(volume).constData(), &info) == 0 && S_ISREG(info.st_mode)) {
+        freed = filesteps::removeFile(volume);
+    }
+    if (volumetie::tieAt(volume) == volumetie::TieAt::Ours) {
+        freed = filesteps::removeFile(volumetie::tieName(volume)) || freed;
+    }
+    return freed && filesteps::syncFolder(QFileInfo(volume).absolutePath());
+}
+
+} // namespace
+
+TBackupFile::DiskTaken TBackupFile::openVolume(BackupRun& run, int number)
+{
+    run.volumeFile = volumenames::volumeName(QFileInfo(run.archiveName).absoluteFilePath(), number);
     run.volumePart = volumeset::partName(run.volumeFile);
-    run.partNumber = run.volumeNumber;
-    const int handle = run.set->createPart(run.volumeNumber);
-    VolumeSet* set = run.set.get();
-    run.volume = std::make_unique<PartFile>(
-        [set](const SetContent& content) { return set->notePiece(content); }, run.volumePart);
-    if (handle < 0 || !run.volume->open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                                        QFileDevice::AutoCloseHandle)) {
+    run.partNumber = number;
+    run.inTheWay.clear();
+    // A disk whose tie name holds what is not a tie cannot take the volume: the volume would
+    // take its name untied.
+    if (m_removableDisks && volumetie::tieAt(run.volumeFile) == volumetie::TieAt::Other) {
+        run.inTheWay = volumetie::tieName(run.volumeFile);
+        return DiskTaken::InTheWay;
+    }
+    for (bool roomMade = false;; roomMade = true) {
+        if (!run.set) {
+            run.set = std::make_unique<VolumeSet>(run.archiveName, !m_removableDisks);
+        }
+        errno = 0;
+        const int handle = run.set->createPart(number);
+        const int error = errno;
+        VolumeSet* set = run.set.get();
+        run.volume = std::make_unique<PartFile>(
+            [set](const SetContent& content) { return set->notePiece(content); }, run.volumePart);
+        if (handle >= 0 && run.volume->open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                            QFileDevice::AutoCloseHandle)) {
+            break;
+        }
         if (handle >= 0) {
             ::close(handle);
         }
         run.volume.reset();
         run.archive = nullptr;
-        return false;
+        if (!noRoomLeft(error)) {
+            return DiskTaken::Failed;
+        }
+        if (!m_removableDisks) {
+            return DiskTaken::Full;
+        }
+        // What the set made is gone before the disk is looked at again.
+        run.set.reset();
+        if (roomMade || !makeRoomFor(run.volumeFile)) {
+            return DiskTaken::Full;
+        }
+    }
+    if (m_removableDisks) {
+        const QString volume = run.volumeFile;
+        run.volume->setMakeRoom([volume] { return makeRoomFor(volume); });
     }
     run.archive = run.volume.get();
+    return DiskTaken::Yes;
+}
+
+bool TBackupFile::openVolumeAsking(BackupRun& run, int number)
+{
+    for (;;) {
+        const DiskTaken taken = openVolume(run, number);
+        if (taken == DiskTaken::Yes) {
+            return true;
+        }
+        // Volumes into one folder have no other disk to go to.
+        if (taken == DiskTaken::Full && !m_removableDisks) {
+            run.diskFull = true;
+            return false;
+        }
+        if (taken == DiskTaken::Failed || !changeDisk(run, number, whyNotTaken(run, taken))) {
+            return false;
+        }
+    }
+}
+
+QString TBackupFile::whyNotTaken(const BackupRun& run, DiskTaken taken)
+{
+    if (taken == DiskTaken::Full) {
+        return QStringLiteral("The disk in the drive is full.");
+    }
+    return QStringLiteral("The file \"%1\" on the disk in the drive is not one this program "
+                          "wrote; it is left as it is.")
+        .arg(QDir::toNativeSeparators(run.inTheWay));
+}
+
+bool TBackupFile::changeDisk(BackupRun& run, int number, const QString& why)
+{
+    // A volume on a disk of its own is in and leaves no record: the disk is let go while it
+    // is changed, and the next one is locked before anything on it is settled or made.
+    if (m_removableDisks) {
+        dropVolume(run);
+        run.lock.reset();
+    }
+    if (!askForDisk(quint16(number), why)) {
+        run.cancelled = true;
+        return false;
+    }
+    if (m_removableDisks) {
+        run.lock = std::make_unique<RunLock>(QFileInfo(run.archiveName).absolutePath());
+        if (run.lock->busy()) {
+            return false;
+        }
+        // A disk that another backup of this name stopped on.
+        VolumeSet::settle(run.archiveName);
+    }
     return true;
 }
 
 bool TBackupFile::completeVolume(BackupRun& run, bool last)
 {
-    std::unique_ptr<PartFile> part = std::move(run.volume);
-    run.archive = nullptr;
-    // Said in the record before the part goes to the disk: a stop at any step leaves a part
-    // that the next start tells for this backup's by what it holds.
-    bool written = part->writeOut() && run.set->noteWhole(part->content()) &&
-                   filesteps::syncHandle(part->handle(), run.volumePart);
-    part->close();
-    written = written && part->error() == QFileDevice::NoError;
-    if (!written) {
-        return false; // the set is dropped with the run
+    if (!m_removableDisks) {
+        SetContent content;
+        bool full = false;
+        if (!run.writeVolumeOut(content, full)) {
+            run.diskFull = run.diskFull || full;
+            return false; // the set is dropped with the run
+        }
+        // Volumes in one folder stay parts until the last is written.
+        if (!last) {
+            return true;
+        }
+        const bool in = run.set->commit();
+        run.set.reset();
+        if (in) {
+            volumetie::dropTies(run.archiveName);
+        }
+        return in;
     }
-    // Volumes in one folder stay parts until the last is written; a volume on a disk of
-    // its own takes its name before the next disk is asked for.
-    if (!last && !m_removableDisks) {
-        return true;
+    // A disk that cannot take the volume is told at the prompt, and the volume written again
+    // on the disk put in its place.
+    const QByteArray bytes = run.volume->unwritten();
+    for (;;) {
+        const DiskTaken taken = placeVolume(run);
+        if (taken == DiskTaken::Yes) {
+            return true;
+        }
+        // A volume partly in the file already cannot be written again elsewhere.
+        run.diskFull = run.diskFull || (taken == DiskTaken::Full && bytes.isEmpty());
+        const QString why = taken == DiskTaken::Failed ? QString() : whyNotTaken(run, taken);
+        if (taken == DiskTaken::Failed || bytes.isEmpty() ||
+            !changeDisk(run, run.partNumber, why) || !openVolumeAsking(run, run.partNumber)) {
+            return false;
+        }
+        if (run.volume->write(bytes) != bytes.size()) {
+            return false;
+        }
+    }
+}
+
+TBackupFile::DiskTaken TBackupFile::placeVolume(BackupRun& run)
+{
+    SetContent content;
+    bool full = false;
+    if (!run.writeVolumeOut(content, full)) {
+        return full ? DiskTaken::Full : DiskTaken::Failed;
+    }
+    // What ties the volume to this backup is on the disk before the volume takes its name,
+    // so that no volume of this backup is ever named untied; it ties nothing until then.
+    bool tied =
+        volumetie::write(run.volumeFile, run.backupId, run.partNumber, content, run.firstContent);
+    if (!tied && noRoomLeft(errno) && makeRoomFor(run.volumeFile)) {
+        tied = volumetie::write(run.volumeFile, run.backupId, run.partNumber, content,
+                                run.firstContent);
+    }
+    if (!tied) {
+        if (errno == EEXIST) {
+            run.inTheWay = volumetie::tieName(run.volumeFile);
+            return DiskTaken::InTheWay;
+        }
+        return noRoomLeft(errno) ? DiskTaken::Full : DiskTaken::Failed;
     }
     const bool in = run.set->commit();
     run.set.reset();
-    if (in && !m_removableDisks) {
-        volumetie::dropTies(run.archiveName);
-    }
-    // The disk is changed next: what ties it to this backup is on it first.
-    return in && (!m_removableDisks ||
-                  volumetie::write(run.volumeFile, run.backupId, run.partNumber, run.firstContent));
+    return in ? DiskTaken::Yes : DiskTaken::Failed;
 }
 
 void TBackupFile::dropVolume(BackupRun& run)

@@ -110,7 +110,7 @@ void TBackupFile::progress(const QString& fileName, qint64 done, qint64 total)
     }
 }
 
-bool TBackupFile::askForDisk(quint16 diskId, bool refused)
+bool TBackupFile::askForDisk(quint16 diskId, const QString& why)
 {
     bool go = true;
     if (OnNeedDisk) {
@@ -118,9 +118,8 @@ bool TBackupFile::askForDisk(quint16 diskId, bool refused)
         return go;
     }
     QString prompt = QStringLiteral("Please insert disk %1 and click OK to continue.").arg(diskId);
-    if (refused) {
-        prompt.prepend(
-            QStringLiteral("The disk in the drive is not disk %1 of this backup.\n").arg(diskId));
+    if (!why.isEmpty()) {
+        prompt.prepend(why + u'\n');
     }
     return MessageBox(prompt, QStringLiteral("Information"), MsgIcon::Information,
                       MsgButtons::OkCancel) == MsgResult::Ok;
@@ -128,7 +127,10 @@ bool TBackupFile::askForDisk(quint16 diskId, bool refused)
 
 void TBackupFile::ReportError(int code)
 {
-    const QString text = ErrorText(code);
+    QString text = ErrorText(code);
+    if (code == beCannotWriteArchive && m_diskFull) {
+        text += QStringLiteral(": the disk is full");
+    }
     if (OnError) {
         OnError(*this, code, text);
         return;

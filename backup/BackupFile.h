@@ -217,14 +217,29 @@ private:
     void nextVolume(RestoreRun& run, const QByteArray& record);
     void finishFile(RestoreRun& run);
     void replaceTargets(RestoreRun& run);
-    bool openVolume(BackupRun& run);
+    // Whether the disk in the drive took a volume, and if not, why.
+    enum class DiskTaken { Yes, Full, InTheWay, Failed };
+    DiskTaken openVolume(BackupRun& run, int number);
+    // openVolume(); on disks of their own, a disk that cannot take the volume is told at the
+    // prompt, which asks for another.
+    bool openVolumeAsking(BackupRun& run, int number);
     // `last`: the archive's end record is written.
     bool completeVolume(BackupRun& run, bool last);
+    // Writes the volume's part out, ties it and names it, on a disk of its own.
+    DiskTaken placeVolume(BackupRun& run);
+    // The words the prompt starts with for a disk that did not take the volume.
+    static QString whyNotTaken(const BackupRun& run, DiskTaken taken);
+    // Asks for disk `number` (`why`: what was wrong with the one in the drive); false when the
+    // operator cancels or the disk cannot be locked.
+    bool changeDisk(BackupRun& run, int number, const QString& why);
+    // A volume that could not be written stops the backup: with an error, unless the operator
+    // cancelled a prompt.
+    void volumeFailed(BackupRun& run);
     void dropVolume(BackupRun& run);
     void dropStaged(RestoreRun& run);
     bool resolveTarget(const QString& stored, const QString& destination, QString& target) const;
-    // `refused`: the disk offered last time is not this one of the backup being restored.
-    bool askForDisk(quint16 diskId, bool refused = false);
+    // `why`, when given, starts the prompt: what was wrong with the disk offered last time.
+    bool askForDisk(quint16 diskId, const QString& why = QString());
     void ReportError(int code);
     // The operation's last progress event and its one error report.
     void endOperation();
@@ -254,5 +269,7 @@ private:
     QString m_currentFile;
     bool m_continue = true;
     int m_errorCode = beNone;
+    // The last backup's error came of a full disk: its report says so.
+    bool m_diskFull = false;
     bool m_blockedByOtherRun = false;
 };

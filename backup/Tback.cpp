@@ -1,6 +1,8 @@
 #include "backup/Tback.h"
 
 #include "backup/FileSteps.h"
+#include "backup/FloppyDrive.h"
+#include "backup/VolumeTie.h"
 
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
@@ -59,6 +61,13 @@ QString leftoverInTheWayText(const SettleResult& settled)
     return QStringLiteral("上次中断的数据库%2未能处理完毕，其记录文件“%1”仍在。请确认该文件所在"
                           "的磁盘可以写入，然后再试。")
         .arg(path, run);
+}
+
+QString tieInTheWayText(const QString& path)
+{
+    return QStringLiteral("文件“%1”占用了备份卷标记文件的名称，但不是本程序写下的，程序没有改动"
+                          "它。请检查该文件，确认无用后将其删除或移走，然后再试。")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 QString notARegularFileText(const QString& path)
@@ -235,6 +244,11 @@ void Tback::TabSheet2Show()
     Edit2->clear();
 }
 
+bool Tback::onFloppyDisk(const QString& path) const
+{
+    return floppydrive::onFloppyDisk(path, LoadSettings(m_programFolder).FloppyDriveFolder);
+}
+
 QString Tback::databasePath() const
 {
     return QDir::cleanPath(DatabasePath(LoadSettings(m_programFolder), m_programFolder));
@@ -291,7 +305,8 @@ void Tback::BitBtn1Click()
         SpeedButton2Click();
         return;
     }
-    if (path.at(0).toUpper() == u'A') {
+    const bool floppy = onFloppyDisk(path);
+    if (floppy) {
         MessageBox(QStringLiteral("驱动器 A 是软盘驱动器 - 请插入一张空的软盘！"),
                    QStringLiteral("信息提示"), MsgIcon::Information);
         BackupFile1.setMaxSize(kFloppySize);
@@ -308,6 +323,10 @@ void Tback::BitBtn1Click()
     // What stands in the way of the archive's name is told in words, before the component
     // reports it.
     if (!archiveNameUsable(path, QStringLiteral("备份错误"))) {
+        return;
+    }
+    if (const QStringList ties = volumetie::tiesInTheWay(path, floppy); !ties.isEmpty()) {
+        MessageBox(tieInTheWayText(ties.first()), QStringLiteral("备份错误"), MsgIcon::Error);
         return;
     }
     // An archive without the database is no backup.
@@ -347,7 +366,7 @@ void Tback::BitBtn4Click()
     }
     BackupFile1.setRestoreMode(TRestoreMode::rmAll);
     // Volumes on floppies: each disk is let go while the next is asked for.
-    BackupFile1.setRemovableDisks(Edit2->text().at(0).toUpper() == u'A');
+    BackupFile1.setRemovableDisks(onFloppyDisk(FileListBox1));
     // A record in the way refuses the restore in words, before the component reports it:
     // the archive's own set of volumes, and a restore's record in the program folder.
     if (!archiveNameUsable(FileListBox1, QStringLiteral("恢复错误"))) {

@@ -19,6 +19,8 @@ class SpeedButton;
 // What the operator is told of a record that stands in the way of settling a folder:
 // which file it is and what to do about it.
 QString leftoverInTheWayText(const SettleResult& settled);
+// What the operator is told of a file under a tie's name (see volumetie) that is not a tie.
+QString tieInTheWayText(const QString& path);
 // What the operator is told of an archive name that is not a regular file.
 QString notARegularFileText(const QString& path);
 
@@ -80,6 +82,9 @@ private:
     void setup();
     void setBusy(bool on);
     QString databasePath() const;
+    // Whether the archive `path` goes onto floppies: on a floppy disk, or in the folder of the
+    // floppy drive that the settings name.
+    bool onFloppyDisk(const QString& path) const;
     // False, with the operator told in words under `caption`, when the archive's name is not
     // a regular file or a record of its volumes stands in the way.
     bool archiveNameUsable(const QString& archive, const QString& caption);

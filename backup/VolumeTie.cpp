@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <array>
 
 namespace volumetie
@@ -78,6 +80,21 @@ bool soundTie(const QString& volume, Tie& tie)
     return readTie(volume, tie) && filecontents::contentOf(volume) == tie.own;
 }
 
+// The bytes of a tie as write() makes them, or their start: what a stop during the write
+// leaves.
+bool tieForm(const QByteArray& bytes)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"re(^\{"backup":"[0-9a-f]{32}","digest":"[0-9a-f]{16}","firstDigest":"[0-9a-f]{16}",)re"
+        R"re("firstSize":"(0|[1-9][0-9]*)","size":"(0|[1-9][0-9]*)","volume":"[1-9][0-9]*"\}\n$)re"));
+    if (bytes.isEmpty()) {
+        return true;
+    }
+    const QRegularExpressionMatch match =
+        form.match(QString::fromLatin1(bytes), 0, QRegularExpression::PartialPreferCompleteMatch);
+    return match.hasMatch() || match.hasPartialMatch();
+}
+
 } // namespace
 
 QString tieName(const QString& volume)
@@ -92,21 +109,44 @@ QByteArray newBackupId()
     return QByteArray(reinterpret_cast<const char*>(words.data()), sizeof(words)).toHex();
 }
 
-bool write(const QString& volume, const QByteArray& backup, int number, SetContent& first)
+TieAt tieAt(const QString& volume)
 {
-    Tie tie{backup, number, filecontents::contentOf(volume), first};
-    if (!tie.own.known()) {
+    const QString path = tieName(volume);
+    if (!filesteps::present(path)) {
+        return TieAt::Nothing;
+    }
+    // A link, a folder or a file too large to be one is not read.
+    QByteArray bytes;
+    return filesteps::readRecordFile(path, bytes) == filesteps::RecordRead::Read && tieForm(bytes)
+               ? TieAt::Ours
+               : TieAt::Other;
+}
+
+bool write(const QString& volume, const QByteArray& backup, int number, const SetContent& own,
+           SetContent& first)
+{
+    if (!own.known()) {
         return false;
     }
+    Tie tie{backup, number, own, first};
     if (number == 1) {
-        first = tie.own;
-        tie.first = tie.own;
+        first = own;
+        tie.first = own;
     }
     const QByteArray line = filesteps::lineOf(tieLine(tie));
     const QString path = tieName(volume);
     // An earlier backup's tie goes first; one cut short by a stop ties nothing.
-    if (!filesteps::removeFile(path)) {
+    switch (tieAt(volume)) {
+    case TieAt::Other:
+        errno = EEXIST;
         return false;
+    case TieAt::Ours:
+        if (!filesteps::removeFile(path)) {
+            return false;
+        }
+        break;
+    case TieAt::Nothing:
+        break;
     }
     const int handle = filesteps::createFile(path);
     if (handle < 0) {
@@ -114,20 +154,62 @@ bool write(const QString& volume, const QByteArray& backup, int number, SetConte
     }
     bool written = ::write(handle, line.constData(), size_t(line.size())) == line.size() &&
                    filesteps::syncHandle(handle, path);
+    const int writeError = errno;
     written = ::close(handle) == 0 && written;
-    return written && filesteps::syncFolder(QFileInfo(path).absolutePath());
+    if (!written) {
+        // A tie that is not whole ties nothing; the next write replaces it.
+        errno = writeError;
+        return false;
+    }
+    return filesteps::syncFolder(QFileInfo(path).absolutePath());
 }
 
-void dropTies(const QString& archive)
+namespace
+{
+
+// The tie names beside the volumes of `archive` in its folder, as paths of their volumes.
+QStringList tiedVolumes(const QString& archive)
 {
     const QFileInfo first(archive);
     const volumenames::VolumeNameRule rule(first.fileName());
     const QDir folder = first.absoluteDir();
-    for (const QString& name : folder.entryList({QLatin1String("*") + kTieMark}, QDir::Files)) {
+    QStringList volumes;
+    for (const QString& name :
+         folder.entryList({QLatin1String("*") + kTieMark},
+                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (rule.matches(name.chopped(kTieMark.size()))) {
-            filesteps::removeFile(folder.filePath(name));
+            volumes.append(folder.filePath(name.chopped(kTieMark.size())));
         }
     }
+    return volumes;
+}
+
+} // namespace
+
+QStringList dropTies(const QString& archive)
+{
+    QStringList left;
+    for (const QString& volume : tiedVolumes(archive)) {
+        if (tieAt(volume) == TieAt::Ours) {
+            filesteps::removeFile(tieName(volume));
+        } else {
+            left.append(tieName(volume));
+        }
+    }
+    return left;
+}
+
+QStringList tiesInTheWay(const QString& archive, bool removableDisks)
+{
+    const QStringList volumes =
+        removableDisks ? QStringList{QFileInfo(archive).absoluteFilePath()} : tiedVolumes(archive);
+    QStringList inTheWay;
+    for (const QString& volume : volumes) {
+        if (tieAt(volume) == TieAt::Other) {
+            inTheWay.append(tieName(volume));
+        }
+    }
+    return inTheWay;
 }
 
 bool TieCheck::firstVolume(const QString& volume)

@@ -4,6 +4,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 // What ties the volumes of one backup on disks of their own, where a disk of another backup
 // can be offered at any prompt: beside each volume "<volume>.savrel-tie", one line naming
@@ -22,14 +23,29 @@ QString tieName(const QString& volume);
 // A new backup's name: random, so that two backups of the same file are told apart.
 QByteArray newBackupId();
 
-// Writes the tie of `volume`, complete under its name, as volume `number` of `backup`.
-// `first` is what the first volume holds; the first volume sets it. False when the tie is
-// not on the disk.
-bool write(const QString& volume, const QByteArray& backup, int number, SetContent& first);
+// What stands under the tie's name of `volume`: nothing, a tie of this format (also one cut
+// short by a stop, which ties nothing), or anything else (an operator's file, a link, a
+// folder), which is never removed or replaced.
+enum class TieAt { Nothing, Ours, Other };
+TieAt tieAt(const QString& volume);
+
+// Writes the tie of `volume`, complete under its name, as volume `number` of `backup` holding
+// `own`, which need not be at the volume's name yet: a tie names a content, and ties only the
+// volume that holds it. `first` is what the first volume holds; the first volume sets it. A
+// tie of this format there is replaced; anything else is left, and nothing written (errno
+// EEXIST). False when the tie is not on the disk.
+bool write(const QString& volume, const QByteArray& backup, int number, const SetContent& own,
+           SetContent& first);
 
 // Removes the ties beside the volumes of `archive` (its first volume) in its folder: volumes
 // written there as one set carry none, and an earlier backup's would name what is gone.
-void dropTies(const QString& archive);
+// Returns what stands under a tie's name there and is not a tie: left as it is.
+QStringList dropTies(const QString& archive);
+
+// What stands under a tie's name beside the volumes of `archive` in its folder and is not a
+// tie (each volume's tie name on disks of their own only the first's): left as it is, and in
+// the way of a backup there.
+QStringList tiesInTheWay(const QString& archive, bool removableDisks);
 
 // What a restore knows of the volumes it has taken, and whether a further one belongs.
 class TieCheck

@@ -23,6 +23,8 @@ void apply(Settings& settings, const QString& key, const QString& value)
         settings.DatabasePassword = value;
     } else if (key.compare(QLatin1String("SupportPageAddress"), Qt::CaseInsensitive) == 0) {
         settings.SupportPageAddress = value.isEmpty() ? Settings{}.SupportPageAddress : value;
+    } else if (key.compare(QLatin1String("FloppyDriveFolder"), Qt::CaseInsensitive) == 0) {
+        settings.FloppyDriveFolder = value;
     }
 }
 

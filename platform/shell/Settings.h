@@ -9,6 +9,7 @@
 //     DatabaseFileName=qoru_data.mdb
 //     DatabasePassword="a pass phrase"
 //     SupportPageAddress=https://www.quendra.cn/support
+//     FloppyDriveFolder=/media/shop/FLOPPY
 //
 // Keys are matched without regard to case; blanks around key and value are dropped,
 // and a value in double quotes keeps its inner blanks. Lines starting with ';' or '#'
@@ -23,6 +24,9 @@ struct Settings {
     QString DatabasePassword = QStringLiteral("Fy1uLq0k");
     // Opened by the support-page command. An empty value keeps the default.
     QString SupportPageAddress = QStringLiteral("https://www.quendra.cn/support");
+    // The folder where the desktop mounts the floppy drive's disks, for Savrel: a backup
+    // there is written onto floppies. Empty: floppies are known by their file system alone.
+    QString FloppyDriveFolder;
 };
 
 inline constexpr const char* SettingsFileName = "quendra.ini";

@@ -1,6 +1,8 @@
 #include "ArchiveTestKit.h"
 
 #include "backup/BackupFile.h"
+#include "backup/FileContents.h"
+#include "backup/VolumeTie.h"
 #include "forms/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +10,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 
+#include <cerrno>
 #include <vector>
 
 using namespace archivekit;
@@ -297,3 +302,181 @@ TEST_F(VolumeTieTest, PromptSaysTheDiskIsAnotherBackups)
 }
 
 } // namespace
+
+namespace
+{
+
+// Whether the tie beside `volume` names what it holds.
+bool tiedAsItHolds(const QString& volume)
+{
+    const QJsonObject tie =
+        QJsonDocument::fromJson(readFile(volume + QStringLiteral(".savrel-tie"))).object();
+    const SetContent holds = filecontents::contentOf(volume);
+    return holds.known() &&
+           tie.value(QLatin1String("size")).toString() == QString::number(holds.size) &&
+           tie.value(QLatin1String("digest")).toString().toLatin1() == holds.digest;
+}
+
+} // namespace
+
+// A backup onto last week's disks, made before ties, stopped at any file step of its first
+// disk, or failing at the tie (an I/O error, a full disk): after the next start the disk holds
+// last week's volume, or the new one with the tie that names it, or none; so a restore from it
+// with last week's further disks gives last week's database or nothing, never a mix.
+TEST_F(VolumeTieTest, NoVolumeIsNamedWithoutItsTie)
+{
+    for (const QString& n : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+        copyDisk(QStringLiteral("a") + n, QStringLiteral("old") + n);
+    }
+    const QByteArray lastWeeks = readFile(disk(QStringLiteral("old1")) + QStringLiteral("/db.bck"));
+    const QString source = path(QStringLiteral("src/qoru_data.mdb"));
+    writeFile(source, randomBytes(80000, 31), kTieDate);
+    // Disk 1 of last week in the drive; the operator cancels the prompt for disk 2.
+    const auto backUp = [&] {
+        TBackupFile component;
+        component.setMaxSize(kTieVolumeSize);
+        component.setRemovableDisks(true);
+        component.OnError = [](TBackupFile&, int, const QString&) {};
+        component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = false; };
+        component.BackupFiles({source}, archive());
+    };
+    const auto checkDisk = [&] {
+        EXPECT_TRUE(TBackupFile::SettleArchive(archive()));
+        const bool named = QFileInfo::exists(archive());
+        const bool earlier = readFile(archive()) == lastWeeks;
+        if (named && !earlier) {
+            EXPECT_TRUE(tiedAsItHolds(archive()));
+        }
+        QDir(disk(QStringLiteral("after"))).removeRecursively();
+        copyFiles(drive(), disk(QStringLiteral("after")));
+        std::vector<int> asked;
+        const bool restored = restore(QStringLiteral("after"),
+                                      {QStringLiteral("old2"), QStringLiteral("old3")}, asked);
+        EXPECT_EQ(restored, earlier);
+        EXPECT_EQ(readFile(live()), earlier ? m_a : QByteArray("LIVE"));
+    };
+    for (const bool withoutExchange : {false, true}) {
+        int k = 1;
+        for (;; ++k) {
+            SCOPED_TRACE(testing::Message() << "stopped at step " << k
+                                            << (withoutExchange ? " without exchange" : ""));
+            insert(QStringLiteral("old1"));
+            if (!stoppedAt(k, backUp, std::nullopt, withoutExchange)) {
+                break;
+            }
+            checkDisk();
+        }
+        EXPECT_GT(k, 10);
+    }
+    struct Fault {
+        const char* what;
+        filesteps::Step step;
+        int error;
+    };
+    for (const Fault& fault : {Fault{"an I/O error at the tie", filesteps::Step::Create, EIO},
+                               Fault{"an I/O error at the tie's sync", filesteps::Step::Sync, EIO},
+                               Fault{"a full disk at the tie", filesteps::Step::Create, ENOSPC}}) {
+        SCOPED_TRACE(fault.what);
+        insert(QStringLiteral("old1"));
+        filesteps::setHook([&](filesteps::Step step, const QString& name) {
+            if (step == fault.step && name.endsWith(QLatin1String(".savrel-tie"))) {
+                errno = fault.error;
+                return false;
+            }
+            return true;
+        });
+        backUp();
+        filesteps::setHook({});
+        // A full disk gave up last week's volume for the room.
+        EXPECT_EQ(QFileInfo::exists(archive()), fault.error != ENOSPC);
+        checkDisk();
+    }
+}
+
+// A tie is removed or replaced only when it is one of this format, whole or cut short by a
+// stop; a file of the operator's, a link or a folder under a tie's name is left as it is: a
+// backup into one folder goes on beside it, and a disk of its own is asked to be changed in
+// words that name it.
+TEST_F(VolumeTieTest, OnlyTiesAreRemovedOrReplaced)
+{
+    const QString box = path(QStringLiteral("disks/box"));
+    copyFiles(disk(QStringLiteral("a1")), box); // db.bck and its tie
+    writeFile(box + QStringLiteral("/db.002.savrel-tie"), "{\"backup\":\"");
+    writeFile(box + QStringLiteral("/db.003.savrel-tie"), "notes of the shop\n");
+    writeFile(box + QStringLiteral("/notes.txt"), "linked notes\n");
+    ASSERT_TRUE(QFile::link(box + QStringLiteral("/notes.txt"),
+                            box + QStringLiteral("/db.004.savrel-tie")));
+    QDir().mkpath(box + QStringLiteral("/db.005.savrel-tie"));
+    const QStringList others{box + QStringLiteral("/db.003.savrel-tie"),
+                             box + QStringLiteral("/db.004.savrel-tie"),
+                             box + QStringLiteral("/db.005.savrel-tie")};
+    EXPECT_EQ(volumetie::tiesInTheWay(box + QStringLiteral("/db.bck"), false), others);
+    EXPECT_EQ(volumetie::tiesInTheWay(box + QStringLiteral("/db.bck"), true), QStringList());
+
+    const QString source = path(QStringLiteral("src/qoru_data.mdb"));
+    writeFile(source, m_a, kTieDate);
+    {
+        TBackupFile component;
+        component.setMaxSize(kTieVolumeSize);
+        component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+        ASSERT_TRUE(component.BackupFiles({source}, box + QStringLiteral("/db.bck")));
+    }
+    EXPECT_EQ(filesBelow(box),
+              (QStringList{QStringLiteral("db.002"), QStringLiteral("db.003"),
+                           QStringLiteral("db.003.savrel-tie"), QStringLiteral("db.004.savrel-tie"),
+                           QStringLiteral("db.bck"), QStringLiteral("notes.txt")}));
+    EXPECT_EQ(readFile(box + QStringLiteral("/db.003.savrel-tie")),
+              QByteArray("notes of the shop\n"));
+    EXPECT_TRUE(QFileInfo(box + QStringLiteral("/db.004.savrel-tie")).isSymLink());
+    EXPECT_EQ(readFile(box + QStringLiteral("/notes.txt")), QByteArray("linked notes\n"));
+    EXPECT_TRUE(QFileInfo(box + QStringLiteral("/db.005.savrel-tie")).isDir());
+
+    // A tie is written only where one of this format, or nothing, is.
+    SetContent first;
+    const SetContent own = filecontents::contentOf(box + QStringLiteral("/db.003"));
+    errno = 0;
+    EXPECT_FALSE(
+        volumetie::write(box + QStringLiteral("/db.003"), volumetie::newBackupId(), 3, own, first));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(readFile(box + QStringLiteral("/db.003.savrel-tie")),
+              QByteArray("notes of the shop\n"));
+    EXPECT_FALSE(
+        volumetie::write(box + QStringLiteral("/db.004"), volumetie::newBackupId(), 4, own, first));
+    EXPECT_TRUE(QFileInfo(box + QStringLiteral("/db.004.savrel-tie")).isSymLink());
+    writeFile(box + QStringLiteral("/db.002.savrel-tie"), "{\"backup\":\"0123");
+    EXPECT_TRUE(volumetie::write(box + QStringLiteral("/db.002"), volumetie::newBackupId(), 2,
+                                 filecontents::contentOf(box + QStringLiteral("/db.002")), first));
+    EXPECT_TRUE(tiedAsItHolds(box + QStringLiteral("/db.002")));
+
+    // On disks of their own: the operator's file under disk 1's tie name keeps that disk from
+    // taking the volume; a blank disk put in its place takes it.
+    emptyDrive();
+    writeFile(drive() + QStringLiteral("/db.bck.savrel-tie"), "notes of the shop\n");
+    QDir().mkpath(disk(QStringLiteral("blank")));
+    QStringList offered{QStringLiteral("blank")};
+    DiskChanger changer([&] {
+        if (offered.isEmpty()) {
+            return false;
+        }
+        copyFiles(drive(), disk(QStringLiteral("kept")));
+        insert(offered.takeFirst());
+        return true;
+    });
+    TBackupFile component;
+    component.setMaxSize(kTieVolumeSize);
+    component.setRemovableDisks(true);
+    EXPECT_FALSE(component.BackupFiles({source}, archive()));
+    ASSERT_GE(changer.texts.size(), 2);
+    EXPECT_EQ(changer.texts.first(),
+              QStringLiteral("The file \"%1\" on the disk in the drive is not one this program "
+                             "wrote; it is left as it is.\nPlease insert disk 1 and click OK to "
+                             "continue.")
+                  .arg(drive() + QStringLiteral("/db.bck.savrel-tie")));
+    EXPECT_EQ(changer.texts.at(1),
+              QStringLiteral("Please insert disk 2 and click OK to continue."));
+    EXPECT_EQ(filesBelow(disk(QStringLiteral("kept"))),
+              QStringList{QStringLiteral("db.bck.savrel-tie")});
+    EXPECT_EQ(readFile(disk(QStringLiteral("kept")) + QStringLiteral("/db.bck.savrel-tie")),
+              QByteArray("notes of the shop\n"));
+    EXPECT_TRUE(tiedAsItHolds(archive()));
+}

@@ -119,8 +119,8 @@ printf '%s\n' "$input" | exec ')") +
 }
 
 // Runs a command-line client of the engine on a file with the key and the statements the
-// program opens files with, on its input before the script. Returns what the script printed.
-QString RunClient(const QString& client, const QString& path, const QString& script)
+// program opens files with, on its input before the script. Returns what the client printed.
+QString ClientOutput(const QString& client, const QString& path, const QString& script)
 {
     QString input = QStringLiteral("PRAGMA key = '%1';\n").arg(QString::fromLatin1(Key));
     for (const QString& statement : FileFormatStatements(Connection::PageSize)) {
@@ -134,12 +134,24 @@ QString RunClient(const QString& client, const QString& path, const QString& scr
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
-    QString output = QString::fromUtf8(process.readAllStandardOutput());
-    // The 4.x client answers the key with a row of its own; 3.x says nothing.
-    if (output.startsWith(QLatin1String("ok\n"))) {
-        output.remove(0, 3);
-    }
-    return output.trimmed();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What `client` prints for the key and the statements alone: the 4.x client answers the key
+// with a row "ok", 3.x says nothing, and each stand-in over a client adds a row of its own.
+QString KeyAnswer(const QString& client, const QDir& folder)
+{
+    return ClientOutput(client, folder.filePath(QStringLiteral("answer.mdb")), QString());
+}
+
+// What the script printed: the client's output without its answer to the key, which it must
+// begin with.
+QString RunClient(const QString& client, const QString& path, const QString& script,
+                  const QString& keyAnswer)
+{
+    const QString output = ClientOutput(client, path, script);
+    EXPECT_TRUE(output.startsWith(keyAnswer)) << output.toStdString();
+    return output.mid(keyAnswer.size()).trimmed();
 }
 
 class FreshDatabaseTest : public ::testing::Test
@@ -252,12 +264,21 @@ TEST_F(FreshDatabaseTest, FilesReadTheSameInTheEnginesClient)
 {
     const QDir folder(m_dir.path());
     const QStringList clients = {InstalledClient(), Version4Client(folder)};
-    for (const QString& client : clients) {
+    // Whatever client is installed, 3.x or 4.x, the stand-in answers the key once more.
+    const QString installedAnswer = KeyAnswer(clients[0], folder);
+    EXPECT_TRUE(installedAnswer.isEmpty() || installedAnswer == QLatin1String("ok\n"))
+        << installedAnswer.toStdString();
+    const QStringList answers = {installedAnswer, QStringLiteral("ok\n") + installedAnswer};
+    EXPECT_EQ(KeyAnswer(clients[1], folder), answers[1]);
+    for (qsizetype i = 0; i < clients.size(); ++i) {
+        const QString& client = clients[i];
         SCOPED_TRACE(client.toStdString());
         const QString made = folder.filePath(QFileInfo(client).fileName() + QLatin1String(".mdb"));
-        RunClient(client, made,
-                  QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, mc TEXT);\n"
-                                 "INSERT INTO t (mc) VALUES ('客户端');\n"));
+        EXPECT_EQ(RunClient(client, made,
+                            QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, mc TEXT);\n"
+                                           "INSERT INTO t (mc) VALUES ('客户端');\n"),
+                            answers[i]),
+                  QString());
         ASSERT_EQ(QFileInfo(made).size() % Connection::PageSize, 0);
         Connection connection;
         connection.open(made, Key);
@@ -266,15 +287,17 @@ TEST_F(FreshDatabaseTest, FilesReadTheSameInTheEnginesClient)
         connection.execute(QStringLiteral("INSERT INTO t (mc) VALUES (?)"),
                            {QStringLiteral("本程序")});
         connection.close();
-        EXPECT_EQ(RunClient(client, made, QStringLiteral("SELECT mc FROM t ORDER BY id;\n")),
-                  QStringLiteral("客户端\n本程序"));
+        EXPECT_EQ(
+            RunClient(client, made, QStringLiteral("SELECT mc FROM t ORDER BY id;\n"), answers[i]),
+            QStringLiteral("客户端\n本程序"));
     }
 
     CreateFreshDatabase(m_path, Key, AdminPassword);
-    for (const QString& client : clients) {
-        SCOPED_TRACE(client.toStdString());
-        EXPECT_EQ(RunClient(client, m_path, QStringLiteral("SELECT yhm FROM yhsz;\n")),
-                  QString::fromUtf8(AdministratorName));
+    for (qsizetype i = 0; i < clients.size(); ++i) {
+        SCOPED_TRACE(clients[i].toStdString());
+        EXPECT_EQ(
+            RunClient(clients[i], m_path, QStringLiteral("SELECT yhm FROM yhsz;\n"), answers[i]),
+            QString::fromUtf8(AdministratorName));
     }
 }
 

@@ -44,9 +44,10 @@ struct SettingsCase {
     Settings expected;
 };
 
-Settings with(QString fileName, QString password, QString address)
+Settings with(QString fileName, QString password, QString address, QString floppy = QString())
 {
-    return Settings{std::move(fileName), std::move(password), std::move(address)};
+    return Settings{std::move(fileName), std::move(password), std::move(address),
+                    std::move(floppy)};
 }
 
 const Settings defaults;
@@ -72,6 +73,9 @@ TEST(ShellSettings, FileOverridesTheKeysItGives)
         {"last of a repeated key wins", "DatabasePassword=first\nDatabasePassword=second\n",
          with(defaults.DatabaseFileName, QStringLiteral("second"), defaults.SupportPageAddress)},
         {"lines without a key are skipped", "garbage\n=orphan\nUnknownKey=1\n", defaults},
+        {"the floppy drive's folder", "floppydrivefolder = \"/media/shop/A B\"\n",
+         with(defaults.DatabaseFileName, defaults.DatabasePassword, defaults.SupportPageAddress,
+              QStringLiteral("/media/shop/A B"))},
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +86,7 @@ TEST(ShellSettings, FileOverridesTheKeysItGives)
         EXPECT_EQ(read.DatabaseFileName, c.expected.DatabaseFileName);
         EXPECT_EQ(read.DatabasePassword, c.expected.DatabasePassword);
         EXPECT_EQ(read.SupportPageAddress, c.expected.SupportPageAddress);
+        EXPECT_EQ(read.FloppyDriveFolder, c.expected.FloppyDriveFolder);
     }
 }
 
@@ -94,6 +99,7 @@ TEST(ShellSettings, DefaultsWithoutFile)
     EXPECT_EQ(read.DatabaseFileName, QStringLiteral("qoru_data.mdb"));
     EXPECT_EQ(read.DatabasePassword, QStringLiteral("Fy1uLq0k"));
     EXPECT_TRUE(read.SupportPageAddress.startsWith(QLatin1String("https://")));
+    EXPECT_TRUE(read.FloppyDriveFolder.isEmpty());
     EXPECT_EQ(SettingsFilePath(folder.path()), folder.filePath(QStringLiteral("quendra.ini")));
     EXPECT_EQ(DatabasePath(read, folder.path()), folder.filePath(QStringLiteral("qoru_data.mdb")));
 }
