@@ -162,6 +162,49 @@ struct RunBuilder {
     }
 };
 
+// A page's glyphs in the order they were laid, gathered to be shown with one call for each
+// run of one face and size: a call of its own for every line of text costs the PDF surface
+// as much again as the glyphs it shows. The glyphs keep their places, the texts they stand
+// for and their order, so a reader reads the page as before.
+class PageGlyphs
+{
+public:
+    void add(GlyphRun&& run)
+    {
+        if (m_runs.empty() || m_runs.back().face != run.face || m_runs.back().size != run.size) {
+            m_runs.push_back(std::move(run));
+            return;
+        }
+        GlyphRun& last = m_runs.back();
+        last.utf8 += run.utf8;
+        last.glyphs.insert(last.glyphs.end(), run.glyphs.begin(), run.glyphs.end());
+        last.clusters.insert(last.clusters.end(), run.clusters.begin(), run.clusters.end());
+    }
+
+    // Shows every glyph gathered and forgets them.
+    void show(cairo_t* cr)
+    {
+        for (const GlyphRun& run : m_runs) {
+            // cairo looks a font up each time it is set: set only when it changes.
+            if (run.face != m_face || run.size != m_size) {
+                cairo_set_font_face(cr, run.face);
+                cairo_set_font_size(cr, run.size);
+                m_face = run.face;
+                m_size = run.size;
+            }
+            cairo_show_text_glyphs(cr, run.utf8.constData(), int(run.utf8.size()),
+                                   run.glyphs.data(), int(run.glyphs.size()), run.clusters.data(),
+                                   int(run.clusters.size()), cairo_text_cluster_flags_t(0));
+        }
+        m_runs.clear();
+    }
+
+private:
+    std::vector<GlyphRun> m_runs;
+    cairo_font_face_t* m_face = nullptr; // the font last set on the context
+    double m_size = 0.0;
+};
+
 // A page's rules, gathered to be stroked as one path for each pen: a stroke of its own for
 // every rule of a framed list (some 1,500 a page) costs the PDF surface a region of its own
 // each, where one path draws the same picture. Rules that lie on one line and touch or
@@ -286,6 +329,7 @@ public:
                 break;
             }
         }
+        m_glyphs.show(m_cr);
         m_rules.stroke(m_cr);
     }
 
@@ -345,17 +389,8 @@ private:
         if (m_lost.isEmpty()) {
             m_lost = builder.lost;
         }
-        for (const GlyphRun& run : builder.runs) {
-            // cairo looks a font up each time it is set: set only when it changes.
-            if (run.face != m_face || run.size != m_size) {
-                cairo_set_font_face(m_cr, run.face);
-                cairo_set_font_size(m_cr, run.size);
-                m_face = run.face;
-                m_size = run.size;
-            }
-            cairo_show_text_glyphs(m_cr, run.utf8.constData(), int(run.utf8.size()),
-                                   run.glyphs.data(), int(run.glyphs.size()), run.clusters.data(),
-                                   int(run.clusters.size()), cairo_text_cluster_flags_t(0));
+        for (GlyphRun& run : builder.runs) {
+            m_glyphs.add(std::move(run));
         }
     }
 
@@ -405,9 +440,8 @@ private:
     }
 
     cairo_t* m_cr;
-    cairo_font_face_t* m_face = nullptr; // the font last set on m_cr
-    double m_size = 0.0;
     ReportTextLayout m_layout;
+    PageGlyphs m_glyphs;
     PageRules m_rules;
     QString m_lost;
 };
