@@ -3,8 +3,10 @@
 // framed document list) and the sales analysis, each built by its form's own report code
 // over rows of its table, at one page, 40 pages and 20,000 rows, each the median of its
 // rounds, with the bytes each file takes a page. Both files must hold the page model's
-// texts: read back by pdftotext where it is installed, else both must hold the model's
-// pages.
+// texts in its order: read back by pdftotext where it is installed (the program's file
+// exactly; Qt's writer names some ideographs by others, so in its file an ideograph stands
+// for any), else both must hold the model's pages. Without a display it runs on Qt's
+// offscreen platform.
 //
 //   bench_pdfwrite [folder]   writes its files into folder (default: the temporary folder)
 //   bench_pdfwrite --small   once at a small size in a temporary folder, for the outcome only
