@@ -24,6 +24,7 @@
 #include "data/DataSource.h"
 #include "data/Dataset.h"
 
+#include "forms/Application.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPages.h"
@@ -313,6 +314,8 @@ void offscreenUnlessChosen()
 
 int main(int argc, char** argv)
 {
+    // Both writers draw in memory the process keeps as the programs keep it.
+    KeepFreedMemoryForReuse();
     offscreenUnlessChosen();
     QGuiApplication app(argc, argv);
     const QDir folder(BenchFolder(QStringLiteral("quendra-bench-pdfwrite")));
