@@ -6,7 +6,27 @@
 
 #include <cstdio>
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void KeepFreedMemoryForReuse()
+{
+#if defined(__GLIBC__)
+    // A block under this size comes from the heap rather than a mapping of its own (one
+    // font table), and the heap keeps up to twice that free at its top before giving it
+    // back (both faces' tables and what is built from them): the values glibc's adaptive
+    // thresholds reach at most on a 64-bit system, held from the start.
+    constexpr int BlockOnHeap = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, BlockOnHeap);
+    mallopt(M_TRIM_THRESHOLD, 2 * BlockOnHeap);
+#endif
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    KeepFreedMemoryForReuse();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

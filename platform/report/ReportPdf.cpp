@@ -19,6 +19,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -160,6 +161,145 @@ struct RunBuilder {
     }
 };
 
+// A page's glyphs in the order they were laid, gathered to be shown with one call for each
+// run of one face and size: a call of its own for every line of text costs the PDF surface
+// as much again as the glyphs it shows. The glyphs keep their places, the texts they stand
+// for and their order, so a reader reads the page as before.
+class PageGlyphs
+{
+public:
+    void add(GlyphRun&& run)
+    {
+        if (m_runs.empty() || m_runs.back().face != run.face || m_runs.back().size != run.size) {
+            m_runs.push_back(std::move(run));
+            return;
+        }
+        GlyphRun& last = m_runs.back();
+        last.utf8 += run.utf8;
+        last.glyphs.insert(last.glyphs.end(), run.glyphs.begin(), run.glyphs.end());
+        last.clusters.insert(last.clusters.end(), run.clusters.begin(), run.clusters.end());
+    }
+
+    // Shows every glyph gathered and forgets them.
+    void show(cairo_t* cr)
+    {
+        for (const GlyphRun& run : m_runs) {
+            // cairo looks a font up each time it is set: set only when it changes.
+            if (run.face != m_face || run.size != m_size) {
+                cairo_set_font_face(cr, run.face);
+                cairo_set_font_size(cr, run.size);
+                m_face = run.face;
+                m_size = run.size;
+            }
+            cairo_show_text_glyphs(cr, run.utf8.constData(), int(run.utf8.size()),
+                                   run.glyphs.data(), int(run.glyphs.size()), run.clusters.data(),
+                                   int(run.clusters.size()), cairo_text_cluster_flags_t(0));
+        }
+        m_runs.clear();
+    }
+
+private:
+    std::vector<GlyphRun> m_runs;
+    cairo_font_face_t* m_face = nullptr; // the font last set on the context
+    double m_size = 0.0;
+};
+
+// A page's rules, gathered to be stroked as one path for each pen: a stroke of its own for
+// every rule of a framed list (some 1,500 a page) costs the PDF surface a region of its own
+// each, where one path draws the same picture. Rules that lie on one line and touch or
+// overlap are drawn as one: with flat ends they cover exactly what they covered apart.
+class PageRules
+{
+public:
+    void addLine(double widthPt, const QPointF& from, const QPointF& to)
+    {
+        Pen& pen = penOf(widthPt);
+        if (from.y() == to.y()) {
+            pen.across.push_back({from.y(), std::min(from.x(), to.x()), std::max(from.x(), to.x())});
+        } else if (from.x() == to.x()) {
+            pen.down.push_back({from.x(), std::min(from.y(), to.y()), std::max(from.y(), to.y())});
+        } else {
+            pen.slanted.emplace_back(from, to);
+        }
+    }
+
+    void addBox(double widthPt, const QRectF& box) { penOf(widthPt).boxes.push_back(box); }
+
+    // Strokes every rule gathered, one path a pen, and forgets them.
+    void stroke(cairo_t* cr)
+    {
+        for (Pen& pen : m_pens) {
+            cairo_set_line_width(cr, pen.width);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            for (const Span& span : joined(pen.across)) {
+                cairo_move_to(cr, span.from, span.at);
+                cairo_line_to(cr, span.to, span.at);
+            }
+            for (const Span& span : joined(pen.down)) {
+                cairo_move_to(cr, span.at, span.from);
+                cairo_line_to(cr, span.at, span.to);
+            }
+            for (const auto& [from, to] : pen.slanted) {
+                cairo_move_to(cr, from.x(), from.y());
+                cairo_line_to(cr, to.x(), to.y());
+            }
+            for (const QRectF& box : pen.boxes) {
+                cairo_rectangle(cr, box.left(), box.top(), box.width(), box.height());
+            }
+            cairo_stroke(cr);
+        }
+        m_pens.clear();
+    }
+
+private:
+    // A rule along one line: at its height (or place across), from one end to the other.
+    struct Span {
+        double at;
+        double from;
+        double to;
+    };
+    struct Pen {
+        double width; // points
+        std::vector<Span> across;
+        std::vector<Span> down;
+        std::vector<std::pair<QPointF, QPointF>> slanted;
+        std::vector<QRectF> boxes;
+    };
+
+    Pen& penOf(double widthPt)
+    {
+        for (Pen& pen : m_pens) {
+            if (pen.width == widthPt) {
+                return pen;
+            }
+        }
+        m_pens.push_back(Pen{widthPt, {}, {}, {}, {}});
+        return m_pens.back();
+    }
+
+    // The spans with those on one line that touch or overlap made one.
+    static std::vector<Span> joined(std::vector<Span>& spans)
+    {
+        // Ends computed by other sums of the same widths may differ in their last bits.
+        constexpr double Touching = 1e-6; // points
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+            return a.at != b.at ? a.at < b.at : a.from < b.from;
+        });
+        std::vector<Span> result;
+        for (const Span& span : spans) {
+            if (!result.empty() && std::abs(result.back().at - span.at) <= Touching &&
+                span.from <= result.back().to + Touching) {
+                result.back().to = std::max(result.back().to, span.to);
+            } else {
+                result.push_back(span);
+            }
+        }
+        return result;
+    }
+
+    std::vector<Pen> m_pens;
+};
+
 class CairoPagePainter
 {
 public:
@@ -169,6 +309,8 @@ public:
     // glyph found one: a page without them is not the page the report printed.
     const QString& lost() const { return m_lost; }
 
+    // The texts where they stand, then the rules over them: all are drawn in one black,
+    // so the order does not change the page.
     void paint(const ReportPage& page)
     {
         for (const ReportItem& item : page.items) {
@@ -177,29 +319,23 @@ public:
                 text(item);
                 break;
             case ItemKind::Line:
-                setPen(item.penWidth);
-                cairo_move_to(m_cr, pt(item.rect.left()), pt(item.rect.top()));
-                cairo_line_to(m_cr, pt(item.rect.right()), pt(item.rect.bottom()));
-                cairo_stroke(m_cr);
+                m_rules.addLine(penPoints(item.penWidth), pt(item.rect.topLeft()),
+                                pt(item.rect.bottomRight()));
                 break;
             case ItemKind::Box:
-                setPen(item.penWidth);
-                cairo_rectangle(m_cr, pt(item.rect.left()), pt(item.rect.top()),
-                                pt(item.rect.width()), pt(item.rect.height()));
-                cairo_stroke(m_cr);
+                m_rules.addBox(penPoints(item.penWidth),
+                               QRectF(pt(item.rect.topLeft()), pt(item.rect.bottomRight())));
                 break;
             }
         }
+        m_glyphs.show(m_cr);
+        m_rules.stroke(m_cr);
     }
 
 private:
     static double pt(double mm) { return mm * PointsPerMillimetre; }
-
-    void setPen(double widthMm)
-    {
-        cairo_set_line_width(m_cr, std::max(ThinnestPenPoints, pt(widthMm)));
-        cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
-    }
+    static QPointF pt(const QPointF& mm) { return mm * PointsPerMillimetre; }
+    static double penPoints(double widthMm) { return std::max(ThinnestPenPoints, pt(widthMm)); }
 
     // Drawn at the places the text layout gives, in its font.
     void text(const ReportItem& item)
@@ -252,17 +388,8 @@ private:
         if (m_lost.isEmpty()) {
             m_lost = builder.lost;
         }
-        for (const GlyphRun& run : builder.runs) {
-            // cairo looks a font up each time it is set: set only when it changes.
-            if (run.face != m_face || run.size != m_size) {
-                cairo_set_font_face(m_cr, run.face);
-                cairo_set_font_size(m_cr, run.size);
-                m_face = run.face;
-                m_size = run.size;
-            }
-            cairo_show_text_glyphs(m_cr, run.utf8.constData(), int(run.utf8.size()),
-                                   run.glyphs.data(), int(run.glyphs.size()), run.clusters.data(),
-                                   int(run.clusters.size()), cairo_text_cluster_flags_t(0));
+        for (GlyphRun& run : builder.runs) {
+            m_glyphs.add(std::move(run));
         }
     }
 
@@ -312,9 +439,9 @@ private:
     }
 
     cairo_t* m_cr;
-    cairo_font_face_t* m_face = nullptr; // the font last set on m_cr
-    double m_size = 0.0;
     ReportTextLayout m_layout;
+    PageGlyphs m_glyphs;
+    PageRules m_rules;
     QString m_lost;
 };
 

@@ -1303,6 +1303,128 @@ int inkIn(const std::vector<QByteArray>& page, const QRectF& points, int dpi)
 
 } // namespace
 
+namespace
+{
+
+// The page content streams of a PDF file, inflated, in page order.
+std::vector<QByteArray> pageContents(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray pdf = file.readAll();
+    std::vector<QByteArray> contents;
+    // Only a page's dictionary names contents; the writer writes its pages in order.
+    static const QRegularExpression page(QStringLiteral("/Contents (\\d+) 0 R"));
+    QStringList numbers;
+    for (const QRegularExpressionMatch& m : page.globalMatch(QString::fromLatin1(pdf))) {
+        numbers.append(m.captured(1));
+    }
+    for (const QString& number : numbers) {
+        const qsizetype object = pdf.indexOf(QByteArray(QByteArray("\n") + number.toLatin1() + " 0 obj"));
+        const qsizetype start = pdf.indexOf("stream", object);
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (object < 0 || start < 0 || end < 0) {
+            return {};
+        }
+        const qsizetype data = start + (pdf[start + 6] == '\r' ? 8 : 7);
+        // qUncompress takes the zlib stream after the size it expects.
+        const QByteArray sized = QByteArray::fromHex("00100000") + pdf.mid(data, end - data);
+        contents.push_back(qUncompress(sized));
+    }
+    return contents;
+}
+
+// How often an operator stands in a content stream.
+int operatorCount(const QByteArray& content, const QByteArray& op)
+{
+    int count = 0;
+    for (const QByteArray& token : content.simplified().split(' ')) {
+        count += token == op ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+// The rules of a framed list, some 1,500 a page, are stroked as one path a pen width: the PDF
+// page holds one stroke for each, and every rule the page model holds is drawn.
+TEST(ReportPdf, AFramedPagesRulesAreOneStrokeAPen)
+{
+    ProductData data;
+    data.addNumbered(60);
+    data.open();
+    Report report;
+    report.setDataSource(&data.source());
+    report.title().setHeight(12);
+    report.title().addLine(QLineF(0, 10, 190, 10), 0.5);
+    report.title().addBox(QRectF(150, 1, 40, 8), 0.5);
+    report.columnHeader().setHeight(7);
+    report.detail().setHeight(6);
+    AddReportColumns(report,
+                     {{QStringLiteral("型号"), QStringLiteral("xh"), 50},
+                      {QStringLiteral("品牌"), QStringLiteral("pp"), 40},
+                      {QStringLiteral("类别"), QStringLiteral("lb"), 40},
+                      {QStringLiteral("单位"), QStringLiteral("dw"), 20},
+                      {QStringLiteral("进价"), QStringLiteral("jj"), 40, TextAlign::Right}},
+                     FramedColumnStyles(9));
+    const RenderedReport pages = report.render(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    ASSERT_GE(pages.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("列表.pdf"));
+    ASSERT_TRUE(writeReportPdf(pages, pdf));
+
+    const std::vector<QByteArray> contents = pageContents(pdf);
+    ASSERT_EQ(int(contents.size()), pages.pageCount());
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        std::vector<double> pens;
+        int rules = 0;
+        for (const ReportItem& item : pages.pages[std::size_t(p)].items) {
+            if (item.kind != ItemKind::Text) {
+                ++rules;
+                if (std::find(pens.begin(), pens.end(), item.penWidth) == pens.end()) {
+                    pens.push_back(item.penWidth);
+                }
+            }
+        }
+        EXPECT_GT(rules, 100);
+        EXPECT_EQ(operatorCount(contents[std::size_t(p)], "S"), int(pens.size()));
+    }
+
+    constexpr int Dpi = 150;
+    constexpr double PointsPerMm = 72.0 / 25.4;
+    const std::vector<QByteArray> grey = greyPage(pdf, Dpi);
+    if (grey.empty()) {
+        GTEST_SKIP() << "pdftoppm is not installed";
+    }
+    const QPointF margin(10, 10);
+    int undrawn = 0;
+    for (const ReportItem& item : pages.page(1).items) {
+        if (item.kind == ItemKind::Text) {
+            continue;
+        }
+        // Each end and the middle of a rule (each side of a box) is ink.
+        const QRectF r = item.rect.translated(margin);
+        std::vector<QLineF> sides;
+        if (item.kind == ItemKind::Line) {
+            sides = {QLineF(r.topLeft(), r.bottomRight())};
+        } else {
+            sides = {QLineF(r.topLeft(), r.topRight()), QLineF(r.bottomLeft(), r.bottomRight()),
+                     QLineF(r.topLeft(), r.bottomLeft()), QLineF(r.topRight(), r.bottomRight())};
+        }
+        for (const QLineF& side : sides) {
+            for (const double at : {0.1, 0.5, 0.9}) {
+                const QPointF mm = side.pointAt(at);
+                const QRectF spot(mm * PointsPerMm - QPointF(1, 1), QSizeF(2, 2));
+                undrawn += inkIn(grey, spot, Dpi) > 0 ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_EQ(undrawn, 0);
+}
+
 // Paper and PDF place a text alike, from the one text layout: every word a reader finds in
 // the printer's file and in the PDF file lies on a line where the layout put it. A text
 // wider or taller than its box prints whole, past its box, on both.
