@@ -41,6 +41,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -195,7 +197,12 @@ bool writeByQt(const RenderedReport& report, const QString& path)
         return false;
     }
     paintReportPages(painter, writer, report);
-    return painter.end();
+    if (!painter.end()) {
+        return false;
+    }
+    // The program's own save syncs the file before it takes its name; so does this side.
+    QFile written(path);
+    return written.open(QIODevice::ReadWrite) && ::fsync(written.handle()) == 0;
 }
 
 // Texts as compared: without white space, in their compatibility forms (a reader may give
