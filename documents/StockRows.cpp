@@ -473,17 +473,6 @@ bool MoveSerialArrival(Connection& db, const QString& code, const QString& docum
     return true;
 }
 
-bool SerialEventOfDocument(Connection& db, const QString& code, const QString& documentNumber,
-                           const SerialEventData& event)
-{
-    const std::optional<qlonglong> id = SerialRowOfDocument(db, code, documentNumber);
-    if (!id) {
-        return false;
-    }
-    UpdateSerialRow(db, *id, SerialChangeOf(event));
-    return true;
-}
-
 HistoryValues PurchaseHistoryRow(const StockLine& line, const StockHeader& header)
 {
     return {

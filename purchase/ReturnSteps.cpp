@@ -177,6 +177,17 @@ void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const Sto
                                   line.text(QStringLiteral("shy"))}));
 }
 
+// An event of a purchase return on a handset: its goods sent out or received back.
+SerialEventData returnEvent(QStringView word, const StockLine& goods, const StockHeader& h)
+{
+    return {.word = word,
+            .warehouse = h.ck,
+            .kdrq = h.kdrq,
+            .jsr = h.jsr,
+            .dh = goods.dh,
+            .ghs = h.ghs};
+}
+
 } // namespace
 
 QString ReturnSteps::NoStockText()
@@ -239,6 +250,7 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
     const StockKey key = KeyOf(out, h.ghs, h.ck);
     // Whatever the category: a code with a serial row gets the event.
     SerialEvent(connection, out.ch, {SerialPurchaseOut, h.ck, h.kdrq, h.jsr, out.dh, {}});
+    RecordHandsetEvent(connection, out.lb, out.ch, returnEvent(SerialPurchaseOut, out, h), line.id);
     const StockTaken taken = removeLineFromStock(connection, key, out.sl);
     // The line keeps the pair of the row as its goods left it (this document's earlier
     // lines may have brought goods of the key in since it was picked).
@@ -258,6 +270,8 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
                 SerialArrival(connection, in, h, SerialPurchaseExchangeIn);
             }
         }
+        RecordHandsetEvent(connection, in.lb, in.ch, returnEvent(SerialPurchaseExchangeIn, in, h),
+                           line.id);
         postLineToStock(connection, in, h);
         AppendHistoryRow(connection, PurchaseHistory, PurchaseHistoryRow(in, h));
     }
@@ -293,6 +307,7 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
                      line.text(QStringLiteral("shy")),
                      line.text(QStringLiteral("dhy")),
                      {}});
+    UnrecordHandsetEvent(connection, out.ch, out.dh);
     StockLine back = out;
     back.je = originValue(line);
     PutBackFromOrigin(connection, back, returnedOrigin(line, s), s.ck, PutBackMerge::AsArrival);
@@ -301,6 +316,7 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
         UndoSerialArrival(connection, in.ch, in.dh);
+        UnrecordHandsetEvent(connection, in.ch, in.dh);
         removeLineFromStock(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je);
         DeleteHistoryRowOfLine(connection, PurchaseHistory, in.dh, in.ch);
     }
@@ -319,6 +335,10 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         throw DocumentRefusal(PartnerChangedText(out.ch, before.ghs, before.ck));
     }
     MoveSerialArrival(connection, out.ch, out.dh, SerialPurchaseOut, now.ck, now.ghs, now.jsr);
+    const bool relabelled = now.kdrq != before.kdrq || now.jsr != before.jsr;
+    if (relabelled) {
+        MoveHandsetEvent(connection, out.ch, returnEvent(SerialPurchaseOut, out, now));
+    }
 
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
@@ -333,6 +353,9 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         if (inStock && IsTrackedCategory(in.lb)) {
             MoveSerialArrival(connection, in.ch, in.dh, SerialPurchaseExchangeIn, now.ck, now.ghs,
                               now.jsr);
+        }
+        if (relabelled) {
+            MoveHandsetEvent(connection, in.ch, returnEvent(SerialPurchaseExchangeIn, in, now));
         }
     }
     // One statement per history table moves all the document's rows.

@@ -360,13 +360,14 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
     const QString dh = text(line, "dh");
     const QString ck = header.text(QStringLiteral("ck"));
     const QString ch = text(line, "ch");
-    SerialEvent(connection, ch,
-                {.word = SerialSalesBack,
-                 .warehouse = ck,
-                 .kdrq = header.text(QStringLiteral("kdrq")),
-                 .jsr = header.text(QStringLiteral("sh")),
-                 .dh = dh,
-                 .ghs = std::nullopt});
+    const SerialEventData back{.word = SerialSalesBack,
+                               .warehouse = ck,
+                               .kdrq = header.text(QStringLiteral("kdrq")),
+                               .jsr = header.text(QStringLiteral("sh")),
+                               .dh = dh,
+                               .ghs = std::nullopt};
+    SerialEvent(connection, ch, back);
+    RecordHandsetEvent(connection, text(line, "lb"), ch, back, line.id);
     // The sale row the goods were picked from (tested by checkLines): it gives up the
     // line's quantity and amount and the cost that goes back into stock.
     const std::optional<PickedSale> sale =
@@ -449,6 +450,7 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
                      .jsr = text(line, "yxssh"),
                      .dh = text(line, "yxsdh"),
                      .ghs = std::nullopt});
+    UnrecordHandsetEvent(connection, ch, dh);
     // What left stock goes back into the sale's cost: the sale row gets back exactly the
     // quantity, amount and cost the return took, never re-costed at a pair.
     const Money taken = removeLineFromStock(connection, key, sl, value).value;
@@ -531,6 +533,17 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     } else if (const auto serial = SerialRowOfDocument(connection, ch, dh)) {
         // A relabel: the handset's state follows only while this return is its last event.
         UpdateSerialRow(connection, *serial, {.xzzt = SerialState(SerialSalesBack, ck), .jsr = sh});
+    }
+    // The return keeps its place in the story under the header in force.
+    if (ck != oldCk || sh != stored.text(QStringLiteral("sh")) ||
+        edited.text(QStringLiteral("kdrq")) != stored.text(QStringLiteral("kdrq"))) {
+        MoveHandsetEvent(connection, ch,
+                         {.word = SerialSalesBack,
+                          .warehouse = ck,
+                          .kdrq = edited.text(QStringLiteral("kdrq")),
+                          .jsr = sh,
+                          .dh = dh,
+                          .ghs = std::nullopt});
     }
     if (IsExchangeLine(line)) {
         const DocumentLine sale = exchangeAsSale(line);

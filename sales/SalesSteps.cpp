@@ -116,13 +116,14 @@ Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLi
     const QString ch = code(line);
     const QString number = text(line, "dh");
     // Serial first: the handset's newest row takes the sales event.
-    SerialEvent(db, ch,
-                {.word = serialWord,
-                 .warehouse = header.ck,
-                 .kdrq = header.kdrq,
-                 .jsr = header.sh,
-                 .dh = number,
-                 .ghs = std::nullopt});
+    const SerialEventData sold{.word = serialWord,
+                               .warehouse = header.ck,
+                               .kdrq = header.kdrq,
+                               .jsr = header.sh,
+                               .dh = number,
+                               .ghs = std::nullopt};
+    SerialEvent(db, ch, sold);
+    RecordHandsetEvent(db, text(line, "lb"), ch, sold, line.id);
     const double sl = line.number(QStringLiteral("sl"));
     const Money je = line.money(QStringLiteral("je"));
     const StockTaken taken = removeLineFromStock(db, SalesStockKey(line, header.ck), sl);
@@ -433,6 +434,7 @@ void SalesSteps::undoLine(Connection& connection, const DocumentHeader& stored,
         throw DocumentRefusal(SalesLineReturnedText(code(line)));
     }
     const auto share = PutBackSalesLine(connection, before.dh, before.ck, line);
+    UnrecordHandsetEvent(connection, code(line), before.dh);
     if (share && share->id != 0) {
         connection.execute(QStringLiteral("DELETE FROM xsfx WHERE id = ?"), {share->id});
     }
@@ -496,6 +498,16 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
             UpdateSerialRow(connection, *serial,
                             {.xzzt = SerialState(SerialSalesOut, now.ck), .jsr = now.sh});
         }
+    }
+    // The sale keeps its place in the story under the header in force.
+    if (now.ck != before.ck || now.sh != before.sh || now.kdrq != before.kdrq) {
+        MoveHandsetEvent(connection, ch,
+                         {.word = SerialSalesOut,
+                          .warehouse = now.ck,
+                          .kdrq = now.kdrq,
+                          .jsr = now.sh,
+                          .dh = before.dh,
+                          .ghs = std::nullopt});
     }
     if (share->id != 0) {
         connection.execute(
