@@ -219,6 +219,8 @@ void BuildHandsetRecord(Connection& connection)
     for (const QString& statement : HandsetRecordSql()) {
         connection.execute(statement);
     }
+    // A file of an earlier format has no record this build wrote: it is made whole again.
+    connection.execute(QStringLiteral("DELETE FROM chsj"));
     // The newest serial row of each code names the event applied last.
     const auto codes =
         connection.rows(QStringLiteral("SELECT c.ch, c.dh FROM chgz c WHERE c.id = (SELECT "

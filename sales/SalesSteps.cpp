@@ -460,6 +460,16 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         throw DocumentRefusal(SaleHistoryGoneText(ch, before.dh, HistoryGoneAt::SaleLine),
                               QStringLiteral("保存提示"));
     }
+    // The sale keeps its place in the story under the header in force.
+    if (now.ck != before.ck || now.sh != before.sh || now.kdrq != before.kdrq) {
+        MoveHandsetEvent(connection, ch,
+                         {.word = SerialSalesOut,
+                          .warehouse = now.ck,
+                          .kdrq = now.kdrq,
+                          .jsr = now.sh,
+                          .dh = before.dh,
+                          .ghs = std::nullopt});
+    }
     const std::optional<SoldShare>& share = holding.share;
     if (!share) {
         // Nothing held (returned whole), or unknown while the goods stay where they are:
@@ -499,16 +509,7 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
                             {.xzzt = SerialState(SerialSalesOut, now.ck), .jsr = now.sh});
         }
     }
-    // The sale keeps its place in the story under the header in force.
-    if (now.ck != before.ck || now.sh != before.sh || now.kdrq != before.kdrq) {
-        MoveHandsetEvent(connection, ch,
-                         {.word = SerialSalesOut,
-                          .warehouse = now.ck,
-                          .kdrq = now.kdrq,
-                          .jsr = now.sh,
-                          .dh = before.dh,
-                          .ghs = std::nullopt});
-    }
+
     if (share->id != 0) {
         connection.execute(
             QStringLiteral("UPDATE xsfx SET ghs = ?, ck = ?, jsr = ?, tcbj = ? WHERE id = ?"),

@@ -262,7 +262,7 @@ void storyOf(Plain& p, const PlainLine& l)
 {
     if (tracked(l) &&
         !p.run("SELECT id FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1", {l.ch}).empty()) {
-        p.run("SELECT dh, zt, ck, kdrq, jsr FROM chsj WHERE ch = ? ORDER BY id", {l.ch});
+        PlainHandsetRecord::story(p, l.ch);
     }
 }
 
@@ -294,9 +294,8 @@ void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
               "?, ?, ?)",
               {l.gg, l.lb, l.pp, l.ys, h.ghs, l.ch, h.kdrq, h.jsr, "采购入库(" + h.ck + ")", l.dh,
                l.pz});
-        p.run("INSERT INTO chsj (ch, ly, dh, hh, zt, ck, kdrq, jsr, ghs) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {l.ch, 0LL, l.dh, l.id, std::string("采购入库"), h.ck, h.kdrq, h.jsr, h.ghs});
+        PlainHandsetRecord::record(p,
+                                   {0, l.ch, l.dh, "采购入库", h.ck, h.kdrq, h.jsr, h.ghs, l.id});
     }
     postToStock(p, l, h);
 }
@@ -431,8 +430,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
             const auto s = p.run("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1",
                                  {l.ch, l.dh});
             p.run("DELETE FROM chgz WHERE id = ?", {std::get<long long>(s[0][0])});
-            p.run("DELETE FROM chsj WHERE id = (SELECT MAX(id) FROM chsj WHERE ch = ? AND dh = ?)",
-                  {l.ch, l.dh});
+            PlainHandsetRecord::unrecord(p, l.ch, l.dh);
         }
         const auto h =
             p.run("SELECT id FROM cgfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1", {l.dh, l.ch});
@@ -451,9 +449,8 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
             p.run("UPDATE chgz SET xzzt = ?, ghs = ?, jsr = ? WHERE id = ?",
                   {"采购入库(" + second.ck + ")", second.ghs, second.jsr,
                    std::get<long long>(s[0][0])});
-            p.run("UPDATE chsj SET ck = ?, kdrq = ?, jsr = ?, ghs = CASE WHEN ? THEN ? ELSE ghs "
-                  "END WHERE id = (SELECT MAX(id) FROM chsj WHERE ch = ? AND dh = ?)",
-                  {second.ck, second.kdrq, second.jsr, 1LL, second.ghs, l.ch, l.dh});
+            PlainHandsetRecord::move(p, l.ch, l.dh, second.ck, second.kdrq, second.jsr,
+                                     &second.ghs);
         }
         if (!historyMoved) {
             historyMoved = true;

@@ -287,11 +287,9 @@ void applyLine(Plain& p, const PlainLine& l, const std::string& handler)
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
               {std::string("销售出库(一号仓)"), u8(Date), handler, l.dh, serial[0][0]});
     }
-    if (l.lb == "手机" || l.lb == "CDMA机") {
-        p.run("INSERT INTO chsj (ch, ly, dh, hh, zt, ck, kdrq, jsr, ghs) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {l.ch, 4LL, l.dh, l.id, std::string("销售出库"), u8(Warehouse), u8(Date), handler,
-               std::string()});
+    if (PlainHandsetRecord::tracked(l.lb)) {
+        PlainHandsetRecord::record(
+            p, {4, l.ch, l.dh, "销售出库", u8(Warehouse), u8(Date), handler, {}, l.id});
     }
     const auto row = p.run(FindStock, stockKey(l));
     long long value = 0;
@@ -424,12 +422,11 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
             "SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id DESC LIMIT 1", {l.ch, l.dh});
         if (!serial.empty()) {
             // The event before the sale, from the handset's recorded story.
-            p.run("SELECT dh, zt, ck, kdrq, jsr FROM chsj WHERE ch = ? ORDER BY id", {l.ch});
+            PlainHandsetRecord::story(p, l.ch);
             p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
                   {std::string("采购入库(一号仓)"), l.ykdrq, l.ysh, l.ydh, serial[0][0]});
         }
-        p.run("DELETE FROM chsj WHERE id = (SELECT MAX(id) FROM chsj WHERE ch = ? AND dh = ?)",
-              {l.ch, l.dh});
+        PlainHandsetRecord::unrecord(p, l.ch, l.dh);
         const double sl = real(share[0][1]);
         const long long cost = integer(share[0][2]) - integer(share[0][3]);
         const auto row = p.run(FindStock, stockKey(l));
@@ -461,9 +458,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
             p.run("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?",
                   {std::string("销售出库(一号仓)"), u8(NewHandler), serial[0][0]});
         }
-        p.run("UPDATE chsj SET ck = ?, kdrq = ?, jsr = ?, ghs = CASE WHEN ? THEN ? ELSE ghs END "
-              "WHERE id = (SELECT MAX(id) FROM chsj WHERE ch = ? AND dh = ?)",
-              {u8(Warehouse), u8(Date), u8(NewHandler), 0LL, std::string(), l.ch, l.dh});
+        PlainHandsetRecord::move(p, l.ch, l.dh, u8(Warehouse), u8(Date), u8(NewHandler));
         p.run("UPDATE xsfx SET ghs = ?, ck = ?, jsr = ?, tcbj = ? WHERE id = ?",
               {u8(Customer), u8(Warehouse), u8(NewHandler), std::string("是"), share[0][0]});
     }

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "core/DocumentKinds.h"
+#include "core/FileFormat.h"
 #include "core/StockValue.h"
 #include "documents/DocumentDelete.h"
 #include "documents/DocumentProtocol.h"
@@ -866,6 +867,37 @@ TEST_F(PurchaseTiesTest, ADateTypedOutOfOrderKeepsTheOrderOfBooking)
         date = QStringLiteral("2024-06-01");
         clear();
     }
+}
+
+// A file of an earlier build keeps no record of its handsets' events: the conversion at
+// open makes it from the standing documents, in the order they can have happened, so that
+// the shop's handsets go on telling their newest event.
+TEST_F(PurchaseTiesTest, AnEarlierFileGetsItsRecordOfHandsetEventsAtOpen)
+{
+    const QString h = QStringLiteral("H1");
+    const QString phone = QStringLiteral("手机");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+    const Doc s1 = sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+    const Doc x1 = salesReturn(QStringLiteral("XSTK-1"), s1, h, phone);
+    const Doc t = transfer(QStringLiteral("DB-1"), h, phone, One, Two, 1);
+    const auto recorded = [&] {
+        return rowsOf(QStringLiteral("SELECT dh, zt, ck, kdrq, jsr FROM chsj ORDER BY id"));
+    };
+    const QStringList booked = recorded();
+    ASSERT_EQ(booked.size(), 4);
+    db().execute(QStringLiteral("DROP TABLE chsj"));
+    db().execute(QStringLiteral("PRAGMA user_version = 1"));
+    ConvertOlderFile(db());
+    EXPECT_EQ(FileFormatOf(db()), FileFormatVersion);
+    EXPECT_EQ(recorded(), booked);
+    // Converted once: opened again, the record stays as the program left it.
+    ConvertOlderFile(db());
+    EXPECT_EQ(recorded(), booked);
+    EXPECT_EQ(modify(x1, {}, h),
+              LaterSerialEventText(h, {QStringLiteral("DB-1"), SerialState(SerialTransfer, Two)}));
+    EXPECT_EQ(modify(t, {}, h), std::nullopt);
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {h}),
+              QStringList{QStringLiteral("销售退回(一号仓) XSTK-1")});
 }
 
 } // namespace purchase_ties
