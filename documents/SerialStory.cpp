@@ -114,8 +114,15 @@ std::optional<SerialStanding> LaterSerialEvent(Connection& db, const QString& co
     if (!ownStands) {
         return std::nullopt;
     }
-    return SerialStanding{newest.dh, SerialState(newest.word, newest.warehouse),
-                          !documentStands(db, newest)};
+    // The newest later event whose document stands is what to undo first; where only
+    // deleted documents' events came after, the newest of them, told as deleted.
+    for (auto e = story.events.rbegin(); e != story.events.rend() && !ownNumbers.contains(e->dh);
+         ++e) {
+        if (documentStands(db, *e)) {
+            return SerialStanding{e->dh, SerialState(e->word, e->warehouse)};
+        }
+    }
+    return SerialStanding{newest.dh, SerialState(newest.word, newest.warehouse), true};
 }
 
 QString LaterSerialEventText(const QString& code, const SerialStanding& standing)

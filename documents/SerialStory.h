@@ -49,9 +49,10 @@ void MoveHandsetEvent(Connection& db, const QString& code, const SerialEventData
 
 // The newest standing event when it came after the last event of the given documents:
 // its number and state (SerialState of its word and warehouse). nullopt when the code has
-// no serial row, when none of theirs stands, or when theirs is the newest. The newest
-// event may be one of a deleted document: the handset then stands where it left it, and
-// the refusal says that document was deleted. An undo or move
+// no serial row, when none of theirs stands, or when theirs is the newest. A deleted
+// document's events stay in the story (a delete leaves stock as it is): the event named
+// is the newest later one whose document stands, or, where only deleted documents' events
+// came after, the newest of them, and the refusal says it was deleted. An undo or move
 // under such an event is refused (LaterSerialEventText) before anything is written.
 struct SerialStanding {
     QString dh, xzzt;
