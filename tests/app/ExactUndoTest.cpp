@@ -1503,8 +1503,10 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
 // removed after a return (2050); where a deleted document left a gap in a handset's story,
 // a sale removed (116), a return moved (284), a return moved under a later event the gap
 // hid (317), a purchase return's goods received back removed (510), a receipt's line
-// removed (723). QUENDRA_RANDOM_SEEDS=FIRST-LAST runs that range instead, to look for new
-// ones.
+// removed (723); with dates typed out of order, a purchase return that took a handset back
+// in exchange, a transfer, a sale and its return, then the return's goods sent back to the
+// supplier removed: the story told the transfer where the return stood newest (228).
+// QUENDRA_RANDOM_SEEDS=FIRST-LAST runs that range instead, to look for new ones.
 std::vector<unsigned> RandomSeeds()
 {
     const QStringList range = qEnvironmentVariable("QUENDRA_RANDOM_SEEDS").split(u'-');
@@ -1515,7 +1517,7 @@ std::vector<unsigned> RandomSeeds()
         }
         return seeds;
     }
-    return {25u, 116u, 284u, 317u, 510u, 559u, 723u, 1053u, 1141u, 1177u, 2047u, 2050u};
+    return {25u, 116u, 228u, 284u, 317u, 510u, 559u, 723u, 1053u, 1141u, 1177u, 2047u, 2050u};
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksTest, testing::ValuesIn(RandomSeeds()));
 
