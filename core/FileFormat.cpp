@@ -1,5 +1,6 @@
 #include "core/FileFormat.h"
 
+#include "core/HandsetRecord.h"
 #include "core/StockValue.h"
 
 #include "data/Connection.h"
@@ -368,11 +369,14 @@ void ConvertOlderFile(Connection& connection)
     if (FileFormatOf(connection) == FileFormatVersion) {
         return;
     }
-    // The lines first: their reading compares with nothing the stock conversion changes.
-    returnLinesByDiscount(connection);
-    for (const PricedGoods& goods : Priced) {
-        valueByPrice(connection, goods);
+    if (FileFormatOf(connection) < 1) {
+        // The lines first: their reading compares with nothing the stock conversion changes.
+        returnLinesByDiscount(connection);
+        for (const PricedGoods& goods : Priced) {
+            valueByPrice(connection, goods);
+        }
     }
+    BuildHandsetRecord(connection);
     connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(FileFormatVersion));
     transaction.commit();
 }

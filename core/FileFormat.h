@@ -11,7 +11,9 @@ class Connection;
 //     where a later build committed it, the value its goods took out of stock.
 //  1  a stock row's dj and zk value it (StockPrice), so do the origin prices and
 //     discounts lines copy; yzk of a purchase return line is its origin's discount.
-inline constexpr int FileFormatVersion = 1;
+//  2  the record of handset events (chsj, core/HandsetRecord.h) tells the order in which
+//     each handset's events were applied.
+inline constexpr int FileFormatVersion = 2;
 
 // The version a file records (0 for a file that never recorded one).
 int FileFormatOf(Connection& connection);

@@ -1,6 +1,7 @@
 #include "core/FreshDatabase.h"
 
 #include "core/FileFormat.h"
+#include "core/HandsetRecord.h"
 #include "core/Passwords.h"
 #include "core/RightsCatalogue.h"
 #include "core/Schema.h"
@@ -160,6 +161,9 @@ void CreateFreshDatabase(const QString& path, const QByteArray& key, const QStri
         exec(file.db(), statement);
     }
     for (const QString& statement : CreateIndexSql()) {
+        exec(file.db(), statement);
+    }
+    for (const QString& statement : HandsetRecordSql()) {
         exec(file.db(), statement);
     }
     for (const QString& table : RightsTables()) {

@@ -10,26 +10,18 @@
 
 class Connection;
 
-// A handset's story: the events its standing documents tell (a committed line, or one
-// marked removed in an open editor), in the order they happened. It is the one rule every
-// undo, move and removal of a handset asks, so that the serial row always tells the event
-// that stands newest.
+// A handset's story: the events it went through, in the order they were applied, as the
+// record of handset events (chsj, core/HandsetRecord.h) keeps them. It is the one rule
+// every undo, move and removal of a handset asks, so that the serial row always tells
+// the event that stands newest. Every event writer records its event in the transaction
+// of the event (RecordHandsetEvent), every undo removes it (UnrecordHandsetEvent), a
+// move rewrites it in place (MoveHandsetEvent); a document's delete leaves it, as it
+// leaves stock. The story never reads dates, ids or an order of kinds.
 //
 // The events: arrivals (receipts, direct stock-in, a purchase return's exchange goods),
 // transfers, sales and a sales return's exchange goods, sales returns and purchase
-// returns. A serial rename rewrites the code in every table, so the story follows it.
-//
-// The order: the stored rows keep no common sequence across kinds, so the story is the
-// order in which the events can have happened: an arrival only while the handset is not
-// in stock, a transfer, sale or purchase return only from the warehouse it stands in, a
-// return only of the event that took it out; the events of one kind in the order their
-// lines were entered. Among the orders that fit, the one ending at the document the newest
-// serial row names is taken (every event and every undo writes that row, so it names the
-// event applied last); then earlier dates, then arrivals before transfers before sales
-// before returns, then commit order within a kind (header ids). Where no order fits, or
-// none ends at the event the newest serial row names while that event stands (a deleted
-// document left a gap: a delete leaves stock as it is), the story is unordered, its events
-// in the tie-break order.
+// returns, of handsets only (categories with a serial row); goods counted by quantity
+// are never events of a handset's story. A serial rename rewrites the record's code too.
 struct SerialStoryEvent {
     QString dh;
     QStringView word;
@@ -39,17 +31,32 @@ struct SerialStoryEvent {
 
 struct HandsetStory {
     std::vector<SerialStoryEvent> events; // oldest first
-    bool ordered = true;
 };
 
 HandsetStory HandsetStoryOf(Connection& db, const QString& code);
 
+// Records an event of the code when the category is a handset's: the word, warehouse,
+// date, handler and number of the event, the supplier when given, and the id of the
+// line it came from. It then stands newest in the code's story.
+void RecordHandsetEvent(Connection& db, const QString& category, const QString& code,
+                        const SerialEventData& event, qlonglong lineId);
+// Removes the undone event's record (the newest of the code and number: a document
+// holds one event of a code); nothing where none stands.
+void UnrecordHandsetEvent(Connection& db, const QString& code, const QString& documentNumber);
+// A moved or relabelled event (now.dh names it) takes the warehouse, date, handler and,
+// when given, supplier in force, keeping its place in the story.
+void MoveHandsetEvent(Connection& db, const QString& code, const SerialEventData& now);
+
 // The newest standing event when it came after the last event of the given documents:
 // its number and state (SerialState of its word and warehouse). nullopt when the code has
-// no serial row, when none of theirs stands, or when theirs is the newest. An undo or move
+// no serial row, when none of theirs stands, or when theirs is the newest. A deleted
+// document's events stay in the story (a delete leaves stock as it is): the event named
+// is the newest later one whose document stands, or, where only deleted documents' events
+// came after, the newest of them, and the refusal says it was deleted. An undo or move
 // under such an event is refused (LaterSerialEventText) before anything is written.
 struct SerialStanding {
     QString dh, xzzt;
+    bool deleted = false; // its document was deleted (a delete leaves stock as it is)
 };
 std::optional<SerialStanding> LaterSerialEvent(Connection& db, const QString& code,
                                                const QStringList& ownNumbers);
@@ -59,7 +66,7 @@ void RefuseUnderLaterSerialEvent(Connection& db, const QString& code,
                                  const QStringList& ownNumbers);
 
 // The event that stands newest once the document's own events are taken away: its word,
-// warehouse, number, date and handler. nullopt when none stands or the story is unordered.
+// warehouse, number, date and handler. nullopt when none stands.
 std::optional<SerialEventData> SerialEventBefore(Connection& db, const QString& code,
                                                  const QString& documentNumber);
 
@@ -80,11 +87,8 @@ void UndoSerialArrival(Connection& db, const QString& code, const QString& docum
 bool TellMovedEvent(Connection& db, const QString& code, const QString& documentNumber,
                     const SerialEventData& event);
 
-// An undone event: its serial row (SerialRowOfEvent) afterwards tells SerialEventBefore.
-// `otherwise` is the line's own copy of what stood before, in the state the undo leaves
-// the handset (in stock in a warehouse, or out by an event). Where the story is unordered
-// the row tells the newest standing event by the tie-break order that leaves the handset
-// so, else the event of the document `otherwise` names, in its own word, else
-// `otherwise`. Returns false without a serial row.
+// An undone event: its serial row (SerialRowOfEvent) afterwards tells SerialEventBefore,
+// or, where the record holds none (a row entered otherwise), `otherwise`, the line's own
+// copy of what stood before. Returns false without a serial row.
 bool TellEventBefore(Connection& db, const QString& code, const QString& documentNumber,
                      const SerialEventData& otherwise);

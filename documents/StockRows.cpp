@@ -66,7 +66,8 @@ bool IsCountedCategory(const QString& category)
 
 bool IsHandsetEventCategory(const QString& category)
 {
-    return !IsCountedCategory(category);
+    // The story is of goods with a serial row of their own.
+    return IsTrackedCategory(category);
 }
 
 StockKey KeyOf(const StockLine& line, const QString& supplier, const QString& warehouse)
@@ -496,17 +497,6 @@ bool MoveSerialArrival(Connection& db, const QString& code, const QString& docum
     }
     UpdateSerialRow(db, *id,
                     {.xzzt = SerialState(word, warehouse), .jsr = handler, .ghs = supplier});
-    return true;
-}
-
-bool SerialEventOfDocument(Connection& db, const QString& code, const QString& documentNumber,
-                           const SerialEventData& event)
-{
-    const std::optional<qlonglong> id = SerialRowOfDocument(db, code, documentNumber);
-    if (!id) {
-        return false;
-    }
-    UpdateSerialRow(db, *id, SerialChangeOf(event));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HandsetRecord.h"
 #include "core/StockValue.h"
 #include "data/Money.h"
 
@@ -28,8 +29,8 @@ bool IsTrackedCategory(const QString& category);
 // Entered by quantity: "配件", "电话机", "小灵通".
 bool IsCountedCategory(const QString& category);
 // Whether goods of the category can be an event of a handset's story, and so touch the
-// serial row of their code: goods counted by quantity never are, even under a code a
-// handset also has.
+// serial row of their code and the record of its events: only the categories with a serial
+// row are; goods counted by quantity never are, even under a code a handset also has.
 bool IsHandsetEventCategory(const QString& category);
 
 // ---- stock rows
@@ -214,18 +215,7 @@ StockTaken TakeBackArrival(Connection& db, const StockKey& key, double quantity,
 // The state text: the event word, "(", the warehouse, ")".
 QString SerialState(QStringView eventWord, const QString& warehouse);
 
-// Event words.
-inline constexpr QStringView SerialPurchaseIn = u"采购入库";
-inline constexpr QStringView SerialPurchaseOut = u"采购退出";
-inline constexpr QStringView SerialPurchaseExchangeIn = u"采购换回";
-inline constexpr QStringView SerialSalesOut = u"销售出库";
-inline constexpr QStringView SerialSalesBack = u"销售退回";
-inline constexpr QStringView SerialSalesExchangeOut = u"销售换出";
-inline constexpr QStringView SerialTransfer = u"存货调库";
-inline constexpr QStringView SerialDirectIn = u"直接入库";
-
-// The number direct stock-in gives its stock and history rows.
-inline constexpr QStringView DirectStockInNumber = u"直接入库";
+// Event words and the number direct stock-in gives its rows: core/HandsetRecord.h.
 
 // Which of a code's serial rows a change touches: an event edits the code's newest row
 // (its present life; a handset bought back has an older one), an undo or a move the row
@@ -272,13 +262,6 @@ bool RemoveSerialArrival(Connection& db, const QString& code, const QString& doc
 bool MoveSerialArrival(Connection& db, const QString& code, const QString& documentNumber,
                        QStringView word, const QString& warehouse, const QString& supplier,
                        const QString& handler);
-
-// An event on the code's row this document wrote or touched last (lowest id whose dh
-// is the number): xzzt, kdrq, jsr and dh as given (the undo of a return puts the
-// stock-in data back). Returns false without such a row.
-bool SerialEventOfDocument(Connection& db, const QString& code, const QString& documentNumber,
-                           const SerialEventData& event);
-
 
 // ---- history rows
 

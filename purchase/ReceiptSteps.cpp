@@ -94,6 +94,17 @@ QString takeBackRefusal(Connection& db, const StockLine& line, const StockKey& k
 
 const QStringView History = u"cgfx";
 
+// The arrival a receipt line tells on the handset's serial row and in its story.
+SerialEventData arrivalEvent(const StockLine& goods, const StockHeader& in)
+{
+    return {.word = SerialPurchaseIn,
+            .warehouse = in.ck,
+            .kdrq = in.kdrq,
+            .jsr = in.jsr,
+            .dh = goods.dh,
+            .ghs = in.ghs};
+}
+
 } // namespace
 
 void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
@@ -147,6 +158,7 @@ void ReceiptSteps::applyLine(Connection& connection, const DocumentHeader& heade
     if (IsTrackedCategory(goods.lb)) {
         SerialArrival(connection, goods, in, SerialPurchaseIn);
     }
+    RecordHandsetEvent(connection, goods.lb, goods.ch, arrivalEvent(goods, in), line.id);
     postLineToStock(connection, goods, in);
 }
 
@@ -162,6 +174,7 @@ void ReceiptSteps::undoLine(Connection& connection, const DocumentHeader& stored
     takeBack(connection, goods, receiptStockHeader(stored));
     if (tracked) {
         UndoSerialArrival(connection, goods.ch, goods.dh);
+        UnrecordHandsetEvent(connection, goods.ch, goods.dh);
     }
     DeleteHistoryRowOfLine(connection, History, goods.dh, goods.ch);
 }
@@ -196,13 +209,7 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
         takeBack(connection, goods, before);
         postLineToStock(connection, goods, now);
         if (IsTrackedCategory(goods.lb)) {
-            TellMovedEvent(connection, goods.ch, goods.dh,
-                           {.word = SerialPurchaseIn,
-                            .warehouse = now.ck,
-                            .kdrq = now.kdrq,
-                            .jsr = now.jsr,
-                            .dh = goods.dh,
-                            .ghs = now.ghs});
+            TellMovedEvent(connection, goods.ch, goods.dh, arrivalEvent(goods, now));
         }
     } else {
         const StockKey key = KeyOf(goods, now.ghs, now.ck);
@@ -218,6 +225,11 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
     if (!moves && inStock && IsTrackedCategory(goods.lb)) {
         MoveSerialArrival(connection, goods.ch, goods.dh, SerialPurchaseIn, now.ck, now.ghs,
                           now.jsr);
+    }
+    // Its event keeps its place in the story under the header in force.
+    if (IsTrackedCategory(goods.lb) &&
+        (moves || now.kdrq != before.kdrq || now.jsr != before.jsr)) {
+        MoveHandsetEvent(connection, goods.ch, arrivalEvent(goods, now));
     }
     // One statement moves all the document's history rows.
     if (m_historyMoved == goods.dh) {

@@ -203,6 +203,17 @@ void givePurchaseHistoryBack(Connection& db, const DocumentLine& line, const Sto
                                   line.text(QStringLiteral("shy"))}));
 }
 
+// An event of a purchase return on a handset: its goods sent out or received back.
+SerialEventData returnEvent(QStringView word, const StockLine& goods, const StockHeader& h)
+{
+    return {.word = word,
+            .warehouse = h.ck,
+            .kdrq = h.kdrq,
+            .jsr = h.jsr,
+            .dh = goods.dh,
+            .ghs = h.ghs};
+}
+
 } // namespace
 
 QString ReturnSteps::NoStockText()
@@ -268,6 +279,7 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
     if (IsHandsetEventCategory(out.lb)) {
         SerialEvent(connection, out.ch, {SerialPurchaseOut, h.ck, h.kdrq, h.jsr, out.dh, {}});
     }
+    RecordHandsetEvent(connection, out.lb, out.ch, returnEvent(SerialPurchaseOut, out, h), line.id);
     const StockTaken taken = removeLineFromStock(connection, key, out.sl);
     // The line keeps the pair of the row as its goods left it (this document's earlier
     // lines may have brought goods of the key in since it was picked).
@@ -287,6 +299,8 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
                 SerialArrival(connection, in, h, SerialPurchaseExchangeIn);
             }
         }
+        RecordHandsetEvent(connection, in.lb, in.ch, returnEvent(SerialPurchaseExchangeIn, in, h),
+                           line.id);
         postLineToStock(connection, in, h);
         AppendHistoryRow(connection, PurchaseHistory, PurchaseHistoryRow(in, h));
     }
@@ -325,6 +339,7 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
                          line.text(QStringLiteral("shy")),
                          line.text(QStringLiteral("dhy")),
                          {}});
+        UnrecordHandsetEvent(connection, out.ch, out.dh);
     }
     StockLine back = out;
     back.je = originValue(line);
@@ -335,6 +350,7 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
         const StockLine in = exchangeGoods(line);
         if (IsHandsetEventCategory(in.lb)) {
             UndoSerialArrival(connection, in.ch, in.dh);
+            UnrecordHandsetEvent(connection, in.ch, in.dh);
         }
         removeLineFromStock(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je);
         DeleteHistoryRowOfLine(connection, PurchaseHistory, in.dh, in.ch);
@@ -353,8 +369,12 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
     if (now.ghs != before.ghs || now.ck != before.ck) {
         throw DocumentRefusal(PartnerChangedText(out.ch, before.ghs, before.ck));
     }
+    const bool relabelled = now.kdrq != before.kdrq || now.jsr != before.jsr;
     if (IsHandsetEventCategory(out.lb)) {
         MoveSerialArrival(connection, out.ch, out.dh, SerialPurchaseOut, now.ck, now.ghs, now.jsr);
+        if (relabelled) {
+            MoveHandsetEvent(connection, out.ch, returnEvent(SerialPurchaseOut, out, now));
+        }
     }
 
     if (isExchange(line)) {
@@ -370,6 +390,9 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         if (inStock && IsTrackedCategory(in.lb)) {
             MoveSerialArrival(connection, in.ch, in.dh, SerialPurchaseExchangeIn, now.ck, now.ghs,
                               now.jsr);
+        }
+        if (relabelled) {
+            MoveHandsetEvent(connection, in.ch, returnEvent(SerialPurchaseExchangeIn, in, now));
         }
     }
     // One statement per history table moves all the document's rows.

@@ -372,13 +372,14 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
     const QString ck = header.text(QStringLiteral("ck"));
     const QString ch = text(line, "ch");
     if (returnsHandset(line)) {
-        SerialEvent(connection, ch,
-                    {.word = SerialSalesBack,
-                     .warehouse = ck,
-                     .kdrq = header.text(QStringLiteral("kdrq")),
-                     .jsr = header.text(QStringLiteral("sh")),
-                     .dh = dh,
-                     .ghs = std::nullopt});
+        const SerialEventData back{.word = SerialSalesBack,
+                                   .warehouse = ck,
+                                   .kdrq = header.text(QStringLiteral("kdrq")),
+                                   .jsr = header.text(QStringLiteral("sh")),
+                                   .dh = dh,
+                                   .ghs = std::nullopt};
+        SerialEvent(connection, ch, back);
+        RecordHandsetEvent(connection, text(line, "lb"), ch, back, line.id);
     }
     // The sale row the goods were picked from (tested by checkLines): it gives up the
     // line's quantity and amount and the cost that goes back into stock.
@@ -463,6 +464,7 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
                          .jsr = text(line, "yxssh"),
                          .dh = text(line, "yxsdh"),
                          .ghs = std::nullopt});
+        UnrecordHandsetEvent(connection, ch, dh);
     }
     // What left stock goes back into the sale's cost: the sale row gets back exactly the
     // quantity, amount and cost the return took, never re-costed at a pair.
@@ -549,6 +551,17 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
                    returnsHandset(line) ? SerialRowOfDocument(connection, ch, dh) : std::nullopt) {
         // A relabel: the handset's state follows only while this return is its last event.
         UpdateSerialRow(connection, *serial, {.xzzt = SerialState(SerialSalesBack, ck), .jsr = sh});
+    }
+    // The return keeps its place in the story under the header in force.
+    if (ck != oldCk || sh != stored.text(QStringLiteral("sh")) ||
+        edited.text(QStringLiteral("kdrq")) != stored.text(QStringLiteral("kdrq"))) {
+        MoveHandsetEvent(connection, ch,
+                         {.word = SerialSalesBack,
+                          .warehouse = ck,
+                          .kdrq = edited.text(QStringLiteral("kdrq")),
+                          .jsr = sh,
+                          .dh = dh,
+                          .ghs = std::nullopt});
     }
     if (IsExchangeLine(line)) {
         const DocumentLine sale = exchangeAsSale(line);

@@ -117,13 +117,14 @@ Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLi
     const QString number = text(line, "dh");
     // Serial first: the handset's newest row takes the sales event.
     if (IsHandsetEventCategory(text(line, "lb"))) {
-        SerialEvent(db, ch,
-                    {.word = serialWord,
-                     .warehouse = header.ck,
-                     .kdrq = header.kdrq,
-                     .jsr = header.sh,
-                     .dh = number,
-                     .ghs = std::nullopt});
+        const SerialEventData sold{.word = serialWord,
+                                   .warehouse = header.ck,
+                                   .kdrq = header.kdrq,
+                                   .jsr = header.sh,
+                                   .dh = number,
+                                   .ghs = std::nullopt};
+        SerialEvent(db, ch, sold);
+        RecordHandsetEvent(db, text(line, "lb"), ch, sold, line.id);
     }
     const double sl = line.number(QStringLiteral("sl"));
     const Money je = line.money(QStringLiteral("je"));
@@ -446,6 +447,7 @@ void SalesSteps::undoLine(Connection& connection, const DocumentHeader& stored,
         throw DocumentRefusal(SalesLineReturnedText(*held));
     }
     const auto share = PutBackSalesLine(connection, before.dh, before.ck, line);
+    UnrecordHandsetEvent(connection, code(line), before.dh);
     if (share && share->id != 0) {
         connection.execute(QStringLiteral("DELETE FROM xsfx WHERE id = ?"), {share->id});
     }
@@ -470,6 +472,16 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
     if (!holding.known && now.ck != before.ck) {
         throw DocumentRefusal(SaleHistoryGoneText(ch, before.dh, HistoryGoneAt::SaleLine),
                               QStringLiteral("保存提示"));
+    }
+    // The sale keeps its place in the story under the header in force.
+    if (now.ck != before.ck || now.sh != before.sh || now.kdrq != before.kdrq) {
+        MoveHandsetEvent(connection, ch,
+                         {.word = SerialSalesOut,
+                          .warehouse = now.ck,
+                          .kdrq = now.kdrq,
+                          .jsr = now.sh,
+                          .dh = before.dh,
+                          .ghs = std::nullopt});
     }
     const std::optional<SoldShare>& share = holding.share;
     if (!share) {
@@ -512,6 +524,7 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
                             {.xzzt = SerialState(SerialSalesOut, now.ck), .jsr = now.sh});
         }
     }
+
     if (share->id != 0) {
         connection.execute(
             QStringLiteral("UPDATE xsfx SET ghs = ?, ck = ?, jsr = ?, tcbj = ? WHERE id = ?"),

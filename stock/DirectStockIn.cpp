@@ -22,6 +22,17 @@ Money moneyOf(const QVariant& value)
     return Money::fromUnits(value.toLongLong());
 }
 
+// The event a direct entry tells on the handset's serial row and in its story.
+SerialEventData directEvent(const DirectEntry& entry)
+{
+    return {.word = SerialDirectIn,
+            .warehouse = entry.header.ck,
+            .kdrq = entry.header.kdrq,
+            .jsr = entry.header.jsr,
+            .dh = entry.line.dh,
+            .ghs = entry.header.ghs};
+}
+
 // Rewrites the code's serial row (its newest, as every event does) with the entry's
 // goods, or appends one when the code has none: a handset entered again after it was
 // sold keeps one row. One returned to its supplier is bought back: its first life's row
@@ -71,7 +82,8 @@ qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry)
     if (IsTrackedCategory(l.lb)) {
         DirectSerialRow(db, l.ch, entry);
     }
-    AppendHistoryRow(db, u"cgfx", PurchaseHistoryRow(l, h));
+    const qlonglong historyId = AppendHistoryRow(db, u"cgfx", PurchaseHistoryRow(l, h));
+    RecordHandsetEvent(db, l.lb, l.ch, directEvent(entry), historyId);
     transaction.commit();
     return rowId;
 }
@@ -113,6 +125,7 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
             change.kdrq = h.kdrq;
             change.jsr = h.jsr;
             change.ghs = h.ghs;
+            MoveHandsetEvent(db, storedCode, directEvent(entry));
         }
         UpdateSerialRow(db, *serialId, change);
     }

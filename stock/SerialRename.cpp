@@ -3,9 +3,9 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 
-const std::array<CodeColumn, 17>& SerialCodeColumns()
+const std::array<CodeColumn, 18>& SerialCodeColumns()
 {
-    static const std::array<CodeColumn, 17> columns = {{
+    static const std::array<CodeColumn, 18> columns = {{
         {u"cgfx", u"ch"},
         {u"cgzwc", u"ch"},
         {u"ctfx", u"ch"},
@@ -23,6 +23,7 @@ const std::array<CodeColumn, 17>& SerialCodeColumns()
         {u"dbfx", u"ch"},
         {u"wxzwc", u"ch"},
         {u"djfx", u"ch"},
+        {u"chsj", u"ch"}, // the record of handset events
     }};
     return columns;
 }

@@ -19,8 +19,9 @@ struct CodeColumn {
     QStringView column;
 };
 
-// The 17 table and column pairs, in the order they are rewritten.
-const std::array<CodeColumn, 17>& SerialCodeColumns();
+// The 17 table and column pairs, and the record of handset events, in the order they are
+// rewritten.
+const std::array<CodeColumn, 18>& SerialCodeColumns();
 
 // Rewrites oldCode as newCode (trimmed) in every pair, then on the stock row stockRowId,
 // in one transaction. Returns the tables whose rows changed (kcfx last); throws DataError

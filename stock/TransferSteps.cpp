@@ -99,6 +99,17 @@ HistoryValues historyRow(const DocumentHeader& header, const DocumentLine& line,
     return v;
 }
 
+// The move a transfer line tells on the serial row and in the handset's story.
+SerialEventData transferEvent(const DocumentHeader& header, const DocumentLine& line)
+{
+    return {.word = SerialTransfer,
+            .warehouse = header.text(col("drck")),
+            .kdrq = header.text(col("kdrq")),
+            .jsr = header.text(col("sh")),
+            .dh = line.text(col("dh")),
+            .ghs = std::nullopt};
+}
+
 } // namespace
 
 QString TransferStockShortText()
@@ -133,13 +144,9 @@ void TransferSteps::applyLine(Connection& connection, const DocumentHeader& head
     const QString code = line.text(col("ch"));
     // Every code with a serial row follows, but goods counted by quantity.
     if (tellsHandsetStory(line)) {
-        SerialEvent(connection, code,
-                    {.word = SerialTransfer,
-                     .warehouse = header.text(col("drck")),
-                     .kdrq = header.text(col("kdrq")),
-                     .jsr = header.text(col("sh")),
-                     .dh = line.text(col("dh")),
-                     .ghs = {}});
+        SerialEvent(connection, code, transferEvent(header, line));
+        RecordHandsetEvent(connection, line.text(col("lb")), code, transferEvent(header, line),
+                           line.id);
     }
     const StockTaken taken = removeLineFromStock(connection, keyOf(line, header.text(col("dcck"))),
                                                  line.number(col("sl")));
@@ -169,6 +176,7 @@ void TransferSteps::undoLine(Connection& connection, const DocumentHeader& store
                          .jsr = line.text(col("ysh")),
                          .dh = line.text(col("ydh")),
                          .ghs = std::nullopt});
+        UnrecordHandsetEvent(connection, line.text(col("ch")), line.text(col("dh")));
     }
     DeleteHistoryRowOfLine(connection, History, line.text(col("dh")), line.text(col("ch")));
 }
@@ -203,6 +211,11 @@ void TransferSteps::keepLine(Connection& connection, const DocumentHeader& store
     } else if (const auto row = FindStockRow(connection, keyBefore)) {
         connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
                            {handler, row->id});
+    }
+    // The move keeps its place in the story under the header in force.
+    if (now != before || handler != stored.text(col("sh")) ||
+        edited.text(col("kdrq")) != stored.text(col("kdrq"))) {
+        MoveHandsetEvent(connection, line.text(col("ch")), transferEvent(edited, line));
     }
     // A code sold or moved on since keeps its state.
     if (inStock && now == before && tellsHandsetStory(line)) {

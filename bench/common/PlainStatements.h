@@ -224,3 +224,51 @@ inline bool holdsArrival(double sl, long long je, double quantity, long long amo
 }
 
 } // namespace PlainStock
+
+// The record of handset events (chsj) as the document steps write and read it.
+namespace PlainHandsetRecord
+{
+
+// A category whose goods are events of a handset's story.
+inline bool tracked(const std::string& category)
+{
+    return category == "手机" || category == "CDMA机";
+}
+
+struct Event {
+    long long kind; // index of the word in the layer's HandsetEventWords
+    std::string code, number, word, warehouse, date, handler, supplier;
+    long long line = 0;
+};
+
+inline void record(PlainStatements& p, const Event& e)
+{
+    p.run("INSERT INTO chsj (ch, ly, dh, hh, zt, ck, kdrq, jsr, ghs) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          {e.code, e.kind, e.number, e.line, e.word, e.warehouse, e.date, e.handler, e.supplier});
+}
+
+inline void unrecord(PlainStatements& p, const std::string& code, const std::string& number)
+{
+    p.run("DELETE FROM chsj WHERE id = (SELECT MAX(id) FROM chsj WHERE ch = ? AND dh = ?)",
+          {code, number});
+}
+
+// A moved or relabelled event; the supplier only where given.
+inline void move(PlainStatements& p, const std::string& code, const std::string& number,
+                 const std::string& warehouse, const std::string& date, const std::string& handler,
+                 const std::string* supplier = nullptr)
+{
+    p.run("UPDATE chsj SET ck = ?, kdrq = ?, jsr = ?, ghs = CASE WHEN ? THEN ? ELSE ghs END "
+          "WHERE id = (SELECT MAX(id) FROM chsj WHERE ch = ? AND dh = ?)",
+          {warehouse, date, handler, supplier ? 1LL : 0LL, supplier ? *supplier : std::string(),
+           code, number});
+}
+
+// The handset's story, read where an undo or move asks it.
+inline void story(PlainStatements& p, const std::string& code)
+{
+    p.run("SELECT dh, zt, ck, kdrq, jsr FROM chsj WHERE ch = ? ORDER BY id", {code});
+}
+
+} // namespace PlainHandsetRecord

@@ -429,6 +429,10 @@ void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
               {"采购退出(" + h.ck + ")", h.kdrq, h.jsr, l.dh, serial[0][0]});
     }
+    if (PlainHandsetRecord::tracked(l.lb)) {
+        PlainHandsetRecord::record(p,
+                                   {6, l.ch, l.dh, "采购退出", h.ck, h.kdrq, h.jsr, h.ghs, l.id});
+    }
     const auto row = p.run(FindStock, returnedKey(l, h));
     if (!row.empty()) {
         keepOrigin(p, l, takeOut(p, row[0], l.sl));
@@ -468,6 +472,10 @@ void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
                       {"采购换回(" + h.ck + ")", h.kdrq, h.jsr, l.dh, in[0][0]});
             }
         }
+        if (PlainHandsetRecord::tracked(l.lb2)) {
+            PlainHandsetRecord::record(
+                p, {2, l.ch2, l.dh, "采购换回", h.ck, h.kdrq, h.jsr, h.ghs, l.id});
+        }
         arrive(p, l, h);
         p.run("INSERT INTO cgfx (dh, gg, sl, dj, je, bz, dw, lb, pp, ys, pz, zk, ch, ck, kdrq, "
               "jsr, ghs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -503,9 +511,11 @@ void undoLine(Plain& p, const PlainLine& l, const PlainHeader& h)
     }
     const auto serial = p.run(SerialOfDocument, {l.ch, l.dh});
     if (!serial.empty()) {
+        PlainHandsetRecord::story(p, l.ch);
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
               {"采购入库(" + h.ck + ")", l.kdrqy, l.shy, l.dhy, serial[0][0]});
     }
+    PlainHandsetRecord::unrecord(p, l.ch, l.dh);
     // Back at the origin pair's value, merged as an arrival with the origin's discount.
     const long long value = originValue(l);
     const double zk = originDiscount(l);
@@ -554,6 +564,7 @@ void undoLine(Plain& p, const PlainLine& l, const PlainHeader& h)
         if (!in.empty()) {
             p.run("DELETE FROM chgz WHERE id = ?", {in[0][0]});
         }
+        PlainHandsetRecord::unrecord(p, l.ch2, l.dh);
         // An undone arrival takes exactly its own value off.
         const auto stock = p.run(FindStock, exchangeKey(l, h));
         const double held = number(stock[0][1]);
@@ -590,8 +601,15 @@ void keepLine(Plain& p, const PlainLine& l, const PlainHeader& before, const Pla
         p.run("UPDATE chgz SET xzzt = ?, jsr = ?, ghs = ? WHERE id = ?",
               {"采购退出(" + now.ck + ")", now.jsr, now.ghs, serial[0][0]});
     }
+    const bool relabelled = now.kdrq != before.kdrq || now.jsr != before.jsr;
+    if (relabelled) {
+        PlainHandsetRecord::move(p, l.ch, l.dh, now.ck, now.kdrq, now.jsr, &now.ghs);
+    }
     if (!l.exchange()) {
         return;
+    }
+    if (relabelled) {
+        PlainHandsetRecord::move(p, l.ch2, l.dh, now.ck, now.kdrq, now.jsr, &now.ghs);
     }
     const auto row = p.run(FindStock, exchangeKey(l, now));
     const bool inStock = !row.empty() && number(row[0][1]) >= double(l.sl2);

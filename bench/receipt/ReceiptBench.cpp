@@ -217,6 +217,7 @@ struct PlainLine {
     std::string dh, gg, bz, dw, lb, pp, ys, ch, pz;
     double sl, zk;
     long long dj, je;
+    long long id;
 };
 
 std::vector<PlainLine> readLines(Plain& p, const std::string& mark)
@@ -231,7 +232,8 @@ std::vector<PlainLine> readLines(Plain& p, const std::string& mark)
                                                      : double(std::get<long long>(v));
         };
         lines.push_back({t(1), t(2), t(6), t(7), t(8), t(9), t(10), t(12), t(14), n(3), n(11),
-                         std::get<long long>(r[4]), std::get<long long>(r[5])});
+                         std::get<long long>(r[4]), std::get<long long>(r[5]),
+                         std::get<long long>(r[0])});
     }
     return lines;
 }
@@ -253,6 +255,15 @@ bool tracked(const PlainLine& l)
 bool serial(const PlainLine& l)
 {
     return tracked(l) || l.lb == "SIM卡";
+}
+
+// A handset's recorded story, read before its arrival is undone or moved.
+void storyOf(Plain& p, const PlainLine& l)
+{
+    if (tracked(l) &&
+        !p.run("SELECT id FROM chgz WHERE ch = ? ORDER BY id DESC LIMIT 1", {l.ch}).empty()) {
+        PlainHandsetRecord::story(p, l.ch);
+    }
 }
 
 struct PlainHeader {
@@ -283,6 +294,8 @@ void applyLine(Plain& p, const PlainLine& l, const PlainHeader& h)
               "?, ?, ?)",
               {l.gg, l.lb, l.pp, l.ys, h.ghs, l.ch, h.kdrq, h.jsr, "采购入库(" + h.ck + ")", l.dh,
                l.pz});
+        PlainHandsetRecord::record(p,
+                                   {0, l.ch, l.dh, "采购入库", h.ck, h.kdrq, h.jsr, h.ghs, l.id});
     }
     postToStock(p, l, h);
 }
@@ -411,11 +424,13 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
               {u8(Number), first.ghs, first.jsr, Advance, u8(Today)});
     p.run("DELETE FROM fkmxz WHERE id = ?", {std::get<long long>(journal[0][0])});
     for (const PlainLine& l : readLines(p, "ds")) {
+        storyOf(p, l);
         takeBack(p, l, first);
         if (tracked(l)) {
             const auto s = p.run("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1",
                                  {l.ch, l.dh});
             p.run("DELETE FROM chgz WHERE id = ?", {std::get<long long>(s[0][0])});
+            PlainHandsetRecord::unrecord(p, l.ch, l.dh);
         }
         const auto h =
             p.run("SELECT id FROM cgfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1", {l.dh, l.ch});
@@ -425,6 +440,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
     bool historyMoved = false;
     for (const PlainLine& l : readLines(p, "yz")) {
         // Only the line's own goods move to the new warehouse.
+        storyOf(p, l);
         takeBack(p, l, first);
         postToStock(p, l, second);
         if (tracked(l)) {
@@ -433,6 +449,8 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
             p.run("UPDATE chgz SET xzzt = ?, ghs = ?, jsr = ? WHERE id = ?",
                   {"采购入库(" + second.ck + ")", second.ghs, second.jsr,
                    std::get<long long>(s[0][0])});
+            PlainHandsetRecord::move(p, l.ch, l.dh, second.ck, second.kdrq, second.jsr,
+                                     &second.ghs);
         }
         if (!historyMoved) {
             historyMoved = true;

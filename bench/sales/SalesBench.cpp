@@ -287,6 +287,10 @@ void applyLine(Plain& p, const PlainLine& l, const std::string& handler)
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
               {std::string("销售出库(一号仓)"), u8(Date), handler, l.dh, serial[0][0]});
     }
+    if (PlainHandsetRecord::tracked(l.lb)) {
+        PlainHandsetRecord::record(
+            p, {4, l.ch, l.dh, "销售出库", u8(Warehouse), u8(Date), handler, {}, l.id});
+    }
     const auto row = p.run(FindStock, stockKey(l));
     long long value = 0;
     // Without a row the profit stays as the line has it.
@@ -417,9 +421,12 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
         const auto serial = p.run(
             "SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id DESC LIMIT 1", {l.ch, l.dh});
         if (!serial.empty()) {
+            // The event before the sale, from the handset's recorded story.
+            PlainHandsetRecord::story(p, l.ch);
             p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
                   {std::string("采购入库(一号仓)"), l.ykdrq, l.ysh, l.ydh, serial[0][0]});
         }
+        PlainHandsetRecord::unrecord(p, l.ch, l.dh);
         const double sl = real(share[0][1]);
         const long long cost = integer(share[0][2]) - integer(share[0][3]);
         const auto row = p.run(FindStock, stockKey(l));
@@ -451,6 +458,7 @@ void runPlain(const QString& path, const QByteArray& key, StepTimes& times)
             p.run("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?",
                   {std::string("销售出库(一号仓)"), u8(NewHandler), serial[0][0]});
         }
+        PlainHandsetRecord::move(p, l.ch, l.dh, u8(Warehouse), u8(Date), u8(NewHandler));
         p.run("UPDATE xsfx SET ghs = ?, ck = ?, jsr = ?, tcbj = ? WHERE id = ?",
               {u8(Customer), u8(Warehouse), u8(NewHandler), std::string("是"), share[0][0]});
     }

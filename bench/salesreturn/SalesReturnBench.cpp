@@ -335,6 +335,7 @@ struct PlainReturnLine {
     long long yxsdj;
     double yxszk;
     std::string yxsbz;
+    long long id = 0;
 };
 
 std::vector<PlainReturnLine> readLines(PlainStatements& p, const std::string& mark = "dz")
@@ -345,7 +346,7 @@ std::vector<PlainReturnLine> readLines(PlainStatements& p, const std::string& ma
         "lb2, pp2, ys2, pz2, bz2, sl2, dj2, je2, thcj, zk2, ykcdh, ykcrq, ykcsh, ykcbz, ykcghs, "
         "yxsdh, ykcdj, ykczk, tcghs, tcdh, tcrq, tcbz, tcsh, tcdj, tczk, yxsrq, yxssh, yxsdj, "
         "yxszk, "
-        "yxsbz FROM xstkc WHERE dh = ? AND bj = ? ORDER BY id",
+        "yxsbz, id FROM xstkc WHERE dh = ? AND bj = ? ORDER BY id",
         {u8(ReturnNumber), mark});
     for (const PlainRow& r : rows) {
         const auto t = [&](int i) { return PlainStatements::text(r[std::size_t(i)]); };
@@ -355,7 +356,7 @@ std::vector<PlainReturnLine> readLines(PlainStatements& p, const std::string& ma
                          t(10), n(11), n(12), m(13), m(14), t(15), t(16), t(17), t(18), t(19),
                          t(20), t(21), t(22), m(23), m(24), m(25), m(26), n(27), t(28), t(29),
                          t(30), t(31), t(32), t(33), m(34), n(35), t(36), t(37), t(38), t(39),
-                         t(40), m(41), n(42), t(43), t(44), m(45), n(46), t(47)});
+                         t(40), m(41), n(42), t(43), t(44), m(45), n(46), t(47), m(48)});
     }
     return lines;
 }
@@ -414,6 +415,17 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
 {
     const std::string back = "销售退回(" + u8(SalesLargeWarehouse) + ")";
     serialEvent(p, l.ch, back);
+    if (PlainHandsetRecord::tracked(l.lb)) {
+        PlainHandsetRecord::record(p, {7,
+                                       l.ch,
+                                       u8(ReturnNumber),
+                                       "销售退回",
+                                       u8(SalesLargeWarehouse),
+                                       u8(Date),
+                                       PlainHandler,
+                                       {},
+                                       l.id});
+    }
 
     // Back into stock at what the stock-in pair gives the picked sale row's goods.
     const auto sale = p.run(FindSale, saleKey(l));
@@ -448,6 +460,18 @@ void applyLine(PlainStatements& p, const PlainReturnLine& l)
 
     if (l.thbz == "退换货") {
         serialEvent(p, l.ch2, "销售换出(" + u8(SalesLargeWarehouse) + ")");
+        if (PlainHandsetRecord::tracked(l.lb2)) {
+            // The exchange goods go out as a sale line of the return's number.
+            PlainHandsetRecord::record(p, {5,
+                                           l.ch2,
+                                           u8(ReturnNumber),
+                                           "销售换出",
+                                           u8(SalesLargeWarehouse),
+                                           u8(Date),
+                                           PlainHandler,
+                                           {},
+                                           0});
+        }
         const auto row = p.run(FindStock, exchangeKey(l));
         long long value = 0;
         // The history row carries the pair the item left at.
@@ -554,6 +578,7 @@ void undoLine(PlainStatements& p, const PlainReturnLine& l)
             }
             const auto serial = p.run(FindSerialOfDocument, {l.ch2, u8(ReturnNumber)});
             if (!serial.empty()) {
+                PlainHandsetRecord::story(p, l.ch2);
                 p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
                       {"采购入库(" + ck + ")", l.ykcrq, l.ykcsh, l.ykcdh, serial[0][0]});
             }
@@ -583,9 +608,12 @@ void undoLine(PlainStatements& p, const PlainReturnLine& l)
 
     const auto serial = p.run(FindSerialOfDocument, {l.ch, u8(ReturnNumber)});
     if (!serial.empty()) {
+        PlainHandsetRecord::story(p, l.ch);
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
               {"销售出库(" + ck + ")", l.yxsrq, l.yxssh, l.yxsdh, serial[0][0]});
     }
+    PlainHandsetRecord::unrecord(p, l.ch2, u8(ReturnNumber));
+    PlainHandsetRecord::unrecord(p, l.ch, u8(ReturnNumber));
     const auto back = p.run(FindStock, returnKey(l));
     const double inStock = PlainStatements::number(back[0][1]);
     if (inStock == l.sl) {
@@ -671,6 +699,10 @@ void keepLine(PlainStatements& p, const PlainReturnLine& l)
             p.run("UPDATE chgz SET xzzt = ? WHERE id = ? AND xzzt = ?",
                   {"销售换出(" + ck + ")", given[0][0], "销售出库(" + ck + ")"});
         }
+    }
+    PlainHandsetRecord::move(p, l.ch, u8(ReturnNumber), ck, u8(Date), PlainHandler);
+    if (l.thbz == "退换货") {
+        PlainHandsetRecord::move(p, l.ch2, u8(ReturnNumber), ck, u8(Date), PlainHandler);
     }
     p.run("UPDATE xtfx SET ck = ?, jsr = ?, kh = ? WHERE id = (SELECT id FROM xtfx WHERE dh = ? "
           "AND ch = ? ORDER BY id LIMIT 1)",

@@ -393,6 +393,9 @@ void applyLine(P& p, const Line& l, const Header& h)
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
               {"存货调库(" + h.drck + ")", h.kdrq, h.sh, l.dh, P::integer(serial[0][0])});
     }
+    if (PlainHandsetRecord::tracked(l.lb)) {
+        PlainHandsetRecord::record(p, {3, l.ch, l.dh, "存货调库", h.drck, h.kdrq, h.sh, {}, l.id});
+    }
     const long long amount = removeFrom(p, l, h.dcck, nullptr);
     arrive(p, l, h.drck, amount, l.ysh);
     if (amount != l.je) {
@@ -463,9 +466,11 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
         const auto s =
             p.run("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id LIMIT 1", {l.ch, l.dh});
         if (!s.empty()) {
+            PlainHandsetRecord::story(p, l.ch);
             p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
                   {"采购入库(" + first.dcck + ")", l.ykdrq, l.ysh, l.ydh, P::integer(s[0][0])});
         }
+        PlainHandsetRecord::unrecord(p, l.ch, l.dh);
         const auto h =
             p.run("SELECT id FROM dbfx WHERE dh = ? AND ch = ? ORDER BY id LIMIT 1", {l.dh, l.ch});
         p.run("DELETE FROM dbfx WHERE id = ?", {P::integer(h[0][0])});
@@ -483,6 +488,7 @@ void runPlain(const QString& path, const QByteArray& password, StepTimes& times)
             p.run("UPDATE chgz SET xzzt = ?, jsr = ? WHERE id = ?",
                   {"存货调库(" + second.drck + ")", second.sh, P::integer(s[0][0])});
         }
+        PlainHandsetRecord::move(p, l.ch, l.dh, second.drck, second.kdrq, second.sh);
         if (!historyMoved) {
             historyMoved = true;
             p.run("UPDATE dbfx SET dcck = ?, drck = ?, jsr = ?, kdrq = ?, dbyy = ? WHERE dh = ?",

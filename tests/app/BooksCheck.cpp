@@ -206,7 +206,8 @@ QString headerOfLineTable(QStringView lineTable)
 struct Newest {
     QString state, number;
     bool ordered = true;
-    QString told; // the events in commit order, for the break's line
+    QString told;       // the events in commit order, for the break's line
+    QStringList events; // the same, one "number state" each
 };
 Newest newestStanding(Connection& db, const QString& code, const QHash<QString, int>& committed)
 {
@@ -253,7 +254,7 @@ Newest newestStanding(Connection& db, const QString& code, const QHash<QString, 
                            : word == SerialSalesBack  ? where == Out && place == e.from
                                                       : where == In && place == e.warehouse);
         if (!fits) {
-            return {{}, {}, false, told.join(QStringLiteral(", "))};
+            return {{}, {}, false, told.join(QStringLiteral(", ")), told};
         }
         where = e.writer->inStock ? In : Out;
         place = e.writer->inStock ? e.warehouse : e.dh;
@@ -262,7 +263,7 @@ Newest newestStanding(Connection& db, const QString& code, const QHash<QString, 
         return {};
     }
     return {SerialState(events.back().writer->word, events.back().warehouse), events.back().dh,
-            true, told.join(QStringLiteral(", "))};
+            true, told.join(QStringLiteral(", ")), told};
 }
 
 // The handsets that committed lines of standing documents hold (a purchase return's and a
@@ -299,6 +300,51 @@ QString tableOfNumber(Connection& db, const QString& dh)
         }
     }
     return {};
+}
+
+// The record of handset events against the run's own order of booking. The serial row
+// tells the newest recorded event, and the recorded events of standing documents are the
+// standing events in the order the run committed them: a delete leaves its events in the
+// record (and stock as it is), so this holds where deleted documents held the code too.
+void recordBreaks(QStringList& breaks, Connection& db, const QString& code, const QString& what,
+                  const QString& state, const QString& dh, const Newest& standing)
+{
+    // (A file of a build before the record has none to compare with.)
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'chsj'")).isValid()) {
+        return;
+    }
+    QStringList recorded;
+    QStringList recordedStanding;
+    for (const QVariantList& r :
+         db.rows(QStringLiteral("SELECT dh, zt, ck FROM chsj WHERE ch = ? ORDER BY id"), {code})) {
+        const QString number = r.at(0).toString();
+        const QString told = SerialState(r.at(1).toString(), r.at(2).toString());
+        recorded << number + u' ' + told;
+        for (const SerialWriter& w : serialWriters) {
+            if (w.word != r.at(1).toString() || w.lineTable.isEmpty()) {
+                continue;
+            }
+            if (db.scalar(
+                      QStringLiteral("SELECT 1 FROM %1 c JOIN %2 h ON h.dh = c.dh WHERE c.dh = ? "
+                                     "AND c.%3 = ? AND c.bj = 'yz'")
+                          .arg(text(w.lineTable), headerOfLineTable(w.lineTable),
+                               text(w.codeColumn)),
+                      {number, code})
+                    .isValid()) {
+                recordedStanding << number + u' ' + told;
+            }
+        }
+    }
+    if (recorded.isEmpty()) {
+        return;
+    }
+    if (recorded.last() != dh + u' ' + state) {
+        breaks << what + QStringLiteral(": the newest recorded event is %1").arg(recorded.last());
+    }
+    if (recordedStanding != standing.events) {
+        breaks << what + QStringLiteral(": recorded %1, booked %2")
+                             .arg(recorded.join(QStringLiteral(", ")), standing.told);
+    }
 }
 
 } // namespace
@@ -407,6 +453,9 @@ QStringList SerialRows(Connection& db, const QHash<QString, int>& committed,
             if (!newest.ordered) {
                 breaks << what + QStringLiteral(": its standing events do not follow one another");
             }
+        }
+        if (!committed.isEmpty()) {
+            recordBreaks(breaks, db, code, what, state, dh, newestStanding(db, code, committed));
         }
         if (documentStands &&
             !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE dh = ? AND %2 = ? AND bj = 'yz'")

@@ -17,6 +17,8 @@
 #include "data/Dataset.h"
 #include "data/Money.h"
 
+#include <QtCore/QDate>
+
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -949,6 +951,16 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     const QString suppliers[] = {QStringLiteral("甲供应商"), QStringLiteral("乙供应商")};
     const QString customers[] = {QStringLiteral("客户甲"), QStringLiteral("客户乙")};
     const QString warehouses[] = {Warehouse, QStringLiteral("二号库"), QStringLiteral("三号库")};
+    // The date a document is typed with: half of them the day's own, as a shop books the
+    // day's paper, the others a day before or after it, typed out of order. Drawn apart
+    // from the operations, so that each seed walks the same operations whatever the dates.
+    std::mt19937 dating(seed ^ 0x5eedu);
+    const auto typedDate = [&dating] {
+        const int day = std::uniform_int_distribution<int>(-6, 6)(dating);
+        return std::uniform_int_distribution<int>(0, 1)(dating) == 0
+                   ? QStringLiteral("2024-06-01")
+                   : QDate(2024, 6, 1).addDays(day).toString(Qt::ISODate);
+    };
     for (int i = 0; i < 2; ++i) {
         insert(QStringLiteral("ghs"),
                {{QStringLiteral("jc"), suppliers[i]}, {QStringLiteral("bm"), i + 1}});
@@ -1060,6 +1072,7 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
                                         {QStringLiteral("je"), units(je)},
                                         {QStringLiteral("bj"), QStringLiteral("dz")}}));
             DocumentHeader h = receiptHeader(n);
+            h.set(QStringLiteral("kdrq"), typedDate());
             h.set(QStringLiteral("ghs"), supplier);
             h.set(QStringLiteral("ck"), ck);
             withMoney(h, Kind(DocKind::PurchaseReceipt), je);
@@ -1101,6 +1114,7 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
                              {QStringLiteral("yzk"), r.at(5)},
                              {QStringLiteral("bj"), QStringLiteral("dz")}}));
                 DocumentHeader h = saleHeader(n);
+                h.set(QStringLiteral("kdrq"), typedDate());
                 h.set(QStringLiteral("kh"), customer);
                 h.set(QStringLiteral("ck"), ck);
                 withMoney(h, Kind(DocKind::Sales), dj.times(sl));
@@ -1125,7 +1139,7 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
                              {QStringLiteral("bj"), QStringLiteral("dz")}}));
                 DocumentHeader h;
                 h.values = {{QStringLiteral("dh"), n},
-                            {QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
+                            {QStringLiteral("kdrq"), typedDate()},
                             {QStringLiteral("sh"), QStringLiteral("张三")},
                             {QStringLiteral("dcck"), ck},
                             {QStringLiteral("drck"), otherOf(ck, ck)}};
@@ -1179,6 +1193,7 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
             line.emplace_back(QStringLiteral("thcj"), units(je - je2));
             insert(QStringLiteral("xstkc"), line);
             DocumentHeader h = returnHeader(n);
+            h.set(QStringLiteral("kdrq"), typedDate());
             h.set(QStringLiteral("kh"), x.at(11));
             h.set(QStringLiteral("ck"), ck);
             withMoney(h, Kind(DocKind::SalesReturn), je - je2);
@@ -1217,6 +1232,7 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
             insert(QStringLiteral("cgtkc"), line);
             DocumentHeader h =
                 header({{QStringLiteral("dh"), n}, {QStringLiteral("ghs"), r.at(10)}});
+            h.set(QStringLiteral("kdrq"), typedDate());
             h.set(QStringLiteral("ck"), ck);
             withMoney(h, Kind(DocKind::PurchaseReturn), yuan(1).times(sl) - je2);
             op << "purchase return " << n.toStdString() << " to "
@@ -1487,8 +1503,10 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
 // removed after a return (2050); where a deleted document left a gap in a handset's story,
 // a sale removed (116), a return moved (284), a return moved under a later event the gap
 // hid (317), a purchase return's goods received back removed (510), a receipt's line
-// removed (723). QUENDRA_RANDOM_SEEDS=FIRST-LAST runs that range instead, to look for new
-// ones.
+// removed (723); with dates typed out of order, a purchase return that took a handset back
+// in exchange, a transfer, a sale and its return, then the return's goods sent back to the
+// supplier removed: the story told the transfer where the return stood newest (228).
+// QUENDRA_RANDOM_SEEDS=FIRST-LAST runs that range instead, to look for new ones.
 std::vector<unsigned> RandomSeeds()
 {
     const QStringList range = qEnvironmentVariable("QUENDRA_RANDOM_SEEDS").split(u'-');
@@ -1499,7 +1517,7 @@ std::vector<unsigned> RandomSeeds()
         }
         return seeds;
     }
-    return {25u, 116u, 284u, 317u, 510u, 559u, 723u, 1053u, 1141u, 1177u, 2047u, 2050u};
+    return {25u, 116u, 228u, 284u, 317u, 510u, 559u, 723u, 1053u, 1141u, 1177u, 2047u, 2050u};
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksTest, testing::ValuesIn(RandomSeeds()));
 

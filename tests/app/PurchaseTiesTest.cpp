@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "core/DocumentKinds.h"
+#include "core/FileFormat.h"
 #include "core/StockValue.h"
 #include "documents/DocumentDelete.h"
 #include "documents/DocumentProtocol.h"
@@ -71,11 +72,12 @@ public:
         values.insert(values.end(), more.begin(), more.end());
         return values;
     }
-    static DocumentHeader header(const Values& values)
+    // The date the next documents are typed with.
+    QString date = QStringLiteral("2024-06-01");
+    DocumentHeader header(const Values& values) const
     {
         DocumentHeader h;
-        h.values = {{QStringLiteral("kdrq"), QStringLiteral("2024-06-01")},
-                    {QStringLiteral("sh"), QStringLiteral("张三")}};
+        h.values = {{QStringLiteral("kdrq"), date}, {QStringLiteral("sh"), QStringLiteral("张三")}};
         h.values.insert(h.values.end(), values.begin(), values.end());
         return h;
     }
@@ -296,7 +298,7 @@ public:
     {
         for (const char* table : {"kcfx",  "chgz",  "cgzwz", "cgzwc", "cgfx",  "cgtkz", "cgtkc",
                                   "ctfx",  "xszwz", "xszwc", "xsfx",  "xstkz", "xstkc", "xtfx",
-                                  "jtzwz", "jtzwc", "dbfx",  "wxzwz", "wxzwc", "djfx"}) {
+                                  "jtzwz", "jtzwc", "dbfx",  "wxzwz", "wxzwc", "djfx",  "chsj"}) {
             db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         }
     }
@@ -695,8 +697,8 @@ TEST_F(PurchaseTiesTest, ReceiptLineRefusalSaysWhereItsGoodsAre)
                             {QStringLiteral("zk2"), 100.0},
                             {QStringLiteral("je2"), units(900)},
                             {QStringLiteral("cje"), units(-100)}}),
-                      header({{QStringLiteral("dh"), QStringLiteral("TJ-1")},
-                              {QStringLiteral("ghs"), Yi}}));
+                      t.header({{QStringLiteral("dh"), QStringLiteral("TJ-1")},
+                                {QStringLiteral("ghs"), Yi}}));
          },
          {},
          QStringLiteral("串号/条码/编码“WF6R01”的商品已部分出库（本明细10个，库存中仅剩5个），"
@@ -712,9 +714,8 @@ TEST_F(PurchaseTiesTest, ReceiptLineRefusalSaysWhereItsGoodsAre)
              DocumentDelete(Kind(DocKind::Transfer)).deleteDocument(t.db(), d.id);
          },
          {},
-         QStringLiteral(
-             "串号/条码/编码“SN0004”的商品已不在收货仓库“一号仓”中（现存于仓库“二号仓”），"
-             "不可修改本单据！")},
+         LaterSerialEventText(QStringLiteral("SN0004"),
+                              {QStringLiteral("DB-1"), SerialState(SerialTransfer, Two), true})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -905,8 +906,10 @@ TEST_F(PurchaseTiesTest, UndoTellsTheEventThatStoodBefore)
         receipt(QStringLiteral("CGRK-1"), Yi, One, code, phone, 1, 1000);
         const std::vector<Doc> docs = c.story(*this);
         // The transfer DB-1 is dated and handled apart, so that the row shows whose columns
-        // it took.
+        // it took: the story's record of the event.
         db().execute(QStringLiteral("UPDATE jtzwz SET kdrq = '2024-06-02', sh = '李四' "
+                                    "WHERE dh = 'DB-1'"));
+        db().execute(QStringLiteral("UPDATE chsj SET kdrq = '2024-06-02', jsr = '李四' "
                                     "WHERE dh = 'DB-1'"));
         EXPECT_EQ(modify(docs.back(), {}, code), std::nullopt);
         EXPECT_EQ(serial(), QStringList{c.serialAfter});
@@ -948,10 +951,9 @@ TEST_F(PurchaseTiesTest, TransferChangeUnderALaterSaleNamesTheSale)
     }
 }
 
-// A delete leaves stock as it is, so a deleted document leaves a gap in a handset's story
-// that no order of the documents left can close. An undo or move still leaves the serial
-// row telling where the handset stands, in the words of a document that stands: never an
-// order made up over the gap.
+// A delete leaves stock as it is, and the deleted document's events in the handset's
+// story: an undo tells where the handset stands, in the words of the event that left it
+// there, and a move under a deleted document's later event is refused, saying so.
 TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetIs)
 {
     const QString code = QStringLiteral("SN1");
@@ -965,6 +967,7 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
         std::function<std::optional<QString>(PurchaseTiesTest&)> story;
         QString serial; // xzzt dh
         QString warehouse;
+        std::optional<QString> refusal = std::nullopt;
     };
     const Case cases[] = {
         {"a sale from where a deleted transfer left the handset, removed",
@@ -972,7 +975,7 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
              remove(t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1));
              return t.modify(t.sale(QStringLiteral("XSCK-1"), Two, code, phone, 1), {}, code);
          },
-         QStringLiteral("采购入库(二号仓) CGRK-1"), Two},
+         QStringLiteral("存货调库(二号仓) DB-1"), Two},
         {"a return moved after a later sale and its return were deleted",
          [&](PurchaseTiesTest& t) {
              const Doc t1 =
@@ -983,7 +986,9 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
              remove(s2);
              return t.modify(t1, {{QStringLiteral("ck"), Two}});
          },
-         QStringLiteral("销售退回(二号仓) XSTK-1"), Two},
+         QStringLiteral("销售退回(一号仓) XSTK-2"), One,
+         LaterSerialEventText(code,
+                              {QStringLiteral("XSTK-2"), SerialState(SerialSalesBack, One), true})},
         {"a purchase return removed after a deleted return between two transfers",
          [&](PurchaseTiesTest& t) {
              t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1);
@@ -999,7 +1004,7 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         receipt(QStringLiteral("CGRK-1"), Yi, One, code, phone, 1, 1000);
-        EXPECT_EQ(c.story(*this), std::nullopt);
+        EXPECT_EQ(c.story(*this), c.refusal);
         EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {code}),
                   QStringList{c.serial});
         EXPECT_EQ(rowsOf(QStringLiteral("SELECT ck FROM kcfx WHERE ch = ? AND sl > 0"), {code}),
@@ -1007,6 +1012,137 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
         EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
         clear();
     }
+}
+
+// A shop's day booked on one date, and yesterday's paper typed later: the handset's story
+// keeps the order in which its events were booked, whatever the dates say. Receipt, sale,
+// its return, a transfer out and one back, a second sale; the second sale's line removed
+// tells the transfer back, whose undo goes through while the return's is refused naming it.
+TEST_F(PurchaseTiesTest, ADayOnOneDateKeepsTheOrderOfBooking)
+{
+    const QString h = QStringLiteral("H1");
+    const QString phone = QStringLiteral("手机");
+    const auto serial = [&] {
+        return rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {h});
+    };
+    // Each document's date, in the order booked: R, S1, X1, T, T', S2.
+    const std::vector<QStringList> dated = {
+        {"2024-06-01", "2024-06-01", "2024-06-01", "2024-06-01", "2024-06-01", "2024-06-01"},
+        {"2024-06-06", "2024-06-05", "2024-06-04", "2024-06-03", "2024-06-02", "2024-06-01"},
+        {"2024-06-01", "2024-06-03", "2024-06-03", "2024-06-02", "2024-06-02", "2024-06-03"},
+    };
+    for (const QStringList& dates : dated) {
+        SCOPED_TRACE(dates.join(u' ').toStdString());
+        date = dates[0];
+        receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+        date = dates[1];
+        const Doc s1 = sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+        date = dates[2];
+        const Doc x1 = salesReturn(QStringLiteral("XSTK-1"), s1, h, phone);
+        date = dates[3];
+        const Doc t = transfer(QStringLiteral("DB-1"), h, phone, One, Two, 1);
+        date = dates[4];
+        const Doc back = transfer(QStringLiteral("DB-2"), h, phone, Two, One, 1);
+        date = dates[5];
+        const Doc s2 = sale(QStringLiteral("XSCK-2"), One, h, phone, 1);
+
+        EXPECT_EQ(modify(s2, {}, h), std::nullopt);
+        EXPECT_EQ(serial(), QStringList{QStringLiteral("存货调库(一号仓) DB-2")});
+        const QStringList before = snapshot();
+        EXPECT_EQ(modify(x1, {}, h), LaterSerialEventText(h, {QStringLiteral("DB-2"),
+                                                              SerialState(SerialTransfer, One)}));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(modify(back, {}, h), std::nullopt);
+        EXPECT_EQ(serial(), QStringList{QStringLiteral("存货调库(二号仓) DB-1")});
+        EXPECT_EQ(modify(x1, {}, h), LaterSerialEventText(h, {QStringLiteral("DB-1"),
+                                                              SerialState(SerialTransfer, Two)}));
+        EXPECT_EQ(modify(t, {}, h), std::nullopt);
+        EXPECT_EQ(modify(x1, {}, h), std::nullopt);
+        EXPECT_EQ(serial(), QStringList{QStringLiteral("销售出库(一号仓) XSCK-1")});
+        date = QStringLiteral("2024-06-01");
+        clear();
+    }
+}
+
+// A purchase return dated later than the sales that follow it takes the handset back in
+// exchange; sold, returned and sold again, the second sale undone tells the return, whose
+// undo then goes through.
+TEST_F(PurchaseTiesTest, ADateTypedOutOfOrderKeepsTheOrderOfBooking)
+{
+    const QString h = QStringLiteral("H2");
+    const QString phone = QStringLiteral("手机");
+    const auto serial = [&] {
+        return rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {h});
+    };
+    // Each document's date, in the order booked: R, P, S1, X, S2.
+    const std::vector<QStringList> dated = {
+        {"2024-05-01", "2024-05-04", "2024-05-02", "2024-05-03", "2024-05-03"},
+        {"2024-05-01", "2024-05-01", "2024-05-01", "2024-05-01", "2024-05-01"},
+        {"2024-05-09", "2024-05-08", "2024-05-07", "2024-05-06", "2024-05-05"},
+    };
+    for (const QStringList& dates : dated) {
+        SCOPED_TRACE(dates.join(u' ').toStdString());
+        date = dates[0];
+        receipt(QStringLiteral("CGRK-1"), Yi, One, QStringLiteral("H0"), phone, 1, 1000);
+        date = dates[1];
+        const Doc p =
+            purchaseReturn(QStringLiteral("CGTK-1"), Yi, One, QStringLiteral("H0"), phone, 1, h);
+        date = dates[2];
+        const Doc s1 = sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+        date = dates[3];
+        const Doc x = salesReturn(QStringLiteral("XSTK-1"), s1, h, phone);
+        date = dates[4];
+        const Doc s2 = sale(QStringLiteral("XSCK-2"), One, h, phone, 1);
+
+        EXPECT_EQ(modify(s2, {}, h), std::nullopt);
+        EXPECT_EQ(serial(), QStringList{QStringLiteral("销售退回(一号仓) XSTK-1")});
+        const QStringList before = snapshot();
+        EXPECT_EQ(
+            modify(p, {}, QStringLiteral("H0")),
+            LaterSerialEventText(h, {QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, One)}));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(modify(x, {}, h), std::nullopt);
+        EXPECT_EQ(serial(), QStringList{QStringLiteral("销售出库(一号仓) XSCK-1")});
+        EXPECT_EQ(modify(s1, {}, h), std::nullopt);
+        EXPECT_EQ(serial(), QStringList{QStringLiteral("采购换回(一号仓) CGTK-1")});
+        EXPECT_EQ(modify(p, {}, QStringLiteral("H0")), std::nullopt);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = 'H0'")),
+                  QStringList{QStringLiteral("采购入库(一号仓) CGRK-1")});
+        EXPECT_TRUE(serial().isEmpty());
+        date = QStringLiteral("2024-06-01");
+        clear();
+    }
+}
+
+// A file of an earlier build keeps no record of its handsets' events: the conversion at
+// open makes it from the standing documents, in the order they can have happened, so that
+// the shop's handsets go on telling their newest event.
+TEST_F(PurchaseTiesTest, AnEarlierFileGetsItsRecordOfHandsetEventsAtOpen)
+{
+    const QString h = QStringLiteral("H1");
+    const QString phone = QStringLiteral("手机");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+    const Doc s1 = sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+    const Doc x1 = salesReturn(QStringLiteral("XSTK-1"), s1, h, phone);
+    const Doc t = transfer(QStringLiteral("DB-1"), h, phone, One, Two, 1);
+    const auto recorded = [&] {
+        return rowsOf(QStringLiteral("SELECT dh, zt, ck, kdrq, jsr FROM chsj ORDER BY id"));
+    };
+    const QStringList booked = recorded();
+    ASSERT_EQ(booked.size(), 4);
+    db().execute(QStringLiteral("DROP TABLE chsj"));
+    db().execute(QStringLiteral("PRAGMA user_version = 1"));
+    ConvertOlderFile(db());
+    EXPECT_EQ(FileFormatOf(db()), FileFormatVersion);
+    EXPECT_EQ(recorded(), booked);
+    // Converted once: opened again, the record stays as the program left it.
+    ConvertOlderFile(db());
+    EXPECT_EQ(recorded(), booked);
+    EXPECT_EQ(modify(x1, {}, h),
+              LaterSerialEventText(h, {QStringLiteral("DB-1"), SerialState(SerialTransfer, Two)}));
+    EXPECT_EQ(modify(t, {}, h), std::nullopt);
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {h}),
+              QStringList{QStringLiteral("销售退回(一号仓) XSTK-1")});
 }
 
 } // namespace purchase_ties

@@ -177,10 +177,12 @@ TEST_F(FreshDatabaseTest, HoldsEveryTableAndOnlyTheAdministrator)
     ASSERT_TRUE(db.opened());
     EXPECT_TRUE(MissingSchemaParts(db.handle()).isEmpty());
     EXPECT_EQ(db.value(QStringLiteral("PRAGMA journal_mode")), QLatin1String("delete"));
-    // Only the lookup indexes of the documents, no others.
+    // Only the lookup indexes of the documents and the record of handset events, no others.
     EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
                                       "AND name NOT LIKE 'sqlite_autoindex%'")),
-              QString::number(DocumentIndexes().size()));
+              QString::number(DocumentIndexes().size() + 1));
+    // The record the file adds of its own, empty, beside the 46 tables.
+    EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM chsj")), QLatin1String("0"));
 
     const QString admin = QString::fromUtf8(AdministratorName);
     for (const TableDef& table : SchemaTables()) {

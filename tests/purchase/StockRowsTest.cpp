@@ -309,10 +309,12 @@ TEST_F(StockRowsTest, TwoRowsOfOneDocument)
     };
     // The undo of each line puts back the stock-in data of the row it sold.
     for (const QString& arrival : {QStringLiteral("CGRK-A"), QStringLiteral("CGRK-B")}) {
-        ASSERT_TRUE(SerialEventOfDocument(db(), code, sale,
-                                          {SerialPurchaseIn, QStringLiteral("一号仓"),
-                                           QStringLiteral("2024-05-01"), QStringLiteral("李四"),
-                                           arrival, std::nullopt}));
+        const std::optional<qlonglong> row = SerialRowOfDocument(db(), code, sale);
+        ASSERT_TRUE(row);
+        UpdateSerialRow(db(), *row,
+                        SerialChangeOf({SerialPurchaseIn, QStringLiteral("一号仓"),
+                                        QStringLiteral("2024-05-01"), QStringLiteral("李四"),
+                                        arrival, std::nullopt}));
     }
     EXPECT_EQ(rowText(first), QStringLiteral("采购入库(一号仓)/CGRK-A/李四"));
     EXPECT_EQ(rowText(second), QStringLiteral("采购入库(一号仓)/CGRK-B/李四"));

@@ -130,9 +130,9 @@ TEST_F(StockAnalysis, RenameRefusesCodeInUse)
     EXPECT_EQ(count(QStringLiteral("chgz"), QStringLiteral("ch = 'H1'")), 0);
 }
 
-// The rename rewrites the code in all 17 table and column pairs and on the stock row
-// shown, not on another stock row of the same code; the datasets over the changed
-// tables show the new code at once.
+// The rename rewrites the code in all 17 table and column pairs and the record of handset events
+// and on the stock row shown, not on another stock row of the same code; the datasets over the
+// changed tables show the new code at once.
 TEST_F(StockAnalysis, RenameRewritesEveryPair)
 {
     for (const CodeColumn& c : SerialCodeColumns()) {

@@ -1,5 +1,6 @@
 #include "StockTestKit.h"
 
+#include "core/HandsetRecord.h"
 #include "core/Unitdm1.h"
 #include "documents/SerialStory.h"
 #include "documents/StockRows.h"
@@ -279,6 +280,20 @@ TEST_F(DirectStockIn, ModifyOfAMovedHandsetNamesTheMove)
     insert(QStringLiteral("chgz"), {{QStringLiteral("ch"), QStringLiteral("H5")},
                                     {QStringLiteral("xzzt"), QStringLiteral("存货调库(二号库)")},
                                     {QStringLiteral("dh"), QStringLiteral("DB-1")}});
+    // The handset's two events, in the order they were booked.
+    insert(QStringLiteral("chsj"), {{QStringLiteral("ch"), QStringLiteral("H5")},
+                                    {QStringLiteral("ly"), HandsetEventKind(SerialDirectIn)},
+                                    {QStringLiteral("dh"), DirectStockInNumber.toString()},
+                                    {QStringLiteral("zt"), SerialDirectIn.toString()},
+                                    {QStringLiteral("ck"), QStringLiteral("一号库")},
+                                    {QStringLiteral("ghs"), QStringLiteral("华强通讯")},
+                                    {QStringLiteral("kdrq"), today()}});
+    insert(QStringLiteral("chsj"), {{QStringLiteral("ch"), QStringLiteral("H5")},
+                                    {QStringLiteral("ly"), HandsetEventKind(SerialTransfer)},
+                                    {QStringLiteral("dh"), QStringLiteral("DB-1")},
+                                    {QStringLiteral("zt"), SerialTransfer.toString()},
+                                    {QStringLiteral("ck"), QStringLiteral("二号库")},
+                                    {QStringLiteral("kdrq"), today()}});
     inForm(*Fckgl1, [&] {
         next([&] {
             // A click on the stored warehouse swaps its list in.
