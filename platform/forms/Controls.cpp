@@ -3,6 +3,7 @@
 #include "data/FieldDef.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QValidator>
 #include <QtWidgets/QApplication>
@@ -10,7 +11,9 @@
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QStyleOptionFrame>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -476,6 +479,37 @@ void ComboBox::chooseAsOperator(int index)
     setCurrentIndex(index);
     Q_EMIT activated(index);
     Q_EMIT textActivated(itemText(index));
+}
+
+bool ComboShowsWholeText(const QComboBox& combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    option.currentText = combo.currentText();
+    option.subControls = QStyle::SC_All;
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, &combo);
+    constexpr int innerMargin = 1; // the style draws the text a pixel inside its field
+    return combo.fontMetrics().horizontalAdvance(option.currentText) <=
+           field.width() - 2 * innerMargin;
+}
+
+bool ShowCutText(QComboBox& combo, QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || combo.currentText().isEmpty() ||
+        ComboShowsWholeText(combo)) {
+        return false;
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), combo.currentText(), &combo, combo.rect());
+    return true;
+}
+
+bool ComboBox::event(QEvent* event)
+{
+    return ShowCutText(*this, event) || QComboBox::event(event);
 }
 
 void ComboBox::mousePressEvent(QMouseEvent* event)

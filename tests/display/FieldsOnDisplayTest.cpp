@@ -3,9 +3,11 @@
 
 #include "basic/Unitghsxx1.h"
 #include "core/Unitdl1.h"
+#include "purchase/Unittjcgz1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtGui/QImage>
@@ -195,6 +197,58 @@ TEST_F(GridTips, ACutCellShowsItsWholeTextAsItsTooltip)
         return int(mrCancel);
     });
     ShowModal(*Fghsxx1);
+}
+
+// The purchase editor's lookups of supplier, warehouse and handler: a name a closed lookup
+// cuts shows whole as its tooltip when the pointer rests on it; a name that fits shows none
+// of its own.
+TEST_F(GridTips, ACutLookupShowsItsWholeTextAsItsTooltip)
+{
+    struct Lookup {
+        DBLookupComboBox* TFtjcgz::*box;
+        QString cut;
+        QString fits;
+    };
+    const std::vector<Lookup> lookups = {
+        {&TFtjcgz::DBLookupComboBox1, QStringLiteral("深圳市华强北电子市场通讯器材有限公司"),
+         QStringLiteral("甲")},
+        {&TFtjcgz::DBLookupComboBox2, QStringLiteral("华强北电子市场第三号仓库东区二层货架"),
+         QStringLiteral("一号库")},
+        {&TFtjcgz::DBLookupComboBox3, QStringLiteral("欧阳诸葛司马上官皇甫慕容端木东方公孙西门长孙宇文"),
+         QStringLiteral("张三")},
+    };
+    supplier(lookups[0].cut);
+    supplier(lookups[0].fits);
+    warehouse(lookups[1].cut);
+    warehouse(lookups[1].fits);
+    staff(lookups[2].cut);
+    staff(lookups[2].fits);
+    dialogs().queueModal([&](Form& editor) {
+        EXPECT_TRUE(SettleOnScreen(editor));
+        for (const Lookup& l : lookups) {
+            DBLookupComboBox& box = *(Ftjcgz->*l.box);
+            SCOPED_TRACE(box.objectName().toStdString());
+            EXPECT_TRUE(Operator::choose(&box, l.cut));
+            EXPECT_FALSE(ComboShowsWholeText(box));
+            QCursor::setPos(box.mapToGlobal(box.rect().center()));
+            EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == l.cut; }))
+                << QToolTip::text().toStdString();
+
+            EXPECT_TRUE(Operator::choose(&box, l.fits));
+            EXPECT_TRUE(ComboShowsWholeText(box));
+            QToolTip::hideText();
+            EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+            const QPoint at = box.rect().center();
+            QHelpEvent rest(QEvent::ToolTip, at, box.mapToGlobal(at));
+            QApplication::sendEvent(&box, &rest);
+            EXPECT_TRUE(!QToolTip::isVisible() || QToolTip::text() != l.fits)
+                << QToolTip::text().toStdString();
+            QToolTip::hideText();
+        }
+        QCursor::setPos(0, 0);
+        return int(mrCancel);
+    });
+    Ftjcgz->OpenForNew();
 }
 
 // The login's list of users drops down at its combo on the screen, as the X server shows
