@@ -214,7 +214,8 @@ TEST_F(GridTips, ACutLookupShowsItsWholeTextAsItsTooltip)
          QStringLiteral("甲")},
         {&TFtjcgz::DBLookupComboBox2, QStringLiteral("华强北电子市场第三号仓库东区二层货架"),
          QStringLiteral("一号库")},
-        {&TFtjcgz::DBLookupComboBox3, QStringLiteral("欧阳诸葛司马上官皇甫慕容端木东方公孙西门长孙宇文"),
+        {&TFtjcgz::DBLookupComboBox3,
+         QStringLiteral("欧阳诸葛司马上官皇甫慕容端木东方公孙西门长孙宇文"),
          QStringLiteral("张三")},
     };
     supplier(lookups[0].cut);
@@ -231,8 +232,9 @@ TEST_F(GridTips, ACutLookupShowsItsWholeTextAsItsTooltip)
             EXPECT_TRUE(Operator::choose(&box, l.cut));
             EXPECT_FALSE(ComboShowsWholeText(box));
             QCursor::setPos(box.mapToGlobal(box.rect().center()));
-            EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == l.cut; }))
-                << QToolTip::text().toStdString();
+            EXPECT_TRUE(WaitUntil([&] {
+                return QToolTip::isVisible() && QToolTip::text() == l.cut;
+            })) << QToolTip::text().toStdString();
 
             EXPECT_TRUE(Operator::choose(&box, l.fits));
             EXPECT_TRUE(ComboShowsWholeText(box));

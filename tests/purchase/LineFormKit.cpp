@@ -41,8 +41,8 @@ void LineFormTest::scan(const QString& code)
         QApplication::sendEvent(target, &up);
     };
     for (const QChar c : code) {
-        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
-                                    : Qt::Key_A + (c.toUpper().unicode() - u'A');
+        const int key =
+            c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - u'A');
         press(key, QString(c));
     }
     press(Qt::Key_Return, QStringLiteral("\r"));

@@ -24,7 +24,7 @@ protected:
         const char* name = nullptr;
         DocKind kind = DocKind::PurchaseReceipt;
         std::function<void()> openEditor{}; // shows the editor for a new document
-        std::function<void()> header{};   // inside the editor: number, partner, warehouse...
+        std::function<void()> header{};     // inside the editor: number, partner, warehouse...
         QAbstractButton* addLine = nullptr; // the editor's 增加明细
         Form* form = nullptr;
         QWidget* opening = nullptr; // where every showing starts
