@@ -481,19 +481,42 @@ void ComboBox::chooseAsOperator(int index)
     Q_EMIT textActivated(itemText(index));
 }
 
-bool ComboShowsWholeText(const QComboBox& combo)
+namespace
+{
+
+constexpr int ComboTextMargin = 1; // the style draws the text a pixel inside its field
+
+// The field a combo box's style draws its text in, the box given `width`.
+QRect ComboTextField(const QComboBox& combo, int width)
 {
     QStyleOptionComboBox option;
     option.initFrom(&combo);
+    option.rect.setWidth(width);
     option.editable = combo.isEditable();
     option.frame = combo.hasFrame();
     option.currentText = combo.currentText();
     option.subControls = QStyle::SC_All;
-    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                      QStyle::SC_ComboBoxEditField, &combo);
-    constexpr int innerMargin = 1; // the style draws the text a pixel inside its field
-    return combo.fontMetrics().horizontalAdvance(option.currentText) <=
-           field.width() - 2 * innerMargin;
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                         QStyle::SC_ComboBoxEditField, &combo);
+}
+
+} // namespace
+
+int ComboTextRoom(const QComboBox& combo)
+{
+    return ComboTextField(combo, combo.width()).width() - 2 * ComboTextMargin;
+}
+
+bool ComboShowsWholeText(const QComboBox& combo)
+{
+    return combo.fontMetrics().horizontalAdvance(combo.currentText()) <= ComboTextRoom(combo);
+}
+
+int ComboWidthShowing(const QComboBox& combo, const QString& text)
+{
+    constexpr int probe = 400; // the arrow and frame take the same room at any width
+    const int chrome = probe - ComboTextField(combo, probe).width() + 2 * ComboTextMargin;
+    return combo.fontMetrics().horizontalAdvance(text) + chrome;
 }
 
 bool ShowCutText(QComboBox& combo, QEvent* event)

@@ -186,6 +186,10 @@ private:
 // it in. Where it has not, the whole text is its tooltip (ShowCutText), as a cut edit's
 // or grid cell's is; a text that fits leaves the tooltip the program gave it.
 bool ComboShowsWholeText(const QComboBox& combo);
+// The width a combo box's text has inside its field, at the box's width.
+int ComboTextRoom(const QComboBox& combo);
+// The least width at which a combo box shows `text` whole, in its font and style.
+int ComboWidthShowing(const QComboBox& combo, const QString& text);
 // A combo box's answer to a tooltip event: the whole text where the box cuts it. True
 // when the event was answered so.
 bool ShowCutText(QComboBox& combo, QEvent* event);
