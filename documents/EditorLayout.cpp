@@ -327,9 +327,10 @@ void InvalidateAll(QLayout& layout)
 }
 
 // Each lookup of an editor's header and people row, in table order, widens to show the
-// usual longest name whole where the form keeps its width with it; the read-only
-// field that stands in its place on a stored document widens with it. Where the form has
-// no room, the lookup stays as it is and shows a cut name as its tooltip.
+// usual longest name whole where the form keeps its width with it. Where the form has no
+// room, the lookup stays as it is and shows a cut name as its tooltip. The read-only field
+// that stands in its place on a stored document keeps its own least width: a form shown
+// outside the document protocol shows both side by side.
 void WidenLookups(QLayout& layout, std::map<EditorArea, Cells>& areas, int formWidth)
 {
     struct Widened {
@@ -374,10 +375,6 @@ void WidenLookups(QLayout& layout, std::map<EditorArea, Cells>& areas, int formW
         InvalidateAll(layout);
         if (layout.totalMinimumSize().width() > room) {
             w.lookup->setMinimumWidth(before);
-            continue;
-        }
-        for (QWidget* stored : w.stored) {
-            stored->setMinimumWidth(std::max(stored->minimumWidth(), wanted));
         }
     }
     for (const Widened& w : lookups) {
