@@ -59,6 +59,8 @@ TFygmx1::TFygmx1(QWidget* parent) : Form(parent)
     BitBtn2 = Named(new BitBtn(QStringLiteral("批量录入"), this), "BitBtn2");
     BitBtn3 = Named(new BitBtn(QStringLiteral("关闭"), this), "BitBtn3");
     setCancelButton(BitBtn3);
+    // The staff are picked from the list: every showing starts in it.
+    setOpeningFocus(DBGrid1);
 
     auto* notes = new QVBoxLayout;
     notes->addWidget(new QLabel(QStringLiteral("单个录入是指录入当前显示的所选记录"), this));

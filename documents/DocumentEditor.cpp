@@ -243,19 +243,17 @@ void TDocumentEditor::NumberExit()
         number == DocumentNumber::Prefill(m_kind.prefix.toString(), m_roles.date->date())) {
         return;
     }
-    Dataset& header = headerDataset();
+    // Asked of the file, not through the list's header dataset: the list keeps the rows
+    // and totals it shows, whether the document is then committed or cancelled.
+    bool taken = false;
     try {
-        header.reopenWith(QStringLiteral("SELECT * FROM ") + m_kind.headerTable.toString() +
-                              QStringLiteral(" WHERE dh = ?"),
-                          {number});
+        taken = DocumentNumber::Exists(DM1->ADOC1, m_kind, number);
     } catch (const DataError& error) {
         // The number is tested again at commit: the operator may go on.
         ShowDataError(error);
         return;
     }
-    // The list's totals follow the rows it now shows.
-    written();
-    if (header.isEmpty()) {
+    if (!taken) {
         return;
     }
     MessageBox(m_kind.duplicateNumberText.toString(), m_kind.duplicateNumberCaption.toString(),

@@ -47,6 +47,7 @@ void TDocumentLines::bindRoles(DocumentLinesRoles roles)
 {
     m_roles = std::move(roles);
     DocumentLinesRoles& r = m_roles;
+    setOpeningFocus(r.code);
     connect(r.category, &Edit::changed, this, &TDocumentLines::CategoryChange);
     for (Edit* e : {r.quantity, r.price, r.discount}) {
         connect(e, &Edit::changed, this, &TDocumentLines::AmountChange);
@@ -145,11 +146,13 @@ bool ExchangeGoodsAcceptable(const ExchangeGoodsEdits& goods, const QString& cap
     return true;
 }
 
-void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit* reason,
+void LayOutReturnLine(Form* form, const QString& title, ComboBox* kind, Edit* reason,
                       QGroupBox* returned, QGroupBox* exchange, bool even,
                       std::initializer_list<QWidget*> leading,
                       std::initializer_list<BitBtn*> buttons)
 {
+    // The returned goods are picked, never typed: every line starts at its kind.
+    form->setOpeningFocus(kind);
     auto* kindRow = new QHBoxLayout;
     kindRow->addWidget(new QLabel(QStringLiteral("退换类型"), form));
     kindRow->addWidget(kind);
@@ -616,6 +619,11 @@ void TDocumentLines::ShowMode(bool adding)
     for (const LineAttribute* a : {&r.colour, &r.config}) {
         a->stored->setVisible(!adding);
         a->lookup->setVisible(adding);
+        // Every add showing starts with nothing chosen, so the same entry meets the same
+        // checks each time; only lines added within one showing keep the choices.
+        if (adding) {
+            a->lookup->clearValue();
+        }
     }
 }
 

@@ -122,8 +122,8 @@ bool ReturnCodesNotTwice(const Dataset& lines, Edit* code, const QString& word, 
                          const QString& exchangeWord);
 // The frame of a return line form: its title, the row of the kind and reason, the returned
 // and exchange groups side by side (`even`: sharing the width evenly), and the button row:
-// `leading`, the money unit, then the buttons at the right.
-void LayOutReturnLine(QWidget* form, const QString& title, ComboBox* kind, Edit* reason,
+// `leading`, the money unit, then the buttons at the right. Every showing opens at the kind.
+void LayOutReturnLine(Form* form, const QString& title, ComboBox* kind, Edit* reason,
                       QGroupBox* returned, QGroupBox* exchange, bool even,
                       std::initializer_list<QWidget*> leading,
                       std::initializer_list<BitBtn*> buttons);
@@ -235,7 +235,8 @@ protected:
     void LoadLine(Dataset& lines);
     // After an add without 复制本条信息.
     void ClearEntry();
-    // Add or edit mode: which buttons, lookups and navigator show.
+    // Add or edit mode: which buttons, lookups and navigator show; an add showing starts
+    // with no colour or configuration chosen.
     void ShowMode(bool adding);
     // The attribute checks of an add or save; false after the refusal.
     bool attributesChosen(const QString& caption);

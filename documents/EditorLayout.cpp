@@ -313,6 +313,78 @@ void FillGroups(LineFormParts& parts, QBoxLayout* layout)
     }
 }
 
+// A partner's, warehouse's or staff member's name as long as a shop gives one in practice.
+const QString LongestUsualName = QStringLiteral("深圳市华强北东通讯器材有限公司");
+
+void InvalidateAll(QLayout& layout)
+{
+    layout.invalidate();
+    for (int i = 0; i < layout.count(); ++i) {
+        if (QLayout* nested = layout.itemAt(i)->layout()) {
+            InvalidateAll(*nested);
+        }
+    }
+}
+
+// Each lookup of an editor's header and people row, in table order, widens to show the
+// usual longest name whole where the form keeps its width with it. Where the form has no
+// room, the lookup stays as it is and shows a cut name as its tooltip. The read-only field
+// that stands in its place on a stored document keeps its own least width: a form shown
+// outside the document protocol shows both side by side.
+void WidenLookups(QLayout& layout, std::map<EditorArea, Cells>& areas, int formWidth)
+{
+    struct Widened {
+        DBLookupComboBox* lookup;
+        std::vector<QWidget*> stored; // those not hidden by the table
+    };
+    std::vector<Widened> lookups;
+    for (const EditorArea area : {EditorArea::Header, EditorArea::People}) {
+        for (const auto& [at, pieces] : areas[area]) {
+            for (const Piece& p : pieces) {
+                auto* lookup = qobject_cast<DBLookupComboBox*>(p.second);
+                if (!lookup) {
+                    continue;
+                }
+                Widened w{lookup, {}};
+                for (const Piece& other : pieces) {
+                    if (qobject_cast<Edit*>(other.second) &&
+                        HasTrait(other.first->traits, EditorTrait::ReadOnly) &&
+                        !other.second->isHidden()) {
+                        w.stored.push_back(other.second);
+                    }
+                }
+                lookups.push_back(std::move(w));
+            }
+        }
+    }
+    // The stored fields stand in the lookups' places, never beside them: out of the
+    // reckoning while it runs.
+    for (const Widened& w : lookups) {
+        for (QWidget* stored : w.stored) {
+            stored->setHidden(true);
+        }
+    }
+    // The form never grows for it: the room is what its width (its own, or the least
+    // its fields take in this font, when that is more) leaves.
+    InvalidateAll(layout);
+    const int room = std::max(formWidth, layout.totalMinimumSize().width());
+    for (const Widened& w : lookups) {
+        const int before = w.lookup->minimumWidth();
+        const int wanted = ComboWidthShowing(*w.lookup, LongestUsualName);
+        w.lookup->setMinimumWidth(std::max(before, wanted));
+        InvalidateAll(layout);
+        if (layout.totalMinimumSize().width() > room) {
+            w.lookup->setMinimumWidth(before);
+        }
+    }
+    for (const Widened& w : lookups) {
+        for (QWidget* stored : w.stored) {
+            stored->setHidden(false);
+        }
+    }
+    InvalidateAll(layout);
+}
+
 } // namespace
 
 void BuildEditorLook(Form& form, const EditorLook& look)
@@ -397,6 +469,7 @@ void BuildEditorLook(Form& form, const EditorLook& look)
         layout->addWidget(steps);
     }
     layout->addLayout(row(EditorArea::Buttons, &form, new QHBoxLayout));
+    WidenLookups(*layout, areas, look.width);
 }
 
 void BuildLineFormLook(Form& form, const LineFormLook& look)

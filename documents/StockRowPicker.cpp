@@ -213,6 +213,7 @@ void TStockRowPicker::buildPicker(QGroupBox* single, QGroupBox* batch, Edit* cod
 void TStockRowPicker::bindPicker(const StockPickerRoles& roles)
 {
     m_roles = roles;
+    setOpeningFocus(roles.code);
     roles.grid->setMinimumRows(PickerListRows);
     connect(roles.code, &Edit::changed, this, &TStockRowPicker::CodeChange);
     connect(roles.mode, &RadioGroup::changed, this, &TStockRowPicker::ModeClick);

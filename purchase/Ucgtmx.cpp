@@ -167,11 +167,13 @@ void TFcgtmx::FormShow()
 {
     Edit7->clear();
     ComboBox1->setText(ReturnOnly);
-    ComboBox1->setFocus(Qt::OtherFocusReason);
     // The category is cleared before the group, so its tick boxes end clear.
     Edit14->clear();
     ComboBox1Change();
     clearReturned();
+    // A showing starts with no colour or configuration of the goods back chosen.
+    DBLookupComboBox1->clearValue();
+    DBLookupComboBox2->clearValue();
 }
 
 void TFcgtmx::ComboBox1Change()

@@ -252,11 +252,11 @@ void TFcgmx1::BitBtn1Click()
             QStringLiteral("本次明细增加成功！"))) {
         return;
     }
-    if (CheckBox1->isChecked()) {
-        Edit1->setFocus(Qt::OtherFocusReason);
-        return;
+    if (!CheckBox1->isChecked()) {
+        ClearEntry();
     }
-    ClearEntry();
+    // The next code, typed or scanned, goes to the code field however 提交 was pressed.
+    Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TFcgmx1::BitBtn5Click()

@@ -162,7 +162,6 @@ void TFxtmx1::FormShow()
     clearReturned();
     clearExchange();
     exchangeEnabled(false);
-    ComboBox1->setFocus(Qt::OtherFocusReason);
 }
 
 void TFxtmx1::ComboBox1Change()

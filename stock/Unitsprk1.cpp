@@ -332,7 +332,6 @@ void TFsprk1::FormShow()
     ComboBox2->setText(QStringLiteral("手机"));
     CheckBox3->setChecked(false);
     CheckBox4->setChecked(false);
-    Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TFsprk1::EnterInCode()

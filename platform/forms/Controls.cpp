@@ -3,6 +3,7 @@
 #include "data/FieldDef.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QValidator>
 #include <QtWidgets/QApplication>
@@ -10,7 +11,9 @@
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QStyleOptionFrame>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -476,6 +479,60 @@ void ComboBox::chooseAsOperator(int index)
     setCurrentIndex(index);
     Q_EMIT activated(index);
     Q_EMIT textActivated(itemText(index));
+}
+
+namespace
+{
+
+constexpr int ComboTextMargin = 1; // the style draws the text a pixel inside its field
+
+// The field a combo box's style draws its text in, the box given `width`.
+QRect ComboTextField(const QComboBox& combo, int width)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.rect.setWidth(width);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    option.currentText = combo.currentText();
+    option.subControls = QStyle::SC_All;
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                         QStyle::SC_ComboBoxEditField, &combo);
+}
+
+} // namespace
+
+int ComboTextRoom(const QComboBox& combo)
+{
+    return ComboTextField(combo, combo.width()).width() - 2 * ComboTextMargin;
+}
+
+bool ComboShowsWholeText(const QComboBox& combo)
+{
+    return combo.fontMetrics().horizontalAdvance(combo.currentText()) <= ComboTextRoom(combo);
+}
+
+int ComboWidthShowing(const QComboBox& combo, const QString& text)
+{
+    constexpr int probe = 400; // the arrow and frame take the same room at any width
+    const int chrome = probe - ComboTextField(combo, probe).width() + 2 * ComboTextMargin;
+    return combo.fontMetrics().horizontalAdvance(text) + chrome;
+}
+
+bool ShowCutText(QComboBox& combo, QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || combo.currentText().isEmpty() ||
+        ComboShowsWholeText(combo)) {
+        return false;
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), combo.currentText(), &combo, combo.rect());
+    return true;
+}
+
+bool ComboBox::event(QEvent* event)
+{
+    return ShowCutText(*this, event) || QComboBox::event(event);
 }
 
 void ComboBox::mousePressEvent(QMouseEvent* event)

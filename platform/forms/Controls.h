@@ -182,6 +182,18 @@ private:
 // A combo box whose changed() runs only on the operator's choice (or typing, when
 // editable), never when code sets it. Leaving an editable combo whose text names an
 // item chooses that item without changed(): the typing already ran it.
+// Whether a combo box has the room to show its whole text in the field its style draws
+// it in. Where it has not, the whole text is its tooltip (ShowCutText), as a cut edit's
+// or grid cell's is; a text that fits leaves the tooltip the program gave it.
+bool ComboShowsWholeText(const QComboBox& combo);
+// The width a combo box's text has inside its field, at the box's width.
+int ComboTextRoom(const QComboBox& combo);
+// The least width at which a combo box shows `text` whole, in its font and style.
+int ComboWidthShowing(const QComboBox& combo, const QString& text);
+// A combo box's answer to a tooltip event: the whole text where the box cuts it. True
+// when the event was answered so.
+bool ShowCutText(QComboBox& combo, QEvent* event);
+
 class ComboBox : public QComboBox
 {
     Q_OBJECT
@@ -203,6 +215,7 @@ Q_SIGNALS:
     void changed();
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -547,6 +547,12 @@ void DBLookupComboBox::showKey()
     setCurrentIndex(found);
 }
 
+bool DBLookupComboBox::event(QEvent* event)
+{
+    // A partner's long short name cut by the box shows whole when the pointer rests on it.
+    return ShowCutText(*this, event) || QComboBox::event(event);
+}
+
 void DBLookupComboBox::keyPressEvent(QKeyEvent* event)
 {
     if (ApplyEnterRule(this, event, m_enter)) {

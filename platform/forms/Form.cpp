@@ -153,6 +153,11 @@ void Form::showEvent(QShowEvent* event)
         return;
     }
     runShowHook();
+    if (m_openingFocus && m_openingFocus->isEnabled()) {
+        // Not where the focus was when the form closed (a clicked 取消): that is what
+        // Qt gives a window back when it is shown again.
+        m_openingFocus->setFocus(Qt::OtherFocusReason);
+    }
     fitToShownControls(true);
     QDialog::showEvent(event);
     m_frameChecked = false;

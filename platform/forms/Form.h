@@ -65,6 +65,11 @@ public:
     // Key preview: FormKeyDown sees every key pressed in the form before its controls.
     void setKeyPreview(bool on);
     bool keyPreview() const { return m_keyPreview; }
+    // The control every showing opens in, after FormShow, whatever had the focus when the
+    // form last closed (a line form's code field: the next code typed or scanned goes
+    // there). nullptr: the focus comes back where it was.
+    void setOpeningFocus(QWidget* control) { m_openingFocus = control; }
+    QWidget* openingFocus() const { return m_openingFocus; }
 
 protected:
     virtual void FormShow() {}
@@ -115,6 +120,7 @@ private:
     bool m_escCloses = false;
     bool m_keyPreview = false;
     QPointer<QAbstractButton> m_cancelButton;
+    QPointer<QWidget> m_openingFocus;
     QMetaObject::Connection m_screenMoved;
     QMetaObject::Connection m_areaChanged;
     QMetaObject::Connection m_screenRemoved;

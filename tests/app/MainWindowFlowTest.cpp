@@ -329,8 +329,9 @@ TEST_F(MainWindowFlow, NewDocumentsStoreTheOperator)
 }
 
 // After 提交单据 the editor waits in the number field; leaving it for 关闭 keeps the
-// committed document in the list, and a later 新增 → 单号 → Tab → 关闭 does too. A
-// typed number narrows the list to that number, and the totals follow the rows shown.
+// committed document in the list, and a later 新增 → 单号 → Tab → 关闭 does too. A new
+// document cancelled after its number was typed leaves the list as it showed: its rows,
+// its totals, and 打印 prints them.
 TEST_F(MainWindowFlow, TheListKeepsTheCommittedDocumentAfterClose)
 {
     readyForEveryKind();
@@ -395,14 +396,29 @@ TEST_F(MainWindowFlow, TheListKeepsTheCommittedDocumentAfterClose)
             EXPECT_EQ(after.numbers, QStringList{dh});
             EXPECT_EQ(after.totals, after.ofRows);
 
+            const Shown before = after;
             next([&] {
                 ASSERT_TRUE(Operator::typeMore(numberEdit, QStringLiteral("99")));
                 ASSERT_TRUE(Operator::click(close));
             });
             ASSERT_TRUE(Operator::click(add));
             after = shown(*list);
-            EXPECT_TRUE(after.numbers.isEmpty());
-            EXPECT_EQ(after.totals, QStringList(after.totals.size(), QStringLiteral("0")));
+            EXPECT_EQ(after.numbers, before.numbers);
+            EXPECT_EQ(after.totals, before.totals);
+            EXPECT_EQ(after.totals, after.ofRows);
+
+            QAbstractButton* print = nullptr;
+            for (auto* button : list->findChildren<QAbstractButton*>()) {
+                if (button->text() == QStringLiteral("打印")) {
+                    print = button;
+                }
+            }
+            ASSERT_NE(print, nullptr);
+            dialogs().clearMessages();
+            const std::size_t previews = reports().previews.size();
+            ASSERT_TRUE(Operator::click(print));
+            EXPECT_EQ(dialogs().messageTexts(), QStringList());
+            EXPECT_EQ(reports().previews.size(), previews + 1);
         });
     }
 }

@@ -3,9 +3,17 @@
 
 #include "basic/Unitghsxx1.h"
 #include "core/Unitdl1.h"
+#include "accounts/Unittjygz.h"
+#include "purchase/Unittjcgtk1.h"
+#include "purchase/Unittjcgz1.h"
+#include "sales/Unittjxst1.h"
+#include "sales/Unittjxsz1.h"
+#include "stock/Unittjjtz1.h"
+#include "stock/Unittjwxz1.h"
 
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
+#include "forms/OperatorActions.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtGui/QImage>
@@ -17,6 +25,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -195,6 +204,129 @@ TEST_F(GridTips, ACutCellShowsItsWholeTextAsItsTooltip)
         return int(mrCancel);
     });
     ShowModal(*Fghsxx1);
+}
+
+// The purchase editor's lookups of supplier, warehouse and handler: a name a closed lookup
+// cuts shows whole as its tooltip when the pointer rests on it; a name that fits shows none
+// of its own.
+TEST_F(GridTips, ACutLookupShowsItsWholeTextAsItsTooltip)
+{
+    struct Lookup {
+        DBLookupComboBox* TFtjcgz::*box;
+        QString cut;
+        QString fits;
+    };
+    const std::vector<Lookup> lookups = {
+        {&TFtjcgz::DBLookupComboBox1, QStringLiteral("深圳市华强北电子市场通讯器材有限公司"),
+         QStringLiteral("甲")},
+        {&TFtjcgz::DBLookupComboBox2, QStringLiteral("华强北电子市场第三号仓库东区二层货架"),
+         QStringLiteral("一号库")},
+        {&TFtjcgz::DBLookupComboBox3,
+         QStringLiteral("欧阳诸葛司马上官皇甫慕容端木东方公孙西门长孙宇文"),
+         QStringLiteral("张三")},
+    };
+    supplier(lookups[0].cut);
+    supplier(lookups[0].fits);
+    warehouse(lookups[1].cut);
+    warehouse(lookups[1].fits);
+    staff(lookups[2].cut);
+    staff(lookups[2].fits);
+    dialogs().queueModal([&](Form& editor) {
+        EXPECT_TRUE(SettleOnScreen(editor));
+        for (const Lookup& l : lookups) {
+            DBLookupComboBox& box = *(Ftjcgz->*l.box);
+            SCOPED_TRACE(box.objectName().toStdString());
+            EXPECT_TRUE(Operator::choose(&box, l.cut));
+            EXPECT_FALSE(ComboShowsWholeText(box));
+            QCursor::setPos(box.mapToGlobal(box.rect().center()));
+            EXPECT_TRUE(WaitUntil([&] {
+                return QToolTip::isVisible() && QToolTip::text() == l.cut;
+            })) << QToolTip::text().toStdString();
+
+            EXPECT_TRUE(Operator::choose(&box, l.fits));
+            EXPECT_TRUE(ComboShowsWholeText(box));
+            QToolTip::hideText();
+            EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+            const QPoint at = box.rect().center();
+            QHelpEvent rest(QEvent::ToolTip, at, box.mapToGlobal(at));
+            QApplication::sendEvent(&box, &rest);
+            EXPECT_TRUE(!QToolTip::isVisible() || QToolTip::text() != l.fits)
+                << QToolTip::text().toStdString();
+            QToolTip::hideText();
+        }
+        QCursor::setPos(0, 0);
+        return int(mrCancel);
+    });
+    Ftjcgz->OpenForNew();
+}
+
+// Every document editor at its own width: each lookup of partner, warehouse and staff shows
+// a fifteen-character name whole in its closed field, measured in its font on the display,
+// where the form has the room; the header rows of the editors below are full at their
+// width, and their lookups there give the whole name as their tooltip.
+TEST_F(GridTips, EveryEditorsLookupsShowAFifteenCharacterNameWhole)
+{
+    const QStringList names = {
+        QStringLiteral("深圳市华强北电子通讯器材总公司"), QStringLiteral("广州市天河区数码城手机批发中心"),
+        QStringLiteral("华强北电子市场第三号仓库东二区"), QStringLiteral("欧阳诸葛司马上官皇甫慕容端木东")};
+    supplier(names[0]);
+    customer(names[1]);
+    warehouse(names[2]);
+    staff(names[3]);
+    struct Editor {
+        const char* name;
+        std::function<Form*()> form;
+        std::function<void()> open;
+        QStringList full{}; // the lookups of a full header row
+    };
+    const QStringList partnerAndWarehouse = {QStringLiteral("DBLookupComboBox1"),
+                                             QStringLiteral("DBLookupComboBox2")};
+    const std::vector<Editor> editors = {
+        {"Ftjcgz", [] { return Ftjcgz; }, [] { Ftjcgz->OpenForNew(); }, partnerAndWarehouse},
+        {"Ftjcgtk1", [] { return Ftjcgtk1; }, [] { Ftjcgtk1->OpenForNew(); }, partnerAndWarehouse},
+        {"Ftjxsz", [] { return Ftjxsz; }, [] { Ftjxsz->OpenForNew(); }, partnerAndWarehouse},
+        {"Ftjxst", [] { return Ftjxst; }, [] { Ftjxst->OpenForNew(); }, partnerAndWarehouse},
+        {"Ftjjtz", [] { return Ftjjtz; }, [] { Ftjjtz->OpenForNew(); }},
+        {"Ftjwxz", [] { return Ftjwxz; }, [] { Ftjwxz->OpenForNew(); },
+         {QStringLiteral("DBLookupComboBox1")}},
+        {"Ftjygz", [] { return Ftjygz; }, [] { Ftjygz->OpenForNew(); }},
+    };
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.name);
+        int checked = 0;
+        dialogs().queueModal([&](Form& editor) {
+            EXPECT_EQ(&editor, e.form());
+            EXPECT_TRUE(SettleOnScreen(editor));
+            for (DBLookupComboBox* box : editor.findChildren<DBLookupComboBox*>()) {
+                if (!box->isVisible()) {
+                    continue;
+                }
+                SCOPED_TRACE(box->objectName().toStdString());
+                const bool chosen = std::any_of(names.begin(), names.end(), [box](const QString& n) {
+                    return Operator::choose(box, n);
+                });
+                EXPECT_TRUE(chosen);
+                EXPECT_EQ(box->currentText().size(), 15);
+                ++checked;
+                if (!e.full.contains(box->objectName())) {
+                    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->currentText()),
+                              ComboTextRoom(*box));
+                    EXPECT_TRUE(ComboShowsWholeText(*box));
+                    continue;
+                }
+                const QPoint at = box->rect().center();
+                QHelpEvent rest(QEvent::ToolTip, at, box->mapToGlobal(at));
+                QApplication::sendEvent(box, &rest);
+                EXPECT_TRUE(WaitUntil([&] {
+                    return QToolTip::isVisible() && QToolTip::text() == box->currentText();
+                })) << QToolTip::text().toStdString();
+                QToolTip::hideText();
+            }
+            return int(mrCancel);
+        });
+        e.open();
+        EXPECT_GT(checked, 0);
+    }
 }
 
 // The login's list of users drops down at its combo on the screen, as the X server shows
