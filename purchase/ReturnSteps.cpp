@@ -328,11 +328,12 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
     }
     if (IsHandsetEventCategory(out.lb)) {
         // Bought back since, the handset stands under another arrival.
-        RefuseUnderLaterSerialEvent(connection, out.ch, {out.dh});
+        const HandsetStory story = ReadHandsetStory(connection, out.ch);
+        story.refuseUnderLaterEvent(connection, {out.dh});
 
         // The event before this return, or the arrival the line keeps where the story
         // cannot tell.
-        TellEventBefore(connection, out.ch, out.dh,
+        TellEventBefore(connection, story, out.dh,
                         {arrivalWord(line),
                          s.ck,
                          line.text(QStringLiteral("kdrqy")),
