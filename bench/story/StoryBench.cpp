@@ -15,6 +15,7 @@
 #include "stock/TransferSteps.h"
 
 #include "core/DocumentKinds.h"
+#include "core/HandsetRecord.h"
 #include "documents/DocumentProtocol.h"
 
 #include "data/Connection.h"
@@ -63,10 +64,14 @@ QString receivingOf(int i)
     return i % 2 == 0 ? Second : First;
 }
 
-// A copy with the warehouses and the handset in the first one, as its receipt left it.
+// A copy with the record of handset events, the warehouses and the handset in the first one, as its receipt left it.
 QString prepareCopy(const QString& large, const QString& work, const QByteArray& key)
 {
     return FreshCopy(large, work, key, [](Connection& c) {
+        // A large file made before the record of handset events gets it as an open would.
+        for (const QString& sql : HandsetRecordSql()) {
+            c.execute(sql);
+        }
         for (const QString& warehouse : {First, Second}) {
             c.execute(QStringLiteral("INSERT INTO cksz (mc) VALUES (?)"), {warehouse});
         }
