@@ -42,9 +42,9 @@ bool documentStands(Connection& db, const SerialStoryEvent& event)
 
 } // namespace
 
-HandsetStory HandsetStoryOf(Connection& db, const QString& code)
+HandsetStory ReadHandsetStory(Connection& db, const QString& code)
 {
-    HandsetStory story;
+    HandsetStory story{.code = code, .events = {}};
     for (const QVariantList& r :
          db.rows(QStringLiteral("SELECT dh, zt, ck, kdrq, jsr FROM chsj WHERE ch = ? ORDER BY id"),
                  {code})) {
@@ -55,6 +55,11 @@ HandsetStory HandsetStoryOf(Connection& db, const QString& code)
                                 .jsr = r.at(4).toString()});
     }
     return story;
+}
+
+HandsetStory HandsetStoryOf(Connection& db, const QString& code)
+{
+    return ReadHandsetStory(db, code);
 }
 
 void RecordHandsetEvent(Connection& db, const QString& category, const QString& code,
@@ -94,35 +99,45 @@ void MoveHandsetEvent(Connection& db, const QString& code, const SerialEventData
                 code, now.dh});
 }
 
-std::optional<SerialStanding> LaterSerialEvent(Connection& db, const QString& code,
-                                               const QStringList& ownNumbers)
+const SerialStoryEvent* HandsetStory::newest() const
 {
-    if (!hasSerialRow(db, code)) {
+    return events.empty() ? nullptr : &events.back();
+}
+
+std::optional<SerialStanding> HandsetStory::laterEvent(Connection& db,
+                                                       const QStringList& ownNumbers) const
+{
+    const SerialStoryEvent* last = newest();
+    if (!last || ownNumbers.contains(last->dh)) {
         return std::nullopt;
     }
-    const HandsetStory story = HandsetStoryOf(db, code);
-    if (story.events.empty()) {
-        return std::nullopt;
-    }
-    const SerialStoryEvent& newest = story.events.back();
-    if (ownNumbers.contains(newest.dh)) {
-        return std::nullopt;
-    }
-    const bool ownStands = std::any_of(
-        story.events.begin(), story.events.end(),
-        [&ownNumbers](const SerialStoryEvent& e) { return ownNumbers.contains(e.dh); });
-    if (!ownStands) {
+    const bool ownStands =
+        std::any_of(events.begin(), events.end(),
+                    [&ownNumbers](const SerialStoryEvent& e) { return ownNumbers.contains(e.dh); });
+    if (!ownStands || !hasSerialRow(db, code)) {
         return std::nullopt;
     }
     // The newest later event whose document stands is what to undo first; where only
     // deleted documents' events came after, the newest of them, told as deleted.
-    for (auto e = story.events.rbegin(); e != story.events.rend() && !ownNumbers.contains(e->dh);
-         ++e) {
+    for (auto e = events.rbegin(); e != events.rend() && !ownNumbers.contains(e->dh); ++e) {
         if (documentStands(db, *e)) {
             return SerialStanding{e->dh, SerialState(e->word, e->warehouse)};
         }
     }
-    return SerialStanding{newest.dh, SerialState(newest.word, newest.warehouse), true};
+    return SerialStanding{last->dh, SerialState(last->word, last->warehouse), true};
+}
+
+void HandsetStory::refuseUnderLaterEvent(Connection& db, const QStringList& ownNumbers) const
+{
+    if (const auto later = laterEvent(db, ownNumbers)) {
+        throw DocumentRefusal(LaterSerialEventText(code, *later));
+    }
+}
+
+std::optional<SerialStanding> LaterSerialEvent(Connection& db, const QString& code,
+                                               const QStringList& ownNumbers)
+{
+    return ReadHandsetStory(db, code).laterEvent(db, ownNumbers);
 }
 
 QString LaterSerialEventText(const QString& code, const SerialStanding& standing)
@@ -141,9 +156,7 @@ QString LaterSerialEventText(const QString& code, const SerialStanding& standing
 void RefuseUnderLaterSerialEvent(Connection& db, const QString& code,
                                  const QStringList& ownNumbers)
 {
-    if (const auto later = LaterSerialEvent(db, code, ownNumbers)) {
-        throw DocumentRefusal(LaterSerialEventText(code, *later));
-    }
+    ReadHandsetStory(db, code).refuseUnderLaterEvent(db, ownNumbers);
 }
 
 namespace
@@ -159,9 +172,11 @@ SerialEventData dataOf(const SerialStoryEvent& e)
             .ghs = std::nullopt};
 }
 
-std::optional<SerialEventData> eventBefore(const HandsetStory& story, const QString& documentNumber)
+} // namespace
+
+std::optional<SerialEventData> HandsetStory::eventBefore(const QString& documentNumber) const
 {
-    for (auto e = story.events.rbegin(); e != story.events.rend(); ++e) {
+    for (auto e = events.rbegin(); e != events.rend(); ++e) {
         if (e->dh != documentNumber) {
             return dataOf(*e);
         }
@@ -169,12 +184,10 @@ std::optional<SerialEventData> eventBefore(const HandsetStory& story, const QStr
     return std::nullopt;
 }
 
-} // namespace
-
 std::optional<SerialEventData> SerialEventBefore(Connection& db, const QString& code,
                                                  const QString& documentNumber)
 {
-    return eventBefore(HandsetStoryOf(db, code), documentNumber);
+    return ReadHandsetStory(db, code).eventBefore(documentNumber);
 }
 
 std::optional<qlonglong> SerialRowOfEvent(Connection& db, const QString& code,
@@ -189,12 +202,17 @@ std::optional<qlonglong> SerialRowOfEvent(Connection& db, const QString& code,
 bool TellEventBefore(Connection& db, const QString& code, const QString& documentNumber,
                      const SerialEventData& otherwise)
 {
-    const std::optional<qlonglong> row = SerialRowOfEvent(db, code, documentNumber);
+    return TellEventBefore(db, ReadHandsetStory(db, code), documentNumber, otherwise);
+}
+
+bool TellEventBefore(Connection& db, const HandsetStory& story, const QString& documentNumber,
+                     const SerialEventData& otherwise)
+{
+    const std::optional<qlonglong> row = SerialRowOfEvent(db, story.code, documentNumber);
     if (!row) {
         return false;
     }
-    const SerialEventData event =
-        eventBefore(HandsetStoryOf(db, code), documentNumber).value_or(otherwise);
+    const SerialEventData event = story.eventBefore(documentNumber).value_or(otherwise);
     UpdateSerialRow(db, *row, SerialChangeOf(event));
     return true;
 }
@@ -212,14 +230,19 @@ bool TellMovedEvent(Connection& db, const QString& code, const QString& document
 
 void UndoSerialArrival(Connection& db, const QString& code, const QString& documentNumber)
 {
-    if (RemoveSerialArrival(db, code, documentNumber)) {
+    UndoSerialArrival(db, ReadHandsetStory(db, code), documentNumber);
+}
+
+void UndoSerialArrival(Connection& db, const HandsetStory& story, const QString& documentNumber)
+{
+    if (RemoveSerialArrival(db, story.code, documentNumber)) {
         return;
     }
-    const std::optional<qlonglong> newest = NewestSerialRow(db, code);
+    const std::optional<qlonglong> newest = NewestSerialRow(db, story.code);
     if (!newest) {
         return;
     }
-    if (const auto before = eventBefore(HandsetStoryOf(db, code), documentNumber)) {
+    if (const auto before = story.eventBefore(documentNumber)) {
         UpdateSerialRow(db, *newest, SerialChangeOf(*before));
         return;
     }

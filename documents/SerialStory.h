@@ -29,10 +29,32 @@ struct SerialStoryEvent {
     QString kdrq, jsr;
 };
 
-struct HandsetStory {
-    std::vector<SerialStoryEvent> events; // oldest first
+// A later event that refuses an undo or move (LaterSerialEvent).
+struct SerialStanding {
+    QString dh, xzzt;
+    bool deleted = false; // its document was deleted (a delete leaves stock as it is)
 };
 
+// The story is read once per operation (ReadHandsetStory) and asked by each step of the
+// undo, move or removal; a step that writes the record (UnrecordHandsetEvent,
+// MoveHandsetEvent) comes after the questions.
+struct HandsetStory {
+    QString code;
+    std::vector<SerialStoryEvent> events; // oldest first
+
+    // The newest standing event, nullptr for an empty story.
+    const SerialStoryEvent* newest() const;
+    // The event that stands newest once the document's own events are taken away.
+    std::optional<SerialEventData> eventBefore(const QString& documentNumber) const;
+    // The newest event after the documents' own last one, as LaterSerialEvent tells it
+    // (the database is asked whether its document stands and whether a serial row is).
+    std::optional<SerialStanding> laterEvent(Connection& db, const QStringList& ownNumbers) const;
+    // Throws DocumentRefusal(LaterSerialEventText) where laterEvent finds one.
+    void refuseUnderLaterEvent(Connection& db, const QStringList& ownNumbers) const;
+};
+
+HandsetStory ReadHandsetStory(Connection& db, const QString& code);
+// The same as ReadHandsetStory.
 HandsetStory HandsetStoryOf(Connection& db, const QString& code);
 
 // Records an event of the code when the category is a handset's: the word, warehouse,
@@ -54,10 +76,6 @@ void MoveHandsetEvent(Connection& db, const QString& code, const SerialEventData
 // is the newest later one whose document stands, or, where only deleted documents' events
 // came after, the newest of them, and the refusal says it was deleted. An undo or move
 // under such an event is refused (LaterSerialEventText) before anything is written.
-struct SerialStanding {
-    QString dh, xzzt;
-    bool deleted = false; // its document was deleted (a delete leaves stock as it is)
-};
 std::optional<SerialStanding> LaterSerialEvent(Connection& db, const QString& code,
                                                const QStringList& ownNumbers);
 QString LaterSerialEventText(const QString& code, const SerialStanding& standing);
@@ -80,6 +98,7 @@ std::optional<qlonglong> SerialRowOfEvent(Connection& db, const QString& code,
 // the code's newest row names one of them: it then tells the standing event before the
 // arrival, and goes only where none stands.
 void UndoSerialArrival(Connection& db, const QString& code, const QString& documentNumber);
+void UndoSerialArrival(Connection& db, const HandsetStory& story, const QString& documentNumber);
 
 // A moved event that no later event stands after (callers refuse first): its serial row
 // (SerialRowOfEvent) tells it whole, word, warehouse, number, date and handler, and the
@@ -91,4 +110,6 @@ bool TellMovedEvent(Connection& db, const QString& code, const QString& document
 // or, where the record holds none (a row entered otherwise), `otherwise`, the line's own
 // copy of what stood before. Returns false without a serial row.
 bool TellEventBefore(Connection& db, const QString& code, const QString& documentNumber,
+                     const SerialEventData& otherwise);
+bool TellEventBefore(Connection& db, const HandsetStory& story, const QString& documentNumber,
                      const SerialEventData& otherwise);

@@ -168,12 +168,13 @@ void ReceiptSteps::undoLine(Connection& connection, const DocumentHeader& stored
     const StockLine goods = stockLine(line);
     const bool tracked = IsTrackedCategory(goods.lb);
     // Sold, moved or returned since, the handset's story goes on from this arrival.
+    const HandsetStory story = tracked ? ReadHandsetStory(connection, goods.ch) : HandsetStory{};
     if (tracked) {
-        RefuseUnderLaterSerialEvent(connection, goods.ch, {goods.dh});
+        story.refuseUnderLaterEvent(connection, {goods.dh});
     }
     takeBack(connection, goods, receiptStockHeader(stored));
     if (tracked) {
-        UndoSerialArrival(connection, goods.ch, goods.dh);
+        UndoSerialArrival(connection, story, goods.dh);
         UnrecordHandsetEvent(connection, goods.ch, goods.dh);
     }
     DeleteHistoryRowOfLine(connection, History, goods.dh, goods.ch);

@@ -312,6 +312,8 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
 {
     const StockLine out = returnedGoods(line);
     const StockHeader s = returnStockHeader(stored);
+    // The exchange goods' story, read once for the refusal and the arrival's undo.
+    std::optional<HandsetStory> inStory;
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
         const TakeBack held = ArrivalTakeBack(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je);
@@ -323,16 +325,18 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
         }
         // Sold and returned since: the goods are back, but those documents still stand.
         if (IsHandsetEventCategory(in.lb)) {
-            RefuseUnderLaterSerialEvent(connection, in.ch, {in.dh});
+            inStory = ReadHandsetStory(connection, in.ch);
+            inStory->refuseUnderLaterEvent(connection, {in.dh});
         }
     }
     if (IsHandsetEventCategory(out.lb)) {
         // Bought back since, the handset stands under another arrival.
-        RefuseUnderLaterSerialEvent(connection, out.ch, {out.dh});
+        const HandsetStory story = ReadHandsetStory(connection, out.ch);
+        story.refuseUnderLaterEvent(connection, {out.dh});
 
         // The event before this return, or the arrival the line keeps where the story
         // cannot tell.
-        TellEventBefore(connection, out.ch, out.dh,
+        TellEventBefore(connection, story, out.dh,
                         {arrivalWord(line),
                          s.ck,
                          line.text(QStringLiteral("kdrqy")),
@@ -349,7 +353,10 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
         if (IsHandsetEventCategory(in.lb)) {
-            UndoSerialArrival(connection, in.ch, in.dh);
+            // Read again only where the returned goods' own record of the code just went.
+            UndoSerialArrival(connection,
+                              in.ch != out.ch ? *inStory : ReadHandsetStory(connection, in.ch),
+                              in.dh);
             UnrecordHandsetEvent(connection, in.ch, in.dh);
         }
         removeLineFromStock(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je);

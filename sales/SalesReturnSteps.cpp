@@ -438,7 +438,11 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
     }
     const Money value =
         sale ? returnedValue(line, sale->sl + sl) : wholeReturnValue(connection, line);
-    refuseUnderLaterEvent(connection, line, dh);
+    const bool handset = returnsHandset(line);
+    const HandsetStory story = handset ? ReadHandsetStory(connection, ch) : HandsetStory{};
+    if (handset) {
+        story.refuseUnderLaterEvent(connection, {dh});
+    }
     switch (ArrivalTakeBack(connection, key, sl, value)) {
     case TakeBack::Held:
         break;
@@ -456,8 +460,8 @@ void SalesReturnSteps::undoLine(Connection& connection, const DocumentHeader& st
 
     // Back to the event before: the sale's own, in the sale's warehouse, as the line
     // keeps it where the story cannot tell (its sale deleted).
-    if (returnsHandset(line)) {
-        TellEventBefore(connection, ch, dh,
+    if (handset) {
+        TellEventBefore(connection, story, dh,
                         {.word = SerialSalesOut,
                          .warehouse = saleOfLine(connection, line, ck).ck,
                          .kdrq = text(line, "yxsrq"),

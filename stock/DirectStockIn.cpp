@@ -110,15 +110,16 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
                             l.lb != s.at(2).toString() || h.ck != s.at(3).toString() ||
                             l.pp != s.at(4).toString() || l.gg != s.at(5).toString() ||
                             h.ghs != s.at(6).toString() || l.pz != s.at(7).toString();
+    const HandsetStory story = ReadHandsetStory(db, storedCode);
     if (keyChanged && IsHandsetEventCategory(s.at(2).toString())) {
-        RefuseUnderLaterSerialEvent(db, storedCode, {DirectInNumber.toString()});
+        story.refuseUnderLaterEvent(db, {DirectInNumber.toString()});
     }
 
     // An edit of the stock row is an event on the handset's present life: its newest row
     // takes the goods, and the entry's state while the entry is its newest event (moved
     // or sold and returned since, the row keeps telling that).
     if (const auto serialId = NewestSerialRow(db, storedCode)) {
-        const bool newest = !LaterSerialEvent(db, storedCode, {DirectInNumber.toString()});
+        const bool newest = !story.laterEvent(db, {DirectInNumber.toString()});
         SerialChange change{.goods = &l};
         if (newest) {
             change.xzzt = SerialState(SerialDirectIn, h.ck);

@@ -163,13 +163,18 @@ void TransferSteps::undoLine(Connection& connection, const DocumentHeader& store
                              const DocumentLine& line)
 {
     const QString source = stored.text(col("dcck"));
-    refuseUnderLaterEvent(connection, line);
+    const bool handset = tellsHandsetStory(line);
+    const HandsetStory story =
+        handset ? ReadHandsetStory(connection, line.text(col("ch"))) : HandsetStory{};
+    if (handset) {
+        story.refuseUnderLaterEvent(connection, {line.text(col("dh"))});
+    }
     const Money amount = takeBackFrom(connection, line, stored.text(col("drck")));
     arrive(connection, line, keyOf(line, source), amount, line.text(col("ysh")));
     // The serial row tells the event that stood before this move; where the story cannot
     // tell, the arrival the line keeps.
-    if (tellsHandsetStory(line)) {
-        TellEventBefore(connection, line.text(col("ch")), line.text(col("dh")),
+    if (handset) {
+        TellEventBefore(connection, story, line.text(col("dh")),
                         {.word = SerialPurchaseIn,
                          .warehouse = source,
                          .kdrq = line.text(col("ykdrq")),

@@ -266,9 +266,9 @@ inline void move(PlainStatements& p, const std::string& code, const std::string&
 }
 
 // The handset's story, read where an undo or move asks it.
-inline void story(PlainStatements& p, const std::string& code)
+inline std::vector<PlainRow> story(PlainStatements& p, const std::string& code)
 {
-    p.run("SELECT dh, zt, ck, kdrq, jsr FROM chsj WHERE ch = ? ORDER BY id", {code});
+    return p.run("SELECT dh, zt, ck, kdrq, jsr FROM chsj WHERE ch = ? ORDER BY id", {code});
 }
 
 } // namespace PlainHandsetRecord
