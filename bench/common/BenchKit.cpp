@@ -2,6 +2,7 @@
 
 #include "LargeDatabase.h"
 
+#include "core/FileFormat.h"
 #include "core/Schema.h"
 #include "documents/DocumentProtocol.h"
 
@@ -107,6 +108,11 @@ BenchFile PrepareBenchFile(const QString& folder, const QString& fileName, const
     const int mark = makerMark(maker.name);
     if (QFileInfo::exists(file.path)) {
         if (markOf(file.path, file.key) == mark) {
+            // A file kept from an earlier build is brought to this build's format, as the
+            // program's start brings it, so that both sides find the same tables.
+            Connection c;
+            c.open(file.path, file.key);
+            ConvertOlderFile(c);
             return file;
         }
         std::fprintf(stderr,
