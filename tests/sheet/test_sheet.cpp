@@ -195,14 +195,19 @@ TEST_F(SheetFiles, ADiskThatFillsBeforeTheLastByteKeepsTheOldWorkbook)
     const QString folder = inFolder(QStringLiteral("盘"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = QDir(folder).filePath(QStringLiteral("库存.xlsx"));
+    // The workbook stamps the time it was made: a second that ticks between two writes can
+    // make its packed size differ by a byte or two, so "short" is short by more than that.
+    constexpr qint64 clockSlack = 16;
     for (const ShortDisk::Kind kind : {ShortDisk::Kind::Mounted, ShortDisk::Kind::Hook}) {
         ShortDisk disk(folder, kind);
-        for (const qint64 shortBy : {0, 1, 100, 4097, 6000, 10000, 14000, 16385, 32769, 65537}) {
+        for (const qint64 shortBy :
+             {qint64(0), clockSlack + 1, qint64(100), qint64(4097), qint64(6000), qint64(10000),
+              qint64(14000), qint64(16385), qint64(32769), qint64(65537)}) {
             SCOPED_TRACE(testing::Message() << (disk.mounted() ? "on a small disk" : "by the hook")
                                             << ", " << shortBy << " bytes short");
             WriteWorkbook(stockModel(), path);
             const QByteArray old = contentsOf(path);
-            disk.leaveRoom(disk.roomFor(size) - shortBy);
+            disk.leaveRoom(disk.roomFor(size + (shortBy == 0 ? clockSlack : 0)) - shortBy);
             std::optional<SheetError> failed;
             try {
                 WriteWorkbook(large, path);
