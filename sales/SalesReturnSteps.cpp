@@ -530,6 +530,13 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     }
     const QString ch = text(line, "ch");
     const double sl = number(line, "sl");
+    // This return as the story tells it under the header in force.
+    const SerialEventData back{.word = SerialSalesBack,
+                               .warehouse = ck,
+                               .kdrq = edited.text(QStringLiteral("kdrq")),
+                               .jsr = sh,
+                               .dh = dh,
+                               .ghs = std::nullopt};
     if (ck != oldCk) {
         refuseUnderLaterEvent(connection, line, dh);
         // Only the line's own goods move, at what they left the sale for.
@@ -543,13 +550,7 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
         // No later event stands: the handset's row tells this return in its new warehouse,
         // even where a deleted document's event had rewritten it since.
         if (returnsHandset(line)) {
-            TellMovedEvent(connection, ch, dh,
-                           {.word = SerialSalesBack,
-                            .warehouse = ck,
-                            .kdrq = edited.text(QStringLiteral("kdrq")),
-                            .jsr = sh,
-                            .dh = dh,
-                            .ghs = std::nullopt});
+            TellMovedEvent(connection, ch, dh, back);
         }
     } else if (const auto serial =
                    returnsHandset(line) ? SerialRowOfDocument(connection, ch, dh) : std::nullopt) {
@@ -559,13 +560,7 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     // The return keeps its place in the story under the header in force.
     if (ck != oldCk || sh != stored.text(QStringLiteral("sh")) ||
         edited.text(QStringLiteral("kdrq")) != stored.text(QStringLiteral("kdrq"))) {
-        MoveHandsetEvent(connection, ch,
-                         {.word = SerialSalesBack,
-                          .warehouse = ck,
-                          .kdrq = edited.text(QStringLiteral("kdrq")),
-                          .jsr = sh,
-                          .dh = dh,
-                          .ghs = std::nullopt});
+        MoveHandsetEvent(connection, ch, back);
     }
     if (IsExchangeLine(line)) {
         const DocumentLine sale = exchangeAsSale(line);

@@ -473,15 +473,15 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         throw DocumentRefusal(SaleHistoryGoneText(ch, before.dh, HistoryGoneAt::SaleLine),
                               QStringLiteral("保存提示"));
     }
+    const SerialEventData sold{.word = SerialSalesOut,
+                               .warehouse = now.ck,
+                               .kdrq = now.kdrq,
+                               .jsr = now.sh,
+                               .dh = before.dh,
+                               .ghs = std::nullopt};
     // The sale keeps its place in the story under the header in force.
     if (now.ck != before.ck || now.sh != before.sh || now.kdrq != before.kdrq) {
-        MoveHandsetEvent(connection, ch,
-                         {.word = SerialSalesOut,
-                          .warehouse = now.ck,
-                          .kdrq = now.kdrq,
-                          .jsr = now.sh,
-                          .dh = before.dh,
-                          .ghs = std::nullopt});
+        MoveHandsetEvent(connection, ch, sold);
     }
     const std::optional<SoldShare>& share = holding.share;
     if (!share) {
@@ -495,13 +495,7 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         // what the history row still holds.
         PutBackSalesLine(connection, before.dh, before.ck, line);
         if (IsHandsetEventCategory(text(line, "lb"))) {
-            SerialEvent(connection, ch,
-                        {.word = SerialSalesOut,
-                         .warehouse = now.ck,
-                         .kdrq = now.kdrq,
-                         .jsr = now.sh,
-                         .dh = before.dh,
-                         .ghs = std::nullopt});
+            SerialEvent(connection, ch, sold);
         }
         const StockTaken taken = takeOrRefuse(connection, SalesStockKey(line, now.ck), share->sl);
         const Money lr = share->je - taken.value;
