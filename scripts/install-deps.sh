@@ -10,7 +10,7 @@ packages=(
   libxlsxwriter-dev
   zlib1g-dev
   libsodium-dev
-  libcairo2-dev libfontconfig-dev
+  libcairo2-dev libfontconfig-dev libharfbuzz-dev libfreetype-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n

@@ -1,6 +1,7 @@
 #include "report/ReportOutput.h"
 
 #include "report/ReportPages.h"
+#include "report/ReportPdfFaces.h"
 #include "report/ReportText.h"
 #include "report/ReportTextLayout.h"
 
@@ -13,10 +14,8 @@
 #include <QtGui/QRawFont>
 #include <QtGui/QTextLayout>
 
-#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,85 +35,6 @@ constexpr double PointsPerMillimetre = 72.0 / 25.4;
 // The thinnest rule, as the printer path draws it: one dot at 1200 dpi.
 constexpr double ThinnestPenPoints = 72.0 / 1200.0;
 
-// The cairo face of a font file's face, made once for the life of the program.
-cairo_font_face_t* faceOfFile(const QByteArray& file, int index)
-{
-    // Kept to the end of the process, as cairo keeps its own font caches.
-    static auto& faces = *new std::map<std::pair<QByteArray, int>, cairo_font_face_t*>;
-    const auto key = std::make_pair(file, index);
-    const auto found = faces.find(key);
-    if (found != faces.end()) {
-        return found->second;
-    }
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.constData()));
-    FcPatternAddInteger(pattern, FC_INDEX, index);
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
-    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(face);
-        face = nullptr;
-    }
-    faces.emplace(key, face);
-    return face;
-}
-
-// The family a test makes the painter find no face for.
-QString& facelessFamily()
-{
-    static QString family;
-    return family;
-}
-
-// The cairo face of the font Qt laid a run out in: the file fontconfig gives for its
-// family and style, which is the file Qt itself loaded. Null when none is found.
-cairo_font_face_t* faceOf(const QRawFont& font)
-{
-    if (!facelessFamily().isEmpty() && font.familyName() == facelessFamily()) {
-        return nullptr;
-    }
-    static auto& byName = *new std::map<std::pair<QString, QString>, cairo_font_face_t*>;
-    const auto key = std::make_pair(font.familyName(), font.styleName());
-    const auto found = byName.find(key);
-    if (found != byName.end()) {
-        return found->second;
-    }
-    cairo_font_face_t* face = nullptr;
-    const QByteArray family = key.first.toUtf8();
-    const QByteArray style = key.second.toUtf8();
-    FcPattern* wanted = FcPatternCreate();
-    FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
-    if (!style.isEmpty()) {
-        FcPatternAddString(wanted, FC_STYLE, reinterpret_cast<const FcChar8*>(style.constData()));
-    }
-    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-    FcDefaultSubstitute(wanted);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
-    FcPatternDestroy(wanted);
-    if (match) {
-        FcChar8* matchedFamily = nullptr;
-        FcChar8* file = nullptr;
-        int index = 0;
-        // fontconfig answers with some font whatever the family: only the same family counts.
-        bool sameFamily = false;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &matchedFamily) == FcResultMatch;
-             ++i) {
-            if (QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily)) == key.first) {
-                sameFamily = true;
-                break;
-            }
-        }
-        if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            face = faceOfFile(QByteArray(reinterpret_cast<const char*>(file)), index);
-        }
-        FcPatternDestroy(match);
-    }
-    byName.emplace(key, face);
-    return face;
-}
-
 // Glyphs of one face at one size, with the text they stand for.
 struct GlyphRun {
     cairo_font_face_t* face = nullptr;
@@ -124,41 +44,66 @@ struct GlyphRun {
     std::vector<cairo_text_cluster_t> clusters;
 };
 
-struct RunBuilder {
+class RunBuilder
+{
+public:
+    RunBuilder(PdfDocumentFaces& faces, double scale, const QPointF& at)
+        : pointsPerPixel(scale), origin(at), m_faces(faces)
+    {
+    }
+
     std::vector<GlyphRun> runs;
-    double pointsPerPixel = 0.0;
-    QPointF origin; // points: where the layout's origin lies on the page
-    QString lost;   // characters whose glyphs found no face to be drawn in
+    const double pointsPerPixel;
+    const QPointF origin; // points: where the layout's origin lies on the page
+    QString lost;         // characters whose glyphs found no face to be drawn in
+
+    // Appends the glyphs of a Qt run where they stand on the page, numbered for the face the
+    // file shows them in, and gives that face; null when the run's font has none to embed.
+    cairo_font_face_t* place(const QGlyphRun& run, std::vector<cairo_glyph_t>& glyphs)
+    {
+        const QRawFont font = run.rawFont();
+        const PdfFontFace* source = PdfFaceOf(font);
+        if (!source) {
+            return nullptr;
+        }
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const std::size_t first = glyphs.size();
+        glyphs.reserve(first + std::size_t(indexes.size()));
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            glyphs.push_back(cairo_glyph_t{indexes[i], origin.x() + positions[i].x() * pointsPerPixel,
+                                           origin.y() + positions[i].y() * pointsPerPixel});
+        }
+        return m_faces.faceFor(*source, glyphs.data() + first, glyphs.size() - first);
+    }
 
     // Adds the glyphs of a Qt run; text is what they stand for, as one cluster, and shown
     // the characters they draw.
     void add(const QGlyphRun& run, const QString& text, const QString& shown)
     {
-        const QRawFont font = run.rawFont();
-        const QList<quint32> indexes = run.glyphIndexes();
-        if (indexes.isEmpty()) {
+        if (run.glyphIndexes().isEmpty()) {
             return;
         }
-        cairo_font_face_t* face = faceOf(font);
+        m_placed.clear();
+        cairo_font_face_t* face = place(run, m_placed);
         if (!face) {
             lost += shown;
             return;
         }
-        const QList<QPointF> positions = run.positions();
-        const double size = font.pixelSize() * pointsPerPixel;
+        const double size = run.rawFont().pixelSize() * pointsPerPixel;
         if (runs.empty() || runs.back().face != face || runs.back().size != size) {
             runs.push_back(GlyphRun{face, size, {}, {}, {}});
         }
         GlyphRun& target = runs.back();
-        for (qsizetype i = 0; i < indexes.size(); ++i) {
-            target.glyphs.push_back(cairo_glyph_t{indexes[i],
-                                                  origin.x() + positions[i].x() * pointsPerPixel,
-                                                  origin.y() + positions[i].y() * pointsPerPixel});
-        }
+        target.glyphs.insert(target.glyphs.end(), m_placed.begin(), m_placed.end());
         const QByteArray bytes = text.toUtf8();
         target.utf8 += bytes;
-        target.clusters.push_back(cairo_text_cluster_t{int(bytes.size()), int(indexes.size())});
+        target.clusters.push_back(cairo_text_cluster_t{int(bytes.size()), int(m_placed.size())});
     }
+
+private:
+    PdfDocumentFaces& m_faces;
+    std::vector<cairo_glyph_t> m_placed; // kept for its room
 };
 
 // A page's glyphs in the order they were laid, gathered to be shown with one call for each
@@ -303,7 +248,7 @@ private:
 class CairoPagePainter
 {
 public:
-    explicit CairoPagePainter(cairo_t* cr) : m_cr(cr) {}
+    CairoPagePainter(cairo_t* cr, PdfDocumentFaces& faces) : m_cr(cr), m_faces(faces) {}
 
     // The characters of the first line drawn so far that found no face, empty when every
     // glyph found one: a page without them is not the page the report printed.
@@ -362,7 +307,7 @@ private:
         layout.endLayout();
         const double scale = 1.0 / MeasuringPixelsPerPoint;
         const QPointF start(pt(line.baselineStart.x()), pt(line.baselineStart.y()));
-        RunBuilder builder{{}, scale, QPointF(start.x(), start.y() - laid.ascent() * scale), {}};
+        RunBuilder builder(m_faces, scale, QPointF(start.x(), start.y() - laid.ascent() * scale));
         const QString& chars = line.text;
         const QList<QGlyphRun> whole = layout.glyphRuns();
         const QList<uint> codes = chars.toUcs4();
@@ -395,24 +340,17 @@ private:
 
     static void addOneToOne(RunBuilder& builder, const QGlyphRun& run, const QList<uint>& codes)
     {
-        const QRawFont font = run.rawFont();
-        cairo_font_face_t* face = faceOf(font);
-        const QList<quint32> indexes = run.glyphIndexes();
-        if (!face) {
+        GlyphRun target{nullptr, run.rawFont().pixelSize() * builder.pointsPerPixel, {}, {}, {}};
+        target.face = builder.place(run, target.glyphs);
+        if (!target.face) {
             builder.lost +=
                 QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.data()), codes.size());
             return;
         }
-        const QList<QPointF> positions = run.positions();
-        GlyphRun target{face, font.pixelSize() * builder.pointsPerPixel, {}, {}, {}};
-        target.glyphs.reserve(std::size_t(indexes.size()));
-        target.clusters.reserve(std::size_t(indexes.size()));
-        for (qsizetype i = 0; i < indexes.size(); ++i) {
-            target.glyphs.push_back(cairo_glyph_t{
-                indexes[i], builder.origin.x() + positions[i].x() * builder.pointsPerPixel,
-                builder.origin.y() + positions[i].y() * builder.pointsPerPixel});
+        target.clusters.reserve(target.glyphs.size());
+        for (const uint code : codes) {
             const qsizetype before = target.utf8.size();
-            appendUtf8(target.utf8, codes[i]);
+            appendUtf8(target.utf8, code);
             target.clusters.push_back(cairo_text_cluster_t{int(target.utf8.size() - before), 1});
         }
         builder.runs.push_back(std::move(target));
@@ -439,6 +377,7 @@ private:
     }
 
     cairo_t* m_cr;
+    PdfDocumentFaces& m_faces;
     ReportTextLayout m_layout;
     PageGlyphs m_glyphs;
     PageRules m_rules;
@@ -492,6 +431,8 @@ PdfWrite writeReportPdf(const RenderedReport& report, const QString& path)
     }
     const QRectF paper = report.pageLayout.fullRect(QPageLayout::Point);
     const QRectF body = report.pageLayout.paintRect(QPageLayout::Point);
+    // Outlives the surface, which embeds the fonts as it finishes.
+    PdfDocumentFaces faces(report.pages);
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
         cairo_pdf_surface_create_for_stream(writeTo, &save, paper.width(), paper.height()));
     if (!report.documentName.isEmpty()) {
@@ -499,7 +440,7 @@ PdfWrite writeReportPdf(const RenderedReport& report, const QString& path)
                                        report.documentName.toUtf8().constData());
     }
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
-    CairoPagePainter painter(cr.get());
+    CairoPagePainter painter(cr.get(), faces);
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
     // Coordinates of the page model start inside the margins.
     cairo_translate(cr.get(), body.left(), body.top());
@@ -535,5 +476,5 @@ PdfWrite writeReportPdf(const RenderedReport& report, const QString& path)
 
 void setPdfFacelessFamily(const QString& family)
 {
-    facelessFamily() = family;
+    SetPdfFacelessFamily(family);
 }

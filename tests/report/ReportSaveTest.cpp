@@ -137,7 +137,7 @@ class ReportSave : public ::testing::Test
 protected:
     void SetUp() override
     {
-        data.addNumbered(30);
+        data.addNumbered(800);
         data.open();
         buildPriceList(report, data.source());
         pages = report.render(SavedAt);

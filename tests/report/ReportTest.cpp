@@ -7,6 +7,7 @@
 #include "report/ReportForm.h"
 #include "report/ReportHost.h"
 #include "report/ReportOutput.h"
+#include "report/ReportPdfFaces.h"
 #include "report/ReportText.h"
 #include "report/ReportTextLayout.h"
 
@@ -1306,6 +1307,19 @@ int inkIn(const std::vector<QByteArray>& page, const QRectF& points, int dpi)
 namespace
 {
 
+// The bytes of an object's stream in a PDF file, as stored.
+std::optional<QByteArray> streamOf(const QByteArray& pdf, const QString& number)
+{
+    const qsizetype object = pdf.indexOf(QByteArray(QByteArray("\n") + number.toLatin1() + " 0 obj"));
+    const qsizetype start = pdf.indexOf("stream", object);
+    const qsizetype end = pdf.indexOf("endstream", start);
+    if (object < 0 || start < 0 || end < 0) {
+        return std::nullopt;
+    }
+    const qsizetype data = start + (pdf[start + 6] == '\r' ? 8 : 7);
+    return pdf.mid(data, end - data);
+}
+
 // The page content streams of a PDF file, inflated, in page order.
 std::vector<QByteArray> pageContents(const QString& path)
 {
@@ -1322,16 +1336,12 @@ std::vector<QByteArray> pageContents(const QString& path)
         numbers.append(m.captured(1));
     }
     for (const QString& number : numbers) {
-        const qsizetype object = pdf.indexOf(QByteArray(QByteArray("\n") + number.toLatin1() + " 0 obj"));
-        const qsizetype start = pdf.indexOf("stream", object);
-        const qsizetype end = pdf.indexOf("endstream", start);
-        if (object < 0 || start < 0 || end < 0) {
+        const std::optional<QByteArray> stream = streamOf(pdf, number);
+        if (!stream) {
             return {};
         }
-        const qsizetype data = start + (pdf[start + 6] == '\r' ? 8 : 7);
         // qUncompress takes the zlib stream after the size it expects.
-        const QByteArray sized = QByteArray::fromHex("00100000") + pdf.mid(data, end - data);
-        contents.push_back(qUncompress(sized));
+        contents.push_back(qUncompress(QByteArray::fromHex("00100000") + *stream));
     }
     return contents;
 }
@@ -1536,5 +1546,106 @@ TEST(ReportPdf, BothPaintersDrawTheOneLayoutOverflowWhole)
             }
         }
         EXPECT_EQ(misplaced.join(u'\n').toStdString(), "");
+    }
+}
+
+namespace
+{
+
+// A font a PDF file embeds: its name, and the bytes of its program as stored.
+struct EmbeddedFont {
+    QString name;
+    qsizetype bytes = 0;
+};
+
+std::vector<EmbeddedFont> embeddedFonts(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray pdf = file.readAll();
+    std::vector<EmbeddedFont> fonts;
+    static const QRegularExpression descriptor(
+        QStringLiteral("/FontName /(\\S+)[^>]*?/FontFile[23]? (\\d+) 0 R"),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch& m : descriptor.globalMatch(QString::fromLatin1(pdf))) {
+        const std::optional<QByteArray> program = streamOf(pdf, m.captured(2));
+        fonts.push_back(EmbeddedFont{m.captured(1), program ? program->size() : -1});
+    }
+    return fonts;
+}
+
+class CutLeavingOut
+{
+public:
+    explicit CutLeavingOut(char32_t character) { SetPdfCutLeavesOut(character); }
+    ~CutLeavingOut() { SetPdfCutLeavesOut(0); }
+    CutLeavingOut(const CutLeavingOut&) = delete;
+    CutLeavingOut& operator=(const CutLeavingOut&) = delete;
+};
+
+} // namespace
+
+// A file embeds each font as the glyphs it shows, whatever glyphs share parts of their
+// outlines ("L" and "I" do, in the CJK fonts): a page of a few words takes a few kilobytes of
+// font, not the megabyte of the font's every shared part. A glyph the cut lacks is drawn in
+// the whole font; either way a reader finds every text.
+TEST(ReportPdf, AFileEmbedsItsFontsCutToTheGlyphsItShows)
+{
+    const QStringList texts = {QStringLiteral("LIST 销售分析"), QStringLiteral("iPhone15 Pro Max 256G"),
+                               QStringLiteral("合计 LI 1,234.50")};
+    RenderedReport pages;
+    pages.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    ReportPage page;
+    page.number = 1;
+    double top = 5;
+    for (const QString& text : texts) {
+        for (const bool bold : {false, true}) {
+            page.items.push_back(ReportItem{ItemKind::Text, BandKind::Detail, 0, 0,
+                                            QRectF(QPointF(bold ? 100 : 10, top), QSizeF(80, 8)),
+                                            text, {.bold = bold}, 0.0});
+        }
+        top += 12;
+    }
+    pages.pages.push_back(page);
+    QTemporaryDir dir;
+    const QString cut = dir.filePath(QStringLiteral("短.pdf"));
+    ASSERT_TRUE(writeReportPdf(pages, cut));
+    const QString partly = dir.filePath(QStringLiteral("部分.pdf"));
+    {
+        const CutLeavingOut leaving(U'析');
+        ASSERT_TRUE(writeReportPdf(pages, partly));
+    }
+
+    const std::vector<EmbeddedFont> fonts = embeddedFonts(cut);
+    ASSERT_EQ(fonts.size(), 2u);
+    static const QRegularExpression subsetName(
+        QStringLiteral("^[A-Z]{6}\\+NotoSansCJKsc-(Regular|Bold)$"));
+    for (const EmbeddedFont& font : fonts) {
+        EXPECT_TRUE(subsetName.match(font.name).hasMatch()) << font.name.toStdString();
+        EXPECT_GT(font.bytes, 0);
+        EXPECT_LT(font.bytes, 40000) << font.name.toStdString();
+    }
+    // The lines with the glyph left out are drawn in the whole font, embedded beside the cut.
+    QStringList names;
+    for (const EmbeddedFont& font : embeddedFonts(partly)) {
+        names << font.name.mid(7);
+    }
+    names.sort();
+    EXPECT_EQ(names.join(u' ').toStdString(),
+              "NotoSansCJKsc-Bold NotoSansCJKsc-Bold NotoSansCJKsc-Regular NotoSansCJKsc-Regular");
+
+    for (const QString& path : {cut, partly}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(PdfProblemsOf(path).value_or(QString()).toStdString(), "");
+        const std::optional<QString> read = PdfTextOf(path, PdfTextOrder::Drawn);
+        if (!read) {
+            GTEST_SKIP() << "pdftotext is not installed";
+        }
+        for (const QString& text : texts) {
+            EXPECT_EQ(read->count(text), 2) << text.toStdString() << "\n" << read->toStdString();
+        }
     }
 }
