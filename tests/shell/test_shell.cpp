@@ -384,7 +384,7 @@ TEST(ShellSafeSave, TheNextSaveRemovesWhatKilledSavesLeft)
     const QString target = dir.filePath(QStringLiteral("价目.pdf"));
     writeFile(target, "old");
     // Saves at the same time, each opened while the others live, so that none sweeps
-    // another's file before they are all killed.
+    // another's file; all three are killed as the block ends.
     const QStringList before = entriesOf(dir.path());
     {
         SaveInOtherProgram nothingWritten(target, QByteArray());
