@@ -6,10 +6,15 @@
 #include <QtCore/QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -22,16 +27,128 @@ constexpr qsizetype BufferSize = 64 * 1024;
 
 qint64 roomForTests = -1;
 
-// A temporary name short enough to stand beside a target of the longest name a disk
-// holds, and hidden, as a save in progress is nothing the operator should open.
-QByteArray temporaryNameIn(const QByteArray& folder)
+// A save's temporary file is named ".~qs", eight random letters and two letters that check
+// them: short enough to stand beside a target of the longest name a disk holds, hidden, as
+// a save in progress is nothing the operator should open, and of a shape a name the
+// operator gave a file of their own hardly ever has, so that what a sweep takes for a
+// save's leftover is one.
+constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int LetterCount = int(sizeof Letters - 1);
+constexpr char TemporaryPrefix[] = ".~qs";
+constexpr std::size_t PrefixLength = sizeof TemporaryPrefix - 1;
+constexpr std::size_t RandomLength = 8;
+constexpr std::size_t TemporaryLength = PrefixLength + RandomLength + 2;
+
+// The two letters that close a temporary name of these random letters.
+std::array<char, 2> checkOf(const char* random)
 {
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = folder + "/.~qs";
-    for (int i = 0; i < 6; ++i) {
-        name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+    quint32 hash = 2166136261u;
+    for (std::size_t i = 0; i < RandomLength; ++i) {
+        hash = (hash ^ quint8(random[i])) * 16777619u;
     }
-    return name;
+    return {Letters[hash % LetterCount], Letters[hash / LetterCount % LetterCount]};
+}
+
+QByteArray temporaryName()
+{
+    QByteArray name(TemporaryPrefix);
+    for (std::size_t i = 0; i < RandomLength; ++i) {
+        name += Letters[QRandomGenerator::global()->bounded(LetterCount)];
+    }
+    const std::array<char, 2> check = checkOf(name.constData() + PrefixLength);
+    return name + check[0] + check[1];
+}
+
+bool isTemporaryName(const char* name)
+{
+    if (std::strlen(name) != TemporaryLength ||
+        std::strncmp(name, TemporaryPrefix, PrefixLength) != 0) {
+        return false;
+    }
+    const char* random = name + PrefixLength;
+    for (std::size_t i = 0; i < RandomLength + 2; ++i) {
+        if (std::strchr(Letters, random[i]) == nullptr) {
+            return false;
+        }
+    }
+    const std::array<char, 2> check = checkOf(random);
+    return random[RandomLength] == check[0] && random[RandomLength + 1] == check[1];
+}
+
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// A save holds a lock on its temporary file for as long as the file is its own; the
+// kernel lets it go when the process dies however it dies. The lock is taken on a file
+// that was just made: a sweep may have taken it in that instant, and then the file is
+// the sweep's to remove. False when the file is no longer this save's. A disk that keeps
+// no locks saves all the same (and is never swept).
+bool holdLock(int handle, const QByteArray& name)
+{
+    int locked = -1;
+    do {
+        locked = ::flock(handle, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        return errno != EWOULDBLOCK;
+    }
+    struct stat opened {
+    };
+    struct stat named {
+    };
+    return ::fstat(handle, &opened) == 0 && ::lstat(name.constData(), &named) == 0 &&
+           sameFile(opened, named);
+}
+
+// Removes from the folder the temporary file of a save that is gone (killed part-way, or
+// stopped by a power loss): a plain file of a temporary name whose lock no save holds.
+// What cannot be looked at or removed stays as it is: it is no reason to refuse a save.
+void sweepLeftovers(const QByteArray& folder)
+{
+    const int directory = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) {
+        return;
+    }
+    std::vector<QByteArray> found;
+    const int listing = ::fcntl(directory, F_DUPFD_CLOEXEC, 0);
+    if (DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr) {
+        while (const dirent* entry = ::readdir(entries)) {
+            if (isTemporaryName(entry->d_name)) {
+                found.emplace_back(entry->d_name);
+            }
+        }
+        ::closedir(entries);
+    } else if (listing >= 0) {
+        ::close(listing);
+    }
+    for (const QByteArray& name : found) {
+        struct stat named {
+        };
+        if (::fstatat(directory, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(named.st_mode)) {
+            continue; // only a plain file is opened, never a device or a pipe
+        }
+        // Opened to write, as some network disks lock only such a file; nothing is written.
+        const int file = ::openat(directory, name.constData(),
+                                  O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (file < 0) {
+            continue;
+        }
+        struct stat opened {
+        };
+        // Once locked, the name must still be the file's: another sweep may have removed
+        // it and a new save taken the name.
+        if (::fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(file, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(directory, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(opened, named)) {
+            ::unlinkat(directory, name.constData(), 0);
+        }
+        ::close(file);
+    }
+    ::close(directory);
 }
 
 ssize_t writeSome(int handle, const char* data, std::size_t size)
@@ -110,18 +227,31 @@ bool SafeSave::open()
         }
     }
 
+    sweepLeftovers(folder);
+
     for (int attempt = 0; attempt < 100 && m_handle < 0; ++attempt) {
-        m_temporary = temporaryNameIn(folder);
+        m_temporary = folder + '/' + temporaryName();
         m_handle = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_handle < 0 && errno != EEXIST) {
             const int error = errno;
             m_temporary.clear();
             return failWith(error, Step::Create);
         }
+        if (m_handle >= 0 && !holdLock(m_handle, m_temporary)) {
+            ::close(m_handle);
+            m_handle = -1;
+        }
     }
     if (m_handle < 0) {
         m_temporary.clear();
         return failWith(EEXIST, Step::Create);
+    }
+    // The lock lives on a handle of its own, so that the file is closed (and what a
+    // network disk says at the close is heard) before it takes the target's name, while
+    // no sweep may take it yet.
+    m_lock = ::fcntl(m_handle, F_DUPFD_CLOEXEC, 0);
+    if (m_lock < 0) {
+        return failWith(errno, Step::Create);
     }
     // The new file keeps the old one's permissions, as an edit of it would.
     if (m_oldFile) {
@@ -176,6 +306,7 @@ bool SafeSave::commit()
     if (::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) != 0) {
         return failWith(errno, Step::Replace);
     }
+    ::close(std::exchange(m_lock, -1));
     // The folder is not synced after the rename: the file was whole on the disk before it
     // took the name, so a stop at any moment leaves the old file or the new one, never a
     // cut one, and a print need not wait for the folder too.
@@ -251,9 +382,13 @@ void SafeSave::removeTemporary()
         ::close(m_handle);
         m_handle = -1;
     }
+    // Removed while still locked, so that no sweep meanwhile takes the name for its own.
     if (!m_temporary.isEmpty()) {
         ::unlink(m_temporary.constData());
         m_temporary.clear();
+    }
+    if (m_lock >= 0) {
+        ::close(std::exchange(m_lock, -1));
     }
     m_buffer.clear();
 }

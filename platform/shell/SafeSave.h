@@ -7,7 +7,10 @@
 // into a temporary file of a short name beside the target, every write and the last
 // flush are checked, the file is synced, and only then does it take the target's name.
 // A failure at any point, the last bytes included, removes the temporary file and leaves
-// a file already of that name as it was.
+// a file already of that name as it was. A save holds a lock on its temporary file while
+// it lives; a save that died part-way (killed, a power loss) leaves its file unlocked,
+// and the next save into that folder removes it. A live save's file, in this process or
+// another, is never touched, nor a file of a name no save makes.
 //
 //     SafeSave save(path);
 //     if (!save.open() || !save.write(bytes) || !save.commit()) {
@@ -23,8 +26,9 @@ public:
     SafeSave& operator=(const SafeSave&) = delete;
 
     // Checks what can be known before a byte is written (the folder, a name that is a
-    // folder, a name longer than the disk holds, the right to write there) and makes the
-    // temporary file. False, with failure() saying why, when the file cannot be saved.
+    // folder, a name longer than the disk holds, the right to write there), removes what
+    // dead saves left in the folder and makes the temporary file. False, with failure() saying why,
+    // when the file cannot be saved.
     bool open();
     // Buffers the bytes and writes them out as the buffer fills. False once any write
     // failed; later writes do nothing.
@@ -61,6 +65,7 @@ private:
     QByteArray m_temporary; // encoded, beside the target
     QByteArray m_buffer;
     int m_handle = -1;
+    int m_lock = -1; // holds the temporary file's lock until it has the target's name
     bool m_oldFile = false;
     bool m_committed = false;
     QString m_failure;

@@ -12,7 +12,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
+#include <memory>
 #include <ostream>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -264,4 +271,193 @@ TEST(ShellSafeSave, KeepsPermissionsAndLinksAndLeavesNothingBehind)
     EXPECT_EQ(filesIn(), both);
     read.seek(0);
     EXPECT_EQ(read.readAll(), "new");
+}
+
+namespace
+{
+
+// A save run by a program of its own beside this one: it opens and writes, then waits
+// until it is told to commit, or is killed as a power loss would stop it.
+class SaveInOtherProgram final
+{
+public:
+    SaveInOtherProgram(const QString& path, const QByteArray& bytes)
+    {
+        int up[2];
+        int down[2];
+        if (::pipe2(up, O_CLOEXEC) != 0 || ::pipe2(down, O_CLOEXEC) != 0) {
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::alarm(60); // a program left waiting fails the test instead of stopping it
+            SafeSave save(path);
+            const char written = save.open() && save.write(bytes) ? 'w' : 'f';
+            char go = 0;
+            if (::write(up[1], &written, 1) != 1 || ::read(down[0], &go, 1) != 1) {
+                ::_exit(125);
+            }
+            ::_exit(save.commit() ? 0 : 1);
+        }
+        ::close(up[1]);
+        ::close(down[0]);
+        m_toChild = down[1];
+        char written = 0;
+        m_written = m_pid > 0 && ::read(up[0], &written, 1) == 1 && written == 'w';
+        ::close(up[0]);
+    }
+    ~SaveInOtherProgram() { kill(); }
+    SaveInOtherProgram(const SaveInOtherProgram&) = delete;
+    SaveInOtherProgram& operator=(const SaveInOtherProgram&) = delete;
+
+    // The save is open and its bytes written (the program holds them).
+    bool written() const { return m_written; }
+    bool commit()
+    {
+        const char go = 'c';
+        return ::write(m_toChild, &go, 1) == 1 && end() == 0;
+    }
+    void kill()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            end();
+        }
+    }
+
+private:
+    int end()
+    {
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+        ::close(m_toChild);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t m_pid = -1;
+    int m_toChild = -1;
+    bool m_written = false;
+};
+
+QStringList entriesOf(const QString& folder)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                 QDir::NoDotAndDotDot | QDir::System);
+    entries.sort();
+    return entries;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The names in `after` that were not in `before`.
+QStringList newIn(const QStringList& after, const QStringList& before)
+{
+    QStringList added;
+    for (const QString& name : after) {
+        if (!before.contains(name)) {
+            added += name;
+        }
+    }
+    return added;
+}
+
+bool save(const QString& path, const QByteArray& bytes)
+{
+    SafeSave save(path);
+    return save.open() && save.write(bytes) && save.commit();
+}
+
+} // namespace
+
+// A save killed part-way, before a byte or after many, leaves the old file as it was and
+// its temporary file beside it; the next save into the folder removes those and nothing
+// else: not a hidden file of the operator's named much like them, nor a link.
+TEST(ShellSafeSave, TheNextSaveRemovesWhatKilledSavesLeft)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("价目.pdf"));
+    writeFile(target, "old");
+    // Saves at the same time, each opened while the others live, so that none sweeps
+    // another's file; all three are killed as the block ends.
+    const QStringList before = entriesOf(dir.path());
+    {
+        SaveInOtherProgram nothingWritten(target, QByteArray());
+        SaveInOtherProgram someWritten(target, QByteArray(100000, 'x'));
+        SaveInOtherProgram moreWritten(target, QByteArray(200000, 'y'));
+        ASSERT_TRUE(nothingWritten.written() && someWritten.written() && moreWritten.written());
+    }
+    QStringList leftovers = newIn(entriesOf(dir.path()), before);
+    ASSERT_EQ(leftovers.size(), 3);
+    EXPECT_EQ(contentsOf(target), "old");
+
+    // The operator's own: names of another shape, and a link where a save's file was.
+    const QString last = leftovers.takeLast();
+    ASSERT_EQ(::unlink(QFile::encodeName(dir.filePath(last)).constData()), 0);
+    writeFile(dir.filePath(QStringLiteral("备注.txt")), "note");
+    ASSERT_TRUE(QFile::link(QStringLiteral("备注.txt"), dir.filePath(last)));
+    QString otherCheck = last;
+    otherCheck.back() = otherCheck.back() == u'a' ? u'b' : u'a';
+    const QStringList operators{QStringLiteral(".~qsfoo"), QStringLiteral(".~qsab12cd"), otherCheck,
+                                last.toUpper(), last + u'x'};
+    for (const QString& name : operators) {
+        writeFile(dir.filePath(name), name.toUtf8());
+    }
+
+    ASSERT_TRUE(save(target, "new"));
+    QStringList expected =
+        operators + QStringList{QStringLiteral("价目.pdf"), QStringLiteral("备注.txt"), last};
+    expected.sort();
+    EXPECT_EQ(entriesOf(dir.path()), expected);
+    EXPECT_EQ(contentsOf(target), "new");
+    for (const QString& name : operators) {
+        EXPECT_EQ(contentsOf(dir.filePath(name)), name.toUtf8()) << name.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(dir.filePath(last)).symLinkTarget(),
+              dir.filePath(QStringLiteral("备注.txt")));
+    EXPECT_EQ(contentsOf(dir.filePath(QStringLiteral("备注.txt"))), "note");
+}
+
+// A save still being written, in another program or in this one, keeps its temporary
+// file through the sweep of a save beside it, and then commits as it would have.
+TEST(ShellSafeSave, ALiveSaveKeepsItsFileThroughASweep)
+{
+    QTemporaryDir dir;
+    const auto path = [&dir](const char16_t* name) {
+        return dir.filePath(QString::fromUtf16(name));
+    };
+    auto killed = std::make_unique<SaveInOtherProgram>(path(u"甲.pdf"), "killed");
+    ASSERT_TRUE(killed->written());
+    const QStringList killedLeft = entriesOf(dir.path());
+    ASSERT_EQ(killedLeft.size(), 1);
+
+    const QByteArray many(100000, 'x');
+    SaveInOtherProgram other(path(u"乙.pdf"), many);
+    ASSERT_TRUE(other.written());
+    SafeSave here(path(u"丙.pdf"));
+    ASSERT_TRUE(here.open());
+    ASSERT_TRUE(here.write(many + "here"));
+    const QStringList live = newIn(entriesOf(dir.path()), killedLeft);
+    ASSERT_EQ(live.size(), 2);
+    killed.reset();
+    ASSERT_EQ(entriesOf(dir.path()).size(), 3);
+
+    ASSERT_TRUE(save(path(u"甲.pdf"), "swept"));
+    QStringList keptLive = live + QStringList{QStringLiteral("甲.pdf")};
+    keptLive.sort();
+    EXPECT_EQ(entriesOf(dir.path()), keptLive);
+
+    EXPECT_TRUE(here.commit()) << here.failure().toStdString();
+    EXPECT_TRUE(other.commit());
+    EXPECT_EQ(entriesOf(dir.path()),
+              (QStringList{QStringLiteral("丙.pdf"), QStringLiteral("乙.pdf"),
+                           QStringLiteral("甲.pdf")}));
+    EXPECT_EQ(contentsOf(path(u"甲.pdf")), "swept");
+    EXPECT_EQ(contentsOf(path(u"乙.pdf")), many);
+    EXPECT_EQ(contentsOf(path(u"丙.pdf")), many + "here");
 }
