@@ -1307,6 +1307,13 @@ int inkIn(const std::vector<QByteArray>& page, const QRectF& points, int dpi)
 namespace
 {
 
+// A file's bytes; none where it cannot be read.
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The bytes of an object's stream in a PDF file, as stored.
 std::optional<QByteArray> streamOf(const QByteArray& pdf, const QString& number)
 {
@@ -1323,11 +1330,7 @@ std::optional<QByteArray> streamOf(const QByteArray& pdf, const QString& number)
 // The page content streams of a PDF file, inflated, in page order.
 std::vector<QByteArray> pageContents(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray pdf = file.readAll();
+    const QByteArray pdf = fileBytes(path);
     std::vector<QByteArray> contents;
     // Only a page's dictionary names contents; the writer writes its pages in order.
     static const QRegularExpression page(QStringLiteral("/Contents (\\d+) 0 R"));
@@ -1560,11 +1563,7 @@ struct EmbeddedFont {
 
 std::vector<EmbeddedFont> embeddedFonts(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray pdf = file.readAll();
+    const QByteArray pdf = fileBytes(path);
     std::vector<EmbeddedFont> fonts;
     static const QRegularExpression descriptor(
         QStringLiteral("/FontName /(\\S+)[^>]*?/FontFile[23]? (\\d+) 0 R"),
