@@ -1438,6 +1438,24 @@ TEST(ReportPdf, AFramedPagesRulesAreOneStrokeAPen)
     EXPECT_EQ(undrawn, 0);
 }
 
+namespace
+{
+
+// One A4 page of the items, in the margins of a list.
+RenderedReport a4PageOf(std::vector<ReportItem> items)
+{
+    RenderedReport pages;
+    pages.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    ReportPage page;
+    page.number = 1;
+    page.items = std::move(items);
+    pages.pages.push_back(std::move(page));
+    return pages;
+}
+
+} // namespace
+
 // Paper and PDF place a text alike, from the one text layout: every word a reader finds in
 // the printer's file and in the PDF file lies on a line where the layout put it. A text
 // wider or taller than its box prints whole, past its box, on both.
@@ -1466,18 +1484,14 @@ TEST(ReportPdf, BothPaintersDrawTheOneLayoutOverflowWhole)
         {QStringLiteral("Wifi6 Office 路由器"), {8, 8}, {.align = TextAlign::Center}, true},
         {QStringLiteral("第一行\n第二行\n第三行"), {30, 3}, {.wordWrap = true}, true},
     };
-    RenderedReport pages;
-    pages.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    ReportPage page;
-    page.number = 1;
+    std::vector<ReportItem> items;
     double top = 5;
     for (const Case& c : cases) {
-        page.items.push_back(ReportItem{ItemKind::Text, BandKind::Title, 0, 0,
-                                        QRectF(QPointF(60, top), c.box), c.text, c.style, 0.0});
+        items.push_back(ReportItem{ItemKind::Text, BandKind::Title, 0, 0,
+                                   QRectF(QPointF(60, top), c.box), c.text, c.style, 0.0});
         top += c.box.height() + 15;
     }
-    pages.pages.push_back(page);
+    const RenderedReport pages = a4PageOf(std::move(items));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("导出.pdf"));
@@ -1503,8 +1517,8 @@ TEST(ReportPdf, BothPaintersDrawTheOneLayoutOverflowWhole)
         }
         ASSERT_EQ(words->size(), 1u);
         QStringList misplaced;
-        for (const ReportItem& item : page.items) {
-            const Case& c = cases[&item - page.items.data()];
+        for (const ReportItem& item : pages.pages.front().items) {
+            const Case& c = cases[&item - pages.pages.front().items.data()];
             const LaidText laid = layout.lay(item);
             const double ascent = QFontMetricsF(laid.font).ascent() * MillimetresPerMeasuringPixel;
             QRectF extent;
@@ -1594,21 +1608,17 @@ TEST(ReportPdf, AFileEmbedsItsFontsCutToTheGlyphsItShows)
 {
     const QStringList texts = {QStringLiteral("LIST 销售分析"), QStringLiteral("iPhone15 Pro Max 256G"),
                                QStringLiteral("合计 LI 1,234.50")};
-    RenderedReport pages;
-    pages.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    ReportPage page;
-    page.number = 1;
+    std::vector<ReportItem> items;
     double top = 5;
     for (const QString& text : texts) {
         for (const bool bold : {false, true}) {
-            page.items.push_back(ReportItem{ItemKind::Text, BandKind::Detail, 0, 0,
-                                            QRectF(QPointF(bold ? 100 : 10, top), QSizeF(80, 8)),
-                                            text, {.bold = bold}, 0.0});
+            items.push_back(ReportItem{ItemKind::Text, BandKind::Detail, 0, 0,
+                                       QRectF(QPointF(bold ? 100 : 10, top), QSizeF(80, 8)), text,
+                                       {.bold = bold}, 0.0});
         }
         top += 12;
     }
-    pages.pages.push_back(page);
+    const RenderedReport pages = a4PageOf(std::move(items));
     QTemporaryDir dir;
     const QString cut = dir.filePath(QStringLiteral("短.pdf"));
     ASSERT_TRUE(writeReportPdf(pages, cut));
