@@ -646,9 +646,9 @@ QString squashed(const QString& text)
 } // namespace
 
 // Every print of the kinds and the analyses prints the long and unusual texts whole on its
-// A4 paper, in a legible size, and a PDF reader finds them in the files that the writer
-// and the preview's print to a file make. Each text column of a print's rows and each
-// label its print fills takes each text in turn.
+// A4 paper, inside its printable width, in a legible size, and a PDF reader finds them in the
+// files that the writer and the preview's print to a file make. Each text column of a print's
+// rows and each label its print fills takes each text in turn.
 class WholeTextPrint : public DocumentPrintLayout, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -695,8 +695,11 @@ TEST_P(WholeTextPrint, EveryTextWholeOnPaperAndInThePdf)
     EXPECT_EQ(pages.pageLayout.pageSize().id(), print->report().pageLayout().pageSize().id());
     EXPECT_EQ(pages.pageLayout.orientation(), print->report().pageLayout().orientation());
     QStringList shown;
+    const double width = pages.pageLayout.paintRect(QPageLayout::Millimeter).width();
     for (const ReportPage& page : pages.pages) {
         for (const ReportItem& item : page.items) {
+            EXPECT_GE(item.rect.left(), -1e-9) << item.text.toStdString();
+            EXPECT_LE(item.rect.right(), width + 1e-9) << item.text.toStdString();
             if (item.kind != ItemKind::Text || item.text.isEmpty()) {
                 continue;
             }
@@ -743,4 +746,4 @@ INSTANTIATE_TEST_SUITE_P(ListPrints, WholeTextPrint,
                          ::testing::Values("TFdycgz2", "TFdycgt2", "TFdyxsz2", "TFdyxst2",
                                            "TFdywxz2", "TFdyjtz2", "TFdyygz2"));
 INSTANTIATE_TEST_SUITE_P(AnalysisPrints, WholeTextPrint,
-                         ::testing::Values("TFdycgfx1", "TFdyxsfx1", "TFdykcfx1"));
+                         ::testing::Values("TFdycgfx1", "TFdyxsfx1", "TFdykcfx1", "TFdyxshz1"));
