@@ -37,8 +37,13 @@ class ReportLayout;
 // a row whose text needs more lines grows, its texts' boxes with it, and whatever lies
 // below it in the band moves down, the band growing as much. Each text of the detail
 // band is a column: its words print at one size, the largest that every row's text
-// allows. A column whose figures or words are too wide moves its rules into its neighbours
-// on the row, and the last one on the row into the page's printable width beside the table
+// allows. A table wider than the page's printable width (its design's, or a paper the
+// preview chose) first comes inside it, its rules moving in every band of the table: into
+// the room left of it, then each column giving its share, first of the room its texts and
+// heading do not need on one line, then of the room that breaks them onto more lines, then
+// of its width; every text still prints whole. A column whose figures or words are too
+// wide moves its rules into its neighbours on the row, and the last one on the row into the
+// page's printable width beside the table
 // where nothing of the table's bands lies, the same rules in the column header, group and
 // summary bands with it: first so that every figure reaches the legible floor, into room the
 // neighbours' texts and headings do not need and then into room that breaks them onto more

@@ -17,6 +17,10 @@ constexpr double CellPadding = 1.0;
 // it gives, so that rounding cannot leave a figure short.
 constexpr double WidthAllowance = 0.05;
 
+// What a table may still reach past the printable width before its columns narrow: a
+// rounding's dust, far below a printer's dot.
+constexpr double PageEdgeAllowance = 1e-6;
+
 TextStyle breakingStyleOf(const TextStyle& style)
 {
     TextStyle breaking = style;
@@ -59,11 +63,17 @@ void ReportColumnFitter::fit(int rowCount, double bodyWidth)
     m_rowCount = rowCount;
     m_bodyWidth = bodyWidth;
     const ReportBand& detail = m_report.detail();
-    if (!detail.prints() || m_rowCount == 0) {
+    if (!detail.prints()) {
         return;
     }
     std::vector<DetailColumn> columns = measureColumns();
     pinRules(columns);
+    // A table past the printable width is brought inside it even without rows: its
+    // headings print.
+    fitToPage(columns);
+    if (m_rowCount == 0) {
+        return;
+    }
     widenColumns(columns);
     sizeColumns(columns);
 }
@@ -123,6 +133,10 @@ std::vector<ReportColumnFitter::DetailColumn> ReportColumnFitter::measureColumns
 
 void ReportColumnFitter::measureTightParts(std::vector<DetailColumn>& columns)
 {
+    if (m_tightMeasured) {
+        return;
+    }
+    m_tightMeasured = true;
     for (DetailColumn& column : columns) {
         const TextStyle& style = column.element->style();
         TextStyle floor = style;
@@ -288,6 +302,101 @@ void ReportColumnFitter::borrow(std::vector<DetailColumn>& columns, const Detail
             }
             from = other;
         }
+    }
+}
+
+void ReportColumnFitter::narrowColumns(const std::vector<const DetailColumn*>& row, double shift,
+                                       const std::vector<double>& gives)
+{
+    std::vector<double> rules;
+    for (const DetailColumn* column : row) {
+        const QRectF rect = column->element->rect();
+        for (const double rule : {rect.left(), rect.right()}) {
+            if (std::none_of(rules.begin(), rules.end(), [rule](double x) {
+                    return std::abs(x - rule) <= ReportRowTolerance;
+                })) {
+                rules.push_back(rule);
+            }
+        }
+    }
+    for (const double rule : rules) {
+        double by = shift;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (row[i]->element->rect().right() <= rule + ReportRowTolerance) {
+                by += gives[i];
+            }
+        }
+        if (by > 0.0) {
+            moveRule(rule, -by);
+        }
+    }
+}
+
+void ReportColumnFitter::fitToPage(std::vector<DetailColumn>& columns)
+{
+    // The row of columns that reaches furthest right, left to right.
+    const DetailColumn* rightmost = nullptr;
+    for (const DetailColumn& column : columns) {
+        if (!rightmost || column.element->rect().right() > rightmost->element->rect().right()) {
+            rightmost = &column;
+        }
+    }
+    if (!rightmost) {
+        return;
+    }
+    const double top = rightmost->element->rect().top();
+    std::vector<const DetailColumn*> row;
+    for (const DetailColumn& column : columns) {
+        if (std::abs(column.element->rect().top() - top) <= ReportRowTolerance) {
+            row.push_back(&column);
+        }
+    }
+    std::sort(row.begin(), row.end(), [](const DetailColumn* a, const DetailColumn* b) {
+        return a->element->rect().left() < b->element->rect().left();
+    });
+    const auto excess = [&] {
+        return rectOf(m_report.detail(), *rightmost->element).right() - m_bodyWidth;
+    };
+    if (excess() <= 0.0) {
+        return;
+    }
+    // The room the page leaves left of the table first: the table moves whole.
+    const std::vector<double> none(row.size(), 0.0);
+    narrowColumns(row, std::min(excess(), pageRoom(*row.front(), false)), none);
+    // Then each column gives its share of what the table is too wide, in proportion to what
+    // it can give: the room its texts and heading do not need on one line in their own size,
+    // then the room their unbreakable parts do not need at the size they break in (they wrap,
+    // a figure shrinks, as in any narrow column), and last its width (each text still prints
+    // whole, smaller and on more lines).
+    const auto share = [&](const std::function<double(const DetailColumn&)>& roomOf) {
+        const double need = excess();
+        if (need <= PageEdgeAllowance) {
+            return;
+        }
+        std::vector<double> gives;
+        double total = 0.0;
+        for (const DetailColumn* column : row) {
+            gives.push_back(std::max(0.0, roomOf(*column)));
+            total += gives.back();
+        }
+        if (total <= 0.0) {
+            return;
+        }
+        const double part = std::min(1.0, need / total);
+        for (double& give : gives) {
+            give *= part;
+        }
+        narrowColumns(row, 0.0, gives);
+    };
+    share([this](const DetailColumn& column) { return room(column, false); });
+    if (excess() > PageEdgeAllowance) {
+        measureTightParts(columns);
+        share([this](const DetailColumn& column) { return room(column, true); });
+    }
+    share([this](const DetailColumn& column) { return boxWidth(column); });
+    // What rounding leaves over the edge moves in with the last rule.
+    if (const double over = excess(); over > 0.0) {
+        moveRule(rightmost->element->rect().right(), -over);
     }
 }
 

@@ -18,10 +18,11 @@ inline constexpr double ReportRowTolerance = 0.01;
 // The box a text prints in: a framed cell keeps its text off the ruled lines.
 QRectF ReportTextBox(const QRectF& box, const TextStyle& style);
 
-// The detail band's columns before the first page (see Report.h): a column whose figures or
-// words do not fit takes width from its neighbours and from the page's printable width beside
-// the table, its rules moving in every band of the table, and each column prints its words at
-// one size, the largest its every row's text allows.
+// The detail band's columns before the first page (see Report.h): a table wider than the
+// page's printable width comes inside it, a column whose figures or words do not fit takes
+// width from its neighbours and from the page's printable width beside the table, its rules
+// moving in every band of the table, and each column prints its words at one size, the
+// largest its every row's text allows.
 class ReportColumnFitter final
 {
 public:
@@ -94,6 +95,15 @@ private:
     void borrow(std::vector<DetailColumn>& columns, const DetailColumn& column, double need,
                 bool tight);
     void moveRule(double rule, double by);
+    // Moves the rules of a row of columns (left to right) in: every one by shift mm, and by
+    // each column's give to its left.
+    void narrowColumns(const std::vector<const DetailColumn*>& row, double shift,
+                       const std::vector<double>& gives);
+    // A table wider than the page's printable width comes inside it: into the page's room
+    // left of it, then its columns narrowing, each in proportion to the room its texts do
+    // not need on one line, then to the room their unbreakable parts do not need, then to its
+    // width. Its rules move, pinned or not: nothing may print past the paper's margin.
+    void fitToPage(std::vector<DetailColumn>& columns);
     void widenColumns(std::vector<DetailColumn>& columns);
     // One size per column: the smallest that any of its words takes on its own. A figure
     // shrinks alone, in the row whose width it lacks.
@@ -107,6 +117,7 @@ private:
     // Detail texts -> the size their column prints in.
     std::unordered_map<const ReportElement*, double> m_columnSizes;
     std::vector<double> m_pinnedRules;
+    bool m_tightMeasured = false;
     // Rules between columns that moved: from x to x.
     std::vector<std::pair<double, double>> m_movedRules;
 };

@@ -1008,6 +1008,99 @@ TEST(ReportLayout, AmountsTakeThePageWidthBesideTheTable)
     expectTableWhole(pages);
 }
 
+// A table drawn wider than the page's printable width comes inside it, on its own paper and
+// on a narrower one the preview chose: first by the room its texts and headings do not need
+// (the sales summary's 200 mm of columns, one line a row in the band's size and the table
+// still the page's width), then, where no column has room to spare, by texts that break onto
+// more lines, each whole.
+TEST(ReportLayout, ATableWiderThanThePageComesInsideIt)
+{
+    TableData data({{QStringLiteral("gg"), FieldType::Text},
+                    {QStringLiteral("sl"), FieldType::Real},
+                    {QStringLiteral("dj"), FieldType::Money},
+                    {QStringLiteral("je"), FieldType::Money},
+                    {QStringLiteral("lr"), FieldType::Money},
+                    {QStringLiteral("lb"), FieldType::Text},
+                    {QStringLiteral("pp"), FieldType::Text},
+                    {QStringLiteral("ck"), FieldType::Text}});
+    const QString model = QStringLiteral("iPhone15 Pro Max 256G");
+    for (int n = 0; n < 5; ++n) {
+        data.add({n == 0 ? model : QStringLiteral("N95"), 12.0, Q_INT64_C(89990000),
+                  Q_INT64_C(1079880000), Q_INT64_C(65005000), QStringLiteral("手机"),
+                  QStringLiteral("苹果"), QStringLiteral("一号仓")});
+    }
+    data.open();
+    const std::vector<ReportColumnSpec> summary{
+        {QStringLiteral("型号"), QStringLiteral("gg"), 40},
+        {QStringLiteral("数量"), QStringLiteral("sl"), 16, TextAlign::Right},
+        {QStringLiteral("均价"), QStringLiteral("dj"), 24, TextAlign::Right},
+        {QStringLiteral("销售额"), QStringLiteral("je"), 24, TextAlign::Right},
+        {QStringLiteral("利润额"), QStringLiteral("lr"), 24, TextAlign::Right},
+        {QStringLiteral("类别"), QStringLiteral("lb"), 18},
+        {QStringLiteral("品牌"), QStringLiteral("pp"), 24},
+        {QStringLiteral("发货仓库"), QStringLiteral("ck"), 30}};
+    Report wide;
+    buildList(wide, data.source(), summary, 6, 172);
+    // The rightmost rule of the table's bands.
+    const auto tableRight = [](const RenderedReport& pages) {
+        double right = 0;
+        for (const ReportItem& item : pages.page(1).items) {
+            if (item.band == BandKind::ColumnHeader || item.band == BandKind::Detail) {
+                right = std::max(right, item.rect.right());
+            }
+        }
+        return right;
+    };
+
+    const RenderedReport pages = wide.render(PrintedAt);
+
+    EXPECT_EQ(tallerRows(pages, 6), 0);
+    EXPECT_NEAR(tableRight(pages), 190, 1e-9);
+    for (const ReportItem& item : pages.page(1).items) {
+        if (item.kind == ItemKind::Text &&
+            (item.band == BandKind::ColumnHeader || item.band == BandKind::Detail)) {
+            EXPECT_FALSE(item.text.contains(u'\n')) << item.text.toStdString();
+            EXPECT_DOUBLE_EQ(item.style.pointSize, 9.0) << item.text.toStdString();
+        }
+    }
+    ASSERT_NE(detailText(pages, model), nullptr);
+    EXPECT_EQ(detailText(pages, model)->text, model);
+    expectTableWhole(pages);
+
+    // B5 leaves 156 mm: the texts break, whole, and the table keeps inside.
+    const QPageLayout b5(QPageSize(QPageSize::B5), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
+    const RenderedReport narrow = wide.render(PrintedAt, b5);
+    EXPECT_LE(tableRight(narrow), 156 + 1e-9);
+    for (const ReportItem& item : narrow.page(1).items) {
+        if (item.band == BandKind::ColumnHeader || item.band == BandKind::Detail) {
+            EXPECT_GE(item.rect.left(), -1e-9);
+            EXPECT_TRUE(item.kind != ItemKind::Text || linesFit(item)) << item.text.toStdString();
+        }
+    }
+    ASSERT_NE(detailText(narrow, model), nullptr);
+
+    // Ten columns whose texts fill them, 210 mm: no room to spare, so they break.
+    TableData full({{QStringLiteral("a"), FieldType::Text}});
+    full.add({QStringLiteral("华强北通讯器材")});
+    full.open();
+    std::vector<ReportColumnSpec> filled;
+    for (int i = 0; i < 10; ++i) {
+        filled.push_back({QStringLiteral("供应商"), QStringLiteral("a"), 21});
+    }
+    Report tight;
+    buildList(tight, full.source(), filled, 6, 172);
+
+    const RenderedReport broken = tight.render(PrintedAt);
+
+    EXPECT_GT(tallerRows(broken, 6), 0);
+    EXPECT_EQ(broken.page(1).texts(BandKind::Detail).size(), 10);
+    for (const QString& text : broken.page(1).texts(BandKind::Detail)) {
+        EXPECT_EQ(QString(text).remove(u'\n'), QStringLiteral("华强北通讯器材"));
+    }
+    expectTableWhole(broken);
+}
+
 // The print handler's road: labels set by code, the dataset picked, Preview()
 // hands the rendered report to the preview hook; later prints set new texts.
 TEST(ReportForm, PreviewGoesToTheHookWithTheLabelsSetByCode)

@@ -244,6 +244,67 @@ TEST_F(DocumentPrintLayout, EveryColumnHeadingPrintsWhole)
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
+// Every print of the program, on its own paper with rows of an ordinary shop's texts and
+// figures: each text box, rule and box lies inside the printable width, however wide its
+// columns were drawn, and each text prints whole and legible inside its box.
+TEST_F(DocumentPrintLayout, EveryPrintStaysInsideItsPrintableWidth)
+{
+    const QStringList texts = {QStringLiteral("iPhone15 Pro Max 256G"), QStringLiteral("手机"),
+                               QStringLiteral("华强北通讯器材"), QStringLiteral("一号仓")};
+    int prints = 0;
+    for (const CreationRow& row : CreationTable()) {
+        for (const QString& formClass : row.classes) {
+            auto* print = dynamic_cast<ReportForm*>(FindForm(formClass));
+            if (!print) {
+                continue;
+            }
+            SCOPED_TRACE(formClass.toStdString());
+            ++prints;
+            const DataSource* source = print->report().dataSource();
+            Dataset* rows = source ? source->dataset() : nullptr;
+            if (rows && !rows->tableName().isEmpty()) {
+                db().execute(QStringLiteral("DELETE FROM ") + rows->tableName());
+                for (int n = 0; n < 4; ++n) {
+                    Values values;
+                    qsizetype text = n;
+                    for (const FieldDef& field : rows->fields()) {
+                        if (field.type == FieldType::Text) {
+                            values.emplace_back(field.name, texts[text++ % texts.size()]);
+                        } else if (field.type == FieldType::Money) {
+                            values.emplace_back(field.name, qlonglong(89990000));
+                        } else if (field.type != FieldType::AutoNumber) {
+                            values.emplace_back(field.name, 2);
+                        }
+                    }
+                    insert(rows->tableName(), values);
+                }
+            }
+
+            const RenderedReport pages = print->Render();
+
+            const double width = pages.pageLayout.paintRect(QPageLayout::Millimeter).width();
+            ReportTextFitter fitter;
+            for (const ReportPage& page : pages.pages) {
+                for (const ReportItem& item : page.items) {
+                    SCOPED_TRACE(item.text.toStdString());
+                    EXPECT_GE(item.rect.left(), -1e-9);
+                    EXPECT_LE(item.rect.right(), width + 1e-9)
+                        << bandKindName(item.band).toStdString();
+                    if (item.kind != ItemKind::Text) {
+                        continue;
+                    }
+                    EXPECT_FALSE(item.text.contains(u'…'));
+                    EXPECT_GE(item.style.pointSize, MinimumShrunkPointSize);
+                    for (const QString& line : item.text.split(u'\n')) {
+                        EXPECT_LE(fitter.width(line, item.style), item.rect.width() + 1e-6);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(prints, 40);
+}
+
 namespace
 {
 
@@ -585,9 +646,9 @@ QString squashed(const QString& text)
 } // namespace
 
 // Every print of the kinds and the analyses prints the long and unusual texts whole on its
-// A4 paper, in a legible size, and a PDF reader finds them in the files that the writer
-// and the preview's print to a file make. Each text column of a print's rows and each
-// label its print fills takes each text in turn.
+// A4 paper, inside its printable width, in a legible size, and a PDF reader finds them in the
+// files that the writer and the preview's print to a file make. Each text column of a print's
+// rows and each label its print fills takes each text in turn.
 class WholeTextPrint : public DocumentPrintLayout, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -634,8 +695,11 @@ TEST_P(WholeTextPrint, EveryTextWholeOnPaperAndInThePdf)
     EXPECT_EQ(pages.pageLayout.pageSize().id(), print->report().pageLayout().pageSize().id());
     EXPECT_EQ(pages.pageLayout.orientation(), print->report().pageLayout().orientation());
     QStringList shown;
+    const double width = pages.pageLayout.paintRect(QPageLayout::Millimeter).width();
     for (const ReportPage& page : pages.pages) {
         for (const ReportItem& item : page.items) {
+            EXPECT_GE(item.rect.left(), -1e-9) << item.text.toStdString();
+            EXPECT_LE(item.rect.right(), width + 1e-9) << item.text.toStdString();
             if (item.kind != ItemKind::Text || item.text.isEmpty()) {
                 continue;
             }
@@ -682,4 +746,4 @@ INSTANTIATE_TEST_SUITE_P(ListPrints, WholeTextPrint,
                          ::testing::Values("TFdycgz2", "TFdycgt2", "TFdyxsz2", "TFdyxst2",
                                            "TFdywxz2", "TFdyjtz2", "TFdyygz2"));
 INSTANTIATE_TEST_SUITE_P(AnalysisPrints, WholeTextPrint,
-                         ::testing::Values("TFdycgfx1", "TFdyxsfx1", "TFdykcfx1"));
+                         ::testing::Values("TFdycgfx1", "TFdyxsfx1", "TFdykcfx1", "TFdyxshz1"));

@@ -9,6 +9,8 @@
 #include "forms/DataControls.h"
 #include "forms/OperatorActions.h"
 #include "report/Report.h"
+#include "report/ReportPages.h"
+#include "report/ReportText.h"
 
 #include <QtWidgets/QLabel>
 
@@ -247,4 +249,52 @@ TEST_F(SalesSummary, FailedRunChangesNothing)
         ASSERT_TRUE(Operator::click(Fxshz1->BitBtn4));
         EXPECT_EQ(column(*DM1->AQxshz1, "gg"), (QStringList{"A", "B", "C"}));
     });
+}
+
+// The summary's print, its eight columns drawn 200 mm wide, comes inside the A4 page's
+// 190 mm: every heading, figure and rule within the printable width, taken from room the
+// texts do not need, so that each text still prints whole on one line in its own size.
+TEST_F(SalesSummary, PrintStaysInsideThePrintableWidth)
+{
+    sale({.model = QStringLiteral("iPhone15 Pro Max 256G"),
+          .quantity = 12,
+          .price = 8999,
+          .amount = 107988,
+          .profit = 6500.5});
+    sale({.model = QStringLiteral("N95")});
+    inForm(*Fxshz1, [&] {
+        ASSERT_TRUE(Operator::click(Fxshz1->BitBtn4));
+        ASSERT_TRUE(Operator::click(Fxshz1->BitBtn1));
+    });
+    const RenderedReport& pages = reports().lastPreview();
+    const double width = pages.pageLayout.paintRect(QPageLayout::Millimeter).width();
+    ASSERT_DOUBLE_EQ(width, 190);
+    const double detailHeight = Fdyxshz1->report().detail().height();
+    ReportTextFitter fitter;
+    QStringList texts;
+    for (const ReportPage& page : pages.pages) {
+        for (const PlacedBand& band : page.bands) {
+            if (band.kind == BandKind::Detail) {
+                EXPECT_DOUBLE_EQ(band.height, detailHeight);
+            }
+        }
+        for (const ReportItem& item : page.items) {
+            SCOPED_TRACE(item.text.toStdString());
+            EXPECT_GE(item.rect.left(), -1e-9);
+            EXPECT_LE(item.rect.right(), width + 1e-9);
+            if (item.kind != ItemKind::Text || item.text.isEmpty()) {
+                continue;
+            }
+            texts << item.text;
+            EXPECT_FALSE(item.text.contains(u'\n'));
+            EXPECT_LE(fitter.width(item.text, item.style), item.rect.width() + 1e-6);
+            if (item.band == BandKind::ColumnHeader || item.band == BandKind::Detail) {
+                EXPECT_DOUBLE_EQ(item.style.pointSize, 9.0);
+            }
+        }
+    }
+    for (const char* text : {"型号", "利润额", "类别", "品牌", "发货仓库", "iPhone15 Pro Max 256G",
+                             "N95", "107988", "6500.5", "不限"}) {
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    }
 }
