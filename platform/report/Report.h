@@ -50,7 +50,15 @@ class ReportLayout;
 // lines; then, into room not needed only, so that every text prints on one line (a row a
 // line where the room exists), and then so that its figures and words keep their own size.
 // A figure that still lacks width prints smaller, alone: the column's other figures keep
-// their size.
+// their size. Every other band, and what in the table's bands stands on no more than one of
+// the columns' rules, that reaches past the printable width (a title, date or page number
+// drawn for a wider paper than the preview chose) comes inside it by the same rule: its
+// elements' edges move alike in each of its rows, the spans between them giving first the
+// room their texts do not need on one line (a gap between two texts keeping CaptionGap),
+// then the room that breaks them onto more lines, then of their width; a title centred
+// across the design's width is centred across the paper's, a text at the right edge keeps
+// to it, and texts that stood apart stay apart. A print that fits its paper is left as
+// drawn.
 
 // --- elements --------------------------------------------------------------
 

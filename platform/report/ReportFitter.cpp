@@ -62,6 +62,24 @@ void ReportColumnFitter::fit(int rowCount, double bodyWidth)
 {
     m_rowCount = rowCount;
     m_bodyWidth = bodyWidth;
+    fitColumns();
+    std::vector<const ReportBand*> bands{&m_report.title(), &m_report.columnHeader()};
+    for (const auto& group : m_report.groups()) {
+        bands.push_back(&group->header());
+    }
+    bands.push_back(&m_report.detail());
+    for (const auto& group : m_report.groups()) {
+        bands.push_back(&group->footer());
+    }
+    bands.push_back(&m_report.summary());
+    bands.push_back(&m_report.pageFooter());
+    for (const ReportBand* band : bands) {
+        fitBand(*band);
+    }
+}
+
+void ReportColumnFitter::fitColumns()
+{
     const ReportBand& detail = m_report.detail();
     if (!detail.prints()) {
         return;
@@ -205,15 +223,85 @@ double ReportColumnFitter::room(const DetailColumn& column, bool tight) const
                     boxWidth(column) - (tight ? column.fitsTight : column.fits) - WidthAllowance);
 }
 
-void ReportColumnFitter::moveRule(double rule, double by)
+void ReportColumnFitter::MovedRules::move(double rule, double by)
 {
-    for (auto& [from, to] : m_movedRules) {
+    for (auto& [from, to] : m_moved) {
         if (std::abs(from - rule) <= ReportRowTolerance) {
             to += by;
             return;
         }
     }
-    m_movedRules.emplace_back(rule, rule + by);
+    m_moved.emplace_back(rule, rule + by);
+}
+
+double ReportColumnFitter::MovedRules::operator()(double x) const
+{
+    for (const auto& [from, to] : m_moved) {
+        if (std::abs(x - from) <= ReportRowTolerance) {
+            return to;
+        }
+    }
+    return x;
+}
+
+void ReportColumnFitter::MovedRules::narrow(const std::vector<Span>& row, double shift,
+                                            const std::vector<double>& gives)
+{
+    std::vector<double> rules;
+    for (const Span& span : row) {
+        for (const double rule : {span.left, span.right}) {
+            if (std::none_of(rules.begin(), rules.end(), [rule](double x) {
+                    return std::abs(x - rule) <= ReportRowTolerance;
+                })) {
+                rules.push_back(rule);
+            }
+        }
+    }
+    for (const double rule : rules) {
+        double by = shift;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (row[i].right <= rule + ReportRowTolerance) {
+                by += gives[i];
+            }
+        }
+        if (by > 0.0) {
+            move(rule, -by);
+        }
+    }
+}
+
+void ReportColumnFitter::MovedRules::bringInside(
+    const std::vector<Span>& row, const std::function<double()>& excess,
+    const std::vector<std::function<double(std::size_t)>>& stages)
+{
+    if (row.empty()) {
+        return;
+    }
+    for (const auto& roomOf : stages) {
+        const double need = excess();
+        if (need <= PageEdgeAllowance) {
+            break;
+        }
+        std::vector<double> gives;
+        double total = 0.0;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            gives.push_back(std::max(0.0, roomOf(i)));
+            total += gives.back();
+        }
+        if (total <= 0.0) {
+            continue;
+        }
+        const double part = std::min(1.0, need / total);
+        for (double& give : gives) {
+            give *= part;
+        }
+        narrow(row, 0.0, gives);
+    }
+    if (const double over = excess(); over > 0.0) {
+        const auto last = std::max_element(
+            row.begin(), row.end(), [](const Span& a, const Span& b) { return a.right < b.right; });
+        move(last->right, -over);
+    }
 }
 
 std::vector<const ReportBand*> ReportColumnFitter::tableBands() const
@@ -228,17 +316,18 @@ std::vector<const ReportBand*> ReportColumnFitter::tableBands() const
     return table;
 }
 
+bool ReportColumnFitter::isRule(double x) const
+{
+    return std::any_of(m_tableRules.begin(), m_tableRules.end(),
+                       [x](double rule) { return std::abs(rule - x) <= ReportRowTolerance; });
+}
+
 void ReportColumnFitter::pinRules(const std::vector<DetailColumn>& columns)
 {
-    std::vector<double> rules;
     for (const DetailColumn& column : columns) {
-        rules.push_back(column.element->rect().left());
-        rules.push_back(column.element->rect().right());
+        m_tableRules.push_back(column.element->rect().left());
+        m_tableRules.push_back(column.element->rect().right());
     }
-    const auto isRule = [&rules](double x) {
-        return std::any_of(rules.begin(), rules.end(),
-                           [x](double rule) { return std::abs(rule - x) <= ReportRowTolerance; });
-    };
     for (const ReportBand* band : tableBands()) {
         for (const auto& element : band->elements()) {
             const QRectF rect = element->rect().normalized();
@@ -305,31 +394,15 @@ void ReportColumnFitter::borrow(std::vector<DetailColumn>& columns, const Detail
     }
 }
 
-void ReportColumnFitter::narrowColumns(const std::vector<const DetailColumn*>& row, double shift,
-                                       const std::vector<double>& gives)
+std::vector<ReportColumnFitter::MovedRules::Span>
+ReportColumnFitter::spansOf(const std::vector<const DetailColumn*>& row)
 {
-    std::vector<double> rules;
+    std::vector<MovedRules::Span> spans;
     for (const DetailColumn* column : row) {
         const QRectF rect = column->element->rect();
-        for (const double rule : {rect.left(), rect.right()}) {
-            if (std::none_of(rules.begin(), rules.end(), [rule](double x) {
-                    return std::abs(x - rule) <= ReportRowTolerance;
-                })) {
-                rules.push_back(rule);
-            }
-        }
+        spans.push_back({rect.left(), rect.right()});
     }
-    for (const double rule : rules) {
-        double by = shift;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (row[i]->element->rect().right() <= rule + ReportRowTolerance) {
-                by += gives[i];
-            }
-        }
-        if (by > 0.0) {
-            moveRule(rule, -by);
-        }
-    }
+    return spans;
 }
 
 void ReportColumnFitter::fitToPage(std::vector<DetailColumn>& columns)
@@ -360,44 +433,22 @@ void ReportColumnFitter::fitToPage(std::vector<DetailColumn>& columns)
     if (excess() <= 0.0) {
         return;
     }
+    const std::vector<MovedRules::Span> spans = spansOf(row);
     // The room the page leaves left of the table first: the table moves whole.
-    const std::vector<double> none(row.size(), 0.0);
-    narrowColumns(row, std::min(excess(), pageRoom(*row.front(), false)), none);
+    m_movedRules.narrow(spans, std::min(excess(), pageRoom(*row.front(), false)),
+                        std::vector<double>(row.size(), 0.0));
     // Then each column gives its share of what the table is too wide, in proportion to what
     // it can give: the room its texts and heading do not need on one line in their own size,
     // then the room their unbreakable parts do not need at the size they break in (they wrap,
     // a figure shrinks, as in any narrow column), and last its width (each text still prints
     // whole, smaller and on more lines).
-    const auto share = [&](const std::function<double(const DetailColumn&)>& roomOf) {
-        const double need = excess();
-        if (need <= PageEdgeAllowance) {
-            return;
-        }
-        std::vector<double> gives;
-        double total = 0.0;
-        for (const DetailColumn* column : row) {
-            gives.push_back(std::max(0.0, roomOf(*column)));
-            total += gives.back();
-        }
-        if (total <= 0.0) {
-            return;
-        }
-        const double part = std::min(1.0, need / total);
-        for (double& give : gives) {
-            give *= part;
-        }
-        narrowColumns(row, 0.0, gives);
-    };
-    share([this](const DetailColumn& column) { return room(column, false); });
-    if (excess() > PageEdgeAllowance) {
-        measureTightParts(columns);
-        share([this](const DetailColumn& column) { return room(column, true); });
-    }
-    share([this](const DetailColumn& column) { return boxWidth(column); });
-    // What rounding leaves over the edge moves in with the last rule.
-    if (const double over = excess(); over > 0.0) {
-        moveRule(rightmost->element->rect().right(), -over);
-    }
+    m_movedRules.bringInside(spans, excess,
+                             {[&](std::size_t i) { return room(*row[i], false); },
+                              [&](std::size_t i) {
+                                  measureTightParts(columns);
+                                  return room(*row[i], true);
+                              },
+                              [&](std::size_t i) { return boxWidth(*row[i]); }});
 }
 
 void ReportColumnFitter::widenColumns(std::vector<DetailColumn>& columns)
@@ -466,21 +517,153 @@ QRectF ReportColumnFitter::rectOf(const ReportBand& band, const ReportElement& e
 {
     QRectF rect = element.rect();
     // The title and the page footer are no part of the table.
-    if (m_movedRules.empty() || band.kind() == BandKind::Title ||
-        band.kind() == BandKind::PageFooter) {
-        return rect;
+    if (!m_movedRules.empty() && band.kind() != BandKind::Title &&
+        band.kind() != BandKind::PageFooter && isRule(rect.left()) && isRule(rect.right())) {
+        rect.setLeft(m_movedRules(rect.left()));
+        rect.setRight(m_movedRules(rect.right()));
     }
-    const auto moved = [this](double x) {
-        for (const auto& [from, to] : m_movedRules) {
-            if (std::abs(x - from) <= ReportRowTolerance) {
-                return to;
+    for (const auto& [fitted, edges] : m_bandEdges) {
+        if (fitted == &band) {
+            rect.setLeft(edges(rect.left()));
+            rect.setRight(edges(rect.right()));
+            break;
+        }
+    }
+    return rect;
+}
+
+int ReportColumnFitter::firstRowOf(const ReportBand& band) const
+{
+    switch (band.kind()) {
+    case BandKind::Title:
+    case BandKind::ColumnHeader:
+    case BandKind::GroupHeader:
+    case BandKind::Detail:
+        return m_rowCount > 0 ? 0 : -1;
+    case BandKind::GroupFooter:
+    case BandKind::Summary:
+    case BandKind::PageFooter:
+        break;
+    }
+    return m_rowCount - 1;
+}
+
+void ReportColumnFitter::fitBand(const ReportBand& band)
+{
+    if (!band.prints()) {
+        return;
+    }
+    // An element as the columns left it: its rect and, for a text, the mm it needs on one
+    // line in its own size and for its widest unbreakable part.
+    struct Piece {
+        QRectF rect;
+        const ReportTextElement* text;
+        double fits = 0.0;
+        double fitsTight = 0.0;
+    };
+    std::vector<Piece> pieces;
+    std::vector<double> edges{0.0};
+    for (const auto& element : band.elements()) {
+        if (!element->visible()) {
+            continue;
+        }
+        const QRectF rect = rectOf(band, *element).normalized();
+        pieces.push_back({rect, dynamic_cast<const ReportTextElement*>(element.get())});
+        for (const double edge : {rect.left(), rect.right()}) {
+            if (std::none_of(edges.begin(), edges.end(), [edge](double x) {
+                    return std::abs(x - edge) <= ReportRowTolerance;
+                })) {
+                edges.push_back(edge);
             }
         }
-        return x;
+    }
+    MovedRules moved;
+    const auto excess = [&] {
+        double right = 0.0;
+        for (const Piece& piece : pieces) {
+            right = std::max(right, moved(piece.rect.right()));
+        }
+        return right - m_bodyWidth;
     };
-    rect.setLeft(moved(rect.left()));
-    rect.setRight(moved(rect.right()));
-    return rect;
+    if (excess() <= PageEdgeAllowance) {
+        return;
+    }
+    const int row = firstRowOf(band);
+    for (Piece& piece : pieces) {
+        if (!piece.text) {
+            continue;
+        }
+        const QString content = m_textOf(*piece.text, row).normalized(QString::NormalizationForm_C);
+        const TextStyle& style = piece.text->style();
+        const ReportTextFitter::TextKind kind = kindOf(*piece.text);
+        piece.fits = m_fitter.width(content, style);
+        TextStyle floor = style;
+        floor.pointSize = MinimumShrunkPointSize;
+        piece.fitsTight =
+            kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(content)
+                ? m_fitter.width(content, floor)
+                : m_fitter.widestPart(content, breakingStyleOf(style), kind);
+    }
+    std::sort(edges.begin(), edges.end());
+    std::vector<MovedRules::Span> spans;
+    for (std::size_t i = 1; i < edges.size(); ++i) {
+        spans.push_back({edges[i - 1], edges[i]});
+    }
+    // The gaps between two texts of a row (texts sharing a top), as drawn.
+    std::vector<MovedRules::Span> gaps;
+    for (const Piece& piece : pieces) {
+        const Piece* next = nullptr;
+        for (const Piece& other : pieces) {
+            if (piece.text && other.text &&
+                std::abs(other.rect.top() - piece.rect.top()) <= ReportRowTolerance &&
+                other.rect.left() > piece.rect.right() + ReportRowTolerance &&
+                (!next || other.rect.left() < next->rect.left())) {
+                next = &other;
+            }
+        }
+        if (next) {
+            gaps.push_back({piece.rect.right(), next->rect.left()});
+        }
+    }
+    const auto widthOf = [&](std::size_t i) {
+        return moved(spans[i].right) - moved(spans[i].left);
+    };
+    // A span gives what every text over it can spare, each in proportion to the span's part
+    // of its box, and of a gap between two texts of a row what it holds beyond the gap
+    // between a caption and its value.
+    const auto roomOf = [&](bool tight) {
+        return [&, tight](std::size_t i) {
+            const MovedRules::Span& span = spans[i];
+            const double width = widthOf(i);
+            double room = width;
+            const auto within = [&span](double left, double right) {
+                return left <= span.left + ReportRowTolerance &&
+                       right >= span.right - ReportRowTolerance;
+            };
+            for (const MovedRules::Span& gap : gaps) {
+                const double wide = moved(gap.right) - moved(gap.left);
+                if (within(gap.left, gap.right) && wide > ReportRowTolerance) {
+                    room =
+                        std::min(room, width * std::max(0.0, wide - ReportBand::CaptionGap) / wide);
+                }
+            }
+            for (const Piece& piece : pieces) {
+                const double left = moved(piece.rect.left());
+                const double right = moved(piece.rect.right());
+                if (!piece.text || !within(piece.rect.left(), piece.rect.right()) ||
+                    right - left <= ReportRowTolerance) {
+                    continue;
+                }
+                const QRectF now(left, piece.rect.top(), right - left, piece.rect.height());
+                const double spare = ReportTextBox(now, piece.text->style()).width() -
+                                     (tight ? piece.fitsTight : piece.fits) - WidthAllowance;
+                room = std::min(room, std::max(0.0, spare) * width / (right - left));
+            }
+            return room;
+        };
+    };
+    moved.bringInside(spans, excess, {roomOf(false), roomOf(true), widthOf});
+    m_bandEdges.emplace_back(&band, std::move(moved));
 }
 
 double ReportColumnFitter::columnSize(const ReportElement& element) const

@@ -18,11 +18,13 @@ inline constexpr double ReportRowTolerance = 0.01;
 // The box a text prints in: a framed cell keeps its text off the ruled lines.
 QRectF ReportTextBox(const QRectF& box, const TextStyle& style);
 
-// The detail band's columns before the first page (see Report.h): a table wider than the
-// page's printable width comes inside it, a column whose figures or words do not fit takes
-// width from its neighbours and from the page's printable width beside the table, its rules
-// moving in every band of the table, and each column prints its words at one size, the
-// largest its every row's text allows.
+// The detail band's columns and the bands' widths before the first page (see Report.h): a
+// table wider than the page's printable width comes inside it, a column whose figures or
+// words do not fit takes width from its neighbours and from the page's printable width beside
+// the table, its rules moving in every band of the table, and each column prints its words at
+// one size, the largest its every row's text allows. Then any band that still reaches past
+// the printable width (a title or page footer drawn for a wider paper) comes inside it by the
+// same rule, its own edges moving.
 class ReportColumnFitter final
 {
 public:
@@ -31,10 +33,12 @@ public:
 
     ReportColumnFitter(const Report& report, ReportTextFitter& fitter, TextReader textOf);
 
-    // Fits the columns to the rows 0 to rowCount - 1 of the report's data source, on a page
-    // whose printable area is bodyWidth mm wide.
+    // Fits the columns to the rows 0 to rowCount - 1 of the report's data source, and every
+    // band to a page whose printable area is bodyWidth mm wide.
     void fit(int rowCount, double bodyWidth);
-    // An element's rect after the columns' rules moved.
+    // An element's rect after the columns' rules and its band's edges moved. In the table's
+    // bands a cell (an element on two of the columns' rules) moves with the rules; what
+    // stands on one rule or none keeps its place until its band comes inside the page.
     QRectF rectOf(const ReportBand& band, const ReportElement& element) const;
     // The size a detail text's column prints in; 0 for a text that is no column.
     double columnSize(const ReportElement& element) const;
@@ -42,6 +46,32 @@ public:
     ReportTextFitter::TextKind kindOf(const ReportTextElement& element) const;
 
 private:
+    // Rules that moved: from x to x.
+    class MovedRules
+    {
+    public:
+        // A span of a row, by the rules it stands on as they were before any moved.
+        struct Span {
+            double left;
+            double right;
+        };
+        void move(double rule, double by);
+        // Where x stands now.
+        double operator()(double x) const;
+        bool empty() const { return m_moved.empty(); }
+        // Moves the rules of a row of spans (left to right) in: every one by shift mm, and by
+        // each span's give to its left.
+        void narrow(const std::vector<Span>& row, double shift, const std::vector<double>& gives);
+        // Brings a row of spans inside the page while excess() says it reaches past: each
+        // stage in turn has every span give of the room the stage grants it, in proportion to
+        // what they can give; what rounding leaves over the edge moves in with the last rule.
+        void bringInside(const std::vector<Span>& row, const std::function<double()>& excess,
+                         const std::vector<std::function<double(std::size_t)>>& stages);
+
+    private:
+        std::vector<std::pair<double, double>> m_moved;
+    };
+
     // What a column takes room for, in the order the fitter serves them: every figure legible,
     // every text on one line, then figures and words in their own size.
     enum class Want { LegibleFigures, OneLineWords, WholeFigures, WholeWords };
@@ -85,6 +115,8 @@ private:
     // summary's label that starts where a column does. Moved, they would squeeze it.
     void pinRules(const std::vector<DetailColumn>& columns);
     bool pinned(double rule) const;
+    // True for x on one of the columns' rules as drawn.
+    bool isRule(double x) const;
     // mm of the page's printable width beside a column at the table's edge, to the right or
     // the left: none where anything of the table's bands lies beyond the column.
     double pageRoom(const DetailColumn& column, bool right) const;
@@ -94,11 +126,8 @@ private:
     // never over a pinned rule.
     void borrow(std::vector<DetailColumn>& columns, const DetailColumn& column, double need,
                 bool tight);
-    void moveRule(double rule, double by);
-    // Moves the rules of a row of columns (left to right) in: every one by shift mm, and by
-    // each column's give to its left.
-    void narrowColumns(const std::vector<const DetailColumn*>& row, double shift,
-                       const std::vector<double>& gives);
+    void moveRule(double rule, double by) { m_movedRules.move(rule, by); }
+    static std::vector<MovedRules::Span> spansOf(const std::vector<const DetailColumn*>& row);
     // A table wider than the page's printable width comes inside it: into the page's room
     // left of it, then its columns narrowing, each in proportion to the room its texts do
     // not need on one line, then to the room their unbreakable parts do not need, then to its
@@ -108,6 +137,16 @@ private:
     // One size per column: the smallest that any of its words takes on its own. A figure
     // shrinks alone, in the row whose width it lacks.
     void sizeColumns(const std::vector<DetailColumn>& columns);
+    void fitColumns();
+    // A band that reaches past the printable width as the columns left it comes inside it as
+    // a table does: its elements' edges are its rules, and each span between two of them gives
+    // of the room that every text over it can spare, a gap between texts of what it holds
+    // beyond ReportBand::CaptionGap, first on one line in their own size, then with their
+    // unbreakable parts at the size they break in, then of its width. The edges move alike in
+    // every row of the band, so what stood apart stays apart and what was aligned stays so.
+    void fitBand(const ReportBand& band);
+    // The row of its data source a band's texts read first.
+    int firstRowOf(const ReportBand& band) const;
 
     const Report& m_report;
     int m_rowCount = 0;
@@ -117,7 +156,12 @@ private:
     // Detail texts -> the size their column prints in.
     std::unordered_map<const ReportElement*, double> m_columnSizes;
     std::vector<double> m_pinnedRules;
+    // Every rule of the columns, as drawn.
+    std::vector<double> m_tableRules;
     bool m_tightMeasured = false;
-    // Rules between columns that moved: from x to x.
-    std::vector<std::pair<double, double>> m_movedRules;
+    // Rules between columns that moved, in every band of the table.
+    MovedRules m_movedRules;
+    // Each band's edges that moved to bring it inside the page, from where the columns left
+    // them.
+    std::vector<std::pair<const ReportBand*, MovedRules>> m_bandEdges;
 };

@@ -1101,6 +1101,105 @@ TEST(ReportLayout, ATableWiderThanThePageComesInsideIt)
     expectTableWhole(broken);
 }
 
+// Every band of a print relaid on a narrower paper than its own comes inside the printable
+// width by the rule the table follows, its edges moving alike in each of its rows: a title
+// centred across the page's width is centred across the paper's, the printing date and the
+// page number keep to its right edge, captions that stood one under another still do, each
+// still apart from its value, and no two texts run into each other; on its own paper nothing
+// moves.
+TEST(ReportLayout, EveryBandComesInsideANarrowerPaper)
+{
+    Report report;
+    const TextStyle small{.pointSize = 9};
+    const TextStyle right{.pointSize = 9, .align = TextAlign::Right};
+    ReportBand& title = report.title();
+    title.setHeight(34);
+    title.addLabel({0, 0, 190, 11}, QStringLiteral("华强北通讯器材销售分析"),
+                   {.pointSize = 16, .bold = true, .align = TextAlign::Center});
+    title.addLabel({0, 13, 50, 6}, QStringLiteral("金额单位:元"), small);
+    title.addSystemData({110, 13, 80, 6}, SystemData::DateTime, QStringLiteral("打印日期:"), right);
+    title.addCaptioned({0, 20, 24, 6}, QStringLiteral("单号:"), 70, small)
+        .setText(QStringLiteral("XSCK20261216-1"));
+    title.addCaptioned({95, 20, 24, 6}, QStringLiteral("发货仓库:"), 71, small)
+        .setText(QStringLiteral("一号仓"));
+    title.addCaptioned({0, 26, 24, 6}, QStringLiteral("客户:"), 70, small)
+        .setText(QStringLiteral("华强北通讯器材"));
+    title.addCaptioned({95, 26, 24, 6}, QStringLiteral("开单日期:"), 71, small)
+        .setText(QStringLiteral("2026-12-16"));
+    title.addLine(QLineF(0, 33, 190, 33));
+    ReportBand& summary = report.summary();
+    summary.setHeight(9);
+    summary.addLabel({0, 2, 20, 6}, QStringLiteral("总计"), small);
+    summary.addLabel({22, 2, 50, 6}, QStringLiteral("数量:12"), small);
+    summary.addLabel({72, 2, 50, 6}, QStringLiteral("销售额:107988"), small);
+    summary.addLabel({122, 2, 50, 6}, QStringLiteral("利润额:6500.5"), small);
+    ReportBand& footer = report.pageFooter();
+    footer.setHeight(8);
+    footer.addLabel({0, 1, 80, 6}, QStringLiteral("地址:深圳市福田区华强北路1002号"), small);
+    footer.addLabel({80, 1, 40, 6}, QStringLiteral("联系人:张三"), small);
+    footer.addLabel({120, 1, 45, 6}, QStringLiteral("联系方式:0755-83210000"), small);
+    footer.addSystemData({165, 1, 25, 6}, SystemData::PageNumber, QStringLiteral("第%1页 共%2页"),
+                         right);
+    const auto text = [](const RenderedReport& pages, const QString& shown) {
+        for (const ReportItem& item : pages.page(1).items) {
+            if (item.kind == ItemKind::Text && QString(item.text).remove(u'\n') == shown) {
+                return item.rect;
+            }
+        }
+        ADD_FAILURE() << shown.toStdString();
+        return QRectF();
+    };
+    const QString date = QStringLiteral("打印日期:2024-03-05 09:07:30");
+    const QString pageNumber = QStringLiteral("第1页 共1页");
+
+    const RenderedReport own = report.render(PrintedAt);
+
+    EXPECT_EQ(text(own, QStringLiteral("华强北通讯器材销售分析")), QRectF(0, 0, 190, 11));
+    EXPECT_EQ(text(own, date), QRectF(110, 13, 80, 6));
+    EXPECT_EQ(text(own, QStringLiteral("开单日期:")), QRectF(95, 26, 24, 6));
+    EXPECT_EQ(text(own, QStringLiteral("利润额:6500.5")).right(), 172);
+    EXPECT_EQ(text(own, pageNumber).left(), 165);
+
+    for (const QPageSize::PageSizeId paper : {QPageSize::B5, QPageSize::A5}) {
+        const QPageLayout layout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                 QPageLayout::Millimeter);
+        const double width = layout.paintRect(QPageLayout::Millimeter).width();
+        SCOPED_TRACE(width);
+
+        const RenderedReport narrow = report.render(PrintedAt, layout);
+
+        const QRectF heading = text(narrow, QStringLiteral("华强北通讯器材销售分析"));
+        EXPECT_NEAR(heading.left(), 0, 1e-9);
+        EXPECT_NEAR(heading.right(), width, 1e-9);
+        EXPECT_NEAR(text(narrow, date).right(), width, 1e-9);
+        EXPECT_NEAR(text(narrow, pageNumber).right(), width, 1e-9);
+        EXPECT_DOUBLE_EQ(text(narrow, QStringLiteral("发货仓库:")).left(),
+                         text(narrow, QStringLiteral("开单日期:")).left());
+        EXPECT_DOUBLE_EQ(text(narrow, QStringLiteral("一号仓")).left(),
+                         text(narrow, QStringLiteral("2026-12-16")).left());
+        EXPECT_GE(text(narrow, QStringLiteral("一号仓")).left() -
+                      text(narrow, QStringLiteral("发货仓库:")).right(),
+                  ReportBand::CaptionGap - 1e-9);
+        for (const ReportItem& item : narrow.page(1).items) {
+            SCOPED_TRACE(item.text.toStdString());
+            EXPECT_GE(item.rect.left(), -1e-9);
+            EXPECT_LE(item.rect.right(), width + 1e-9);
+            if (item.kind != ItemKind::Text) {
+                continue;
+            }
+            EXPECT_TRUE(linesFit(item));
+            EXPECT_GE(item.style.pointSize, MinimumShrunkPointSize);
+            for (const ReportItem& other : narrow.page(1).items) {
+                if (&other != &item && other.kind == ItemKind::Text) {
+                    const QRectF common = item.rect.intersected(other.rect);
+                    EXPECT_FALSE(common.width() > 1e-9 && common.height() > 1e-9)
+                        << other.text.toStdString();
+                }
+            }
+        }
+    }
+}
+
 // The print handler's road: labels set by code, the dataset picked, Preview()
 // hands the rendered report to the preview hook; later prints set new texts.
 TEST(ReportForm, PreviewGoesToTheHookWithTheLabelsSetByCode)

@@ -36,6 +36,8 @@
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
 
+#include <set>
+
 namespace
 {
 
@@ -747,3 +749,164 @@ INSTANTIATE_TEST_SUITE_P(ListPrints, WholeTextPrint,
                                            "TFdywxz2", "TFdyjtz2", "TFdyygz2"));
 INSTANTIATE_TEST_SUITE_P(AnalysisPrints, WholeTextPrint,
                          ::testing::Values("TFdycgfx1", "TFdyxsfx1", "TFdykcfx1", "TFdyxshz1"));
+
+namespace
+{
+
+// The pairs of texts of a print whose boxes overlap on some page, each pair by its band and
+// its two texts as they read whole.
+std::set<QString> overlappingTexts(const RenderedReport& pages)
+{
+    std::set<QString> pairs;
+    for (const ReportPage& page : pages.pages) {
+        for (std::size_t a = 0; a < page.items.size(); ++a) {
+            const ReportItem& first = page.items[a];
+            if (first.kind != ItemKind::Text || first.text.isEmpty()) {
+                continue;
+            }
+            for (std::size_t b = a + 1; b < page.items.size(); ++b) {
+                const ReportItem& second = page.items[b];
+                if (second.kind != ItemKind::Text || second.text.isEmpty()) {
+                    continue;
+                }
+                const QRectF common = first.rect.intersected(second.rect);
+                if (common.width() > 0.01 && common.height() > 0.01) {
+                    QStringList texts = {QString(first.text).remove(u'\n'),
+                                         QString(second.text).remove(u'\n')};
+                    texts.sort();
+                    pairs.insert(bandKindName(first.band) + u'/' + bandKindName(second.band) +
+                                 u':' + texts.join(u'|'));
+                }
+            }
+        }
+    }
+    return pairs;
+}
+
+} // namespace
+
+// Every print of the program relaid on a paper narrower than its own, as the preview does for
+// the paper the operator chooses (B5 and A5 portrait): every band comes inside the printable
+// width, not the table alone (the title, the date and page number at the right edge, the
+// shop's lines, the totals), each text whole and legible inside its box, and no two texts on
+// each other that stood apart on the print's own paper.
+TEST_F(DocumentPrintLayout, EveryPrintComesInsideANarrowerPaper)
+{
+    const QStringList texts = {QStringLiteral("iPhone15 Pro Max 256G"), QStringLiteral("手机"),
+                               QStringLiteral("华强北通讯器材"), QStringLiteral("一号仓")};
+    // What the print handlers put into the labels: the title, numbers, dates, amounts, names
+    // and the shop's lines.
+    const QStringList labels = {QStringLiteral("华强北通讯器材销售出库单"),
+                                QStringLiteral("XSCK20261216-1"),
+                                QStringLiteral("2026-12-16"),
+                                QStringLiteral("1250"),
+                                QStringLiteral("华强北通讯器材"),
+                                QStringLiteral("壹仟贰佰伍拾圆整"),
+                                QStringLiteral("地址:深圳市福田区华强北路1002号"),
+                                QStringLiteral("联系人:张三"),
+                                QStringLiteral("联系方式:0755-83210000")};
+    const QPageSize papers[] = {QPageSize(QPageSize::B5), QPageSize(QPageSize::A5)};
+    const QDateTime printedAt(QDate(2026, 12, 17), QTime(17, 38, 5));
+    int prints = 0;
+    for (const CreationRow& row : CreationTable()) {
+        for (const QString& formClass : row.classes) {
+            auto* print = dynamic_cast<ReportForm*>(FindForm(formClass));
+            if (!print) {
+                continue;
+            }
+            SCOPED_TRACE(formClass.toStdString());
+            const Report& report = print->report();
+            const DataSource* source = report.dataSource();
+            Dataset* rows = source ? source->dataset() : nullptr;
+            if (rows && !rows->tableName().isEmpty()) {
+                db().execute(QStringLiteral("DELETE FROM ") + rows->tableName());
+                for (int n = 0; n < 4; ++n) {
+                    Values values;
+                    qsizetype text = n;
+                    for (const FieldDef& field : rows->fields()) {
+                        if (field.type == FieldType::Text) {
+                            values.emplace_back(field.name, texts[text++ % texts.size()]);
+                        } else if (field.type == FieldType::Money) {
+                            values.emplace_back(field.name, qlonglong(89990000));
+                        } else if (field.type != FieldType::AutoNumber) {
+                            values.emplace_back(field.name, 2);
+                        }
+                    }
+                    insert(rows->tableName(), values);
+                }
+            }
+            // A total under a column takes the column's sum; each other empty label the next
+            // of the texts that fits it on one line on the print's own paper, as the
+            // handlers' texts do.
+            const auto underAColumn = [&report](const QRectF& rect) {
+                const auto& cells = report.detail().elements();
+                return std::any_of(cells.begin(), cells.end(), [&rect](const auto& cell) {
+                    return std::abs(cell->rect().left() - rect.left()) < 0.01 &&
+                           std::abs(cell->rect().right() - rect.right()) < 0.01;
+                });
+            };
+            qsizetype next = 0;
+            ReportTextFitter measure;
+            for (const ReportBand* band :
+                 {&report.title(), &report.summary(), &report.pageFooter()}) {
+                for (const auto& element : band->elements()) {
+                    auto* label = dynamic_cast<ReportLabel*>(element.get());
+                    if (!label || !label->text().isEmpty()) {
+                        continue;
+                    }
+                    if (underAColumn(label->rect())) {
+                        label->setText(QStringLiteral("35996"));
+                        continue;
+                    }
+                    for (qsizetype tried = 0; tried < labels.size(); ++tried) {
+                        const QString& text = labels[next++ % labels.size()];
+                        if (measure.width(text, label->style()) <= label->rect().width()) {
+                            label->setText(text);
+                            break;
+                        }
+                    }
+                }
+            }
+            const QPageLayout& own = report.pageLayout();
+            const double ownWidth = own.paintRect(QPageLayout::Millimeter).width();
+            const std::set<QString> apart = overlappingTexts(report.render(printedAt));
+            ++prints;
+
+            for (const QPageSize& paper : papers) {
+                const QPageLayout layout(paper, QPageLayout::Portrait,
+                                         own.margins(QPageLayout::Millimeter),
+                                         QPageLayout::Millimeter);
+                const double width = layout.paintRect(QPageLayout::Millimeter).width();
+                if (width >= ownWidth) {
+                    continue;
+                }
+                SCOPED_TRACE(paper.name().toStdString());
+
+                const RenderedReport pages = report.render(printedAt, layout);
+
+                ReportTextFitter fitter;
+                for (const ReportPage& page : pages.pages) {
+                    for (const ReportItem& item : page.items) {
+                        SCOPED_TRACE(bandKindName(item.band).toStdString() + ": " +
+                                     item.text.toStdString());
+                        EXPECT_GE(item.rect.left(), -1e-9);
+                        EXPECT_LE(item.rect.right(), width + 1e-9);
+                        if (item.kind != ItemKind::Text) {
+                            continue;
+                        }
+                        EXPECT_FALSE(item.text.contains(u'…'));
+                        EXPECT_GE(item.style.pointSize, MinimumShrunkPointSize);
+                        for (const QString& line : item.text.split(u'\n')) {
+                            EXPECT_LE(fitter.width(line, item.style), item.rect.width() + 1e-6)
+                                << line.toStdString();
+                        }
+                    }
+                }
+                for (const QString& pair : overlappingTexts(pages)) {
+                    EXPECT_TRUE(apart.count(pair)) << pair.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GE(prints, 40);
+}
