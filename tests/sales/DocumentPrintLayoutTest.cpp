@@ -786,10 +786,10 @@ std::set<QString> overlappingTexts(const RenderedReport& pages)
 } // namespace
 
 // Every print of the program relaid on a paper narrower than its own, as the preview does for
-// the paper the operator chooses (B5 and A5 portrait): every band comes inside the printable
-// width, not the table alone (the title, the date and page number at the right edge, the
-// shop's lines, the totals), each text whole and legible inside its box, and no two texts on
-// each other that stood apart on the print's own paper.
+// the paper the operator chooses (A4 portrait for a landscape print, B5 and A5 portrait): every
+// band comes inside the printable width, not the table alone (the title, the date and page number
+// at the right edge, the shop's lines, the totals), each text whole and legible inside its box, and
+// no two texts on each other that stood apart on the print's own paper.
 TEST_F(DocumentPrintLayout, EveryPrintComesInsideANarrowerPaper)
 {
     const QStringList texts = {QStringLiteral("iPhone15 Pro Max 256G"), QStringLiteral("手机"),
@@ -805,7 +805,8 @@ TEST_F(DocumentPrintLayout, EveryPrintComesInsideANarrowerPaper)
                                 QStringLiteral("地址:深圳市福田区华强北路1002号"),
                                 QStringLiteral("联系人:张三"),
                                 QStringLiteral("联系方式:0755-83210000")};
-    const QPageSize papers[] = {QPageSize(QPageSize::B5), QPageSize(QPageSize::A5)};
+    const QPageSize papers[] = {QPageSize(QPageSize::A4), QPageSize(QPageSize::B5),
+                                QPageSize(QPageSize::A5)};
     const QDateTime printedAt(QDate(2026, 12, 17), QTime(17, 38, 5));
     int prints = 0;
     for (const CreationRow& row : CreationTable()) {
