@@ -157,15 +157,8 @@ void ReportColumnFitter::measureTightParts(std::vector<DetailColumn>& columns)
     m_tightMeasured = true;
     for (DetailColumn& column : columns) {
         const TextStyle& style = column.element->style();
-        TextStyle floor = style;
-        floor.pointSize = MinimumShrunkPointSize;
-        const TextStyle breaking = breakingStyleOf(style);
         for (const QString& text : column.texts) {
-            const bool figure =
-                column.kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(text);
-            column.fitsTight = std::max(column.fitsTight,
-                                        figure ? m_fitter.width(text, floor)
-                                               : m_fitter.widestPart(text, breaking, column.kind));
+            column.fitsTight = std::max(column.fitsTight, tightWidth(text, style, column.kind));
         }
         if (const ReportTextElement* heading = column.heading) {
             const double padding = ReportTextBox(column.element->rect(), style).width() -
@@ -176,6 +169,17 @@ void ReportColumnFitter::measureTightParts(std::vector<DetailColumn>& columns)
             column.fitsTight = std::max(column.fitsTight, part + padding);
         }
     }
+}
+
+double ReportColumnFitter::tightWidth(const QString& text, const TextStyle& style,
+                                      ReportTextFitter::TextKind kind)
+{
+    if (kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(text)) {
+        TextStyle floor = style;
+        floor.pointSize = MinimumShrunkPointSize;
+        return m_fitter.width(text, floor);
+    }
+    return m_fitter.widestPart(text, breakingStyleOf(style), kind);
 }
 
 const ReportTextElement* ReportColumnFitter::headingOf(const ReportTextElement& text) const
@@ -595,14 +599,8 @@ void ReportColumnFitter::fitBand(const ReportBand& band)
         }
         const QString content = m_textOf(*piece.text, row).normalized(QString::NormalizationForm_C);
         const TextStyle& style = piece.text->style();
-        const ReportTextFitter::TextKind kind = kindOf(*piece.text);
         piece.fits = m_fitter.width(content, style);
-        TextStyle floor = style;
-        floor.pointSize = MinimumShrunkPointSize;
-        piece.fitsTight =
-            kind == ReportTextFitter::TextKind::Any && ReportTextFitter::isFigure(content)
-                ? m_fitter.width(content, floor)
-                : m_fitter.widestPart(content, breakingStyleOf(style), kind);
+        piece.fitsTight = tightWidth(content, style, kindOf(*piece.text));
     }
     std::sort(edges.begin(), edges.end());
     std::vector<MovedRules::Span> spans;

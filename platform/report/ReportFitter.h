@@ -100,6 +100,9 @@ private:
     // Every row's text of each detail column, and the room its texts take.
     std::vector<DetailColumn> measureColumns();
     void measureTightParts(std::vector<DetailColumn>& columns);
+    // mm a text needs at the least before it would print below legible: a figure at the
+    // legible floor, words their widest unbreakable part at the size they break in.
+    double tightWidth(const QString& text, const TextStyle& style, ReportTextFitter::TextKind kind);
     // The column header's text over a detail text: the one with the same two rules.
     const ReportTextElement* headingOf(const ReportTextElement& text) const;
     // mm of a column's box as its rules now stand.
