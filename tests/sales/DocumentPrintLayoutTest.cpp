@@ -41,7 +41,58 @@
 namespace
 {
 
-using DocumentPrintLayout = QuendraTest;
+class DocumentPrintLayout : public QuendraTest
+{
+protected:
+    // Every print form of the program, in the creation table's order; gives how many.
+    int forEachPrint(const std::function<void(ReportForm&)>& visit)
+    {
+        int prints = 0;
+        for (const CreationRow& row : CreationTable()) {
+            for (const QString& formClass : row.classes) {
+                if (auto* print = dynamic_cast<ReportForm*>(FindForm(formClass))) {
+                    SCOPED_TRACE(formClass.toStdString());
+                    ++prints;
+                    visit(*print);
+                }
+            }
+        }
+        return prints;
+    }
+
+    // Texts a shop puts in a print's table.
+    static QStringList shopTexts()
+    {
+        return {QStringLiteral("iPhone15 Pro Max 256G"), QStringLiteral("手机"),
+                QStringLiteral("华强北通讯器材"), QStringLiteral("一号仓")};
+    }
+
+    // The print's table, when it has one, holds four rows: its texts the next of `texts`,
+    // its amounts 8,999.00 and its other figures 2.
+    void fillTable(const Report& report, const QStringList& texts)
+    {
+        const DataSource* source = report.dataSource();
+        Dataset* rows = source ? source->dataset() : nullptr;
+        if (!rows || rows->tableName().isEmpty()) {
+            return;
+        }
+        db().execute(QStringLiteral("DELETE FROM ") + rows->tableName());
+        for (int n = 0; n < 4; ++n) {
+            Values values;
+            qsizetype text = n;
+            for (const FieldDef& field : rows->fields()) {
+                if (field.type == FieldType::Text) {
+                    values.emplace_back(field.name, texts[text++ % texts.size()]);
+                } else if (field.type == FieldType::Money) {
+                    values.emplace_back(field.name, qlonglong(89990000));
+                } else if (field.type != FieldType::AutoNumber) {
+                    values.emplace_back(field.name, 2);
+                }
+            }
+            insert(rows->tableName(), values);
+        }
+    }
+};
 
 // The width a text takes on the page, in millimetres.
 double printedWidth(const ReportItem& item)
@@ -73,6 +124,29 @@ double leastLeftPadding(const ReportPage& page, BandKind band)
         least = std::min(least, text.rect.left() - rule);
     }
     return least;
+}
+
+// Each text box, rule and box of the pages lies inside the printable width, and each text
+// prints whole and legible inside its box.
+void expectInsideAndWhole(const RenderedReport& pages, double width)
+{
+    ReportTextFitter fitter;
+    for (const ReportPage& page : pages.pages) {
+        for (const ReportItem& item : page.items) {
+            SCOPED_TRACE(bandKindName(item.band).toStdString() + ": " + item.text.toStdString());
+            EXPECT_GE(item.rect.left(), -1e-9);
+            EXPECT_LE(item.rect.right(), width + 1e-9);
+            if (item.kind != ItemKind::Text) {
+                continue;
+            }
+            EXPECT_FALSE(item.text.contains(u'…'));
+            EXPECT_GE(item.style.pointSize, MinimumShrunkPointSize);
+            for (const QString& line : item.text.split(u'\n')) {
+                EXPECT_LE(fitter.width(line, item.style), item.rect.width() + 1e-6)
+                    << line.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
@@ -251,59 +325,11 @@ TEST_F(DocumentPrintLayout, EveryColumnHeadingPrintsWhole)
 // columns were drawn, and each text prints whole and legible inside its box.
 TEST_F(DocumentPrintLayout, EveryPrintStaysInsideItsPrintableWidth)
 {
-    const QStringList texts = {QStringLiteral("iPhone15 Pro Max 256G"), QStringLiteral("手机"),
-                               QStringLiteral("华强北通讯器材"), QStringLiteral("一号仓")};
-    int prints = 0;
-    for (const CreationRow& row : CreationTable()) {
-        for (const QString& formClass : row.classes) {
-            auto* print = dynamic_cast<ReportForm*>(FindForm(formClass));
-            if (!print) {
-                continue;
-            }
-            SCOPED_TRACE(formClass.toStdString());
-            ++prints;
-            const DataSource* source = print->report().dataSource();
-            Dataset* rows = source ? source->dataset() : nullptr;
-            if (rows && !rows->tableName().isEmpty()) {
-                db().execute(QStringLiteral("DELETE FROM ") + rows->tableName());
-                for (int n = 0; n < 4; ++n) {
-                    Values values;
-                    qsizetype text = n;
-                    for (const FieldDef& field : rows->fields()) {
-                        if (field.type == FieldType::Text) {
-                            values.emplace_back(field.name, texts[text++ % texts.size()]);
-                        } else if (field.type == FieldType::Money) {
-                            values.emplace_back(field.name, qlonglong(89990000));
-                        } else if (field.type != FieldType::AutoNumber) {
-                            values.emplace_back(field.name, 2);
-                        }
-                    }
-                    insert(rows->tableName(), values);
-                }
-            }
-
-            const RenderedReport pages = print->Render();
-
-            const double width = pages.pageLayout.paintRect(QPageLayout::Millimeter).width();
-            ReportTextFitter fitter;
-            for (const ReportPage& page : pages.pages) {
-                for (const ReportItem& item : page.items) {
-                    SCOPED_TRACE(item.text.toStdString());
-                    EXPECT_GE(item.rect.left(), -1e-9);
-                    EXPECT_LE(item.rect.right(), width + 1e-9)
-                        << bandKindName(item.band).toStdString();
-                    if (item.kind != ItemKind::Text) {
-                        continue;
-                    }
-                    EXPECT_FALSE(item.text.contains(u'…'));
-                    EXPECT_GE(item.style.pointSize, MinimumShrunkPointSize);
-                    for (const QString& line : item.text.split(u'\n')) {
-                        EXPECT_LE(fitter.width(line, item.style), item.rect.width() + 1e-6);
-                    }
-                }
-            }
-        }
-    }
+    const int prints = forEachPrint([this](ReportForm& print) {
+        fillTable(print.report(), shopTexts());
+        const RenderedReport pages = print.Render();
+        expectInsideAndWhole(pages, pages.pageLayout.paintRect(QPageLayout::Millimeter).width());
+    });
     EXPECT_GE(prints, 40);
 }
 
@@ -792,8 +818,6 @@ std::set<QString> overlappingTexts(const RenderedReport& pages)
 // no two texts on each other that stood apart on the print's own paper.
 TEST_F(DocumentPrintLayout, EveryPrintComesInsideANarrowerPaper)
 {
-    const QStringList texts = {QStringLiteral("iPhone15 Pro Max 256G"), QStringLiteral("手机"),
-                               QStringLiteral("华强北通讯器材"), QStringLiteral("一号仓")};
     // What the print handlers put into the labels: the title, numbers, dates, amounts, names
     // and the shop's lines.
     const QStringList labels = {QStringLiteral("华强北通讯器材销售出库单"),
@@ -808,106 +832,59 @@ TEST_F(DocumentPrintLayout, EveryPrintComesInsideANarrowerPaper)
     const QPageSize papers[] = {QPageSize(QPageSize::A4), QPageSize(QPageSize::B5),
                                 QPageSize(QPageSize::A5)};
     const QDateTime printedAt(QDate(2026, 12, 17), QTime(17, 38, 5));
-    int prints = 0;
-    for (const CreationRow& row : CreationTable()) {
-        for (const QString& formClass : row.classes) {
-            auto* print = dynamic_cast<ReportForm*>(FindForm(formClass));
-            if (!print) {
-                continue;
-            }
-            SCOPED_TRACE(formClass.toStdString());
-            const Report& report = print->report();
-            const DataSource* source = report.dataSource();
-            Dataset* rows = source ? source->dataset() : nullptr;
-            if (rows && !rows->tableName().isEmpty()) {
-                db().execute(QStringLiteral("DELETE FROM ") + rows->tableName());
-                for (int n = 0; n < 4; ++n) {
-                    Values values;
-                    qsizetype text = n;
-                    for (const FieldDef& field : rows->fields()) {
-                        if (field.type == FieldType::Text) {
-                            values.emplace_back(field.name, texts[text++ % texts.size()]);
-                        } else if (field.type == FieldType::Money) {
-                            values.emplace_back(field.name, qlonglong(89990000));
-                        } else if (field.type != FieldType::AutoNumber) {
-                            values.emplace_back(field.name, 2);
-                        }
-                    }
-                    insert(rows->tableName(), values);
-                }
-            }
-            // A total under a column takes the column's sum; each other empty label the next
-            // of the texts that fits it on one line on the print's own paper, as the
-            // handlers' texts do.
-            const auto underAColumn = [&report](const QRectF& rect) {
-                const auto& cells = report.detail().elements();
-                return std::any_of(cells.begin(), cells.end(), [&rect](const auto& cell) {
-                    return std::abs(cell->rect().left() - rect.left()) < 0.01 &&
-                           std::abs(cell->rect().right() - rect.right()) < 0.01;
-                });
-            };
-            qsizetype next = 0;
-            ReportTextFitter measure;
-            for (const ReportBand* band :
-                 {&report.title(), &report.summary(), &report.pageFooter()}) {
-                for (const auto& element : band->elements()) {
-                    auto* label = dynamic_cast<ReportLabel*>(element.get());
-                    if (!label || !label->text().isEmpty()) {
-                        continue;
-                    }
-                    if (underAColumn(label->rect())) {
-                        label->setText(QStringLiteral("35996"));
-                        continue;
-                    }
-                    for (qsizetype tried = 0; tried < labels.size(); ++tried) {
-                        const QString& text = labels[next++ % labels.size()];
-                        if (measure.width(text, label->style()) <= label->rect().width()) {
-                            label->setText(text);
-                            break;
-                        }
-                    }
-                }
-            }
-            const QPageLayout& own = report.pageLayout();
-            const double ownWidth = own.paintRect(QPageLayout::Millimeter).width();
-            const std::set<QString> apart = overlappingTexts(report.render(printedAt));
-            ++prints;
-
-            for (const QPageSize& paper : papers) {
-                const QPageLayout layout(paper, QPageLayout::Portrait,
-                                         own.margins(QPageLayout::Millimeter),
-                                         QPageLayout::Millimeter);
-                const double width = layout.paintRect(QPageLayout::Millimeter).width();
-                if (width >= ownWidth) {
+    const int prints = forEachPrint([&](ReportForm& print) {
+        const Report& report = print.report();
+        fillTable(report, shopTexts());
+        // A total under a column takes the column's sum; each other empty label the next
+        // of the texts that fits it on one line on the print's own paper, as the
+        // handlers' texts do.
+        const auto underAColumn = [&report](const QRectF& rect) {
+            const auto& cells = report.detail().elements();
+            return std::any_of(cells.begin(), cells.end(), [&rect](const auto& cell) {
+                return std::abs(cell->rect().left() - rect.left()) < 0.01 &&
+                       std::abs(cell->rect().right() - rect.right()) < 0.01;
+            });
+        };
+        qsizetype next = 0;
+        ReportTextFitter measure;
+        for (const ReportBand* band : {&report.title(), &report.summary(), &report.pageFooter()}) {
+            for (const auto& element : band->elements()) {
+                auto* label = dynamic_cast<ReportLabel*>(element.get());
+                if (!label || !label->text().isEmpty()) {
                     continue;
                 }
-                SCOPED_TRACE(paper.name().toStdString());
-
-                const RenderedReport pages = report.render(printedAt, layout);
-
-                ReportTextFitter fitter;
-                for (const ReportPage& page : pages.pages) {
-                    for (const ReportItem& item : page.items) {
-                        SCOPED_TRACE(bandKindName(item.band).toStdString() + ": " +
-                                     item.text.toStdString());
-                        EXPECT_GE(item.rect.left(), -1e-9);
-                        EXPECT_LE(item.rect.right(), width + 1e-9);
-                        if (item.kind != ItemKind::Text) {
-                            continue;
-                        }
-                        EXPECT_FALSE(item.text.contains(u'…'));
-                        EXPECT_GE(item.style.pointSize, MinimumShrunkPointSize);
-                        for (const QString& line : item.text.split(u'\n')) {
-                            EXPECT_LE(fitter.width(line, item.style), item.rect.width() + 1e-6)
-                                << line.toStdString();
-                        }
-                    }
+                if (underAColumn(label->rect())) {
+                    label->setText(QStringLiteral("35996"));
+                    continue;
                 }
-                for (const QString& pair : overlappingTexts(pages)) {
-                    EXPECT_TRUE(apart.count(pair)) << pair.toStdString();
+                for (qsizetype tried = 0; tried < labels.size(); ++tried) {
+                    const QString& text = labels[next++ % labels.size()];
+                    if (measure.width(text, label->style()) <= label->rect().width()) {
+                        label->setText(text);
+                        break;
+                    }
                 }
             }
         }
-    }
+        const QPageLayout& own = report.pageLayout();
+        const double ownWidth = own.paintRect(QPageLayout::Millimeter).width();
+        const std::set<QString> apart = overlappingTexts(report.render(printedAt));
+
+        for (const QPageSize& paper : papers) {
+            const QPageLayout layout(paper, QPageLayout::Portrait,
+                                     own.margins(QPageLayout::Millimeter), QPageLayout::Millimeter);
+            const double width = layout.paintRect(QPageLayout::Millimeter).width();
+            if (width >= ownWidth) {
+                continue;
+            }
+            SCOPED_TRACE(paper.name().toStdString());
+
+            const RenderedReport pages = report.render(printedAt, layout);
+            expectInsideAndWhole(pages, width);
+            for (const QString& pair : overlappingTexts(pages)) {
+                EXPECT_TRUE(apart.count(pair)) << pair.toStdString();
+            }
+        }
+    });
     EXPECT_GE(prints, 40);
 }
