@@ -277,7 +277,6 @@ cairo_font_face_t* PdfDocumentFaces::faceFor(const PdfFontFace& face, cairo_glyp
         return hb_map_has(cut->numbers, hb_codepoint_t(glyph.index));
     };
     if (!cut->face || !std::all_of(glyphs, glyphs + count, inCut)) {
-        ++m_wholeFaceRuns;
         return face.cairo;
     }
     for (std::size_t i = 0; i < count; ++i) {

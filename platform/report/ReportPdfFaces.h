@@ -52,16 +52,12 @@ public:
     // or the whole face, with `glyphs` as they were, where the cut lacks one of them.
     cairo_font_face_t* faceFor(const PdfFontFace& face, cairo_glyph_t* glyphs, std::size_t count);
 
-    // How many runs were shown in a whole face: none for a file of plain texts.
-    int wholeFaceRuns() const { return m_wholeFaceRuns; }
-
 private:
     struct Cut;
     const Cut* cutOf(const PdfFontFace& face);
 
     std::vector<char32_t> m_characters; // of every text, each once
     std::map<const PdfFontFace*, std::unique_ptr<Cut>> m_cuts;
-    int m_wholeFaceRuns = 0;
 };
 
 // For tests: the cut faces leave out this character's glyphs, as they would a glyph the
