@@ -57,11 +57,6 @@ HandsetStory ReadHandsetStory(Connection& db, const QString& code)
     return story;
 }
 
-HandsetStory HandsetStoryOf(Connection& db, const QString& code)
-{
-    return ReadHandsetStory(db, code);
-}
-
 void RecordHandsetEvent(Connection& db, const QString& category, const QString& code,
                         const SerialEventData& event, qlonglong lineId)
 {

@@ -54,8 +54,6 @@ struct HandsetStory {
 };
 
 HandsetStory ReadHandsetStory(Connection& db, const QString& code);
-// The same as ReadHandsetStory.
-HandsetStory HandsetStoryOf(Connection& db, const QString& code);
 
 // Records an event of the code when the category is a handset's: the word, warehouse,
 // date, handler and number of the event, the supplier when given, and the id of the

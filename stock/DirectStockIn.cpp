@@ -2,6 +2,7 @@
 
 #include "basic/BasicUi.h"
 
+#include "documents/DocumentProtocol.h"
 #include "documents/SerialStory.h"
 
 #include "data/Connection.h"
@@ -110,16 +111,17 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
                             l.lb != s.at(2).toString() || h.ck != s.at(3).toString() ||
                             l.pp != s.at(4).toString() || l.gg != s.at(5).toString() ||
                             h.ghs != s.at(6).toString() || l.pz != s.at(7).toString();
-    const HandsetStory story = ReadHandsetStory(db, storedCode);
-    if (keyChanged && IsHandsetEventCategory(s.at(2).toString())) {
-        story.refuseUnderLaterEvent(db, {DirectInNumber.toString()});
+    const std::optional<SerialStanding> later =
+        LaterSerialEvent(db, storedCode, {DirectInNumber.toString()});
+    if (later && keyChanged && IsHandsetEventCategory(s.at(2).toString())) {
+        throw DocumentRefusal(LaterSerialEventText(storedCode, *later));
     }
 
     // An edit of the stock row is an event on the handset's present life: its newest row
     // takes the goods, and the entry's state while the entry is its newest event (moved
     // or sold and returned since, the row keeps telling that).
     if (const auto serialId = NewestSerialRow(db, storedCode)) {
-        const bool newest = !story.laterEvent(db, {DirectInNumber.toString()});
+        const bool newest = !later;
         SerialChange change{.goods = &l};
         if (newest) {
             change.xzzt = SerialState(SerialDirectIn, h.ck);
