@@ -245,14 +245,14 @@ ReportLayout::BandPlan ReportLayout::plan(const ReportBand& band, int row)
         const TextStyle& style = text->style();
         const double largest = m_columnFitter.columnSize(*text);
         const QSizeF box = ReportTextBox(rect, style).size();
-        result.texts[i] = m_fitter.fit(content, style, box, largest, m_columnFitter.kindOf(*text));
+        const ReportTextFitter::TextKind kind = m_columnFitter.kindOf(*text);
+        result.texts[i] = m_fitter.fit(content, style, box, largest, kind);
         // A figure that even so prints smaller than a person reads takes its cell's
         // padding, up to a hair from the rules, before it gets any smaller.
         const int ruled = int(style.frame.left) + int(style.frame.right);
         if (ruled > 0 && result.texts[i].style.pointSize < MinimumShrunkPointSize) {
             const QSizeF wider(box.width() + ruled * FigureSpill, box.height());
-            FittedText spilled =
-                m_fitter.fit(content, style, wider, largest, m_columnFitter.kindOf(*text));
+            FittedText spilled = m_fitter.fit(content, style, wider, largest, kind);
             spilled.spill = FigureSpill;
             result.texts[i] = std::move(spilled);
         }

@@ -232,8 +232,12 @@ private:
         });
         std::vector<Span> result;
         for (const Span& span : spans) {
+            // Lines a hair apart sort by their place, not by their ends: the two spans are
+            // made one only where they touch, and then the one covers both.
             if (!result.empty() && std::abs(result.back().at - span.at) <= Touching &&
-                span.from <= result.back().to + Touching) {
+                span.from <= result.back().to + Touching &&
+                span.to >= result.back().from - Touching) {
+                result.back().from = std::min(result.back().from, span.from);
                 result.back().to = std::max(result.back().to, span.to);
             } else {
                 result.push_back(span);
