@@ -1509,7 +1509,8 @@ QByteArray fileBytes(const QString& path)
 // The bytes of an object's stream in a PDF file, as stored.
 std::optional<QByteArray> streamOf(const QByteArray& pdf, const QString& number)
 {
-    const qsizetype object = pdf.indexOf(QByteArray(QByteArray("\n") + number.toLatin1() + " 0 obj"));
+    const qsizetype object =
+        pdf.indexOf(QByteArray(QByteArray("\n") + number.toLatin1() + " 0 obj"));
     const qsizetype start = pdf.indexOf("stream", object);
     const qsizetype end = pdf.indexOf("endstream", start);
     if (object < 0 || start < 0 || end < 0) {
@@ -1798,15 +1799,21 @@ public:
 // the whole font; either way a reader finds every text.
 TEST(ReportPdf, AFileEmbedsItsFontsCutToTheGlyphsItShows)
 {
-    const QStringList texts = {QStringLiteral("LIST 销售分析"), QStringLiteral("iPhone15 Pro Max 256G"),
+    const QStringList texts = {QStringLiteral("LIST 销售分析"),
+                               QStringLiteral("iPhone15 Pro Max 256G"),
                                QStringLiteral("合计 LI 1,234.50")};
     std::vector<ReportItem> items;
     double top = 5;
     for (const QString& text : texts) {
         for (const bool bold : {false, true}) {
-            items.push_back(ReportItem{ItemKind::Text, BandKind::Detail, 0, 0,
-                                       QRectF(QPointF(bold ? 100 : 10, top), QSizeF(80, 8)), text,
-                                       {.bold = bold}, 0.0});
+            items.push_back(ReportItem{ItemKind::Text,
+                                       BandKind::Detail,
+                                       0,
+                                       0,
+                                       QRectF(QPointF(bold ? 100 : 10, top), QSizeF(80, 8)),
+                                       text,
+                                       {.bold = bold},
+                                       0.0});
         }
         top += 12;
     }
@@ -1849,4 +1856,52 @@ TEST(ReportPdf, AFileEmbedsItsFontsCutToTheGlyphsItShows)
             EXPECT_EQ(read->count(text), 2) << text.toStdString() << "\n" << read->toStdString();
         }
     }
+}
+
+// Rules on one line whose places differ in their last bits (ends summed from other widths)
+// are drawn each: a rule between two others of the line is never taken into a far one.
+TEST(ReportPdf, RulesAHairApartOnOneLineAreEachDrawn)
+{
+    constexpr double Line = 20;   // mm
+    constexpr double Hair = 1e-9; // mm
+    const std::pair<double, double> spans[] = {{10, 20}, {50, 60}};
+    std::vector<ReportItem> items;
+    for (const auto& [from, to] : spans) {
+        items.push_back(ReportItem{ItemKind::Line,
+                                   BandKind::Detail,
+                                   0,
+                                   0,
+                                   QRectF(QPointF(from, Line), QPointF(to, Line)),
+                                   {},
+                                   {},
+                                   0.3});
+    }
+    items.push_back(ReportItem{ItemKind::Line,
+                               BandKind::Detail,
+                               0,
+                               0,
+                               QRectF(QPointF(30, Line + Hair), QPointF(45, Line + Hair)),
+                               {},
+                               {},
+                               0.3});
+    const RenderedReport pages = a4PageOf(items);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("横线.pdf"));
+    ASSERT_TRUE(writeReportPdf(pages, pdf));
+
+    constexpr int Dpi = 150;
+    constexpr double PointsPerMm = 72.0 / 25.4;
+    const std::vector<QByteArray> grey = greyPage(pdf, Dpi);
+    if (grey.empty()) {
+        GTEST_SKIP() << "pdftoppm is not installed";
+    }
+    const QPointF margin(10, 10);
+    for (const ReportItem& item : items) {
+        const QPointF middle = item.rect.center() + margin;
+        SCOPED_TRACE(middle.x());
+        EXPECT_GT(inkIn(grey, QRectF(middle * PointsPerMm - QPointF(1, 1), QSizeF(2, 2)), Dpi), 0);
+    }
+    // Nothing drawn where no rule is.
+    const QPointF gap = QPointF(25, Line) + margin;
+    EXPECT_EQ(inkIn(grey, QRectF(gap * PointsPerMm - QPointF(1, 1), QSizeF(2, 2)), Dpi), 0);
 }
