@@ -16,6 +16,7 @@ packages=(
   fonts-noto-cjk qt6-translations-l10n
   xvfb poppler-utils qpdf libxcb1-dev
   openbox xdotool
+  libcups2-dev cups cups-filters
 )
 
 missing=()

@@ -7,17 +7,21 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
+#include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
+
+#include <cups/cups.h>
 
 #include <algorithm>
 #include <optional>
@@ -35,6 +39,83 @@ bool paintOn(QPrinter& printer, const RenderedReport& pages)
     paintReportPages(painter, printer, pages);
     return painter.end();
 }
+
+// Paints the pages on a printer of the print system and asks it whether its queue took the
+// job: the printer hands the job over when the painting ends and keeps the queue's answer to
+// itself, which the print system still holds afterwards. A job the queue did not take is
+// told to the operator ("打印警告"), and false. A queue that is stopped but takes jobs holds
+// the job until it starts again: that is no refusal.
+bool sendToQueue(QPrinter& printer, const RenderedReport& pages)
+{
+    const bool painted = paintOn(printer, pages);
+    const bool taken = painted && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    if (!taken) {
+        QString why = painted ? QString::fromUtf8(cupsLastErrorString()).trimmed()
+                              : QStringLiteral("打印任务没有建成");
+        while (why.endsWith(u'.') || why.endsWith(u'。')) {
+            why.chop(1);
+        }
+        MessageBox(QStringLiteral("打印机“%1”没有接收这份打印任务（%2）。\n"
+                                  "请检查打印机已开启、已连接、有纸并允许接收打印任务，"
+                                  "然后重新打印。")
+                       .arg(printer.printerName(), why),
+                   QStringLiteral("打印警告"), MsgIcon::Warning);
+    }
+    return taken;
+}
+
+// Qt's print dialog puts the queue's default paper into the printer when it is accepted,
+// though the operator never chose it: only the printer properties the operator accepted in
+// the dialog (where paper and orientation are chosen) are the operator's choice. Otherwise
+// the printer gets back the paper the preview showed when the dialog opened, so that what
+// prints is what the preview showed.
+class KeepPreviewPaper final : public QObject
+{
+public:
+    explicit KeepPreviewPaper(QPrinter& printer) : m_printer(printer)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<QPrintDialog*>(watched);
+            if (dialog && dialog->printer() == &m_printer) {
+                opened(*dialog);
+            } else if (m_dialog && watched->parent() == m_dialog && watched != m_properties &&
+                       watched->inherits("QPrintPropertiesDialog")) {
+                // The dialog deletes the properties when the operator picks another printer:
+                // the new printer's start again from its queue's default paper.
+                m_properties = static_cast<QDialog*>(watched);
+                QObject::connect(m_properties, &QDialog::accepted, this,
+                                 [this, properties = m_properties] { m_chosenIn = properties; });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void opened(QPrintDialog& dialog)
+    {
+        m_shown = m_printer.pageLayout();
+        if (m_dialog == &dialog) {
+            return;
+        }
+        m_dialog = &dialog;
+        QObject::connect(&dialog, &QDialog::accepted, this, [this] {
+            if (!m_chosenIn) {
+                m_printer.setPageLayout(m_shown);
+            }
+        });
+    }
+
+    QPrinter& m_printer;
+    QPageLayout m_shown;
+    QPointer<QPrintDialog> m_dialog;
+    QPointer<QDialog> m_properties;
+    QPointer<QDialog> m_chosenIn; // the properties in which the operator chose the paper
+};
 
 // The frame the window manager drew round a window; null while it has drawn none, or
 // while it reads from a window half rebuilt (a side less than nothing).
@@ -135,6 +216,7 @@ public:
         const QSize best(1000, 760);
         PlaceOnScreen(dialog, best);
         const PlaceInKnownFrame placing(dialog, best);
+        const KeepPreviewPaper paper(printer);
         dialog.exec();
     }
 
@@ -146,7 +228,7 @@ public:
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(pages.pageLayout);
         printer.setDocName(pages.documentName);
-        return paintOn(printer, pages);
+        return sendToQueue(printer, pages);
     }
 };
 
@@ -156,11 +238,13 @@ ReportHost* installedHost = nullptr;
 
 void PaintPreviewRequest(QPrinter& target, const Report& report, const RenderedReport& pages)
 {
-    // The window's own pages paint on a picture engine; a print to a file writes a PDF.
+    // The window's own pages paint on a picture engine; a print to a file writes a PDF, and
+    // so does a print to a queue, which hands it to the print system.
     const QPaintEngine* engine = target.paintEngine();
-    const bool pdfFile = target.outputFormat() == QPrinter::PdfFormat &&
-                         !target.outputFileName().isEmpty() && engine &&
-                         engine->type() == QPaintEngine::Pdf;
+    const bool printed = engine && engine->type() == QPaintEngine::Pdf;
+    const bool pdfFile = printed && target.outputFormat() == QPrinter::PdfFormat &&
+                         !target.outputFileName().isEmpty();
+    const bool queued = printed && target.outputFormat() == QPrinter::NativeFormat;
     std::optional<RenderedReport> relaid;
     if (!target.pageLayout().isEquivalentTo(pages.pageLayout)) {
         relaid = report.render(pages.printedAt, target.pageLayout());
@@ -169,6 +253,8 @@ void PaintPreviewRequest(QPrinter& target, const Report& report, const RenderedR
     // A file takes the same PDF as an export, so that its texts read back alike.
     if (pdfFile) {
         SaveReportPdf(painted, target.outputFileName());
+    } else if (queued) {
+        sendToQueue(target, painted);
     } else {
         paintOn(target, painted);
     }

@@ -1,0 +1,350 @@
+#include "PrintSystem.h"
+
+#include "PdfTextReader.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
+
+#include <cups/cups.h>
+
+namespace
+{
+
+// Generous: the scheduler and its filters share the machine with a whole test run.
+constexpr int BoundMs = 60000;
+
+// A PDF printer: the job's PDF goes to the device as the print system's page filter made it
+// (each page on the job's paper), on the papers named here or a paper of any size.
+const char* const PrinterDescription = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "PDFTEST.PPD"
+*Manufacturer: "Generic"
+*Product: "(PDF Printer)"
+*ModelName: "PDF Printer"
+*ShortNickName: "PDF Printer"
+*NickName: "PDF Printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "10"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: @DEFAULT@
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*PageSize B5/B5: "<</PageSize[499 709]>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: @DEFAULT@
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*PageRegion B5/B5: "<</PageSize[499 709]>>setpagedevice"
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: @DEFAULT@
+*ImageableArea A4/A4: "0 0 595 842"
+*ImageableArea A5/A5: "0 0 420 595"
+*ImageableArea B5/B5: "0 0 499 709"
+*ImageableArea Letter/US Letter: "0 0 612 792"
+*DefaultPaperDimension: @DEFAULT@
+*PaperDimension A4/A4: "595 842"
+*PaperDimension A5/A5: "420 595"
+*PaperDimension B5/B5: "499 709"
+*PaperDimension Letter/US Letter: "612 792"
+*MaxMediaWidth: "100000"
+*MaxMediaHeight: "100000"
+*HWMargins: 0 0 0 0
+*CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
+*ParamCustomPageSize Width: 1 points 36 100000
+*ParamCustomPageSize Height: 2 points 36 100000
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 0
+)ppd";
+
+bool writeText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+} // namespace
+
+PrintSystem::PrintSystem() : m_dir(QDir::temp().filePath(QStringLiteral("quendra-print-XXXXXX")))
+{
+    const QString cupsd = tool(QStringLiteral("cupsd"));
+    if (!m_dir.isValid() || cupsd.isEmpty()) {
+        m_failure = QStringLiteral("no scheduler (cupsd) on this machine: scripts/install-deps.sh "
+                                   "installs it");
+        return;
+    }
+    const QDir dir(m_dir.path());
+    for (const char* sub : {"spool/temp", "cache", "state", "log", "out"}) {
+        dir.mkpath(QString::fromLatin1(sub));
+    }
+    // The scheduler runs the filters as its own user when it runs as root: they reach the
+    // spool through this folder.
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                            QFile::ExeOther);
+    QFile::setPermissions(dir.filePath(QStringLiteral("out")),
+                          QFile::permissions(dir.filePath(QStringLiteral("out"))) |
+                              QFile::WriteGroup | QFile::WriteOther | QFile::ExeOther);
+    m_socket = dir.filePath(QStringLiteral("socket"));
+    const QString files = dir.filePath(QStringLiteral("cups-files.conf"));
+    const QString server = dir.filePath(QStringLiteral("cupsd.conf"));
+    const bool written =
+        writeText(files, QStringLiteral("FileDevice Yes\n"
+                                        "ServerRoot %1\n"
+                                        "StateDir %1/state\n"
+                                        "CacheDir %1/cache\n"
+                                        "RequestRoot %1/spool\n"
+                                        "TempDir %1/spool/temp\n"
+                                        "AccessLog %1/log/access_log\n"
+                                        "ErrorLog %1/log/error_log\n"
+                                        "PageLog %1/log/page_log\n")
+                             .arg(m_dir.path())) &&
+        writeText(server, QStringLiteral("LogLevel warn\n"
+                                         "Listen %1\n"
+                                         "Browsing No\n"
+                                         "WebInterface No\n"
+                                         "DefaultAuthType None\n"
+                                         "<Location />\n  Order allow,deny\n  Allow all\n"
+                                         "</Location>\n"
+                                         "<Policy default>\n"
+                                         "  JobPrivateAccess all\n  JobPrivateValues none\n"
+                                         "  SubscriptionPrivateAccess all\n"
+                                         "  SubscriptionPrivateValues none\n"
+                                         "  <Limit All>\n    Order allow,deny\n    Allow all\n"
+                                         "  </Limit>\n"
+                                         "</Policy>\n")
+                              .arg(m_socket));
+    if (!written) {
+        m_failure =
+            QStringLiteral("the scheduler's configuration could not be written in ") + m_dir.path();
+        return;
+    }
+    m_scheduler.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_scheduler.setStandardOutputFile(QProcess::nullDevice());
+    m_scheduler.start(
+        cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), server, QStringLiteral("-s"), files});
+    if (!m_scheduler.waitForStarted(BoundMs)) {
+        m_failure =
+            QStringLiteral("the scheduler (cupsd) did not start: ") + m_scheduler.errorString();
+        return;
+    }
+    // It listens once the socket is there; until then the clients would find no server.
+    const QDeadlineTimer bound(BoundMs);
+    while (!QFileInfo::exists(m_socket) && m_scheduler.state() == QProcess::Running &&
+           !bound.hasExpired()) {
+        m_scheduler.waitForFinished(20);
+    }
+    if (!QFileInfo::exists(m_socket)) {
+        m_failure = QStringLiteral("the scheduler (cupsd) did not come up:\n") + log();
+        return;
+    }
+    m_previousServer = qgetenv("CUPS_SERVER");
+    m_previousPrinter = qgetenv("PRINTER");
+    qputenv("CUPS_SERVER", QFile::encodeName(m_socket));
+    // The print client keeps the server it first found for the life of the process.
+    cupsSetServer(QFile::encodeName(m_socket).constData());
+}
+
+PrintSystem::~PrintSystem()
+{
+    if (m_scheduler.state() != QProcess::NotRunning) {
+        m_scheduler.terminate();
+        if (!m_scheduler.waitForFinished(BoundMs)) {
+            m_scheduler.kill();
+            m_scheduler.waitForFinished(BoundMs);
+        }
+    }
+    if (!m_socket.isEmpty() && ok()) {
+        m_previousServer.isNull() ? qunsetenv("CUPS_SERVER")
+                                  : qputenv("CUPS_SERVER", m_previousServer);
+        m_previousPrinter.isNull() ? qunsetenv("PRINTER") : qputenv("PRINTER", m_previousPrinter);
+        cupsSetServer(nullptr);
+    }
+}
+
+bool PrintSystem::addQueue(const QString& name, const QString& defaultPaper)
+{
+    const QString description = QDir(m_dir.path()).filePath(name + QStringLiteral(".ppd"));
+    if (!writeText(description, QString::fromLatin1(PrinterDescription)
+                                    .replace(QStringLiteral("@DEFAULT@"), defaultPaper))) {
+        m_failure = QStringLiteral("the printer description could not be written");
+        return false;
+    }
+    const QString device = QStringLiteral("file://") + output(name);
+    if (!run(tool(QStringLiteral("lpadmin")),
+             {QStringLiteral("-h"), m_socket, QStringLiteral("-p"), name, QStringLiteral("-E"),
+              QStringLiteral("-v"), device, QStringLiteral("-P"), description}) ||
+        !run(tool(QStringLiteral("lpadmin")),
+             {QStringLiteral("-h"), m_socket, QStringLiteral("-d"), name})) {
+        return false;
+    }
+    // A default destination of the account's own would win over the scheduler's.
+    qputenv("PRINTER", name.toUtf8());
+    return true;
+}
+
+bool PrintSystem::admin(const QString& name, const QStringList& arguments)
+{
+    return run(tool(name), QStringList{QStringLiteral("-h"), m_socket} + arguments);
+}
+
+std::vector<PrintSystem::Job> PrintSystem::jobs(const QString& queue) const
+{
+    cups_job_t* found = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &found, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<Job> result;
+    for (int i = 0; i < count; ++i) {
+        result.push_back({found[i].id, int(found[i].state)});
+    }
+    cupsFreeJobs(count, found);
+    return result;
+}
+
+bool PrintSystem::waitUntilPrinted(const QString& queue, int count) const
+{
+    const QDeadlineTimer bound(BoundMs);
+    for (;;) {
+        const std::vector<Job> now = jobs(queue);
+        bool printed = int(now.size()) == count;
+        for (const Job& job : now) {
+            if (job.state > IPP_JSTATE_COMPLETED || job.state == IPP_JSTATE_STOPPED) {
+                return false; // cancelled, aborted or stopped: it will not print
+            }
+            printed = printed && job.state == IPP_JSTATE_COMPLETED;
+        }
+        if (printed && QFileInfo(output(queue)).size() > 0) {
+            return true;
+        }
+        if (bound.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(20);
+    }
+}
+
+QString PrintSystem::output(const QString& queue) const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("out/") + queue + QStringLiteral(".pdf"));
+}
+
+QString PrintSystem::tool(const QString& name) const
+{
+    // The administration tools and the scheduler live where an account without root's
+    // rights may not have them on its path.
+    QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty()) {
+        found = QStandardPaths::findExecutable(
+            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    }
+    return found;
+}
+
+bool PrintSystem::run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (program.isEmpty()) {
+        m_failure = QStringLiteral("a print system tool is missing: ") + arguments.join(u' ');
+        return false;
+    }
+    process.start(program, arguments);
+    if (!process.waitForFinished(BoundMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        m_failure =
+            QStringLiteral("%1 %2 failed: %3")
+                .arg(program, arguments.join(u' '), QString::fromLocal8Bit(process.readAll()));
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return false;
+    }
+    return true;
+}
+
+QString PrintSystem::log() const
+{
+    QFile file(QDir(m_dir.path()).filePath(QStringLiteral("log/error_log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll().right(4000))
+                                          : QStringLiteral("(no log)");
+}
+
+namespace
+{
+
+// Each page's sheet in points, turned as the page says.
+std::vector<QSizeF> sheetsOf(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                             QStringLiteral("-l"), QStringLiteral("100000"), path});
+    if (!reader.waitForFinished(BoundMs) || reader.exitCode() != 0) {
+        return {};
+    }
+    const QString info = QString::fromUtf8(reader.readAllStandardOutput());
+    static const QRegularExpression sizeLine(
+        QStringLiteral(R"(^Page\s+(\d+) size:\s+([\d.]+) x ([\d.]+) pts)"),
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression turnLine(QStringLiteral(R"(^Page\s+(\d+) rot:\s+(\d+))"),
+                                             QRegularExpression::MultilineOption);
+    std::vector<QSizeF> pages;
+    for (auto match = sizeLine.globalMatch(info); match.hasNext();) {
+        const auto page = match.next();
+        pages.emplace_back(page.captured(2).toDouble(), page.captured(3).toDouble());
+    }
+    for (auto match = turnLine.globalMatch(info); match.hasNext();) {
+        const auto turn = match.next();
+        const std::size_t index = turn.captured(1).toULongLong() - 1;
+        if (index < pages.size() && turn.captured(2).toInt() % 180 == 90) {
+            pages[index].transpose();
+        }
+    }
+    return pages;
+}
+
+} // namespace
+
+std::vector<QSizeF> PdfPagesAsRead(const QString& path)
+{
+    std::vector<QSizeF> pages = sheetsOf(path);
+    const auto words = PdfWordsOf(path);
+    if (!words || words->size() != pages.size()) {
+        return {};
+    }
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        // The longest word shows which way the lines run on the sheet.
+        const PdfWord* longest = nullptr;
+        for (const PdfWord& word : (*words)[p]) {
+            if (!longest || word.text.size() > longest->text.size()) {
+                longest = &word;
+            }
+        }
+        if (longest && longest->box.height() > longest->box.width()) {
+            pages[p].transpose();
+        }
+    }
+    return pages;
+}
