@@ -20,14 +20,15 @@ public:
     // there. pages is the report as rendered for the preview.
     virtual void preview(const Report& report, const RenderedReport& pages) = 0;
     // Sends the pages to the default printer. False when there is no printer or
-    // the printer did not take the job.
+    // the printer did not take the job; a job the printer's queue refused is told to the
+    // operator (caption "打印警告"). A stopped queue that holds the job took it.
     virtual bool print(const Report& report, const RenderedReport& pages) = 0;
 };
 
 // What the preview window paints when it asks for the report on its printer: its own
 // pages, the printer's, or a PDF file the operator chose, laid out again when the
 // operator changed the paper. A PDF file is written as SaveReportPdf writes it, where
-// the operator chose it.
+// the operator chose it; a job the printer's queue refused is told as print() tells it.
 void PaintPreviewRequest(QPrinter& target, const Report& report, const RenderedReport& pages);
 
 // Writes the pages as a PDF file where the operator chose it. A file that could not be
