@@ -19,6 +19,7 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QStyle>
 
 #include <cups/cups.h>
@@ -90,6 +91,7 @@ public:
                 m_properties = static_cast<QDialog*>(watched);
                 QObject::connect(m_properties, &QDialog::accepted, this,
                                  [this, properties = m_properties] { m_chosenIn = properties; });
+                offerShownPaper(*m_properties);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -108,6 +110,21 @@ private:
                 m_printer.setPageLayout(m_shown);
             }
         });
+    }
+
+    // The properties open on the queue's default paper; where the queue has the paper the
+    // preview showed, they open on that, so that what the operator accepts is what prints.
+    void offerShownPaper(QDialog& properties) const
+    {
+        auto* papers = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        for (int i = 0; papers && i < papers->count(); ++i) {
+            const QVariant paper = papers->itemData(i);
+            if (paper.canConvert<QPageSize>() &&
+                paper.value<QPageSize>().isEquivalentTo(m_shown.pageSize())) {
+                papers->setCurrentIndex(i);
+                return;
+            }
+        }
     }
 
     QPrinter& m_printer;

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -122,24 +123,21 @@ void pressPrint(QPrintDialog& dialog)
     print->click();
 }
 
-// The operator opens the printer's properties, chooses the paper there and presses 打印.
-std::function<void(QPrintDialog&)> choosePaper(QPageSize::PageSizeId paper)
+// The operator opens the printer's properties, chooses the paper there (or accepts them as
+// they open, without one) and presses 打印.
+std::function<void(QPrintDialog&)> inProperties(std::optional<QPageSize::PageSizeId> paper)
 {
     return [paper](QPrintDialog& dialog) {
         onNextModal("QPrintPropertiesDialog", [paper](QWidget& properties) {
             auto* sizes = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-            const int index = [&] {
-                for (int i = 0; sizes && i < sizes->count(); ++i) {
-                    if (qvariant_cast<QPageSize>(sizes->itemData(i)).id() == paper) {
-                        return i;
-                    }
+            for (int i = 0; paper && sizes && i < sizes->count(); ++i) {
+                if (qvariant_cast<QPageSize>(sizes->itemData(i)).id() == *paper) {
+                    sizes->setCurrentIndex(i);
                 }
-                return -1;
-            }();
-            EXPECT_GE(index, 0) << "the queue offers no such paper";
-            if (index >= 0) {
-                sizes->setCurrentIndex(index);
             }
+            EXPECT_TRUE(!paper ||
+                        (sizes && qvariant_cast<QPageSize>(sizes->currentData()).id() == *paper))
+                << "the queue offers no such paper";
             if (QPushButton* ok = buttonOf(properties, QDialogButtonBox::Ok)) {
                 ok->click();
             } else {
@@ -191,7 +189,8 @@ protected:
 
 // What prints from the preview is the paper the preview showed: the report's own paper and
 // orientation on a queue whose default paper is another, when the operator changed nothing
-// in the print dialog; pages and breaks as in the preview.
+// in the print dialog (nor in the printer's properties, which open on that paper); pages and
+// breaks as in the preview.
 TEST_F(ReportPrint, ThePreviewPrintsOnTheReportsOwnPaper)
 {
     const struct {
@@ -199,10 +198,13 @@ TEST_F(ReportPrint, ThePreviewPrintsOnTheReportsOwnPaper)
         const char* queueDefault;
         QPageSize paper;
         QPageLayout::Orientation orientation;
+        std::function<void(QPrintDialog&)> answer;
     } cases[] = {
-        {"ticket", "A4", QPageSize(QPageSize::A5), QPageLayout::Landscape},
+        {"ticket", "A4", QPageSize(QPageSize::A5), QPageLayout::Landscape, pressPrint},
+        {"ticketproperties", "A4", QPageSize(QPageSize::A5), QPageLayout::Landscape,
+         inProperties(std::nullopt)},
         {"returnslip", "Letter", QPageSize(QSizeF(211.9, 100), QPageSize::Millimeter),
-         QPageLayout::Portrait},
+         QPageLayout::Portrait, pressPrint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
@@ -213,7 +215,7 @@ TEST_F(ReportPrint, ThePreviewPrintsOnTheReportsOwnPaper)
         const RenderedReport pages = report.render();
         ASSERT_GE(pages.pageCount(), 2);
 
-        printFromPreview(report, pages, pressPrint);
+        printFromPreview(report, pages, c.answer);
 
         const std::vector<QSizeF> printed = printedPages(queue);
         EXPECT_EQ(int(printed.size()), pages.pageCount());
@@ -239,7 +241,7 @@ TEST_F(ReportPrint, APaperChosenInThePrintDialogIsLaidOutForIt)
     chosen.setPageSize(QPageSize(QPageSize::Letter));
     const RenderedReport relaid = report.render(pages.printedAt, chosen);
 
-    printFromPreview(report, pages, choosePaper(QPageSize::Letter));
+    printFromPreview(report, pages, inProperties(QPageSize::Letter));
 
     const std::vector<QSizeF> printed = printedPages(QStringLiteral("counter"));
     ASSERT_EQ(int(printed.size()), relaid.pageCount());
