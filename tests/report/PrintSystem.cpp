@@ -87,7 +87,20 @@ bool writeText(const QString& path, const QString& text)
 
 } // namespace
 
-PrintSystem::PrintSystem() : m_dir(QDir::temp().filePath(QStringLiteral("quendra-print-XXXXXX")))
+namespace
+{
+
+// The folder of the print system: a local socket's path holds at most 107 bytes.
+QString folderTemplate()
+{
+    const QString base =
+        QDir::tempPath().toUtf8().size() <= 60 ? QDir::tempPath() : QStringLiteral("/tmp");
+    return QDir(base).filePath(QStringLiteral("quendra-print-XXXXXX"));
+}
+
+} // namespace
+
+PrintSystem::PrintSystem() : m_dir(folderTemplate())
 {
     const QString cupsd = tool(QStringLiteral("cupsd"));
     if (!m_dir.isValid() || cupsd.isEmpty()) {
