@@ -118,9 +118,12 @@ void printFromPreview(const Report& report, const RenderedReport& pages,
 // The operator presses 打印 in the print dialog, having changed nothing.
 void pressPrint(QPrintDialog& dialog)
 {
-    QPushButton* print = buttonOf(dialog, QDialogButtonBox::Ok);
-    ASSERT_NE(print, nullptr);
-    print->click();
+    if (QPushButton* print = buttonOf(dialog, QDialogButtonBox::Ok)) {
+        print->click();
+    } else {
+        ADD_FAILURE() << "the print dialog has no print button";
+        dialog.reject();
+    }
 }
 
 // The operator opens the printer's properties, chooses the paper there (or accepts them as
@@ -146,7 +149,11 @@ std::function<void(QPrintDialog&)> inProperties(std::optional<QPageSize::PageSiz
             }
         });
         auto* open = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
-        ASSERT_NE(open, nullptr);
+        if (!open) {
+            ADD_FAILURE() << "the print dialog has no properties button";
+            dialog.reject();
+            return;
+        }
         open->click();
         pressPrint(dialog);
     };
