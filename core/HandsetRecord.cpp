@@ -297,8 +297,12 @@ std::vector<Told> reconstructedStory(Connection& db, const QString& code, const 
                 if (!order.empty() || (toNamed && !namedStands) || (origins && allowed > 0)) {
                     continue;
                 }
-                Walk walk{told,    preferred, previousOfKind,
-                          budget,  allowed,   origins,
+                Walk walk{told,
+                          preferred,
+                          previousOfKind,
+                          budget,
+                          allowed,
+                          origins,
                           toNamed ? named : QString()};
                 if (walk.go({}, 0)) {
                     order = walk.chain;

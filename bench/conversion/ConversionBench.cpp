@@ -48,8 +48,8 @@ QString dateOf(int i)
 
 // A handset in stock or sold: its serial row, its stock row while in stock, and the sale's
 // line under a sales header of every hundred.
-void handset(Connection& c, const QString& code, const QString& arrival, const QString& word,
-             int i, int& sales)
+void handset(Connection& c, const QString& code, const QString& arrival, const QString& word, int i,
+             int& sales)
 {
     const bool sold = i % 2 == 1;
     QString state = word + u'(' + Warehouse + u')';
@@ -141,8 +141,9 @@ double convert(const BenchFile& file, const QString& work)
 
 std::vector<QString> received(const QString& path, const QByteArray& key)
 {
-    return Outcome(path, key,
-                   {{QStringLiteral("chsj"), QStringLiteral("WHERE ch LIKE 'R%' ORDER BY id"), {}}});
+    return Outcome(
+        path, key,
+        {{QStringLiteral("chsj"), QStringLiteral("WHERE ch LIKE 'R%' ORDER BY id"), {}}});
 }
 
 } // namespace
@@ -163,8 +164,8 @@ int main(int argc, char** argv)
         {
             Connection c;
             c.open(work, with.key);
-            directEvents =
-                c.scalar(QStringLiteral("SELECT count(*) FROM chsj WHERE ch LIKE 'D%'")).toLongLong();
+            directEvents = c.scalar(QStringLiteral("SELECT count(*) FROM chsj WHERE ch LIKE 'D%'"))
+                               .toLongLong();
         }
         withoutMs.push_back(convert(without, work));
         withoutOutcome = received(work, without.key);

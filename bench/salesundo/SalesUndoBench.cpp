@@ -82,10 +82,11 @@ void record(Connection& c, const QString& code, int kind, const QString& dh, con
 
 void inStock(Connection& c, int i)
 {
-    c.execute(QStringLiteral("INSERT INTO kcfx (dh, ch, gg, lb, pp, ys, pz, dw, sl, dj, je, zk, "
-                             "ck, ghs, kdrq, jsr, bz) VALUES (?, ?, 'N95', '手机', '诺基亚', '黑色', "
-                             "'标配', '台', 1, ?, ?, 100, ?, ?, ?, ?, '')"),
-              {receiptOf(i), codeOf(i), Cost, Cost, Warehouse, Supplier, dateOf(i), Handler});
+    c.execute(
+        QStringLiteral("INSERT INTO kcfx (dh, ch, gg, lb, pp, ys, pz, dw, sl, dj, je, zk, "
+                       "ck, ghs, kdrq, jsr, bz) VALUES (?, ?, 'N95', '手机', '诺基亚', '黑色', "
+                       "'标配', '台', 1, ?, ?, 100, ?, ?, ?, ?, '')"),
+        {receiptOf(i), codeOf(i), Cost, Cost, Warehouse, Supplier, dateOf(i), Handler});
 }
 
 // The shop's file: handsets received, sold and returned, as the layer leaves them.
@@ -113,12 +114,13 @@ void generate(const QString& path, const QByteArray& key)
                                          "VALUES (?, ?, ?, ?, ?, '付讫', '否')"),
                           {sale, dateOf(i), Warehouse, Customer, Handler});
             }
-            c.execute(QStringLiteral("INSERT INTO xszwc (dh, ch, gg, lb, pp, ys, pz, dw, sl, dj, "
-                                     "je, zk, bj, ghs, ydh, ykdrq, ysh, ydj, yzk, lr) VALUES (?, ?, "
-                                     "'N95', '手机', '诺基亚', '黑色', '标配', '台', 1, ?, ?, 100, "
-                                     "'yz', ?, ?, ?, ?, ?, 100, ?)"),
-                      {sale, ch, Price, Price, Supplier, receiptOf(i), dateOf(i), Handler, Cost,
-                       Price - Cost});
+            c.execute(
+                QStringLiteral("INSERT INTO xszwc (dh, ch, gg, lb, pp, ys, pz, dw, sl, dj, "
+                               "je, zk, bj, ghs, ydh, ykdrq, ysh, ydj, yzk, lr) VALUES (?, ?, "
+                               "'N95', '手机', '诺基亚', '黑色', '标配', '台', 1, ?, ?, 100, "
+                               "'yz', ?, ?, ?, ?, ?, 100, ?)"),
+                {sale, ch, Price, Price, Supplier, receiptOf(i), dateOf(i), Handler, Cost,
+                 Price - Cost});
             c.execute(QStringLiteral("INSERT INTO xsfx (dh, ch, gg, lb, pp, ys, pz, dw, sl, dj, "
                                      "je, zk, ck, kdrq, jsr, ghs, yghs, ydj, yzk, ydh, ykdrq, ysh, "
                                      "lr, tcbj) VALUES (?, ?, 'N95', '手机', '诺基亚', '黑色', "
@@ -226,9 +228,8 @@ double runLayer(const BenchFile& file, const QString& work)
     Connection c;
     c.open(work, file.key);
     DocumentHeader edited;
-    edited.values = {{QStringLiteral("ygsk"), 0LL},
-                     {QStringLiteral("qk"), 0LL},
-                     {QStringLiteral("hjje"), 0LL}};
+    edited.values = {
+        {QStringLiteral("ygsk"), 0LL}, {QStringLiteral("qk"), 0LL}, {QStringLiteral("hjje"), 0LL}};
     SalesSteps steps;
     QElapsedTimer timer;
     timer.start();
@@ -283,11 +284,11 @@ double runPlain(const BenchFile& file, const QString& work)
         // The event before the sale, from the handset's recorded story.
         const std::vector<PlainRow> story = PlainHandsetRecord::story(p, ch);
         const PlainRow& before = story[story.size() - 2];
-        const auto serial = p.run(
-            "SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id DESC LIMIT 1", {ch, dh});
+        const auto serial =
+            p.run("SELECT id FROM chgz WHERE ch = ? AND dh = ? ORDER BY id DESC LIMIT 1", {ch, dh});
         p.run("UPDATE chgz SET xzzt = ?, kdrq = ?, jsr = ?, dh = ? WHERE id = ?",
-              {P::text(before[1]) + "(" + P::text(before[2]) + ")", before[3], before[4],
-               before[0], serial[0][0]});
+              {P::text(before[1]) + "(" + P::text(before[2]) + ")", before[3], before[4], before[0],
+               serial[0][0]});
         PlainHandsetRecord::unrecord(p, ch, dh);
         const double sl = P::number(share[0][1]);
         const long long cost = P::integer(share[0][2]) - P::integer(share[0][3]);
@@ -324,9 +325,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString folder = BenchFolder(QStringLiteral("quendra-bench-salesundo"));
-    const BenchFile file =
-        PrepareBenchFile(folder, QStringLiteral("salesundo-%1.mdb").arg(handsets()),
-                         {"sales undo", generate});
+    const BenchFile file = PrepareBenchFile(
+        folder, QStringLiteral("salesundo-%1.mdb").arg(handsets()), {"sales undo", generate});
     const QString work = QDir(folder).filePath(QStringLiteral("salesundo-work.mdb"));
     StepTimes times(BenchSize(5, 1));
     std::vector<QString> layerOutcome, plainOutcome;

@@ -597,10 +597,10 @@ QStringList RecordOrder(Connection& db)
                 QStringLiteral("SELECT yxsdh FROM xstkc WHERE dh = ? AND ch = ? AND bj <> 'dz'"),
                 {dh, code});
         }
-        const bool arrival = word == SerialPurchaseIn || word == SerialDirectIn ||
-                             word == SerialPurchaseExchangeIn;
-        const bool departure = word == SerialSalesOut || word == SerialSalesExchangeOut ||
-                               word == SerialPurchaseOut;
+        const bool arrival =
+            word == SerialPurchaseIn || word == SerialDirectIn || word == SerialPurchaseExchangeIn;
+        const bool departure =
+            word == SerialSalesOut || word == SerialSalesExchangeOut || word == SerialPurchaseOut;
         const bool fits = arrival     ? !place.in
                           : departure ? place.in && place.at == ck
                           : word == SerialTransfer

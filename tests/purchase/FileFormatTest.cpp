@@ -334,18 +334,17 @@ TEST_F(FileFormatTest, TheSplashShowsTheFileBroughtUpToDate)
     TFqt splash;
     splash.setProgress(6);
     std::vector<std::pair<int, QString>> shown;
-    QObject::connect(splash.ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
-        shown.emplace_back(value, splash.Label1->text());
-    });
+    QObject::connect(splash.ProgressBar1, &QProgressBar::valueChanged,
+                     [&](int value) { shown.emplace_back(value, splash.Label1->text()); });
     ASSERT_TRUE(DM1->DataModuleCreate());
     const QString converting = QString::fromUtf16(ConvertingText);
     const QString starting = QString::fromUtf16(StartingText);
     EXPECT_EQ(shown, (std::vector<std::pair<int, QString>>{{0, converting},
-                                                            {25, converting},
-                                                            {50, converting},
-                                                            {75, converting},
-                                                            {100, converting},
-                                                            {6, starting}}));
+                                                           {25, converting},
+                                                           {50, converting},
+                                                           {75, converting},
+                                                           {100, converting},
+                                                           {6, starting}}));
     EXPECT_EQ(splash.Label1->text(), starting);
     EXPECT_EQ(FileFormatOf(db()), FileFormatVersion);
     // Opened again, a file of this format tells the splash nothing.
