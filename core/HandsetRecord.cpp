@@ -289,21 +289,21 @@ std::vector<Told> reconstructedStory(Connection& db, const QString& code, const 
         std::any_of(told.begin(), told.end(), [&named](const Told& t) { return t.dh == named; });
     int budget = 20000;
     std::vector<std::size_t> order;
-    // Fewest breaks first; at each count, lines on their own goods' origins first, then
-    // ending at the named event.
+    // Fewest breaks first; at each count, ending at the named event first, then lines on
+    // their own goods' origins (origins are asked only where nothing breaks).
     for (int allowed = 0; allowed <= int(told.size()) && order.empty() && budget > 0; ++allowed) {
-        for (const bool origins : {true, false}) {
-            for (const bool toNamed : {true, false}) {
+        for (const bool toNamed : {true, false}) {
+            for (const bool origins : {true, false}) {
                 if (!order.empty() || (toNamed && !namedStands) || (origins && allowed > 0)) {
                     continue;
                 }
-                Walk walk{told,
-                          preferred,
-                          previousOfKind,
-                          budget,
-                          allowed,
-                          origins,
-                          toNamed ? named : QString()};
+                Walk walk{.told = told,
+                          .preferred = preferred,
+                          .previousOfKind = previousOfKind,
+                          .budget = budget,
+                          .allowed = allowed,
+                          .origins = origins,
+                          .goal = toNamed ? named : QString()};
                 if (walk.go({}, 0)) {
                     order = walk.chain;
                 }
