@@ -340,7 +340,8 @@ int main(int argc, char** argv)
     times.print();
     const std::string what = "undo of a " + std::to_string(lines()) + "-line sale at " +
                              std::to_string(handsets()) + " handsets";
-    times.printRatio(what, {UndoStep}, 2);
+    // As the other document benchmarks' modify-saves.
+    times.printRatio(what, {UndoStep}, 3);
     // The undo's own time against 100 ms: a tenth of what it took while each line read
     // every return line.
     PrintRatio(what + ", ms per 100 ms", times.total(StepTimes::Side::Layer, {UndoStep}), 100, 1);
