@@ -356,7 +356,7 @@ void RefuseNewerFile(Connection& connection)
     }
 }
 
-void ConvertOlderFile(Connection& connection)
+void ConvertOlderFile(Connection& connection, const ConversionProgress& progress)
 {
     RefuseNewerFile(connection);
     if (FileFormatOf(connection) == FileFormatVersion) {
@@ -369,14 +369,29 @@ void ConvertOlderFile(Connection& connection)
     if (FileFormatOf(connection) == FileFormatVersion) {
         return;
     }
-    if (FileFormatOf(connection) < 1) {
+    // The share done, told each time it grows: the prices take the first tenth of a file
+    // that needs them, the record of handset events the rest, code by code.
+    int told = -1;
+    const auto tell = [&](int percent) {
+        if (progress && percent > told) {
+            told = percent;
+            progress(percent);
+        }
+    };
+    tell(0);
+    const int pricesShare = FileFormatOf(connection) < 1 ? 10 : 0;
+    if (pricesShare > 0) {
         // The lines first: their reading compares with nothing the stock conversion changes.
         returnLinesByDiscount(connection);
         for (const PricedGoods& goods : Priced) {
             valueByPrice(connection, goods);
         }
+        tell(pricesShare);
     }
-    BuildHandsetRecord(connection);
+    BuildHandsetRecord(connection, [&](std::size_t done, std::size_t total) {
+        tell(pricesShare + int(double(done) * (100 - pricesShare) / double(total)));
+    });
+    tell(100);
     connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(FileFormatVersion));
     transaction.commit();
 }

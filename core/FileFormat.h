@@ -2,6 +2,8 @@
 
 #include "data/DataError.h"
 
+#include <functional>
+
 class Connection;
 
 // The format of a database file, kept in its user version: what its columns mean.
@@ -35,4 +37,8 @@ void RefuseNewerFile(Connection& connection);
 // records the version; a file of this format is left as it is. The version is read again
 // inside the transaction, so two starts at once convert the file once. Throws
 // NewerFileFormat for a file of a newer format, else DataError; nothing is changed then.
-void ConvertOlderFile(Connection& connection);
+// While a conversion runs, `progress` is told the share done (0 to 100) each time it
+// grows, so that a long one can be shown as work going on; a file of this format tells it
+// nothing.
+using ConversionProgress = std::function<void(int percent)>;
+void ConvertOlderFile(Connection& connection, const ConversionProgress& progress = {});

@@ -52,31 +52,46 @@ struct Told {
     qlonglong headerId = 0, lineId = 0;
     QString dh, warehouse, kdrq, jsr, ghs;
     QString from; // a transfer's sending warehouse; a return's sale number
+    // A transfer's, sale's or purchase return's origin: the number of the arrival whose
+    // goods its line took (a transfer and a sales return keep it on the stock row).
+    QString origin;
+    // A direct stock-in whose history row a purchase return of the handset took with it:
+    // only the return tells it (its origin's number, date and handler), not where it
+    // stood, which the event after it tells (`from`: the return's warehouse meanwhile).
+    bool gone = false;
     Move move() const { return Moves[kind]; }
 };
 
 // Every standing event of a code (a committed line, or one marked removed in an open
 // editor, with its header present): kind, header id, line id, number, warehouse after
-// (or left), date, handler, supplier, and the link.
+// (or left), date, handler, supplier, and the link. Every branch finds its rows on an
+// index of the code: all direct entries share one number, so the "+" keeps the engine
+// off the index of numbers there, which would read every direct entry for every code.
 const QString StorySql = QStringLiteral(
-    "SELECT 0, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, h.ghs, '' FROM cgzwc c "
+    "SELECT 0, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, h.ghs, '', '' FROM cgzwc c "
     "JOIN cgzwz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' "
-    "UNION ALL SELECT 1, f.id, f.id, f.dh, f.ck, f.kdrq, f.jsr, f.ghs, '' FROM cgfx f "
-    "WHERE f.ch = ? AND f.dh = ? "
-    "UNION ALL SELECT 2, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, h.ghs, '' FROM cgtkc c "
+    "UNION ALL SELECT 1, f.id, f.id, f.dh, f.ck, f.kdrq, f.jsr, f.ghs, '', '' FROM cgfx f "
+    "WHERE f.ch = ? AND +f.dh = ? "
+    "UNION ALL SELECT 2, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, h.ghs, '', '' FROM cgtkc c "
     "JOIN cgtkz h ON h.dh = c.dh WHERE c.ch2 = ? AND c.thbz = ? AND c.bj <> 'dz' "
-    "UNION ALL SELECT 3, h.id, c.id, h.dh, h.drck, h.kdrq, h.sh, '', h.dcck FROM jtzwc c "
+    "UNION ALL SELECT 3, h.id, c.id, h.dh, h.drck, h.kdrq, h.sh, '', h.dcck, c.ydh FROM jtzwc c "
     "JOIN jtzwz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' "
-    "UNION ALL SELECT 4, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, '', '' FROM xszwc c "
+    "UNION ALL SELECT 4, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, '', '', c.ydh FROM xszwc c "
     "JOIN xszwz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' "
-    "UNION ALL SELECT 5, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, '', '' FROM xstkc c "
+    "UNION ALL SELECT 5, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, '', '', '' FROM xstkc c "
     "JOIN xstkz h ON h.dh = c.dh WHERE c.ch2 = ? AND c.thbz = ? AND c.bj <> 'dz' "
-    "UNION ALL SELECT 6, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, h.ghs, '' FROM cgtkc c "
+    "UNION ALL SELECT 6, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, h.ghs, '', c.dhy FROM cgtkc c "
     "JOIN cgtkz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' "
-    "UNION ALL SELECT 7, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, '', c.yxsdh FROM xstkc c "
+    "UNION ALL SELECT 7, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, '', c.yxsdh, '' FROM xstkc c "
     "JOIN xstkz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz'");
 
 const QString ExchangeWord = QStringLiteral("退换货");
+
+// The purchase returns of directly entered goods of the code, whose history rows they
+// took: each tells a direct stock-in before it.
+const QString ReturnedDirectSql = QStringLiteral(
+    "SELECT c.id, c.kdrqy, c.shy, h.ghs, h.ck FROM cgtkc c JOIN cgtkz h ON h.dh = c.dh "
+    "WHERE c.ch = ? AND c.dhy = ? AND c.bj <> 'dz'");
 
 std::vector<Told> toldEvents(Connection& db, const QString& code)
 {
@@ -94,72 +109,103 @@ std::vector<Told> toldEvents(Connection& db, const QString& code)
         t.jsr = r.at(6).toString();
         t.ghs = r.at(7).toString();
         t.from = r.at(8).toString();
+        t.origin = r.at(9).toString();
+        told.push_back(std::move(t));
+    }
+    for (const QVariantList& r : db.rows(ReturnedDirectSql, {code, direct})) {
+        Told t;
+        t.kind = HandsetEventKind(SerialDirectIn);
+        t.lineId = r.at(0).toLongLong();
+        t.dh = direct;
+        t.kdrq = r.at(1).toString();
+        t.jsr = r.at(2).toString();
+        t.ghs = r.at(3).toString();
+        t.from = r.at(4).toString();
+        t.gone = true;
         told.push_back(std::move(t));
     }
     return told;
 }
 
-// Where the handset stands between events.
+// Where the handset stands between events. Before its first event it is out: every
+// handset comes in by an arrival.
 struct Place {
-    // Unknown: before the first event the documents tell, any event fits.
-    enum { Unknown, In, Out } where = Unknown;
+    enum { In, Out } where = Out;
     QString warehouse; // In
     QString outBy;     // Out: the number of the event that took it out
+    QString arrivedBy; // In: the number of the arrival that brought it
+    bool anywhere = false; // In after a gone direct stock-in: its warehouse is not told
+    bool at(const QString& w) const { return where == In && (anywhere || warehouse == w); }
 };
 
-bool fits(const Told& t, const Place& p)
+// Whether the event stands on the place before it: an arrival only when the handset is
+// out, a transfer from where it stands, a departure from the warehouse it stands in, a
+// return only of the event that took it out; with `origins`, a line that tells its
+// origin takes the goods of the arrival that brought them (where a number changed since,
+// the search goes on without).
+bool fits(const Told& t, const Place& p, bool origins)
 {
-    if (p.where == Place::Unknown) {
-        return true;
-    }
+    const bool ownGoods = !origins || t.origin.isEmpty() || t.origin == p.arrivedBy;
     switch (t.move()) {
     case Move::Arrival:
-        return p.where != Place::In;
+        return p.where == Place::Out;
     case Move::Transfer:
-        return p.where == Place::In && p.warehouse == t.from;
+        return p.at(t.from) && ownGoods;
     case Move::Out:
-        return p.where == Place::In && p.warehouse == t.warehouse;
+        return p.at(t.warehouse) && ownGoods;
     case Move::Back:
-        return p.where == Place::Out && p.outBy == t.from;
+        return p.where == Place::Out && !p.outBy.isEmpty() && p.outBy == t.from;
     }
     return false;
 }
 
-Place after(const Told& t)
+Place after(const Told& t, const Place& before)
 {
-    if (t.move() == Move::Out) {
-        return {Place::Out, {}, t.dh};
+    switch (t.move()) {
+    case Move::Out:
+        return {Place::Out, {}, t.dh, before.arrivedBy, false};
+    case Move::Arrival:
+        return {Place::In, t.warehouse, {}, t.dh, t.gone};
+    case Move::Transfer:
+    case Move::Back:
+        break;
     }
-    return {Place::In, t.warehouse, {}};
+    return {Place::In, t.warehouse, {}, before.arrivedBy, false};
 }
 
-// A depth-first search for an order of every event that fits, trying events in the
-// preferred order, the events of one kind in the order of their line ids; the budget
-// bounds a pathological handset.
+// The events of one kind stand in the order of their line ids: a line is written before
+// its commit, and a later line of the same kind was typed after it. (A gone direct
+// stock-in is known by a return's line, which tells nothing of that order.)
+std::vector<std::size_t> previousOfEachKind(const std::vector<Told>& told)
+{
+    std::vector<std::size_t> previous(told.size(), told.size());
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        for (std::size_t j = 0; j < told.size() && !told[i].gone; ++j) {
+            if (!told[j].gone && told[j].kind == told[i].kind && told[j].lineId < told[i].lineId &&
+                (previous[i] == told.size() || told[j].lineId > told[previous[i]].lineId)) {
+                previous[i] = j;
+            }
+        }
+    }
+    return previous;
+}
+
+// A depth-first search for an order of every event, trying events in the preferred
+// order, with at most `allowed` events that do not stand on the one before (a break: a
+// deleted or cleared document left a gap). The first order found is the preferred one
+// of those; the budget, shared by every search of a handset, bounds a pathological one.
 struct Walk {
     const std::vector<Told>& told;
     const std::vector<std::size_t>& preferred;
-    QString goal; // the number the last event must have; empty: any
+    const std::vector<std::size_t>& previousOfKind;
+    int& budget;
+    int allowed = 0;
+    bool origins = true;
+    QString goal{}; // the number the last event must have; empty: any
     std::vector<bool> used = std::vector<bool>(told.size());
     std::vector<std::size_t> chain{};
-    std::vector<std::size_t> previousOfKind = previousOfEachKind(told);
-    int budget = 5000;
 
-    static std::vector<std::size_t> previousOfEachKind(const std::vector<Told>& told)
-    {
-        std::vector<std::size_t> previous(told.size(), told.size());
-        for (std::size_t i = 0; i < told.size(); ++i) {
-            for (std::size_t j = 0; j < told.size(); ++j) {
-                if (told[j].kind == told[i].kind && told[j].lineId < told[i].lineId &&
-                    (previous[i] == told.size() || told[j].lineId > told[previous[i]].lineId)) {
-                    previous[i] = j;
-                }
-            }
-        }
-        return previous;
-    }
-
-    bool go(const Place& place)
+    bool go(const Place& place, int breaks)
     {
         if (chain.size() == told.size()) {
             return goal.isEmpty() || told[chain.back()].dh == goal;
@@ -169,12 +215,16 @@ struct Walk {
         }
         for (const std::size_t i : preferred) {
             const std::size_t previous = previousOfKind[i];
-            if (used[i] || (previous < told.size() && !used[previous]) || !fits(told[i], place)) {
+            if (used[i] || (previous < told.size() && !used[previous])) {
+                continue;
+            }
+            const int more = breaks + (fits(told[i], place, origins) ? 0 : 1);
+            if (more > allowed) {
                 continue;
             }
             used[i] = true;
             chain.push_back(i);
-            if (go(after(told[i]))) {
+            if (go(after(told[i], place), more)) {
                 return true;
             }
             chain.pop_back();
@@ -184,10 +234,43 @@ struct Walk {
     }
 };
 
-// The events in the order that fits and ends at the document the newest serial row
-// names (every event wrote that row); where none fits (a deleted document left a gap)
-// or none ends there while that event stands, the tie-break order: dates, kinds
-// (arrivals, transfers, sales, purchase returns, sales returns) and ids.
+// Where no search finds an order within the budget: at each step the first preferred
+// event that stands on the place before, else the first that may come next.
+std::vector<std::size_t> greedyOrder(const std::vector<Told>& told,
+                                     const std::vector<std::size_t>& preferred,
+                                     const std::vector<std::size_t>& previousOfKind)
+{
+    std::vector<bool> used(told.size());
+    std::vector<std::size_t> chain;
+    Place place;
+    while (chain.size() < told.size()) {
+        std::size_t next = told.size();
+        for (const std::size_t i : preferred) {
+            const std::size_t previous = previousOfKind[i];
+            if (used[i] || (previous < told.size() && !used[previous])) {
+                continue;
+            }
+            if (next == told.size()) {
+                next = i;
+            }
+            if (fits(told[i], place, false)) {
+                next = i;
+                break;
+            }
+        }
+        used[next] = true;
+        chain.push_back(next);
+        place = after(told[next], place);
+    }
+    return chain;
+}
+
+// The events in an order in which each stands on the one before, ending at the document
+// the newest serial row names (every event wrote that row), the preferred such order
+// first: dates, kinds (arrivals, transfers, sales, purchase returns, sales returns) and
+// ids. Where none exists (a deleted or cleared document left a gap), the order with the
+// fewest events that do not: every undo the record then allows puts the handset back
+// where the event before left it, and the record refuses the rest.
 std::vector<Told> reconstructedStory(Connection& db, const QString& code, const QString& named)
 {
     std::vector<Told> told = toldEvents(db, code);
@@ -201,20 +284,60 @@ std::vector<Told> reconstructedStory(Connection& db, const QString& code, const 
         return std::tie(x.kdrq, x.kind, x.headerId, x.lineId) <
                std::tie(y.kdrq, y.kind, y.headerId, y.lineId);
     });
+    const std::vector<std::size_t> previousOfKind = previousOfEachKind(told);
     const bool namedStands =
         std::any_of(told.begin(), told.end(), [&named](const Told& t) { return t.dh == named; });
-    Walk walk{told, preferred, namedStands ? named : QString()};
-    const std::vector<std::size_t>& order = walk.go({}) ? walk.chain : preferred;
+    int budget = 20000;
+    std::vector<std::size_t> order;
+    // Fewest breaks first; at each count, ending at the named event first, then lines on
+    // their own goods' origins (origins are asked only where nothing breaks).
+    for (int allowed = 0; allowed <= int(told.size()) && order.empty() && budget > 0; ++allowed) {
+        for (const bool toNamed : {true, false}) {
+            for (const bool origins : {true, false}) {
+                if (!order.empty() || (toNamed && !namedStands) || (origins && allowed > 0)) {
+                    continue;
+                }
+                Walk walk{.told = told,
+                          .preferred = preferred,
+                          .previousOfKind = previousOfKind,
+                          .budget = budget,
+                          .allowed = allowed,
+                          .origins = origins,
+                          .goal = toNamed ? named : QString()};
+                if (walk.go({}, 0)) {
+                    order = walk.chain;
+                }
+            }
+        }
+    }
+    if (order.size() != told.size()) {
+        order = greedyOrder(told, preferred, previousOfKind);
+    }
     std::vector<Told> story;
     for (const std::size_t i : order) {
         story.push_back(told[i]);
+    }
+    // A gone direct stock-in put the handset where the event after it found it.
+    for (std::size_t i = 0; i < story.size(); ++i) {
+        if (!story[i].gone) {
+            continue;
+        }
+        story[i].warehouse = story[i].from;
+        if (i + 1 < story.size()) {
+            const Told& next = story[i + 1];
+            if (next.move() == Move::Transfer) {
+                story[i].warehouse = next.from;
+            } else if (next.move() == Move::Out) {
+                story[i].warehouse = next.warehouse;
+            }
+        }
     }
     return story;
 }
 
 } // namespace
 
-void BuildHandsetRecord(Connection& connection)
+void BuildHandsetRecord(Connection& connection, const RecordProgress& progress)
 {
     for (const QString& statement : HandsetRecordSql()) {
         connection.execute(statement);
@@ -226,7 +349,11 @@ void BuildHandsetRecord(Connection& connection)
         connection.rows(QStringLiteral("SELECT c.ch, c.dh FROM chgz c WHERE c.id = (SELECT "
                                        "MAX(n.id) FROM chgz n WHERE n.ch = c.ch) "
                                        "ORDER BY c.id"));
-    for (const QVariantList& code : codes) {
+    for (std::size_t done = 0; done < codes.size(); ++done) {
+        if (progress) {
+            progress(done, codes.size());
+        }
+        const QVariantList& code = codes[done];
         const QString ch = code.at(0).toString();
         for (const Told& t : reconstructedStory(connection, ch, code.at(1).toString())) {
             connection.execute(

@@ -3,6 +3,9 @@
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
+#include <cstddef>
+#include <functional>
+
 class Connection;
 
 // Event words of a handset's serial row.
@@ -42,5 +45,10 @@ QStringList HandsetRecordSql();
 // The conversion at open of a file made before the record: makes it and fills it, for
 // every code with a serial row, with the events the standing documents tell, in the
 // best order that can be worked out afterwards (what a deleted document did is lost).
-// Runs inside the conversion's transaction.
-void BuildHandsetRecord(Connection& connection);
+// Each code's events are put in an order in which every event stands on the one before
+// (an arrival only when the handset is out, a transfer from where it stands, a departure
+// from where it stands, a return only after its own sale); where a gap admits none, the
+// order with the fewest that do not. Runs inside the conversion's transaction, in time
+// linear in the file's events; `progress` is told before each code (done, of all).
+using RecordProgress = std::function<void(std::size_t done, std::size_t total)>;
+void BuildHandsetRecord(Connection& connection, const RecordProgress& progress = {});

@@ -324,6 +324,12 @@ const std::vector<IndexDef>& DocumentIndexes()
                 add(kind.journalTable.toString(), dh);
             }
         }
+        // A document's undo and delete ask, line by line, whether a later line holds it.
+        for (const DocumentKind& kind : AllDocumentKinds()) {
+            if (kind.heldBy.any()) {
+                add(kind.heldBy.table.toString(), kind.heldBy.numberColumn.toString());
+            }
+        }
         add(QStringLiteral("ghs"), QStringLiteral("jc"));
         add(QStringLiteral("kh"), QStringLiteral("jc"));
         return list;

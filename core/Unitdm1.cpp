@@ -3,6 +3,7 @@
 #include "core/DocumentKinds.h"
 #include "core/FileFormat.h"
 #include "core/Schema.h"
+#include "core/Unitqt.h"
 
 #include "data/DatasetFetch.h"
 #include "forms/Dialogs.h"
@@ -176,8 +177,19 @@ bool TDM1::DataModuleCreate()
         ADOC1.open(path, key, RefuseNewerFile);
         // Before anything reads: the lookups of lines and effects rely on them.
         EnsureIndexes(ADOC1);
-        // Before anything reads what the columns of an older file meant.
-        ConvertOlderFile(ADOC1);
+        // Before anything reads what the columns of an older file meant; the splash shows
+        // the conversion going on.
+        TFqt* const splash = TFqt::shown();
+        bool converted = false;
+        ConvertOlderFile(ADOC1, [splash, &converted](int percent) {
+            converted = true;
+            if (splash) {
+                splash->setConversionProgress(percent);
+            }
+        });
+        if (splash && converted) {
+            splash->endConversion();
+        }
         FetchDatasets(ADOC1, key, m_datasets, fetchThreads(path));
         for (Dataset* dataset : m_datasets) {
             dataset->finishOpen();

@@ -37,6 +37,8 @@ QPixmap splashPicture(int width, int height)
     return picture;
 }
 
+TFqt* shownSplash = nullptr;
+
 } // namespace
 
 TFqt::TFqt(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -49,7 +51,7 @@ TFqt::TFqt(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWi
     Image1->setPixmap(splashPicture(399, 401));
     Image1->setScaledContents(true);
 
-    Label1 = new QLabel(QStringLiteral("正在启动程序，请稍候......"), this);
+    Label1 = new QLabel(QString::fromUtf16(StartingText), this);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = Label1->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Window));
@@ -65,11 +67,41 @@ TFqt::TFqt(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWi
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+    shownSplash = this;
+}
+
+TFqt::~TFqt()
+{
+    if (shownSplash == this) {
+        shownSplash = nullptr;
+    }
+}
+
+TFqt* TFqt::shown()
+{
+    return shownSplash;
 }
 
 void TFqt::setProgress(int position)
 {
+    m_position = position;
     ProgressBar1->setValue(position);
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFqt::setConversionProgress(int percent)
+{
+    // The conversion of a large file takes minutes: an operator who saw a bar stand still
+    // would take the program for hung.
+    Label1->setText(QString::fromUtf16(ConvertingText));
+    ProgressBar1->setValue(percent);
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFqt::endConversion()
+{
+    Label1->setText(QString::fromUtf16(StartingText));
+    setProgress(m_position);
 }

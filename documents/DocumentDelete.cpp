@@ -60,10 +60,16 @@ std::optional<HoldingLine> HoldingLineOf(Connection& db, const DocumentKind& kin
         return std::nullopt;
     }
     const QString codeColumn = by.codeColumn.toString();
-    const auto rows = db.rows(QStringLiteral("SELECT %1, dh FROM %2 WHERE %3 = ? AND bj <> ? AND "
-                                             "(? = '' OR %1 = ?) ORDER BY id LIMIT 1")
-                                  .arg(codeColumn, by.table.toString(), by.numberColumn.toString()),
-                              {number, LineStatusText(LineStatus::Entered), code, code});
+    // Two statements, not one with "? = '' OR": each finds its rows on an index of the
+    // number or the code, so a long sale's undo asks 200 times without a scan.
+    QString sql = QStringLiteral("SELECT %1, dh FROM %2 WHERE %3 = ? AND bj <> ?")
+                      .arg(codeColumn, by.table.toString(), by.numberColumn.toString());
+    QVariantList params{number, LineStatusText(LineStatus::Entered)};
+    if (!code.isEmpty()) {
+        sql += QStringLiteral(" AND %1 = ?").arg(codeColumn);
+        params << code;
+    }
+    const auto rows = db.rows(sql + QStringLiteral(" ORDER BY id LIMIT 1"), params);
     if (rows.empty()) {
         return std::nullopt;
     }

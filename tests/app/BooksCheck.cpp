@@ -1,5 +1,6 @@
 #include "BooksCheck.h"
 
+#include "core/HandsetRecord.h"
 #include "documents/PartnerAccounts.h"
 #include "documents/StockRows.h"
 #include "purchase/ReceiptSteps.h"
@@ -558,6 +559,58 @@ QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedRet
                                  .arg(moneyText(line.at(7)), moneyText(line.at(8)),
                                       moneyText(line.at(3)), moneyText(line.at(4)));
         }
+    }
+    return breaks;
+}
+
+QStringList RecordOrder(Connection& db)
+{
+    QStringList breaks;
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'chsj'")).isValid()) {
+        return breaks;
+    }
+    struct Place {
+        bool in = false;
+        QString at; // in: the warehouse; out: the number that took it out
+    };
+    QHash<QString, Place> places;
+    QHash<QString, QStringList> told;
+    for (const QVariantList& r :
+         db.rows(QStringLiteral("SELECT ch, ly, dh, ck FROM chsj ORDER BY id"))) {
+        const QString code = r.at(0).toString();
+        const int kind = r.at(1).toInt();
+        const QString dh = r.at(2).toString();
+        const QString ck = r.at(3).toString();
+        if (kind < 0 || kind >= int(std::size(HandsetEventWords))) {
+            breaks << QStringLiteral("%1: recorded event %2 of no kind").arg(code, dh);
+            continue;
+        }
+        const QStringView word = HandsetEventWords[kind];
+        Place& place = places[code];
+        told[code] << dh + u' ' + SerialState(word, ck);
+        // The link a transfer or a return stands on, while its document stands.
+        QVariant from;
+        if (word == SerialTransfer) {
+            from = db.scalar(QStringLiteral("SELECT dcck FROM jtzwz WHERE dh = ?"), {dh});
+        } else if (word == SerialSalesBack) {
+            from = db.scalar(
+                QStringLiteral("SELECT yxsdh FROM xstkc WHERE dh = ? AND ch = ? AND bj <> 'dz'"),
+                {dh, code});
+        }
+        const bool arrival =
+            word == SerialPurchaseIn || word == SerialDirectIn || word == SerialPurchaseExchangeIn;
+        const bool departure =
+            word == SerialSalesOut || word == SerialSalesExchangeOut || word == SerialPurchaseOut;
+        const bool fits = arrival     ? !place.in
+                          : departure ? place.in && place.at == ck
+                          : word == SerialTransfer
+                              ? !from.isValid() || (place.in && place.at == from.toString())
+                              : !from.isValid() || (!place.in && place.at == from.toString());
+        if (!fits) {
+            breaks << QStringLiteral("%1: recorded %2 cannot follow what came before it (%3)")
+                          .arg(code, told[code].last(), told[code].join(QStringLiteral(", ")));
+        }
+        place = departure ? Place{false, dh} : Place{true, ck};
     }
     return breaks;
 }

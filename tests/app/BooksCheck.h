@@ -47,6 +47,13 @@ QStringList SerialRows(Connection& db, const QHash<QString, int>& committed = {}
 // hold at most their line less what standing returns took back.
 QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedReturns = {});
 
+// Each code's recorded events (chsj) can have happened in their recorded order: from out
+// of stock, an arrival only when out, a transfer from where the handset stands, a
+// departure from there, a return only of the event that took it out. An event whose
+// document is gone tells no link and passes. (Not part of Breaks: a converted file's
+// record is judged by it.)
+QStringList RecordOrder(Connection& db);
+
 // All of the above.
 QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns = {},
                    const QHash<QString, int>& committed = {},

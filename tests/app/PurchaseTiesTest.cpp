@@ -18,9 +18,12 @@
 
 #include "data/Money.h"
 
+#include <QtCore/QDate>
+
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 
 // Named, as the test sources of this folder build as one unit.
 namespace purchase_ties
@@ -1143,6 +1146,176 @@ TEST_F(PurchaseTiesTest, AnEarlierFileGetsItsRecordOfHandsetEventsAtOpen)
     EXPECT_EQ(modify(t, {}, h), std::nullopt);
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ?"), {h}),
               QStringList{QStringLiteral("销售退回(一号仓) XSTK-1")});
+}
+
+// The file as the build before the record left it: the same documents, stock and serial
+// rows, no record of handset events.
+void asFileOfThePreviousBuild(Connection& db)
+{
+    db.execute(QStringLiteral("DROP TABLE chsj"));
+    db.execute(QStringLiteral("PRAGMA user_version = 1"));
+}
+
+// A return typed with a date before its own sale's (R 05-10, S 05-12, X typed 05-01,
+// T 05-15): converted at open, the record puts every event on the one before it, so the
+// transfer, the return, the sale and the receipt are undone in that order, each going
+// through, and the handset is gone as if never received.
+TEST_F(PurchaseTiesTest, AReturnTypedBeforeItsSaleConvertsAfterIt)
+{
+    const QString h = QStringLiteral("H1");
+    const QString phone = QStringLiteral("手机");
+    date = QStringLiteral("2024-05-10");
+    const Doc r = receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+    date = QStringLiteral("2024-05-12");
+    const Doc s = sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+    date = QStringLiteral("2024-05-01");
+    const Doc x = salesReturn(QStringLiteral("XSTK-1"), s, h, phone);
+    date = QStringLiteral("2024-05-15");
+    const Doc t = transfer(QStringLiteral("DB-1"), h, phone, One, Two, 1);
+    asFileOfThePreviousBuild(db());
+    ConvertOlderFile(db());
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT dh FROM chsj ORDER BY id")),
+              (QStringList{QStringLiteral("CGRK-1"), QStringLiteral("XSCK-1"),
+                           QStringLiteral("XSTK-1"), QStringLiteral("DB-1")}));
+    EXPECT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "");
+    EXPECT_EQ(modify(r, {}, h),
+              LaterSerialEventText(h, {QStringLiteral("DB-1"), SerialState(SerialTransfer, Two)}));
+    for (const Doc* undone : {&t, &x, &s, &r}) {
+        SCOPED_TRACE(undone->header.text(QStringLiteral("dh")).toStdString());
+        EXPECT_EQ(modify(*undone, {}, h), std::nullopt);
+        EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+    }
+    EXPECT_EQ(stock(), QStringList());
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT xzzt FROM chgz")), QStringList());
+}
+
+// Files booked by the build before the record, a shop's work on handsets bought, bought
+// back, sold, returned, moved and sent back to their suppliers: on one date, with dates
+// spread over three months as booked, and with a third of the documents typed with an
+// earlier date. Converted at open, every code's record can have happened (each event on
+// the one before it), ends at the event its serial row tells, and, dates spread as
+// booked, is the order of booking; every undo the record then allows goes through, newest
+// first, until each handset is gone or stands at its direct stock-in.
+TEST_F(PurchaseTiesTest, EveryConvertedRecordCanHaveHappened)
+{
+    const QString phone = QStringLiteral("手机");
+    const QString warehouses[] = {One, Two, QStringLiteral("三号仓")};
+    enum class Dating { OneDate, Spread, TypedEarly };
+    for (const Dating dating : {Dating::OneDate, Dating::Spread, Dating::TypedEarly}) {
+        for (unsigned seed = 1; seed <= 2; ++seed) {
+            SCOPED_TRACE(testing::Message() << "dating " << int(dating) << ", seed " << seed);
+            std::mt19937 random(seed);
+            const auto pick = [&random](int low, int high) {
+                return std::uniform_int_distribution<int>(low, high)(random);
+            };
+            struct Handset {
+                QString code;
+                enum { Out, In, Sold } where = Out;
+                QString warehouse;
+                std::optional<Doc> sale{};
+            };
+            std::vector<Handset> handsets;
+            for (int i = 1; i <= 4; ++i) {
+                handsets.push_back({.code = QStringLiteral("H%1").arg(i), .warehouse = {}});
+            }
+            QHash<QString, Doc> documents;
+            QStringList log;
+            for (int step = 0; step < 30; ++step) {
+                const QDate booked = QDate(2024, 3, 1).addDays(2 * step);
+                date = dating == Dating::OneDate ? QStringLiteral("2024-06-01")
+                       : dating == Dating::TypedEarly && pick(0, 2) == 0
+                           ? booked.addDays(-pick(3, 20)).toString(Qt::ISODate)
+                           : booked.toString(Qt::ISODate);
+                Handset& h = handsets[std::size_t(pick(0, 3))];
+                const QString n = QString::number(step);
+                const QString other = warehouses[pick(0, 2)];
+                std::optional<Doc> made;
+                const int what = pick(0, 2);
+                if (h.where == Handset::Out) {
+                    if (what == 0) {
+                        DirectEntry entry = directEntry(h.code, Yi, other, 800);
+                        entry.header.kdrq = date;
+                        CommitDirectEntry(db(), entry);
+                        log << date + QStringLiteral(" direct ") + h.code + u' ' + other;
+                    } else {
+                        made = receipt(QStringLiteral("CGRK-") + n, what == 1 ? Yi : Jia, other,
+                                       h.code, phone, 1, 1000);
+                    }
+                    h.where = Handset::In;
+                    h.warehouse = other;
+                } else if (h.where == Handset::In) {
+                    if (what == 0) {
+                        made = sale(QStringLiteral("XSCK-") + n, h.warehouse, h.code, phone, 1);
+                        h.where = Handset::Sold;
+                        h.sale = made;
+                    } else if (what == 1 && other != h.warehouse) {
+                        made = transfer(QStringLiteral("DB-") + n, h.code, phone, h.warehouse,
+                                        other, 1);
+                        h.warehouse = other;
+                    } else if (what == 2) {
+                        const QString supplier = stockRow(h.code, h.warehouse).at(6).toString();
+                        made = purchaseReturn(QStringLiteral("CGTK-") + n, supplier, h.warehouse,
+                                              h.code, phone, 1);
+                        h.where = Handset::Out;
+                    }
+                } else {
+                    made = salesReturn(QStringLiteral("XSTK-") + n, *h.sale, h.code, phone);
+                    h.where = Handset::In;
+                    h.warehouse = h.sale->header.text(QStringLiteral("ck"));
+                }
+                if (made) {
+                    const QString dh = made->header.text(QStringLiteral("dh"));
+                    documents.insert(dh, *made);
+                    log << date + u' ' + dh + u' ' + h.code;
+                }
+            }
+            const auto trail = [&log] { return log.join(u'\n').toStdString(); };
+            ASSERT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "") << trail();
+            const QStringList booked =
+                rowsOf(QStringLiteral("SELECT ch, dh, zt, ck FROM chsj ORDER BY ch, id"));
+            asFileOfThePreviousBuild(db());
+            ConvertOlderFile(db());
+            ASSERT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "") << trail();
+            EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "") << trail();
+            if (dating == Dating::Spread) {
+                EXPECT_EQ(rowsOf(QStringLiteral("SELECT ch, dh, zt, ck FROM chsj ORDER BY ch, id"))
+                              .join(u'\n')
+                              .toStdString(),
+                          booked.join(u'\n').toStdString())
+                    << trail();
+            }
+            for (const Handset& h : handsets) {
+                for (;;) {
+                    const QString newest =
+                        scalar(QStringLiteral("SELECT dh FROM chsj WHERE ch = ? ORDER BY id DESC "
+                                              "LIMIT 1"),
+                               {h.code})
+                            .toString();
+                    if (newest.isEmpty() || !documents.contains(newest)) {
+                        break;
+                    }
+                    ASSERT_EQ(modify(documents.value(newest), {}, h.code).value_or(QString()),
+                              QString())
+                        << h.code.toStdString() << " " << newest.toStdString() << "\n"
+                        << rowsOf(QStringLiteral("SELECT dh, zt, ck FROM chsj WHERE ch = ?"),
+                                  {h.code})
+                               .join(u'\n')
+                               .toStdString()
+                        << "\n"
+                        << trail();
+                    ASSERT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "") << trail();
+                }
+                if (count(QStringLiteral("chsj"), QStringLiteral("ch = ?"), {h.code}) == 0) {
+                    EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = ?"), {h.code}), 0)
+                        << trail();
+                    EXPECT_EQ(count(QStringLiteral("chgz"), QStringLiteral("ch = ?"), {h.code}), 0)
+                        << trail();
+                }
+            }
+            date = QStringLiteral("2024-06-01");
+            clear();
+        }
+    }
 }
 
 } // namespace purchase_ties

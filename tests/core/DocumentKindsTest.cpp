@@ -164,8 +164,9 @@ TEST_F(DocumentIndexTest, MadeFreshAndAtStartUp)
     for (const IndexDef& index : DocumentIndexes()) {
         wanted.insert(index.name);
     }
-    for (const char* name : {"ix_kcfx_ch", "ix_chgz_ch", "ix_cgfx_ch", "ix_cgzwc_dh", "ix_ygzwc_dh",
-                             "ix_cgfx_dh", "ix_fkmxz_dh", "ix_txmxz_dh", "ix_ghs_jc", "ix_kh_jc"}) {
+    for (const char* name :
+         {"ix_kcfx_ch", "ix_chgz_ch", "ix_cgfx_ch", "ix_cgzwc_dh", "ix_ygzwc_dh", "ix_cgfx_dh",
+          "ix_fkmxz_dh", "ix_txmxz_dh", "ix_ghs_jc", "ix_kh_jc", "ix_xstkc_yxsdh"}) {
         EXPECT_TRUE(wanted.contains(QString::fromLatin1(name))) << name;
     }
     // Every number test looks a header up by its number.

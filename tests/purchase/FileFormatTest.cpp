@@ -3,6 +3,7 @@
 #include "core/DocumentKinds.h"
 #include "core/FileFormat.h"
 #include "core/Unitdm1.h"
+#include "core/Unitqt.h"
 #include "documents/DocumentProtocol.h"
 #include "documents/LineRows.h"
 #include "documents/StockRows.h"
@@ -12,6 +13,8 @@
 #include "shell/Settings.h"
 
 #include <QtCore/QFile>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
 
 #include "data/Engine.h"
 
@@ -22,6 +25,8 @@
 #include <optional>
 #include <ostream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 static void PrintTo(const Money& value, std::ostream* out)
 {
@@ -314,6 +319,38 @@ TEST_F(FileFormatTest, AConvertedFileIsNotConvertedAgain)
     EXPECT_EQ(money(QStringLiteral("kcfx"), QStringLiteral("dj"),
                     scalar(QStringLiteral("SELECT id FROM kcfx")).toLongLong()),
               yuan(100));
+}
+
+// A file of the build before the record of handset events, brought up to date at open:
+// the splash says so while its bar moves with the handsets done, then gives start-up its
+// words and its bar back.
+TEST_F(FileFormatTest, TheSplashShowsTheFileBroughtUpToDate)
+{
+    for (int i = 1; i <= 4; ++i) {
+        receive(handset(QStringLiteral("H%1").arg(i), QStringLiteral("CGRK-1")), in());
+    }
+    db().execute(QStringLiteral("DROP TABLE chsj"));
+    db().execute(QStringLiteral("PRAGMA user_version = 1"));
+    TFqt splash;
+    splash.setProgress(6);
+    std::vector<std::pair<int, QString>> shown;
+    QObject::connect(splash.ProgressBar1, &QProgressBar::valueChanged,
+                     [&](int value) { shown.emplace_back(value, splash.Label1->text()); });
+    ASSERT_TRUE(DM1->DataModuleCreate());
+    const QString converting = QString::fromUtf16(ConvertingText);
+    const QString starting = QString::fromUtf16(StartingText);
+    EXPECT_EQ(shown, (std::vector<std::pair<int, QString>>{{0, converting},
+                                                           {25, converting},
+                                                           {50, converting},
+                                                           {75, converting},
+                                                           {100, converting},
+                                                           {6, starting}}));
+    EXPECT_EQ(splash.Label1->text(), starting);
+    EXPECT_EQ(FileFormatOf(db()), FileFormatVersion);
+    // Opened again, a file of this format tells the splash nothing.
+    shown.clear();
+    ASSERT_TRUE(DM1->DataModuleCreate());
+    EXPECT_TRUE(shown.empty());
 }
 
 // A file booked by the build that wrote into yzk the value a return line's goods took
