@@ -16,6 +16,7 @@ packages=(
   fonts-noto-cjk qt6-translations-l10n
   xvfb poppler-utils qpdf libxcb1-dev
   openbox xdotool
+  e2fsprogs  # mkfs.ext4 for the disk a test cuts the power of
 )
 
 missing=()

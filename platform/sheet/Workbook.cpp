@@ -146,9 +146,9 @@ void WriteWorkbook(const SheetModel& model, const QString& path)
     QTemporaryFile scratch(QDir::tempPath() + QLatin1String("/quendra-sheet-XXXXXX.xlsx"));
     if (!scratch.open()) {
         save.cancel();
-        throw cannotSave(save, QStringLiteral("不能在临时文件夹“%1”中建立工作簿：%2")
-                                   .arg(QDir::toNativeSeparators(QDir::tempPath()),
-                                        scratch.errorString()));
+        throw cannotSave(
+            save, QStringLiteral("不能在临时文件夹“%1”中建立工作簿：%2")
+                      .arg(QDir::toNativeSeparators(QDir::tempPath()), scratch.errorString()));
     }
     scratch.close();
     try {

@@ -8,10 +8,10 @@
 // flush are checked, the file is synced, and only then does it take the target's name;
 // then the folder is synced, so that a save told done is there after a power loss.
 // A failure at any point before the rename, the last bytes included, removes the
-// temporary file and leaves a file already of that name as it was. A save holds a lock on its temporary file while
-// it lives; a save that died part-way (killed, a power loss) leaves its file unlocked,
-// and the next save into that folder removes it. A live save's file, in this process or
-// another, is never touched, nor a file of a name no save makes.
+// temporary file and leaves a file already of that name as it was. A save holds a lock
+// on its temporary file while it lives; a save that died part-way (killed, a power loss)
+// leaves its file unlocked, and the next save into that folder removes it. A live save's
+// file, in this process or another, is never touched, nor a file of a name no save makes.
 //
 //     SafeSave save(path);
 //     if (!save.open() || !save.write(bytes) || !save.commit()) {
@@ -75,7 +75,7 @@ private:
     QByteArray m_temporary; // encoded, beside the target
     QByteArray m_buffer;
     int m_handle = -1;
-    int m_lock = -1; // holds the temporary file's lock until it has the target's name
+    int m_lock = -1;         // holds the temporary file's lock until it has the target's name
     bool m_nameHeld = false; // something had the target's name when the save opened
     bool m_oldFile = false;
     bool m_committed = false;

@@ -162,7 +162,14 @@ TEST_F(ExportTest, RefusedOrCancelled)
 // and folders an operator meets.
 TEST_F(ExportTest, AFailedSaveIsToldByItsCauseAndOpensForManualSave)
 {
-    enum class Way { MissingFolder, NameOfAFolder, NameTooLong, ReadOnlyDisk, FullDisk, NoFilesLeft };
+    enum class Way {
+        MissingFolder,
+        NameOfAFolder,
+        NameTooLong,
+        ReadOnlyDisk,
+        FullDisk,
+        NoFilesLeft
+    };
     const struct {
         Way way;
         const char* name;
@@ -221,8 +228,8 @@ TEST_F(ExportTest, AFailedSaveIsToldByItsCauseAndOpensForManualSave)
             disk->fillFiles();
             break;
         }
-        QStringList before = QDir(here).entryList(QDir::AllEntries | QDir::Hidden |
-                                                  QDir::NoDotAndDotDot);
+        QStringList before =
+            QDir(here).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const std::size_t told = dialogs().messages().size();
         const std::size_t opened = shell().requests.size();
         dialogs().answer(MsgResult::Yes, AskExport);
@@ -233,10 +240,11 @@ TEST_F(ExportTest, AFailedSaveIsToldByItsCauseAndOpensForManualSave)
         ASSERT_EQ(dialogs().messages().size(), told + 3);
         const QString text = dialogs().lastMessage().text;
         EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据导出"));
-        EXPECT_TRUE(text.startsWith(QStringLiteral("保存失败，请人工保存文件。\n")) &&
-                    text.contains(QStringLiteral("Excel文件“%1”未能保存：")
-                                      .arg(QDir::toNativeSeparators(path))) &&
-                    text.contains(c.words))
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("保存失败，请人工保存文件。\n")) &&
+            text.contains(
+                QStringLiteral("Excel文件“%1”未能保存：").arg(QDir::toNativeSeparators(path))) &&
+            text.contains(c.words))
             << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("原有的文件保持不变。")), c.oldFile)
             << text.toStdString();

@@ -3,6 +3,8 @@
 #include "shell/Settings.h"
 #include "shell/ShellHost.h"
 
+#include "PowerCutDisk.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDeadlineTimer>
@@ -18,8 +20,32 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace
+{
+// What a sync of a folder answers in this program, as a disk that fails there would: 0 for
+// the system's own answer.
+int folderSyncError = 0;
+} // namespace
+
+// Every sync of this program passes here first, so that a test can make the sync of a
+// folder fail as a failing disk does; a file's sync, and any sync outside such a test, is
+// the system's.
+extern "C" int fsync(int handle)
+{
+    struct stat seen {
+    };
+    if (folderSyncError != 0 && ::fstat(handle, &seen) == 0 && S_ISDIR(seen.st_mode)) {
+        errno = folderSyncError;
+        return -1;
+    }
+    return int(::syscall(SYS_fsync, handle));
+}
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -460,4 +486,135 @@ TEST(ShellSafeSave, ALiveSaveKeepsItsFileThroughASweep)
     EXPECT_EQ(contentsOf(path(u"甲.pdf")), "swept");
     EXPECT_EQ(contentsOf(path(u"乙.pdf")), many);
     EXPECT_EQ(contentsOf(path(u"丙.pdf")), many + "here");
+}
+
+namespace
+{
+
+// Writes a file and syncs its whole disk, as a file long on the disk is.
+void writeOnDisk(const QString& path, const QByteArray& bytes)
+{
+    writeFile(path, bytes);
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(::syncfs(folder), 0);
+    ::close(folder);
+}
+
+} // namespace
+
+// A save told done is there after a power cut a moment later, under a new name and over an
+// old file alike, and nothing of the save is left beside it: on a disk of the test's own
+// whose power it cuts.
+TEST(ShellSafeSave, ASaveToldDoneIsThereAfterAPowerCut)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("盘"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    PowerCutDisk disk(folder);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "this test may not mount a disk of its own";
+    }
+    const QString old = QDir(folder).filePath(QStringLiteral("价目.pdf"));
+    const QString fresh = QDir(folder).filePath(QStringLiteral("新的.pdf"));
+    writeOnDisk(old, "old");
+    ASSERT_TRUE(disk.cutPower());
+    ASSERT_EQ(contentsOf(old), "old");
+    const struct {
+        const char* name;
+        QString path;
+        QByteArray bytes;
+    } saves[] = {
+        {"over an old file", old, QByteArray(300000, 'n')},
+        {"under a new name", fresh, "fresh"},
+    };
+    QStringList names{QStringLiteral("lost+found"), QStringLiteral("价目.pdf")};
+    for (const auto& [name, path, bytes] : saves) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(save(path, bytes));
+        ASSERT_TRUE(disk.cutPower());
+        const QByteArray found = contentsOf(path);
+        EXPECT_TRUE(found == bytes)
+            << "holds " << found.size() << " bytes: " << found.left(8).constData();
+        if (!names.contains(QFileInfo(path).fileName())) {
+            names += QFileInfo(path).fileName();
+        }
+        names.sort();
+        EXPECT_EQ(entriesOf(folder), names);
+    }
+}
+
+// A folder whose sync fails after the new file took the name is told as a failed save: the
+// disk may lose the new name, so the save is not told done, nor the old file kept.
+TEST(ShellSafeSave, AFolderThatCannotBeSyncedFailsTheSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("价目.pdf"));
+    writeFile(path, "old");
+    SafeSave failing(path);
+    ASSERT_TRUE(failing.open());
+    ASSERT_TRUE(failing.write(QByteArray("new")));
+    folderSyncError = EIO;
+    const bool committed = failing.commit();
+    folderSyncError = 0;
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(
+        failing.failure(),
+        QStringLiteral("文件夹“%1”所在的磁盘读写出错").arg(QDir::toNativeSeparators(dir.path())));
+    EXPECT_FALSE(failing.keptOldFile());
+    EXPECT_EQ(failing.failureMessage(QStringLiteral("PDF文件")),
+              QStringLiteral("PDF文件“%1”未能保存：%2。")
+                  .arg(QDir::toNativeSeparators(path), failing.failure()));
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("价目.pdf")});
+}
+
+// A folder that refuses the new file its name when no file had it is told as the folder
+// that takes no new file, not as a file that may not be changed; where a file had the name,
+// that file's.
+TEST(ShellSafeSave, ARefusalAtTheRenameNamesWhatRefused)
+{
+    const struct {
+        const char* name;
+        bool oldFile;
+        QString words;
+    } cases[] = {
+        {"no file of the name", false, QStringLiteral("没有在文件夹“%1”中写入文件的权限")},
+        {"a file of the name", true, QStringLiteral("没有改写文件“价目.pdf”的权限")},
+    };
+    for (const auto& [name, oldFile, words] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("文件夹"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray encoded = QFile::encodeName(folder);
+        const QString path = QDir(folder).filePath(QStringLiteral("价目.pdf"));
+        if (oldFile) {
+            writeFile(path, "old");
+        }
+        // Root may write anywhere: the folder is given to another user, who saves into it.
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot) {
+            constexpr uid_t Nobody = 65534;
+            ASSERT_EQ(::chown(encoded.constData(), Nobody, Nobody), 0);
+            if (oldFile) {
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), Nobody, Nobody), 0);
+            }
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+            ::setfsuid(Nobody);
+        }
+        SafeSave refused(path);
+        const bool opened = refused.open() && refused.write(QByteArray("new"));
+        // The folder stops taking files between the save's start and its end.
+        ::chmod(encoded.constData(), 0555);
+        const bool committed = opened && refused.commit();
+        ::chmod(encoded.constData(), 0755);
+        refused.cancel();
+        if (asRoot) {
+            ::setfsuid(0);
+        }
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(refused.failure(), oldFile ? words : words.arg(QDir::toNativeSeparators(folder)));
+    }
 }

@@ -13,6 +13,15 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+// Gives the thread its own view of the mounts, once, so that nothing a test mounts reaches
+// the system's. False where the test may not mount.
+inline bool ownMountsForTests()
+{
+    static const bool own = unshare(CLONE_NEWNS) == 0 &&
+                            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return own;
+}
+
 // A small file system of its own on a folder, seen by this test's thread only, which a
 // test fills or makes read-only. Not there (mounted() false) where the test may not mount.
 class PrivateDisk final
@@ -22,10 +31,8 @@ public:
     explicit PrivateDisk(const QString& folder, const char* options = "size=256k")
         : m_folder(QFile::encodeName(folder)), m_options(options)
     {
-        // The thread's own view of the mounts, so that nothing it mounts reaches the system's.
-        static const bool own = unshare(CLONE_NEWNS) == 0 &&
-                                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        m_mounted = own && mount("tmpfs", m_folder.constData(), "tmpfs", 0, options) == 0;
+        m_mounted =
+            ownMountsForTests() && mount("tmpfs", m_folder.constData(), "tmpfs", 0, options) == 0;
     }
     ~PrivateDisk()
     {
