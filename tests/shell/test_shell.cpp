@@ -14,7 +14,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include <csignal>
@@ -28,16 +31,120 @@
 
 namespace
 {
+
 // What a sync of a folder answers in this program, as a disk that fails there would: 0 for
 // the system's own answer.
 int folderSyncError = 0;
+
+// A folder whose power a test cuts by the strictest rules a disk keeps: after the cut the
+// folder holds the entries it held at its last sync (or when watching began), each file
+// with the bytes it held at its own last sync (what was there when watching began counts as
+// synced; a file never synced is empty). Syncs are seen through this program's fsync below.
+class SimulatedPowerCut final
+{
+public:
+    explicit SimulatedPowerCut(const QString& folder) : m_folder(folder)
+    {
+        takeAsSynced();
+        watching() = this;
+    }
+    ~SimulatedPowerCut() { watching() = nullptr; }
+    SimulatedPowerCut(const SimulatedPowerCut&) = delete;
+    SimulatedPowerCut& operator=(const SimulatedPowerCut&) = delete;
+
+    static SimulatedPowerCut*& watching()
+    {
+        static SimulatedPowerCut* cut = nullptr;
+        return cut;
+    }
+
+    void synced(int handle)
+    {
+        struct stat seen {
+        };
+        if (::fstat(handle, &seen) != 0 || seen.st_dev != m_device) {
+            return;
+        }
+        if (S_ISDIR(seen.st_mode) && seen.st_ino == m_folderNode) {
+            m_entries = entries();
+        } else if (S_ISREG(seen.st_mode)) {
+            m_bytes[seen.st_ino] = bytesOf("/proc/self/fd/" + QByteArray::number(handle));
+        }
+    }
+
+    // The folder as the disk holds it after the power comes back.
+    bool cutPower()
+    {
+        std::map<QString, QByteArray> kept;
+        for (const auto& [name, node] : m_entries) {
+            const auto bytes = m_bytes.find(node);
+            kept[name] = bytes != m_bytes.end() ? bytes->second : QByteArray();
+        }
+        for (const auto& [name, node] : entries()) {
+            QFile::remove(QDir(m_folder).filePath(name));
+        }
+        for (const auto& [name, bytes] : kept) {
+            QFile file(QDir(m_folder).filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+                return false;
+            }
+        }
+        takeAsSynced();
+        return true;
+    }
+
+private:
+    // The folder's plain files: name and file node.
+    std::map<QString, ino_t> entries() const
+    {
+        std::map<QString, ino_t> found;
+        const QDir folder(m_folder);
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            struct stat seen {
+            };
+            if (::lstat(QFile::encodeName(folder.filePath(name)).constData(), &seen) == 0) {
+                found[name] = seen.st_ino;
+            }
+        }
+        return found;
+    }
+
+    static QByteArray bytesOf(const QByteArray& path)
+    {
+        QFile file(QFile::decodeName(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void takeAsSynced()
+    {
+        struct stat seen {
+        };
+        ::stat(QFile::encodeName(m_folder).constData(), &seen);
+        m_device = seen.st_dev;
+        m_folderNode = seen.st_ino;
+        m_entries = entries();
+        m_bytes.clear();
+        for (const auto& [name, node] : m_entries) {
+            m_bytes[node] = bytesOf(QFile::encodeName(QDir(m_folder).filePath(name)));
+        }
+    }
+
+    QString m_folder;
+    dev_t m_device = 0;
+    ino_t m_folderNode = 0;
+    std::map<QString, ino_t> m_entries;  // as the disk holds them
+    std::map<ino_t, QByteArray> m_bytes; // each file's bytes as the disk holds them
+};
+
 } // namespace
 
-// Every sync of this program passes here first, so that a test can make the sync of a
-// folder fail as a failing disk does; a file's sync, and any sync outside such a test, is
-// the system's.
+// Every sync of this program passes here first, so that a test can see what was synced and
+// make the sync of a folder fail as a failing disk does; the sync itself is the system's.
 extern "C" int fsync(int handle)
 {
+    if (SimulatedPowerCut* cut = SimulatedPowerCut::watching()) {
+        cut->synced(handle);
+    }
     struct stat seen {
     };
     if (folderSyncError != 0 && ::fstat(handle, &seen) == 0 && S_ISDIR(seen.st_mode)) {
@@ -506,42 +613,55 @@ void writeOnDisk(const QString& path, const QByteArray& bytes)
 
 // A save told done is there after a power cut a moment later, under a new name and over an
 // old file alike, and nothing of the save is left beside it: on a disk of the test's own
-// whose power it cuts.
+// whose power it cuts, where it may mount one, and by the strictest rules a disk keeps.
 TEST(ShellSafeSave, ASaveToldDoneIsThereAfterAPowerCut)
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("盘"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    PowerCutDisk disk(folder);
-    if (!disk.mounted()) {
-        GTEST_SKIP() << "this test may not mount a disk of its own";
-    }
-    const QString old = QDir(folder).filePath(QStringLiteral("价目.pdf"));
-    const QString fresh = QDir(folder).filePath(QStringLiteral("新的.pdf"));
-    writeOnDisk(old, "old");
-    ASSERT_TRUE(disk.cutPower());
-    ASSERT_EQ(contentsOf(old), "old");
-    const struct {
-        const char* name;
-        QString path;
-        QByteArray bytes;
-    } saves[] = {
-        {"over an old file", old, QByteArray(300000, 'n')},
-        {"under a new name", fresh, "fresh"},
-    };
-    QStringList names{QStringLiteral("lost+found"), QStringLiteral("价目.pdf")};
-    for (const auto& [name, path, bytes] : saves) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(save(path, bytes));
-        ASSERT_TRUE(disk.cutPower());
-        const QByteArray found = contentsOf(path);
-        EXPECT_TRUE(found == bytes)
-            << "holds " << found.size() << " bytes: " << found.left(8).constData();
-        if (!names.contains(QFileInfo(path).fileName())) {
-            names += QFileInfo(path).fileName();
+    for (const bool mounted : {true, false}) {
+        SCOPED_TRACE(mounted ? "on a disk of the test's own" : "by the strictest rules");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("盘"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::optional<PowerCutDisk> disk;
+        std::optional<SimulatedPowerCut> simulated;
+        QStringList names{QStringLiteral("价目.pdf")};
+        if (mounted) {
+            disk.emplace(folder);
+            if (!disk->mounted()) {
+                std::printf("not tried, as this test may not mount a disk of its own\n");
+                continue;
+            }
+            names += QStringLiteral("lost+found");
         }
-        names.sort();
-        EXPECT_EQ(entriesOf(folder), names);
+        const QString old = QDir(folder).filePath(QStringLiteral("价目.pdf"));
+        const QString fresh = QDir(folder).filePath(QStringLiteral("新的.pdf"));
+        writeOnDisk(old, "old");
+        if (!mounted) {
+            simulated.emplace(folder);
+        }
+        const auto cutPower = [&] { return disk ? disk->cutPower() : simulated->cutPower(); };
+        ASSERT_TRUE(cutPower());
+        ASSERT_EQ(contentsOf(old), "old");
+        const struct {
+            const char* name;
+            QString path;
+            QByteArray bytes;
+        } saves[] = {
+            {"over an old file", old, QByteArray(300000, 'n')},
+            {"under a new name", fresh, "fresh"},
+        };
+        for (const auto& [name, path, bytes] : saves) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(save(path, bytes));
+            ASSERT_TRUE(cutPower());
+            const QByteArray found = contentsOf(path);
+            EXPECT_TRUE(found == bytes)
+                << "holds " << found.size() << " bytes: " << found.left(8).constData();
+            if (!names.contains(QFileInfo(path).fileName())) {
+                names += QFileInfo(path).fileName();
+            }
+            names.sort();
+            EXPECT_EQ(entriesOf(folder), names);
+        }
     }
 }
 
