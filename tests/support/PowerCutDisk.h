@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrivateDisk.h"
+#include "OwnMounts.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OwnMounts.h"
+
 #include "shell/SafeSave.h"
 
 #include <QtCore/QByteArray>
@@ -12,15 +14,6 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
-
-// Gives the thread its own view of the mounts, once, so that nothing a test mounts reaches
-// the system's. False where the test may not mount.
-inline bool ownMountsForTests()
-{
-    static const bool own = unshare(CLONE_NEWNS) == 0 &&
-                            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return own;
-}
 
 // A small file system of its own on a folder, seen by this test's thread only, which a
 // test fills or makes read-only. Not there (mounted() false) where the test may not mount.
