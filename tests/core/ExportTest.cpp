@@ -14,7 +14,6 @@
 #include <QtCore/QTemporaryDir>
 
 #include <cstdio>
-#include <optional>
 
 namespace
 {
@@ -162,43 +161,37 @@ TEST_F(ExportTest, RefusedOrCancelled)
 // and folders an operator meets.
 TEST_F(ExportTest, AFailedSaveIsToldByItsCauseAndOpensForManualSave)
 {
-    enum class Way {
-        MissingFolder,
-        NameOfAFolder,
-        NameTooLong,
-        ReadOnlyDisk,
-        FullDisk,
-        NoFilesLeft
-    };
+    enum class Way { MissingFolder, NameOfAFolder, NameTooLong, OnTheDisk };
     const struct {
         Way way;
+        DiskTrouble trouble;
         const char* name;
         QString words; // what the message says of why
         bool oldFile;  // a workbook of the name is there before
     } cases[] = {
-        {Way::MissingFolder, "a folder that is gone", QStringLiteral("不存在"), false},
-        {Way::NameOfAFolder, "the name of a folder", QStringLiteral("是一个文件夹，不能存为文件"),
+        {Way::MissingFolder, DiskTrouble::None, "a folder that is gone", QStringLiteral("不存在"),
          false},
-        {Way::NameTooLong, "a name too long for the disk", QStringLiteral("文件名太长"), false},
-        {Way::ReadOnlyDisk, "a read-only disk", QStringLiteral("只能读，不能写入"), true},
-        {Way::FullDisk, "a full disk", QStringLiteral("磁盘已满"), true},
-        {Way::NoFilesLeft, "a disk out of files", QStringLiteral("放不下更多的文件"), true},
+        {Way::NameOfAFolder, DiskTrouble::None, "the name of a folder",
+         QStringLiteral("是一个文件夹，不能存为文件"), false},
+        {Way::NameTooLong, DiskTrouble::None, "a name too long for the disk",
+         QStringLiteral("文件名太长"), false},
+        {Way::OnTheDisk, DiskTrouble::ReadOnly, "a read-only disk",
+         QStringLiteral("只能读，不能写入"), true},
+        {Way::OnTheDisk, DiskTrouble::Full, "a full disk", QStringLiteral("磁盘已满"), true},
+        {Way::OnTheDisk, DiskTrouble::NoFilesLeft, "a disk out of files",
+         QStringLiteral("放不下更多的文件"), true},
     };
     const QByteArray oldWorkbook = "an older export";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QStringList unmounted;
+    int made = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString here = dir.filePath(QString::number(int(c.way)));
+        const QString here = dir.filePath(QString::number(++made));
         ASSERT_TRUE(QDir().mkpath(here));
-        std::optional<PrivateDisk> disk;
-        if (c.way == Way::ReadOnlyDisk || c.way == Way::FullDisk) {
-            disk.emplace(here);
-        } else if (c.way == Way::NoFilesLeft) {
-            disk.emplace(here, "size=1m,nr_inodes=16");
-        }
-        if (disk && !disk->mounted()) {
+        TroubledDisk disk(here, c.trouble);
+        if (!disk.possible()) {
             unmounted << QString::fromLatin1(c.name);
             continue;
         }
@@ -208,25 +201,13 @@ TEST_F(ExportTest, AFailedSaveIsToldByItsCauseAndOpensForManualSave)
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write(oldWorkbook);
         }
-        switch (c.way) {
-        case Way::MissingFolder:
+        ASSERT_TRUE(disk.bringAbout());
+        if (c.way == Way::MissingFolder) {
             path = QDir(here).filePath(QStringLiteral("没有的文件夹/库存.xlsx"));
-            break;
-        case Way::NameOfAFolder:
+        } else if (c.way == Way::NameOfAFolder) {
             ASSERT_TRUE(QDir(here).mkdir(QStringLiteral("库存.xlsx")));
-            break;
-        case Way::NameTooLong:
+        } else if (c.way == Way::NameTooLong) {
             path = QDir(here).filePath(QString(86, u'库') + QStringLiteral(".xlsx"));
-            break;
-        case Way::ReadOnlyDisk:
-            ASSERT_TRUE(disk->makeReadOnly());
-            break;
-        case Way::FullDisk:
-            disk->fill();
-            break;
-        case Way::NoFilesLeft:
-            disk->fillFiles();
-            break;
         }
         QStringList before =
             QDir(here).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
