@@ -11,6 +11,7 @@
 #include <QtGui/QTextLayout>
 
 #include <cairo-ft.h>
+#include <cairo-pdf.h>
 #include <fontconfig/fontconfig.h>
 #include <hb-subset.h>
 
@@ -164,6 +165,36 @@ std::vector<quint32> glyphsIn(const PdfFontFace& face, const QString& text)
     return glyphs;
 }
 
+cairo_status_t toBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data),
+                                              qsizetype(length));
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Whether a PDF page shows the glyphs in the face and embeds it.
+bool drawsInPdf(const PdfFontFace& face, std::vector<cairo_glyph_t> glyphs)
+{
+    QByteArray pdf;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(toBytes, &pdf, 200, 100);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_font_face(cr, face.cairo);
+    cairo_set_font_size(cr, 20);
+    double x = 10;
+    for (cairo_glyph_t& glyph : glyphs) {
+        glyph.x = x;
+        glyph.y = 50;
+        x += 25;
+    }
+    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return drawn && finished && pdf.contains("/FontFile");
+}
+
 std::vector<quint32> glyphsOf(const QGlyphRun& run)
 {
     const QList<quint32> indexes = run.glyphIndexes();
@@ -236,6 +267,7 @@ TEST(ReportPdfFaces, ARunIsDrawnInTheFaceQtLaidItOutIn)
             PdfDocumentFaces faces({});
             EXPECT_EQ(faces.faceFor(*face, glyphs.data(), glyphs.size()), face->cairo);
             EXPECT_EQ(glyphs[0].index, run.glyphIndexes()[0]);
+            EXPECT_TRUE(drawsInPdf(*face, glyphs));
         }
         // The other file numbers the text's glyphs otherwise: drawn in it, the run would
         // show other glyphs.
