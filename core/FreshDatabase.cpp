@@ -155,6 +155,8 @@ void CreateFreshDatabase(const QString& path, const QByteArray& key, const QStri
         exec(file.db(), statement);
     }
     exec(file.db(), QStringLiteral("PRAGMA journal_mode=DELETE"));
+    // The file is there after a power loss once made, as a commit of the program's is.
+    exec(file.db(), QStringLiteral("PRAGMA synchronous=EXTRA"));
 
     exec(file.db(), QStringLiteral("BEGIN"));
     for (const QString& statement : CreateSchemaSql()) {

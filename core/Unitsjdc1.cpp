@@ -114,9 +114,10 @@ void ExportGridToExcel(DBGrid& grid)
         MessageBox(QStringLiteral("保存导出数据成功！"), Caption(), MsgIcon::None);
         return;
     }
-    // The workbook is not lost: it opens in the spreadsheet program, to be saved by hand.
-    MessageBox(QStringLiteral("保存失败，请人工保存文件。"), QStringLiteral("数据导出"),
-               MsgIcon::None);
+    // The workbook is not lost: it opens in the spreadsheet program, to be saved by hand;
+    // the operator is told why this save failed, so as not to choose the same place again.
+    MessageBox(QStringLiteral("保存失败，请人工保存文件。") + u'\n' + saved.error,
+               QStringLiteral("数据导出"), MsgIcon::None);
     showWorkbook(model);
 }
 

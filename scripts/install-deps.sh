@@ -17,6 +17,7 @@ packages=(
   xvfb poppler-utils qpdf libxcb1-dev
   openbox xdotool
   libcups2-dev cups cups-filters
+  e2fsprogs  # mkfs.ext4 for the disk a test cuts the power of
 )
 
 missing=()

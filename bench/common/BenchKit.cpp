@@ -177,7 +177,8 @@ sqlite3* OpenPlainHandle(const QString& path, const QByteArray& key, int cacheKi
         if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
                 SQLITE_OK &&
             KeyHandle(db, key, pageSize)) {
-            const std::string pragmas = "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF; "
+            const std::string pragmas = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; "
+                                        "PRAGMA foreign_keys=OFF; "
                                         "PRAGMA cache_size=-" +
                                         std::to_string(cacheKiB);
             sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);

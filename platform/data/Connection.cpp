@@ -242,6 +242,9 @@ void Connection::open(const QString& path, const QByteArray& key, const FileChec
         }
         // One complete file at all times, for the backup tool.
         scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        // A commit ends as its journal is removed: the folder is synced after that too, so
+        // that a power loss just after a commit cannot bring the journal back and undo it.
+        execute(QStringLiteral("PRAGMA synchronous=EXTRA"));
         execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
         execute(QStringLiteral("PRAGMA cache_size=-%1").arg(CacheKiB));
     } catch (...) {

@@ -7,7 +7,6 @@
 
 #include "shell/SafeSave.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGlyphRun>
@@ -408,12 +407,7 @@ QString shortened(const QString& text)
 
 QString failureWords(const SafeSave& save, const QString& why)
 {
-    QString words =
-        QStringLiteral("PDF文件“%1”未能保存：%2。").arg(QDir::toNativeSeparators(save.path()), why);
-    if (save.keptOldFile()) {
-        words += QStringLiteral("原有的文件保持不变。");
-    }
-    return words;
+    return save.failureMessage(QStringLiteral("PDF文件"), why);
 }
 
 struct SurfaceDeleter {

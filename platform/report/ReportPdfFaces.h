@@ -12,16 +12,21 @@
 class QRawFont;
 struct ReportPage;
 
-// A face of a font file: as cairo draws it, and where the file holds it.
+// A face of a font file: as cairo draws it, and where the file holds it (none for a face
+// made of the tables Qt read).
 struct PdfFontFace {
     cairo_font_face_t* cairo = nullptr;
     QByteArray file;
     int index = 0;
 };
 
-// The face of the font Qt laid a run out in: the file fontconfig gives for its family and
-// style, which is the file Qt itself loaded. Made once for the life of the program; null
-// when no file of that family is found.
+// The face of the font Qt laid a run out in, so that the run's glyph numbers are the face's
+// own: a file of its family and style that is proven to be the one Qt read (the same header
+// table and count of glyphs; for a font of no such tables, the same glyphs for a sample of
+// characters), fontconfig's choice tried first; where none is (a family in two files, a
+// file replaced since Qt read it), a face of the tables Qt itself reads, which is not cut
+// (`file` empty) and so drawn whole. Made once for each of Qt's faces for the life of the
+// program; null when neither can be had.
 const PdfFontFace* PdfFaceOf(const QRawFont& font);
 
 // For tests: PdfFaceOf finds no face for this family; an empty family ends it.

@@ -123,19 +123,10 @@ void buildWorkbook(const SheetModel& model, const QString& scratchPath)
     }
 }
 
-QString cannotWrite(const QString& path, const QString& reason)
+// How a failed save of a workbook is told: in the words of every saved file's failure.
+SheetError cannotSave(const SafeSave& save, const QString& why = QString())
 {
-    return QStringLiteral("不能写入文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
-}
-
-// Why the workbook did not take its place, and whether the file of that name is as it was.
-QString cannotSave(const SafeSave& save)
-{
-    QString words = cannotWrite(save.path(), save.failure());
-    if (save.keptOldFile()) {
-        words += QStringLiteral("。原有的文件保持不变。");
-    }
-    return words;
+    return SheetError(save.failureMessage(QStringLiteral("Excel文件"), why));
 }
 
 } // namespace
@@ -148,33 +139,44 @@ void WriteWorkbook(const SheetModel& model, const QString& path)
     // What the disk cannot take at all is known before the workbook is built.
     SafeSave save(path);
     if (!save.open()) {
-        throw SheetError(cannotSave(save));
+        throw cannotSave(save);
     }
     // The library writes to a file name of its own choosing only; build the workbook in
     // a scratch file, then save it where it belongs.
     QTemporaryFile scratch(QDir::tempPath() + QLatin1String("/quendra-sheet-XXXXXX.xlsx"));
     if (!scratch.open()) {
-        throw SheetError(cannotWrite(scratch.fileTemplate(), scratch.errorString()));
+        save.cancel();
+        throw cannotSave(
+            save, QStringLiteral("不能在临时文件夹“%1”中建立工作簿：%2")
+                      .arg(QDir::toNativeSeparators(QDir::tempPath()), scratch.errorString()));
     }
     scratch.close();
-    buildWorkbook(model, scratch.fileName());
+    try {
+        buildWorkbook(model, scratch.fileName());
+    } catch (const SheetError& error) {
+        save.cancel();
+        throw cannotSave(save, error.message());
+    }
 
     QFile built(scratch.fileName());
     if (!built.open(QIODevice::ReadOnly)) {
-        throw SheetError(cannotWrite(path, built.errorString()));
+        save.cancel();
+        throw cannotSave(save, QStringLiteral("不能读回建好的工作簿：%1").arg(built.errorString()));
     }
     constexpr qint64 Piece = 1 << 20;
     while (!built.atEnd()) {
         const QByteArray piece = built.read(Piece);
         if (piece.isEmpty() && built.error() != QFileDevice::NoError) {
-            throw SheetError(cannotWrite(path, built.errorString()));
+            save.cancel();
+            throw cannotSave(save,
+                             QStringLiteral("不能读回建好的工作簿：%1").arg(built.errorString()));
         }
         if (!save.write(piece)) {
-            throw SheetError(cannotSave(save));
+            throw cannotSave(save);
         }
     }
     if (!save.commit()) {
-        throw SheetError(cannotSave(save));
+        throw cannotSave(save);
     }
 }
 
@@ -192,7 +194,8 @@ SheetResult ShowWorkbook(const SheetModel& model)
     // A fresh name the spreadsheet program can keep open while the next export runs.
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/导出数据-XXXXXX.xlsx"));
     if (!file.open()) {
-        result.error = cannotWrite(file.fileTemplate(), file.errorString());
+        result.error = QStringLiteral("Excel文件未能建立在临时文件夹“%1”中：%2。")
+                           .arg(QDir::toNativeSeparators(QDir::tempPath()), file.errorString());
         return result;
     }
     file.setAutoRemove(false);

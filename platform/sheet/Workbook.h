@@ -6,10 +6,11 @@
 // from row 3, column A first; row 1 stays empty. An empty title or an empty cell leaves
 // its cell blank; a number that is not finite is left blank too. A file already at
 // `path` is replaced only once the new workbook is complete, so a failure leaves it as
-// it was (SafeSave). Throws SheetError when the workbook cannot be written there, in
-// words that name the cause (no such folder, no permission, a full disk, a name too long
-// for the disk, told before the workbook is built), or does not fit a sheet (more than
-// 1048574 rows or 16384 columns, a text beyond 32767 characters).
+// it was (SafeSave). Throws SheetError when the workbook cannot be written there or does
+// not fit a sheet (more than 1048574 rows or 16384 columns, a text beyond 32767
+// characters), in the words a failed PDF save is told in: the file, the cause (no such
+// folder, no permission, a full disk, a name too long for the disk, told before the
+// workbook is built) and, where so, that the old file stays as it was.
 void WriteWorkbook(const SheetModel& model, const QString& path);
 
 // The operator's chosen file name with ".xlsx" appended unless it already ends in

@@ -216,6 +216,7 @@ bool SafeSave::open()
         if (S_ISDIR(seen.st_mode)) {
             return fail(QStringLiteral("“%1”是一个文件夹，不能存为文件").arg(target.fileName()));
         }
+        m_nameHeld = true;
         m_oldFile = S_ISREG(seen.st_mode);
         oldMode = seen.st_mode & 07777;
         // A file the operator may not change is not replaced behind its back either.
@@ -306,13 +307,49 @@ bool SafeSave::commit()
     if (::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) != 0) {
         return failWith(errno, Step::Replace);
     }
-    ::close(std::exchange(m_lock, -1));
-    // The folder is not synced after the rename: the file was whole on the disk before it
-    // took the name, so a stop at any moment leaves the old file or the new one, never a
-    // cut one, and a print need not wait for the folder too.
     m_temporary.clear();
+    // From here the name is the new file's, though until the folder is on the disk a power
+    // loss may still give the name back to the old file, or to none.
     m_committed = true;
+    const int lock = std::exchange(m_lock, -1);
+    const int error = syncFolder(lock);
+    ::close(lock);
+    if (error != 0) {
+        return failWith(error, Step::Write);
+    }
     return true;
+}
+
+int SafeSave::syncFolder(int file) const
+{
+    const int folder =
+        ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int synced = -1;
+    if (folder >= 0) {
+        synced = ::fsync(folder);
+        // A file system that cannot sync a folder keeps its entries by its own rules.
+        if (synced != 0 && errno == EINVAL) {
+            synced = 0;
+        }
+        const int error = errno;
+        ::close(folder);
+        errno = error;
+    } else if (errno == EACCES || errno == EPERM) {
+        // A folder that may be written but not read (a drop folder) opens for no sync of its
+        // own: the whole disk is synced instead, the new name with it.
+        synced = ::syncfs(file);
+    }
+    return synced == 0 ? 0 : errno;
+}
+
+QString SafeSave::failureMessage(const QString& kind, const QString& why) const
+{
+    QString words = QStringLiteral("%1“%2”未能保存：%3。")
+                        .arg(kind, native(m_given), why.isEmpty() ? m_failure : why);
+    if (keptOldFile()) {
+        words += QStringLiteral("原有的文件保持不变。");
+    }
+    return words;
 }
 
 void SafeSave::cancel()
@@ -358,7 +395,8 @@ bool SafeSave::failWith(int error, Step step)
         if (step == Step::Reach) {
             return fail(QStringLiteral("没有进入文件夹“%1”的权限").arg(folder));
         }
-        if (step == Step::Replace) {
+        // A refusal to take the new file's name where no file had it is the folder's.
+        if (step == Step::Replace && m_nameHeld) {
             return fail(QStringLiteral("没有改写文件“%1”的权限").arg(name));
         }
         return fail(QStringLiteral("没有在文件夹“%1”中写入文件的权限").arg(folder));

@@ -5,12 +5,13 @@
 
 // How every file the program writes (a PDF, a workbook) reaches the disk: the bytes go
 // into a temporary file of a short name beside the target, every write and the last
-// flush are checked, the file is synced, and only then does it take the target's name.
-// A failure at any point, the last bytes included, removes the temporary file and leaves
-// a file already of that name as it was. A save holds a lock on its temporary file while
-// it lives; a save that died part-way (killed, a power loss) leaves its file unlocked,
-// and the next save into that folder removes it. A live save's file, in this process or
-// another, is never touched, nor a file of a name no save makes.
+// flush are checked, the file is synced, and only then does it take the target's name;
+// then the folder is synced, so that a save told done is there after a power loss.
+// A failure at any point before the rename, the last bytes included, removes the
+// temporary file and leaves a file already of that name as it was. A save holds a lock
+// on its temporary file while it lives; a save that died part-way (killed, a power loss)
+// leaves its file unlocked, and the next save into that folder removes it. A live save's
+// file, in this process or another, is never touched, nor a file of a name no save makes.
 //
 //     SafeSave save(path);
 //     if (!save.open() || !save.write(bytes) || !save.commit()) {
@@ -34,8 +35,11 @@ public:
     // failed; later writes do nothing.
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
-    // Writes what is buffered, checks it, syncs the file and gives it the target's name.
-    // False, with failure() saying why, when any of it failed; the old file is then kept.
+    // Writes what is buffered, checks it, syncs the file, gives it the target's name and
+    // syncs the folder. False, with failure() saying why, when any of it failed; the old
+    // file is kept when it failed before the rename (keptOldFile()). Once the name is the
+    // new file's, a failed sync of the folder is told too: after a power loss the old file
+    // may be back, or no file of the name.
     bool commit();
     // Gives up the save, as when what was to be written could not be made: removes the
     // temporary file and keeps the old one.
@@ -49,6 +53,9 @@ public:
     QString failure() const { return m_failure; }
     // True when a file of the name was there before this save and is there as it was.
     bool keptOldFile() const { return m_oldFile && !m_committed; }
+    // What the operator is told of a failed save of a `kind` ("PDF文件"): the file, `why`
+    // it failed (failure() unless given) and, where so, that the old file stays as it was.
+    QString failureMessage(const QString& kind, const QString& why = QString()) const;
 
 private:
     // What the save was doing when the system refused it.
@@ -57,6 +64,9 @@ private:
     bool fail(const QString& why);
     bool failWith(int error, Step step);
     bool flushBuffer();
+    // Syncs the folder's entries, the new name among them (`file` is the saved file, open);
+    // the error that stopped it, or 0.
+    int syncFolder(int file) const;
     void removeTemporary();
 
     QString m_given;
@@ -65,7 +75,8 @@ private:
     QByteArray m_temporary; // encoded, beside the target
     QByteArray m_buffer;
     int m_handle = -1;
-    int m_lock = -1; // holds the temporary file's lock until it has the target's name
+    int m_lock = -1;         // holds the temporary file's lock until it has the target's name
+    bool m_nameHeld = false; // something had the target's name when the save opened
     bool m_oldFile = false;
     bool m_committed = false;
     QString m_failure;

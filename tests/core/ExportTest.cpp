@@ -7,8 +7,13 @@
 #include "forms/DataControls.h"
 #include "sheet/WorkbookReader.h"
 
+#include "PrivateDisk.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <cstdio>
 
 namespace
 {
@@ -151,18 +156,93 @@ TEST_F(ExportTest, RefusedOrCancelled)
     EXPECT_TRUE(shell().requests.empty());
 }
 
-// A save that cannot be written says so and opens the workbook to be saved by hand.
-TEST_F(ExportTest, FailedSaveOpensForManualSave)
+// A save that cannot be written says why, in the words of a failed PDF save, keeps the
+// workbook already of that name, and opens the new one to be saved by hand: on the disks
+// and folders an operator meets.
+TEST_F(ExportTest, AFailedSaveIsToldByItsCauseAndOpensForManualSave)
 {
-    dialogs().answer(MsgResult::Yes, AskExport);
-    dialogs().answer(MsgResult::No, AskOpen);
-    dialogs().answerSaveFile(
-        QDir(programFolder()).filePath(QStringLiteral("没有的文件夹/库存.xlsx")));
-    ExportGridToExcel(*grid);
-    EXPECT_EQ(dialogs().lastMessage().text, QStringLiteral("保存失败，请人工保存文件。"));
-    EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据导出"));
-    ASSERT_EQ(shell().requests.size(), 1u);
-    expectStockSheet(shell().requests[0].target);
+    enum class Way { MissingFolder, NameOfAFolder, NameTooLong, OnTheDisk };
+    const struct {
+        Way way;
+        DiskTrouble trouble;
+        const char* name;
+        QString words; // what the message says of why
+        bool oldFile;  // a workbook of the name is there before
+    } cases[] = {
+        {Way::MissingFolder, DiskTrouble::None, "a folder that is gone", QStringLiteral("不存在"),
+         false},
+        {Way::NameOfAFolder, DiskTrouble::None, "the name of a folder",
+         QStringLiteral("是一个文件夹，不能存为文件"), false},
+        {Way::NameTooLong, DiskTrouble::None, "a name too long for the disk",
+         QStringLiteral("文件名太长"), false},
+        {Way::OnTheDisk, DiskTrouble::ReadOnly, "a read-only disk",
+         QStringLiteral("只能读，不能写入"), true},
+        {Way::OnTheDisk, DiskTrouble::Full, "a full disk", QStringLiteral("磁盘已满"), true},
+        {Way::OnTheDisk, DiskTrouble::NoFilesLeft, "a disk out of files",
+         QStringLiteral("放不下更多的文件"), true},
+    };
+    const QByteArray oldWorkbook = "an older export";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList unmounted;
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString here = dir.filePath(QString::number(++made));
+        ASSERT_TRUE(QDir().mkpath(here));
+        TroubledDisk disk(here, c.trouble);
+        if (!disk.possible()) {
+            unmounted << QString::fromLatin1(c.name);
+            continue;
+        }
+        QString path = QDir(here).filePath(QStringLiteral("库存.xlsx"));
+        if (c.oldFile) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(oldWorkbook);
+        }
+        ASSERT_TRUE(disk.bringAbout());
+        if (c.way == Way::MissingFolder) {
+            path = QDir(here).filePath(QStringLiteral("没有的文件夹/库存.xlsx"));
+        } else if (c.way == Way::NameOfAFolder) {
+            ASSERT_TRUE(QDir(here).mkdir(QStringLiteral("库存.xlsx")));
+        } else if (c.way == Way::NameTooLong) {
+            path = QDir(here).filePath(QString(86, u'库') + QStringLiteral(".xlsx"));
+        }
+        QStringList before =
+            QDir(here).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const std::size_t told = dialogs().messages().size();
+        const std::size_t opened = shell().requests.size();
+        dialogs().answer(MsgResult::Yes, AskExport);
+        dialogs().answer(MsgResult::No, AskOpen);
+        dialogs().answerSaveFile(path);
+        ExportGridToExcel(*grid);
+
+        ASSERT_EQ(dialogs().messages().size(), told + 3);
+        const QString text = dialogs().lastMessage().text;
+        EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据导出"));
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("保存失败，请人工保存文件。\n")) &&
+            text.contains(
+                QStringLiteral("Excel文件“%1”未能保存：").arg(QDir::toNativeSeparators(path))) &&
+            text.contains(c.words))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("原有的文件保持不变。")), c.oldFile)
+            << text.toStdString();
+        if (c.oldFile) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), oldWorkbook);
+        }
+        EXPECT_EQ(QDir(here).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  before);
+        ASSERT_EQ(shell().requests.size(), opened + 1);
+        expectStockSheet(shell().requests.back().target);
+    }
+    if (!unmounted.isEmpty()) {
+        std::printf("not tried, as this test may not mount a disk: %s\n",
+                    qPrintable(unmounted.join(QStringLiteral(", "))));
+    }
 }
 
 // An empty dataset gives the titles alone.

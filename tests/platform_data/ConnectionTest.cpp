@@ -1,4 +1,5 @@
 #include "FileHolder.h"
+#include "PowerCutDisk.h"
 #include "ReadOnlyFile.h"
 #include "TestDatabase.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <string_view>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,39 @@ TEST(Connection, EngineLoadedIsTheHeadersVersion)
 {
     EXPECT_STREQ(sqlite3_libversion(), SQLITE_VERSION);
     EXPECT_EQ(sqlite3_libversion_number(), SQLITE_VERSION_NUMBER);
+}
+
+// A commit told done is in the file after a power cut a moment later: the journal whose
+// removal ends the commit does not come back to undo it. On a disk of the test's own whose
+// power it cuts.
+TEST(Connection, ACommitIsThereAfterAPowerCut)
+{
+    TestDatabase db = makeDatabase();
+    const QString folder = db.dir.filePath(QStringLiteral("盘"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    PowerCutDisk disk(folder);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "this test may not mount a disk of its own";
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("账本.db"));
+    ASSERT_TRUE(QFile::copy(db.path, path));
+    {
+        Connection c;
+        c.open(path, TestDatabase::Key);
+        // What the opening did is on the disk before the commit the test is about.
+        const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(handle, 0);
+        ASSERT_EQ(::syncfs(handle), 0);
+        ::close(handle);
+        Transaction t(c);
+        c.execute(QStringLiteral("INSERT INTO t (mc) VALUES (?)"), {QStringLiteral("two")});
+        t.commit();
+        ASSERT_TRUE(disk.cutPower());
+    }
+    Connection after;
+    after.open(path, TestDatabase::Key);
+    EXPECT_EQ(after.scalar(QStringLiteral("SELECT group_concat(mc) FROM t")).toString(),
+              QStringLiteral("one,two"));
 }
 
 // A missing file, a wrong key and a file that is not a database all fail at open,

@@ -269,19 +269,18 @@ TEST_F(ReportSave, AFileThatCannotBeWrittenIsToldByItsCause)
                 dir.filePath(QStringLiteral("%1-%2").arg(int(c.way)).arg(int(road)));
             ASSERT_TRUE(QDir().mkpath(here));
             QString path = QDir(here).filePath(QStringLiteral("价目表.pdf"));
-            std::optional<PrivateDisk> disk;
-            if (c.way == Way::ReadOnlyDisk || c.way == Way::FullDisk) {
-                disk.emplace(here);
-            } else if (c.way == Way::NoFilesLeft) {
-                disk.emplace(here, "size=1m,nr_inodes=16");
-            }
-            if (disk && !disk->mounted()) {
+            TroubledDisk disk(here, c.way == Way::ReadOnlyDisk ? DiskTrouble::ReadOnly
+                                    : c.way == Way::FullDisk   ? DiskTrouble::Full
+                                    : c.way == Way::NoFilesLeft ? DiskTrouble::NoFilesLeft
+                                                                : DiskTrouble::None);
+            if (!disk.possible()) {
                 unmounted << QString::fromLatin1(c.name);
                 continue;
             }
             if (c.oldFile) {
                 writeFile(path, OldPdf);
             }
+            ASSERT_TRUE(disk.bringAbout());
             std::optional<AsOtherUser> other;
             if (c.way == Way::MissingFolder) {
                 path = dir.filePath(QStringLiteral("没有这个文件夹/价目表.pdf"));
@@ -290,12 +289,6 @@ TEST_F(ReportSave, AFileThatCannotBeWrittenIsToldByItsCause)
                 path = QDir(here).filePath(QStringLiteral("文件/价目表.pdf"));
             } else if (c.way == Way::NameOfAFolder) {
                 ASSERT_TRUE(QDir(here).mkdir(QStringLiteral("价目表.pdf")));
-            } else if (c.way == Way::ReadOnlyDisk) {
-                ASSERT_TRUE(disk->makeReadOnly());
-            } else if (c.way == Way::FullDisk) {
-                disk->fill();
-            } else if (c.way == Way::NoFilesLeft) {
-                disk->fillFiles();
             } else if (c.way == Way::NoRightInFolder) {
                 // The file itself may be changed by anyone; the folder takes no new file.
                 ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |

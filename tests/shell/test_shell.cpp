@@ -3,6 +3,8 @@
 #include "shell/Settings.h"
 #include "shell/ShellHost.h"
 
+#include "PowerCutDisk.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDeadlineTimer>
@@ -12,14 +14,145 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include <csignal>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace
+{
+
+// What a sync of a folder answers in this program, as a disk that fails there would: 0 for
+// the system's own answer.
+int folderSyncError = 0;
+
+// A folder whose power a test cuts by the strictest rules a disk keeps: after the cut the
+// folder holds the entries it held at its last sync (or when watching began), each file
+// with the bytes it held at its own last sync (what was there when watching began counts as
+// synced; a file never synced is empty). Syncs are seen through this program's fsync below.
+class SimulatedPowerCut final
+{
+public:
+    explicit SimulatedPowerCut(const QString& folder) : m_folder(folder)
+    {
+        takeAsSynced();
+        watching() = this;
+    }
+    ~SimulatedPowerCut() { watching() = nullptr; }
+    SimulatedPowerCut(const SimulatedPowerCut&) = delete;
+    SimulatedPowerCut& operator=(const SimulatedPowerCut&) = delete;
+
+    static SimulatedPowerCut*& watching()
+    {
+        static SimulatedPowerCut* cut = nullptr;
+        return cut;
+    }
+
+    void synced(int handle)
+    {
+        struct stat seen {
+        };
+        if (::fstat(handle, &seen) != 0 || seen.st_dev != m_device) {
+            return;
+        }
+        if (S_ISDIR(seen.st_mode) && seen.st_ino == m_folderNode) {
+            m_entries = entries();
+        } else if (S_ISREG(seen.st_mode)) {
+            m_bytes[seen.st_ino] = bytesOf("/proc/self/fd/" + QByteArray::number(handle));
+        }
+    }
+
+    // The folder as the disk holds it after the power comes back.
+    bool cutPower()
+    {
+        std::map<QString, QByteArray> kept;
+        for (const auto& [name, node] : m_entries) {
+            const auto bytes = m_bytes.find(node);
+            kept[name] = bytes != m_bytes.end() ? bytes->second : QByteArray();
+        }
+        for (const auto& [name, node] : entries()) {
+            QFile::remove(QDir(m_folder).filePath(name));
+        }
+        for (const auto& [name, bytes] : kept) {
+            QFile file(QDir(m_folder).filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+                return false;
+            }
+        }
+        takeAsSynced();
+        return true;
+    }
+
+private:
+    // The folder's plain files: name and file node.
+    std::map<QString, ino_t> entries() const
+    {
+        std::map<QString, ino_t> found;
+        const QDir folder(m_folder);
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            struct stat seen {
+            };
+            if (::lstat(QFile::encodeName(folder.filePath(name)).constData(), &seen) == 0) {
+                found[name] = seen.st_ino;
+            }
+        }
+        return found;
+    }
+
+    static QByteArray bytesOf(const QByteArray& path)
+    {
+        QFile file(QFile::decodeName(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void takeAsSynced()
+    {
+        struct stat seen {
+        };
+        ::stat(QFile::encodeName(m_folder).constData(), &seen);
+        m_device = seen.st_dev;
+        m_folderNode = seen.st_ino;
+        m_entries = entries();
+        m_bytes.clear();
+        for (const auto& [name, node] : m_entries) {
+            m_bytes[node] = bytesOf(QFile::encodeName(QDir(m_folder).filePath(name)));
+        }
+    }
+
+    QString m_folder;
+    dev_t m_device = 0;
+    ino_t m_folderNode = 0;
+    std::map<QString, ino_t> m_entries;  // as the disk holds them
+    std::map<ino_t, QByteArray> m_bytes; // each file's bytes as the disk holds them
+};
+
+} // namespace
+
+// Every sync of this program passes here first, so that a test can see what was synced and
+// make the sync of a folder fail as a failing disk does; the sync itself is the system's.
+extern "C" int fsync(int handle)
+{
+    if (SimulatedPowerCut* cut = SimulatedPowerCut::watching()) {
+        cut->synced(handle);
+    }
+    struct stat seen {
+    };
+    if (folderSyncError != 0 && ::fstat(handle, &seen) == 0 && S_ISDIR(seen.st_mode)) {
+        errno = folderSyncError;
+        return -1;
+    }
+    return int(::syscall(SYS_fsync, handle));
+}
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -460,4 +593,148 @@ TEST(ShellSafeSave, ALiveSaveKeepsItsFileThroughASweep)
     EXPECT_EQ(contentsOf(path(u"甲.pdf")), "swept");
     EXPECT_EQ(contentsOf(path(u"乙.pdf")), many);
     EXPECT_EQ(contentsOf(path(u"丙.pdf")), many + "here");
+}
+
+namespace
+{
+
+// Writes a file and syncs its whole disk, as a file long on the disk is.
+void writeOnDisk(const QString& path, const QByteArray& bytes)
+{
+    writeFile(path, bytes);
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(::syncfs(folder), 0);
+    ::close(folder);
+}
+
+} // namespace
+
+// A save told done is there after a power cut a moment later, under a new name and over an
+// old file alike, and nothing of the save is left beside it: on a disk of the test's own
+// whose power it cuts, where it may mount one, and by the strictest rules a disk keeps.
+TEST(ShellSafeSave, ASaveToldDoneIsThereAfterAPowerCut)
+{
+    for (const bool mounted : {true, false}) {
+        SCOPED_TRACE(mounted ? "on a disk of the test's own" : "by the strictest rules");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("盘"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::optional<PowerCutDisk> disk;
+        std::optional<SimulatedPowerCut> simulated;
+        QStringList names{QStringLiteral("价目.pdf")};
+        if (mounted) {
+            disk.emplace(folder);
+            if (!disk->mounted()) {
+                std::printf("not tried, as this test may not mount a disk of its own\n");
+                continue;
+            }
+            names += QStringLiteral("lost+found");
+        }
+        const QString old = QDir(folder).filePath(QStringLiteral("价目.pdf"));
+        const QString fresh = QDir(folder).filePath(QStringLiteral("新的.pdf"));
+        writeOnDisk(old, "old");
+        if (!mounted) {
+            simulated.emplace(folder);
+        }
+        const auto cutPower = [&] { return disk ? disk->cutPower() : simulated->cutPower(); };
+        ASSERT_TRUE(cutPower());
+        ASSERT_EQ(contentsOf(old), "old");
+        const struct {
+            const char* name;
+            QString path;
+            QByteArray bytes;
+        } saves[] = {
+            {"over an old file", old, QByteArray(300000, 'n')},
+            {"under a new name", fresh, "fresh"},
+        };
+        for (const auto& [name, path, bytes] : saves) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(save(path, bytes));
+            ASSERT_TRUE(cutPower());
+            const QByteArray found = contentsOf(path);
+            EXPECT_TRUE(found == bytes)
+                << "holds " << found.size() << " bytes: " << found.left(8).constData();
+            if (!names.contains(QFileInfo(path).fileName())) {
+                names += QFileInfo(path).fileName();
+            }
+            names.sort();
+            EXPECT_EQ(entriesOf(folder), names);
+        }
+    }
+}
+
+// A folder whose sync fails after the new file took the name is told as a failed save: the
+// disk may lose the new name, so the save is not told done, nor the old file kept.
+TEST(ShellSafeSave, AFolderThatCannotBeSyncedFailsTheSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("价目.pdf"));
+    writeFile(path, "old");
+    SafeSave failing(path);
+    ASSERT_TRUE(failing.open());
+    ASSERT_TRUE(failing.write(QByteArray("new")));
+    folderSyncError = EIO;
+    const bool committed = failing.commit();
+    folderSyncError = 0;
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(
+        failing.failure(),
+        QStringLiteral("文件夹“%1”所在的磁盘读写出错").arg(QDir::toNativeSeparators(dir.path())));
+    EXPECT_FALSE(failing.keptOldFile());
+    EXPECT_EQ(failing.failureMessage(QStringLiteral("PDF文件")),
+              QStringLiteral("PDF文件“%1”未能保存：%2。")
+                  .arg(QDir::toNativeSeparators(path), failing.failure()));
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("价目.pdf")});
+}
+
+// A folder that refuses the new file its name when no file had it is told as the folder
+// that takes no new file, not as a file that may not be changed; where a file had the name,
+// that file's.
+TEST(ShellSafeSave, ARefusalAtTheRenameNamesWhatRefused)
+{
+    const struct {
+        const char* name;
+        bool oldFile;
+        QString words;
+    } cases[] = {
+        {"no file of the name", false, QStringLiteral("没有在文件夹“%1”中写入文件的权限")},
+        {"a file of the name", true, QStringLiteral("没有改写文件“价目.pdf”的权限")},
+    };
+    for (const auto& [name, oldFile, words] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("文件夹"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray encoded = QFile::encodeName(folder);
+        const QString path = QDir(folder).filePath(QStringLiteral("价目.pdf"));
+        if (oldFile) {
+            writeFile(path, "old");
+        }
+        // Root may write anywhere: the folder is given to another user, who saves into it.
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot) {
+            constexpr uid_t Nobody = 65534;
+            ASSERT_EQ(::chown(encoded.constData(), Nobody, Nobody), 0);
+            if (oldFile) {
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), Nobody, Nobody), 0);
+            }
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+            ::setfsuid(Nobody);
+        }
+        SafeSave refused(path);
+        const bool opened = refused.open() && refused.write(QByteArray("new"));
+        // The folder stops taking files between the save's start and its end.
+        ::chmod(encoded.constData(), 0555);
+        const bool committed = opened && refused.commit();
+        ::chmod(encoded.constData(), 0755);
+        refused.cancel();
+        if (asRoot) {
+            ::setfsuid(0);
+        }
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(refused.failure(), oldFile ? words : words.arg(QDir::toNativeSeparators(folder)));
+    }
 }

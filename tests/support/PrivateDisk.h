@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OwnMounts.h"
+
 #include "shell/SafeSave.h"
 
 #include <QtCore/QByteArray>
@@ -22,10 +24,8 @@ public:
     explicit PrivateDisk(const QString& folder, const char* options = "size=256k")
         : m_folder(QFile::encodeName(folder)), m_options(options)
     {
-        // The thread's own view of the mounts, so that nothing it mounts reaches the system's.
-        static const bool own = unshare(CLONE_NEWNS) == 0 &&
-                                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        m_mounted = own && mount("tmpfs", m_folder.constData(), "tmpfs", 0, options) == 0;
+        m_mounted =
+            ownMountsForTests() && mount("tmpfs", m_folder.constData(), "tmpfs", 0, options) == 0;
     }
     ~PrivateDisk()
     {
@@ -87,6 +87,46 @@ private:
     QByteArray m_folder;
     const char* m_options;
     bool m_mounted = false;
+};
+
+// The ways a disk refuses a save that a test makes on a small disk of its own.
+enum class DiskTrouble { None, ReadOnly, Full, NoFilesLeft };
+
+// A small disk on a folder for a trouble (none for DiskTrouble::None), which the test
+// brings about once the disk holds what the test puts there first.
+class TroubledDisk final
+{
+public:
+    TroubledDisk(const QString& folder, DiskTrouble trouble) : m_trouble(trouble)
+    {
+        if (trouble != DiskTrouble::None) {
+            m_disk.emplace(folder, trouble == DiskTrouble::NoFilesLeft ? "size=1m,nr_inodes=16"
+                                                                       : "size=256k");
+        }
+    }
+
+    // False where the trouble asks for a disk the test may not mount.
+    bool possible() const { return !m_disk || m_disk->mounted(); }
+    bool bringAbout()
+    {
+        switch (m_trouble) {
+        case DiskTrouble::None:
+            return true;
+        case DiskTrouble::ReadOnly:
+            return m_disk->makeReadOnly();
+        case DiskTrouble::Full:
+            m_disk->fill();
+            return true;
+        case DiskTrouble::NoFilesLeft:
+            m_disk->fillFiles();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    DiskTrouble m_trouble;
+    std::optional<PrivateDisk> m_disk;
 };
 
 // A disk that has only so much room left for a save: a small file system of its own where
