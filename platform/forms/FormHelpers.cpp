@@ -2,6 +2,7 @@
 
 #include "data/DataError.h"
 
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 QString ConfirmCaption()
@@ -9,12 +10,21 @@ QString ConfirmCaption()
     return QStringLiteral("确认");
 }
 
+void FocusSelected(QWidget* control)
+{
+    if (!control || !control->isVisible() || !control->isEnabled()) {
+        return;
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->selectAll();
+    }
+}
+
 void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon icon)
 {
     MessageBox(text, caption, icon, MsgButtons::Ok);
-    if (focus && focus->isVisible() && focus->isEnabled()) {
-        focus->setFocus(Qt::OtherFocusReason);
-    }
+    FocusSelected(focus);
 }
 
 void Inform(const QString& text, const QString& caption)

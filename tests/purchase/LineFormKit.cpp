@@ -151,8 +151,6 @@ std::vector<LineFormTest::LineFormCase> LineFormTest::everyLineForm()
          .opening = Fjtmx1->Edit1,
          .code = Fjtmx1->Edit1,
          .cancel = Fjtmx1->BitBtn2,
-         // Enter in the code moves on; 提交 writes the line.
-         .finish = [] { ASSERT_TRUE(Operator::click(Fjtmx1->BitBtn1)); },
          .codes = {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")}},
         {.name = "price adjustment",
          .kind = DocKind::PriceAdjustment,
