@@ -83,6 +83,7 @@ public:
     // code column holds, and Enter on a longer code refuses it in words (caption "提示"),
     // the code selected for the next scan, instead of running the Enter rule.
     void setTakesScans();
+    bool takesScans() const { return m_takesScans; }
 
     // What the operator's click does, once the edit has the focus.
     void clickAsOperator() { Q_EMIT clicked(); }

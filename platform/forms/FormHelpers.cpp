@@ -1,5 +1,7 @@
 #include "forms/FormHelpers.h"
 
+#include "forms/Controls.h"
+
 #include "data/DataError.h"
 
 #include <QtWidgets/QLineEdit>
@@ -24,7 +26,17 @@ void FocusSelected(QWidget* control)
 void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon icon)
 {
     MessageBox(text, caption, icon, MsgButtons::Ok);
-    FocusSelected(focus);
+    if (!focus || !focus->isVisible() || !focus->isEnabled()) {
+        return;
+    }
+    // A refused code is the scanner's to replace; elsewhere the operator types on where
+    // the refusal stopped (a refusal while typing a figure keeps the keys typed so far).
+    auto* code = qobject_cast<Edit*>(focus);
+    if (code && code->takesScans()) {
+        FocusSelected(code);
+    } else {
+        focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Inform(const QString& text, const QString& caption)
