@@ -18,6 +18,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -30,6 +31,12 @@ QStringList serials(int first, int count)
         codes << QStringLiteral("8610000000%1").arg(first + i, 5, 10, QLatin1Char('0'));
     }
     return codes;
+}
+
+// A list of codes or messages as a failure shows it.
+std::string shown(const QStringList& texts)
+{
+    return texts.join(u' ').toStdString();
 }
 
 // The key that tells the test the scanner is through: once the program has seen it, it
@@ -236,8 +243,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             expected << notice;
         }
-        EXPECT_EQ(dialogs().messageTexts(), expected);
-        EXPECT_EQ(dialogs().noticeTexts(), expected);
+        EXPECT_EQ(shown(dialogs().messageTexts()), shown(expected));
+        EXPECT_EQ(shown(dialogs().noticeTexts()), shown(expected));
         EXPECT_EQ(scanner.boxesLeftStanding(), 0);
     }
     // A box of handsets scanned into the case's line form, `gap` milliseconds apart.
@@ -258,7 +265,7 @@ protected:
                 EXPECT_NE(NoticeShownIn(c.form), nullptr);
                 EXPECT_EQ(QApplication::focusWidget(), c.code);
             },
-            [&] { EXPECT_EQ(linesOf(c), codes); }, settle);
+            [&] { EXPECT_EQ(shown(linesOf(c)), shown(codes)); }, settle);
     }
 
     const QStringList inStock = serials(100, 5);
@@ -318,7 +325,7 @@ TEST_F(CounterScan, ADirectStockInTakesEveryScanWhileItsNoticesStand)
         return int(mrNone);
     });
     Fsprk1->OpenForNew({});
-    EXPECT_EQ(codesIn(QStringLiteral("kcfx"), QStringLiteral("直接入库")), codes);
+    EXPECT_EQ(shown(codesIn(QStringLiteral("kcfx"), QStringLiteral("直接入库"))), shown(codes));
     onlyNotices(QStringLiteral("存货直接入库成功！"), int(codes.size()));
 }
 
@@ -365,12 +372,12 @@ TEST_F(CounterScan, ARefusedScanWaitsForTheFieldItNames)
             EXPECT_EQ(refusal.text(), QStringLiteral("颜色不可为空，请补充！"));
             EXPECT_TRUE(stoodTheScan);
             EXPECT_EQ(QApplication::focusWidget(), f.DBLookupComboBox1);
-            EXPECT_EQ(f.Edit1->text(), codes[0]);
-            EXPECT_EQ(linesOf(c), QStringList());
+            EXPECT_EQ(f.Edit1->text().toStdString(), codes[0].toStdString());
+            EXPECT_EQ(shown(linesOf(c)), std::string());
 
             ASSERT_TRUE(Operator::choose(f.DBLookupComboBox1, QStringLiteral("黑色")));
             ASSERT_TRUE(scanner.press("Return"));
-            EXPECT_EQ(linesOf(c), QStringList{codes[0]});
+            EXPECT_EQ(shown(linesOf(c)), codes[0].toStdString());
             EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
             scanner.scan(codes.mid(2), 250);
             ASSERT_TRUE(scanner.through());
@@ -378,7 +385,7 @@ TEST_F(CounterScan, ARefusedScanWaitsForTheFieldItNames)
             EXPECT_EQ(f.Edit6->text(), discount);
         },
         [&] {
-            EXPECT_EQ(linesOf(c), (QStringList{codes[0], codes[2], codes[3]}));
+            EXPECT_EQ(shown(linesOf(c)), shown({codes[0], codes[2], codes[3]}));
         },
         settle);
     EXPECT_EQ(scanner.boxesLeftStanding(), 0);
