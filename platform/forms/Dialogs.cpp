@@ -15,10 +15,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QStyle>
 
 #include <algorithm>
-#include <optional>
 
 namespace
 {
@@ -58,23 +56,6 @@ QMessageBox::Icon boxIcon(MsgIcon icon)
         break;
     }
     return QMessageBox::NoIcon;
-}
-
-std::optional<QStyle::StandardPixmap> noticeIcon(MsgIcon icon)
-{
-    switch (icon) {
-    case MsgIcon::Information:
-        return QStyle::SP_MessageBoxInformation;
-    case MsgIcon::Warning:
-        return QStyle::SP_MessageBoxWarning;
-    case MsgIcon::Error:
-        return QStyle::SP_MessageBoxCritical;
-    case MsgIcon::Question:
-        return QStyle::SP_MessageBoxQuestion;
-    case MsgIcon::None:
-        break;
-    }
-    return std::nullopt;
 }
 
 struct ButtonSpec {
@@ -177,10 +158,12 @@ public:
         bold.setBold(true);
         title->setFont(bold);
         grid->addWidget(title, 0, 0, 1, 2);
-        if (const std::optional<QStyle::StandardPixmap> icon = noticeIcon(request.icon)) {
+        if (request.icon != MsgIcon::None) {
+            // The picture a box of the icon shows.
+            QMessageBox box;
+            box.setIcon(boxIcon(request.icon));
             auto* picture = new QLabel(this);
-            const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-            picture->setPixmap(style()->standardIcon(*icon, nullptr, this).pixmap(size));
+            picture->setPixmap(box.iconPixmap());
             grid->addWidget(picture, 1, 0);
         }
         auto* text = new QLabel(request.text, this);
