@@ -3,12 +3,12 @@
 #include "forms/Form.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
-#include <QtWidgets/QApplication>
-#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
@@ -180,7 +180,7 @@ public:
         raise();
     }
 
-    QWidget* window() const { return m_window; }
+    QWidget* shownIn() const { return m_window; }
 
     void dismiss()
     {
@@ -362,7 +362,7 @@ void QtDialogHost::notice(const MessageRequest& request)
 
 QWidget* NoticeShownIn(const QWidget* window)
 {
-    return g_notice && g_notice->window() == window && g_notice->isVisible() ? g_notice.data()
+    return g_notice && g_notice->shownIn() == window && g_notice->isVisible() ? g_notice.data()
                                                                               : nullptr;
 }
 
