@@ -190,11 +190,7 @@ protected:
         // Messages and notices as the operator meets them; forms shown modally still
         // follow the test's scripts.
         dialogs().showOnScreen(true);
-        supplier(QStringLiteral("甲"));
-        customer(QStringLiteral("甲"));
-        warehouse(QStringLiteral("一号库"));
-        warehouse(QStringLiteral("二号库"));
-        staff(QStringLiteral("张三"));
+        partnersOfEveryLineForm();
         insert(QStringLiteral("yssz"), {{QStringLiteral("mc"), QStringLiteral("黑色")}});
         insert(QStringLiteral("pzsz"), {{QStringLiteral("mc"), QStringLiteral("标配")}});
         // The receipt's line form opens on this handset model.

@@ -48,13 +48,18 @@ void LineFormTest::scan(const QString& code)
     press(Qt::Key_Return, QStringLiteral("\r"));
 }
 
-void LineFormTest::readyForEveryLineForm()
+void LineFormTest::partnersOfEveryLineForm()
 {
     supplier(QStringLiteral("甲"));
     customer(QStringLiteral("甲"));
     warehouse(QStringLiteral("一号库"));
     warehouse(QStringLiteral("二号库"));
     staff(QStringLiteral("张三"));
+}
+
+void LineFormTest::readyForEveryLineForm()
+{
+    partnersOfEveryLineForm();
     insert(QStringLiteral("ygsz"), {{QStringLiteral("xm"), QStringLiteral("李四")}});
     // The receipt's line form opens on the first product: a SIM card, neither colour nor
     // configuration wanted, so that its code alone makes a line.
