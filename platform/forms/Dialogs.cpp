@@ -204,8 +204,7 @@ protected:
         case QEvent::KeyPress:
             // A key that types or answers (not a lone Shift) ends the notice; the key
             // itself goes on where the focus stands.
-            if (widget->window() == m_window &&
-                !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
+            if (widget->window() == m_window && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
                 dismiss();
             }
             break;
@@ -444,8 +443,7 @@ void ShowMessage(const QString& text)
 
 void ShowNotice(const QString& text)
 {
-    dialogHost().notice(
-        MessageRequest{text, applicationTitle(), MsgIcon::None, MsgButtons::Ok});
+    dialogHost().notice(MessageRequest{text, applicationTitle(), MsgIcon::None, MsgButtons::Ok});
 }
 
 int ShowModal(Form& form)

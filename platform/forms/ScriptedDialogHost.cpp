@@ -84,9 +84,8 @@ QStringList ScriptedDialogHost::noticeTexts() const
 
 void ScriptedDialogHost::notice(const MessageRequest& request)
 {
-    m_messages.push_back(
-        Message{request.text, request.caption, request.icon, request.buttons, MsgResult::Ok,
-                false, true});
+    m_messages.push_back(Message{request.text, request.caption, request.icon, request.buttons,
+                                 MsgResult::Ok, false, true});
     if (m_onScreen) {
         QtDialogHost().notice(request);
     }

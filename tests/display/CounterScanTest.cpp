@@ -93,12 +93,10 @@ public:
     // then is closed as the operator's Esc would, and counted.
     bool through()
     {
-        const bool seen = WaitUntil([this] {
-            return m_done && m_xdotool.state() == QProcess::NotRunning;
-        });
+        const bool seen =
+            WaitUntil([this] { return m_done && m_xdotool.state() == QProcess::NotRunning; });
         m_closesBoxes = true;
-        return seen && m_xdotool.exitStatus() == QProcess::NormalExit &&
-               m_xdotool.exitCode() == 0;
+        return seen && m_xdotool.exitStatus() == QProcess::NormalExit && m_xdotool.exitCode() == 0;
     }
     int boxesLeftStanding() const { return m_leftStanding; }
     // The next scan is to meet a box the test answers: it leaves it standing.

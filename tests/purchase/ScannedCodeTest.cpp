@@ -40,9 +40,9 @@ TEST_F(ScannedCode, ACodeLongerThanItsColumnIsRefusedNotCut)
                 EXPECT_EQ(linesWith(c, c.codes.at(0)), 1);
             },
             [] {});
-        EXPECT_EQ(count(Kind(c.kind).lineTable.toString(), QStringLiteral("dh = ?"),
-                        {numberOf(c.kind)}),
-                  0); // the editor closed without a commit: its entered lines went
+        EXPECT_EQ(
+            count(Kind(c.kind).lineTable.toString(), QStringLiteral("dh = ?"), {numberOf(c.kind)}),
+            0); // the editor closed without a commit: its entered lines went
     }
     EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().join(u'\n').toStdString();
 }
