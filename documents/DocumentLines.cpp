@@ -48,6 +48,7 @@ void TDocumentLines::bindRoles(DocumentLinesRoles roles)
     m_roles = std::move(roles);
     DocumentLinesRoles& r = m_roles;
     setOpeningFocus(r.code);
+    r.code->setTakesScans();
     connect(r.category, &Edit::changed, this, &TDocumentLines::CategoryChange);
     for (Edit* e : {r.quantity, r.price, r.discount}) {
         connect(e, &Edit::changed, this, &TDocumentLines::AmountChange);
@@ -60,6 +61,18 @@ void TDocumentLines::bindRoles(DocumentLinesRoles roles)
         const LineAttribute attribute = *a;
         connect(attribute.stored, &Edit::clicked, this,
                 [this, attribute] { swapInLookup(attribute); });
+        // A refusal for an unchosen colour or configuration leaves the focus here and the
+        // code where it was: once chosen, Enter enters the line, never walking on into the
+        // money fields where a scanner's next code would land unseen.
+        attribute.lookup->setEnterRule({EnterKey::RunAction, [this] { SubmitEntry(); }});
+    }
+}
+
+void TDocumentLines::SubmitEntry()
+{
+    BitBtn* button = m_roles.add && !m_roles.add->isHidden() ? m_roles.add : m_roles.save;
+    if (button && button->isEnabled()) {
+        button->click();
     }
 }
 
@@ -483,7 +496,7 @@ void TDocumentLines::PickProduct()
     m_roles.model->setText(products.field(QStringLiteral("xh")).asString());
     m_roles.unit->setText(products.field(QStringLiteral("dw")).asString());
     m_roles.price->setText(products.field(QStringLiteral("jj")).asString());
-    m_roles.code->setFocus(Qt::OtherFocusReason);
+    FocusSelected(m_roles.code);
 }
 
 void TDocumentLines::SearchProducts()

@@ -157,7 +157,7 @@ bool AddEnteredLine(TDocumentEditor& editor, const std::function<void(Dataset&)>
         return false;
     }
     editor.RecomputeMoney();
-    ShowMessage(doneText);
+    ShowNotice(doneText);
     return true;
 }
 
@@ -173,7 +173,7 @@ bool AddEnteredLine(TDocumentEditor& editor, const std::function<void()>& append
     // The editor's grid shows the document's lines, its money follows them.
     editor.selectLinesInForce();
     editor.RecomputeMoney();
-    ShowMessage(doneText);
+    ShowNotice(doneText);
     return true;
 }
 
@@ -225,7 +225,7 @@ bool AddBatchLines(TDocumentEditor& editor, const std::function<int()>& append, 
         Inform(QStringLiteral("没有满足条件的商品，请重新搜索！"), caption);
         return false;
     }
-    ShowMessage(QStringLiteral("明细批量录入成功！"));
+    ShowNotice(QStringLiteral("明细批量录入成功！"));
     return true;
 }
 
@@ -244,7 +244,7 @@ bool SaveEditedLine(TDocumentEditor& editor, const std::function<void(Dataset&)>
     editor.selectLinesInForce();
     lines.locate(QStringLiteral("id"), editedId);
     editor.RecomputeMoney();
-    ShowMessage(doneText);
+    ShowNotice(doneText);
     return true;
 }
 

@@ -214,6 +214,7 @@ void TStockRowPicker::bindPicker(const StockPickerRoles& roles)
 {
     m_roles = roles;
     setOpeningFocus(roles.code);
+    roles.code->setTakesScans();
     roles.grid->setMinimumRows(PickerListRows);
     connect(roles.code, &Edit::changed, this, &TStockRowPicker::CodeChange);
     connect(roles.mode, &RadioGroup::changed, this, &TStockRowPicker::ModeClick);

@@ -15,6 +15,7 @@
 #include "data/Dataset.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
+#include "forms/FormHelpers.h"
 
 #include <QtWidgets/QGroupBox>
 
@@ -256,7 +257,7 @@ void TFcgmx1::BitBtn1Click()
         ClearEntry();
     }
     // The next code, typed or scanned, goes to the code field however 提交 was pressed.
-    Edit1->setFocus(Qt::OtherFocusReason);
+    FocusSelected(Edit1);
 }
 
 void TFcgmx1::BitBtn5Click()

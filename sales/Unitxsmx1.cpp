@@ -365,7 +365,7 @@ void TFxsmx1::BitBtn1Click()
         return;
     }
     Edit1->clear();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    FocusSelected(Edit1);
 }
 
 void TFxsmx1::BitBtn5Click()

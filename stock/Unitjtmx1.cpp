@@ -18,6 +18,7 @@
 #include "data/Dataset.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
+#include "forms/FormHelpers.h"
 
 #include <QtCore/QSet>
 #include <QtWidgets/QGroupBox>
@@ -97,6 +98,16 @@ TFjtmx1::TFjtmx1(QWidget* parent)
 
     buildPicker(GroupBox1, GroupBox2, Edit1);
     setCancelButton(BitBtn2);
+    // A handset's quantity is fixed: its scanned code and Enter enter the line, so that
+    // the next scan finds the code field again, not the memo. Goods counted by quantity
+    // move on to their quantity.
+    Edit1->setEnterAction([this] {
+        if (Edit3->isReadOnly()) {
+            BitBtn1Click();
+        } else {
+            MoveToNextControl(Edit1);
+        }
+    });
 
     connect(Edit8, &Edit::changed, this, &TFjtmx1::Edit8Change);
     connect(Edit3, &Edit::changed, this, &TFjtmx1::Edit3Change);
@@ -224,7 +235,7 @@ void TFjtmx1::BitBtn1Click()
     }
     Edit6->clear();
     Edit1->clear();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    FocusSelected(Edit1);
 }
 
 void TFjtmx1::BitBtn5Click()

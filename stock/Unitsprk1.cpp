@@ -243,6 +243,9 @@ TFsprk1::TFsprk1(QWidget* parent) : TDocumentLines(parent)
             c.lookup->show();
             c.lookup->setFocus(Qt::MouseFocusReason);
         });
+        // As with the colour: a refusal for an unchosen one leaves the focus here, and
+        // Enter once it is chosen enters the code that stayed.
+        c.lookup->setEnterRule({EnterKey::RunAction, [this] { EnterInCode(); }});
     }
     Edit1->setEnterAction([this] { EnterInCode(); });
     Edit10->setEnterAction([this] { EnterInCode(); });
@@ -460,14 +463,14 @@ void TFsprk1::BitBtn1Click()
         return;
     }
     afterWrite();
-    ShowMessage(QStringLiteral("存货直接入库成功！"));
+    ShowNotice(QStringLiteral("存货直接入库成功！"));
     if (!CheckBox1->isChecked()) {
         ClearEntry();
         DateTimePicker1->setDate(QDate::currentDate());
         CheckBox2->setChecked(false);
         CheckBox5->setChecked(false);
     }
-    Edit1->setFocus(Qt::OtherFocusReason);
+    FocusSelected(Edit1);
 }
 
 void TFsprk1::BitBtn5Click()

@@ -17,6 +17,7 @@
 #include "data/Dataset.h"
 #include "forms/Controls.h"
 #include "forms/DataControls.h"
+#include "forms/FormHelpers.h"
 
 #include <QtCore/QSet>
 #include <QtWidgets/QGroupBox>
@@ -242,7 +243,7 @@ void TFwxmx1::BitBtn1Click()
     }
     clearFields();
     Edit1->clear();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    FocusSelected(Edit1);
 }
 
 void TFwxmx1::BitBtn5Click()

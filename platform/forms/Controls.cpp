@@ -1,5 +1,7 @@
 #include "forms/Controls.h"
 
+#include "forms/FormHelpers.h"
+
 #include "data/FieldDef.h"
 
 #include <QtCore/QSignalBlocker>
@@ -169,6 +171,14 @@ void Edit::setHoldsCode()
     updateCodeWidth();
 }
 
+void Edit::setTakesScans()
+{
+    m_takesScans = true;
+    // A code cut at the column's length would be another code: the whole scan stays for
+    // the refusal to name.
+    setMaxLength(32767);
+}
+
 void Edit::updateCodeWidth()
 {
     // Fifteen of the font's widest digit, with the room the edit keeps round its text.
@@ -335,6 +345,13 @@ void Edit::onTextChanged(const QString& text)
 
 void Edit::keyPressEvent(QKeyEvent* event)
 {
+    if (m_takesScans && IsEnterKey(event) && text().trimmed().size() > MaxTextLength) {
+        event->accept();
+        Refuse(this,
+               QStringLiteral("串号/条码/编码不可超过%1个字符，请重新输入！").arg(MaxTextLength),
+               QStringLiteral("提示"), MsgIcon::Information);
+        return;
+    }
     if (ApplyEnterRule(this, event, m_enter)) {
         return;
     }

@@ -79,6 +79,11 @@ public:
     // The edit shows or takes a goods code: it is never narrower than the longest code
     // (a handset's fifteen-digit serial) needs to show whole in its font.
     void setHoldsCode();
+    // The edit is where a barcode scanner's codes go: a scan is never cut at the length a
+    // code column holds, and Enter on a longer code refuses it in words (caption "提示"),
+    // the code selected for the next scan, instead of running the Enter rule.
+    void setTakesScans();
+    bool takesScans() const { return m_takesScans; }
 
     // What the operator's click does, once the edit has the focus.
     void clickAsOperator() { Q_EMIT clicked(); }
@@ -123,6 +128,7 @@ private:
     MinusSign m_minus = MinusSign::Refused;
     bool m_hasFocus = false;
     bool m_holdsCode = false;
+    bool m_takesScans = false;
     bool m_operatorMoves = false; // the operator's key, click or focus is being handled
     bool m_scrollUnsure = true;   // the last painting scrolled for another text or width
     EnterRule m_enter;

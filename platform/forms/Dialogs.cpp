@@ -3,14 +3,20 @@
 #include "forms/Form.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+
+#include <algorithm>
 
 namespace
 {
@@ -92,6 +98,149 @@ QString runFileDialog(const FileRequest& request, QFileDialog::AcceptMode mode)
     }
     return dialog.selectedFiles().constFirst();
 }
+
+// Keeps a message box up against a scanner's Enter: a barcode scanner types its code and
+// Enter into whatever window is active, and a box that such an Enter answered would go
+// unread. An Enter (or Space) that ends typed characters is used up; the next one is the
+// operator's own.
+class ScanProof final : public QObject
+{
+public:
+    explicit ScanProof(QWidget* box) : m_box(box) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != m_box) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool answers = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                             key->key() == Qt::Key_Space;
+        if (answers) {
+            if (!m_typed) {
+                return false;
+            }
+            if (key->key() != Qt::Key_Space) {
+                m_typed = false;
+            }
+            return true;
+        }
+        if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+            m_typed = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+    bool m_typed = false;
+};
+
+// A notice over a window's controls. It never takes the focus, so the window's keys keep
+// going to its focused control; the first of them ends the notice.
+class NoticePanel final : public QFrame
+{
+public:
+    NoticePanel(const MessageRequest& request, QWidget* window) : QFrame(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("Notice"));
+        setFrameShape(QFrame::StyledPanel);
+        setFrameShadow(QFrame::Raised);
+        setLineWidth(2);
+        setAutoFillBackground(true);
+        setFocusPolicy(Qt::NoFocus);
+        auto* grid = new QGridLayout(this);
+        grid->setContentsMargins(16, 10, 16, 10);
+        auto* title = new QLabel(request.caption, this);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        grid->addWidget(title, 0, 0, 1, 2);
+        if (request.icon != MsgIcon::None) {
+            // The picture a box of the icon shows.
+            QMessageBox box;
+            box.setIcon(boxIcon(request.icon));
+            auto* picture = new QLabel(this);
+            picture->setPixmap(box.iconPixmap());
+            grid->addWidget(picture, 1, 0);
+        }
+        auto* text = new QLabel(request.text, this);
+        text->setObjectName(QStringLiteral("NoticeText"));
+        grid->addWidget(text, 1, 1);
+        auto* ok = new QPushButton(QStringLiteral("确定"), this);
+        ok->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(ok, 2, 0, 1, 2, Qt::AlignHCenter);
+        connect(ok, &QPushButton::clicked, this, &NoticePanel::dismiss);
+        qApp->installEventFilter(this);
+        adjustSize();
+        place();
+        show();
+        raise();
+    }
+
+    QWidget* shownIn() const { return m_window; }
+
+    void dismiss()
+    {
+        if (m_dismissed) {
+            return;
+        }
+        m_dismissed = true;
+        qApp->removeEventFilter(this);
+        hide();
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_dismissed || !watched->isWidgetType()) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            // A key that types or answers (not a lone Shift) ends the notice; the key
+            // itself goes on where the focus stands.
+            if (widget->window() == m_window && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
+                dismiss();
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (widget->window() == m_window && widget != this && !isAncestorOf(widget)) {
+                dismiss();
+            }
+            break;
+        case QEvent::Hide:
+            if (widget == m_window) {
+                dismiss();
+            }
+            break;
+        case QEvent::Resize:
+            if (widget == m_window) {
+                place();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void place()
+    {
+        move(std::max(0, (m_window->width() - width()) / 2),
+             std::max(0, (m_window->height() - height()) / 2));
+    }
+
+    QWidget* m_window;
+    bool m_dismissed = false;
+};
+
+QPointer<NoticePanel> g_notice;
 
 } // namespace
 
@@ -188,8 +337,32 @@ MsgResult QtDialogHost::message(const MessageRequest& request)
         return SafestAnswer(request.buttons);
     }
     MessageBoxShown shown(request, QApplication::activeWindow());
+    const ScanProof standing(shown.box.get());
     shown.box->exec();
     return shown.box->clickedButton() ? shown.answer() : SafestAnswer(request.buttons);
+}
+
+void QtDialogHost::notice(const MessageRequest& request)
+{
+    QWidget* window = QApplication::activeWindow();
+    if (!window && QApplication::focusWidget()) {
+        window = QApplication::focusWidget()->window();
+    }
+    if (g_notice) {
+        g_notice->dismiss();
+    }
+    if (!window) {
+        // No window to stand in: a box it is, as any message.
+        message(request);
+        return;
+    }
+    g_notice = new NoticePanel(request, window);
+}
+
+QWidget* NoticeShownIn(const QWidget* window)
+{
+    return g_notice && g_notice->shownIn() == window && g_notice->isVisible() ? g_notice.data()
+                                                                              : nullptr;
 }
 
 int QtDialogHost::showModal(Form& form)
@@ -266,6 +439,11 @@ MsgResult MessageBox(const QString& text, const QString& caption, MsgIcon icon, 
 void ShowMessage(const QString& text)
 {
     dialogHost().message(MessageRequest{text, applicationTitle(), MsgIcon::None, MsgButtons::Ok});
+}
+
+void ShowNotice(const QString& text)
+{
+    dialogHost().notice(MessageRequest{text, applicationTitle(), MsgIcon::None, MsgButtons::Ok});
 }
 
 int ShowModal(Form& form)

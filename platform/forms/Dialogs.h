@@ -50,6 +50,10 @@ class DialogHost
 public:
     virtual ~DialogHost() = default;
     virtual MsgResult message(const MessageRequest& request) = 0;
+    // A notice that wants no answer (a line added): it tells its words and returns at
+    // once, without taking the keyboard, so that what is typed next goes where the
+    // focus stands. A host that has no such thing shows it as a message.
+    virtual void notice(const MessageRequest& request) { message(request); }
     // Shows the form modally and returns its modal result. The form's show hook
     // runs on every showing, its close hook on every way of closing.
     virtual int showModal(Form& form) = 0;
@@ -79,10 +83,17 @@ struct MessageBoxShown {
 // The real host: QMessageBox with Chinese button texts, the form's own modal loop,
 // QFileDialog. On the offscreen platform (tests) it refuses to block: it warns and
 // gives the safest answer instead, so a test that forgot its host fails at once.
+// A message box stands against a scanner: an Enter that ends typed characters (a code
+// and Enter scanned while the box is up) does not answer it; the operator's own Enter,
+// Esc or click does.
+// A notice stands inside the active window over its controls, never taking the focus:
+// it goes at the window's next key (which goes on to the focused control), at a click
+// on its 确定 or elsewhere in the window, when the window hides, or at the next notice.
 class QtDialogHost final : public DialogHost
 {
 public:
     MsgResult message(const MessageRequest& request) override;
+    void notice(const MessageRequest& request) override;
     int showModal(Form& form) override;
     QString openFileName(const FileRequest& request) override;
     QString saveFileName(const FileRequest& request) override;
@@ -102,6 +113,11 @@ void setApplicationTitle(const QString& title);
 
 MsgResult MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                      MsgButtons buttons = MsgButtons::Ok);
+// The plain notice: the text under the application title, with an OK button, that takes
+// neither an answer nor the keyboard (DialogHost::notice).
+void ShowNotice(const QString& text);
+// The notice standing in a window now (nullptr: none), as the real host shows it.
+QWidget* NoticeShownIn(const QWidget* window);
 // The plain message box: the text, an OK button, the application title as caption.
 void ShowMessage(const QString& text);
 int ShowModal(Form& form);

@@ -1,7 +1,10 @@
 #include "forms/FormHelpers.h"
 
+#include "forms/Controls.h"
+
 #include "data/DataError.h"
 
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 QString ConfirmCaption()
@@ -9,10 +12,29 @@ QString ConfirmCaption()
     return QStringLiteral("确认");
 }
 
+void FocusSelected(QWidget* control)
+{
+    if (!control || !control->isVisible() || !control->isEnabled()) {
+        return;
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->selectAll();
+    }
+}
+
 void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon icon)
 {
     MessageBox(text, caption, icon, MsgButtons::Ok);
-    if (focus && focus->isVisible() && focus->isEnabled()) {
+    if (!focus || !focus->isVisible() || !focus->isEnabled()) {
+        return;
+    }
+    // A refused code is the scanner's to replace; elsewhere the operator types on where
+    // the refusal stopped (a refusal while typing a figure keeps the keys typed so far).
+    auto* code = qobject_cast<Edit*>(focus);
+    if (code && code->takesScans()) {
+        FocusSelected(code);
+    } else {
         focus->setFocus(Qt::OtherFocusReason);
     }
 }

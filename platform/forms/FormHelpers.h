@@ -20,7 +20,11 @@ template <class T> T* Named(T* control, const char* name)
 // The caption of the Yes/No questions.
 QString ConfirmCaption();
 
-// A refusal: the message, then the focus on the control (when there is one).
+// The focus to a control that is shown and enabled, its text selected where it is an edit
+// (as a keyboard focus change selects it): what is typed or scanned next replaces it.
+void FocusSelected(QWidget* control);
+// A refusal: the message, then the focus on the control (when there is one); a code
+// field that takes scans (Edit::setTakesScans) with its code selected (FocusSelected).
 void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon icon);
 void Inform(const QString& text, const QString& caption);
 // A Yes/No question; true on Yes.

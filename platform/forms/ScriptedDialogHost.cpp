@@ -71,9 +71,37 @@ ScriptedDialogHost::Message ScriptedDialogHost::lastMessage() const
     return m_messages.empty() ? Message{} : m_messages.back();
 }
 
+QStringList ScriptedDialogHost::noticeTexts() const
+{
+    QStringList texts;
+    for (const Message& m : m_messages) {
+        if (m.notice) {
+            texts << m.text;
+        }
+    }
+    return texts;
+}
+
+void ScriptedDialogHost::notice(const MessageRequest& request)
+{
+    m_messages.push_back(Message{request.text, request.caption, request.icon, request.buttons,
+                                 MsgResult::Ok, false, true});
+    if (m_onScreen) {
+        QtDialogHost().notice(request);
+    }
+}
+
 MsgResult ScriptedDialogHost::message(const MessageRequest& request)
 {
     Message m{request.text, request.caption, request.icon, request.buttons, MsgResult::Ok, false};
+    if (m_onScreen) {
+        // Recorded before it is shown: what the test does while it stands can see it.
+        m_messages.push_back(m);
+        const std::size_t at = m_messages.size() - 1;
+        const MsgResult answer = QtDialogHost().message(request);
+        m_messages[at].answer = answer;
+        return answer;
+    }
     if (request.buttons != MsgButtons::Ok) {
         m.answer = SafestAnswer(request.buttons);
         if (m_answers.empty()) {

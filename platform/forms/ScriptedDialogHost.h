@@ -37,6 +37,7 @@ public:
         MsgButtons buttons = MsgButtons::Ok;
         MsgResult answer = MsgResult::Ok;
         bool queued = false; // answered from the queue (not by default)
+        bool notice = false; // a notice: it wanted no answer and took no keyboard
     };
 
     // Queues the answer to the next question (any message with more than an OK
@@ -53,6 +54,12 @@ public:
     // The last message; a default one (empty text) when there was none.
     Message lastMessage() const;
     void clearMessages() { m_messages.clear(); }
+    // Messages and notices shown on the screen as the real host shows them, each still
+    // recorded: a message then takes the operator's answer, not the queue's (a test on a
+    // real display that types and clicks as the operator does).
+    void showOnScreen(bool on) { m_onScreen = on; }
+    // The notices among the messages, in order (ShowNotice).
+    QStringList noticeTexts() const;
 
     // ---- modal forms
     // A script gets the form, already showing (FormShow has run), and drives it.
@@ -95,6 +102,7 @@ public:
 
     // DialogHost
     MsgResult message(const MessageRequest& request) override;
+    void notice(const MessageRequest& request) override;
     int showModal(Form& form) override;
     QString openFileName(const FileRequest& request) override;
     QString saveFileName(const FileRequest& request) override;
@@ -124,4 +132,5 @@ private:
     std::deque<QString> m_saveFiles;
     std::vector<FileRequest> m_fileRequests;
     QStringList m_problems;
+    bool m_onScreen = false;
 };

@@ -1,6 +1,7 @@
 #include "TestForms.h"
 
 #include "data/DataError.h"
+#include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "forms/OperatorActions.h"
 #include "forms/ScriptedDialogHost.h"
@@ -8,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 namespace
 {
@@ -422,6 +426,64 @@ TEST(DialogHostTest, RealHostNeverBlocksHeadless)
     EXPECT_TRUE(path.isEmpty());
     EXPECT_EQ(warnings.size(), 3);
     EXPECT_EQ(form.shows, 0);
+}
+
+// A notice wants no answer: it stands over the active window's controls with its words,
+// the focus stays where it was, a later notice takes its place, and the window's next key
+// that types goes on to the focused edit and ends it (a lone Shift does not); its 确定 and
+// the window's hiding end it too.
+TEST(DialogHostTest, NoticeStandsWithoutTakingTheKeyboard)
+{
+    QWidget window;
+    auto* code = new Edit(&window);
+    window.resize(400, 300);
+    window.show();
+    Operator::activate(&window);
+    code->setFocus();
+    QtDialogHost real;
+    const auto notice = [&](const char16_t* text) {
+        real.notice(MessageRequest{QString::fromUtf16(text), QStringLiteral("提示")});
+        return NoticeShownIn(&window);
+    };
+    const auto words = [](const QWidget* shown) {
+        return shown->findChild<QLabel*>(QStringLiteral("NoticeText"))->text();
+    };
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(code, &down);
+    };
+
+    ASSERT_NE(notice(u"本次明细增加成功！"), nullptr);
+    QWidget* shown = notice(u"明细单个录入成功！");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(words(shown), QStringLiteral("明细单个录入成功！"));
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    EXPECT_TRUE(window.rect().contains(shown->geometry()));
+    press(Qt::Key_Shift, Qt::ShiftModifier, QString());
+    EXPECT_EQ(NoticeShownIn(&window), shown);
+    press(Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
+    EXPECT_EQ(NoticeShownIn(&window), nullptr);
+    EXPECT_EQ(code->text(), QStringLiteral("8"));
+
+    shown = notice(u"本次明细增加成功！");
+    ASSERT_NE(shown, nullptr);
+    shown->findChild<QPushButton*>()->click();
+    EXPECT_EQ(NoticeShownIn(&window), nullptr);
+    ASSERT_NE(notice(u"本次明细增加成功！"), nullptr);
+    window.hide();
+    EXPECT_EQ(NoticeShownIn(&window), nullptr);
+}
+
+// A test host records a notice as a message and tells the notices apart.
+TEST(DialogHostTest, ScriptedHostRecordsNotices)
+{
+    ScriptedDialogHost host;
+    ShowNotice(QStringLiteral("本次明细增加成功！"));
+    ShowMessage(QStringLiteral("搜索完毕！"));
+    EXPECT_EQ(host.messageTexts(),
+              (QStringList{QStringLiteral("本次明细增加成功！"), QStringLiteral("搜索完毕！")}));
+    EXPECT_EQ(host.noticeTexts(), QStringList{QStringLiteral("本次明细增加成功！")});
+    EXPECT_TRUE(host.problems().isEmpty());
 }
 
 } // namespace

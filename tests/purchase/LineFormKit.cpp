@@ -48,13 +48,18 @@ void LineFormTest::scan(const QString& code)
     press(Qt::Key_Return, QStringLiteral("\r"));
 }
 
-void LineFormTest::readyForEveryLineForm()
+void LineFormTest::partnersOfEveryLineForm()
 {
     supplier(QStringLiteral("甲"));
     customer(QStringLiteral("甲"));
     warehouse(QStringLiteral("一号库"));
     warehouse(QStringLiteral("二号库"));
     staff(QStringLiteral("张三"));
+}
+
+void LineFormTest::readyForEveryLineForm()
+{
+    partnersOfEveryLineForm();
     insert(QStringLiteral("ygsz"), {{QStringLiteral("xm"), QStringLiteral("李四")}});
     // The receipt's line form opens on the first product: a SIM card, neither colour nor
     // configuration wanted, so that its code alone makes a line.
@@ -151,8 +156,6 @@ std::vector<LineFormTest::LineFormCase> LineFormTest::everyLineForm()
          .opening = Fjtmx1->Edit1,
          .code = Fjtmx1->Edit1,
          .cancel = Fjtmx1->BitBtn2,
-         // Enter in the code moves on; 提交 writes the line.
-         .finish = [] { ASSERT_TRUE(Operator::click(Fjtmx1->BitBtn1)); },
          .codes = {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")}},
         {.name = "price adjustment",
          .kind = DocKind::PriceAdjustment,

@@ -36,7 +36,9 @@ protected:
         QStringList codes{}; // one for each showing, each naming goods the form takes
     };
 
-    // The partners, warehouses, staff, products and stock the cases use.
+    // The partners, warehouses and staff whom the cases' headers choose.
+    void partnersOfEveryLineForm();
+    // Those, and the products and stock the cases use.
     void readyForEveryLineForm();
     std::vector<LineFormCase> everyLineForm();
 

@@ -1,0 +1,386 @@
+#include "LineFormKit.h"
+#include "WindowSettle.h"
+
+#include "purchase/Unitcgmx1.h"
+#include "stock/Unitsprk1.h"
+
+#include "core/DocumentKinds.h"
+
+#include "forms/Controls.h"
+#include "forms/DataControls.h"
+#include "forms/Dialogs.h"
+#include "forms/OperatorActions.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+
+#include <functional>
+#include <string>
+
+namespace
+{
+
+// Fifteen-digit serials, as a box of handsets carries them.
+QStringList serials(int first, int count)
+{
+    QStringList codes;
+    for (int i = 0; i < count; ++i) {
+        codes << QStringLiteral("8610000000%1").arg(first + i, 5, 10, QLatin1Char('0'));
+    }
+    return codes;
+}
+
+// A list of codes or messages as a failure shows it.
+std::string shown(const QStringList& texts)
+{
+    return texts.join(u' ').toStdString();
+}
+
+// The key that tells the test the scanner is through: once the program has seen it, it
+// has seen every key before it, in order.
+constexpr int DoneKey = Qt::Key_Pause;
+
+// A barcode scanner at the counter, through the window system: each code's keys a few
+// milliseconds apart and Enter, `gap` milliseconds before the next code, into whatever
+// window has the keyboard; then the done key. It types beside the test, which lets the
+// program run meanwhile and waits for what the keys bring about.
+class Scanner final : public QObject
+{
+public:
+    Scanner()
+    {
+        // What xdotool says of a failure is the test's to show.
+        m_xdotool.setProcessChannelMode(QProcess::ForwardedChannels);
+        qApp->installEventFilter(this);
+    }
+    ~Scanner() override
+    {
+        qApp->removeEventFilter(this);
+        if (m_xdotool.state() != QProcess::NotRunning) {
+            m_xdotool.kill();
+            m_xdotool.waitForFinished();
+        }
+    }
+
+    void scan(const QStringList& codes, int gap)
+    {
+        m_done = false;
+        // xdotool's type takes the rest of its line as text: one call for each code.
+        QString script;
+        for (const QString& code : codes) {
+            script += QStringLiteral("xdotool type --delay %1 %2 && xdotool key Return && "
+                                     "sleep %3 && ")
+                          .arg(KeyDelay)
+                          .arg(code)
+                          .arg(gap / 1000.0);
+        }
+        script += QStringLiteral("xdotool key Pause");
+        m_xdotool.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+    }
+    // The operator's own key, through the window system, once the program has seen it.
+    bool press(const char* key)
+    {
+        m_done = false;
+        m_xdotool.start(QStringLiteral("xdotool"),
+                        {QStringLiteral("key"), QLatin1String(key), QStringLiteral("key"),
+                         QStringLiteral("Pause")});
+        return through();
+    }
+    // Lets the program run until it has seen every key typed; a box that still stands
+    // then is closed as the operator's Esc would, and counted.
+    bool through()
+    {
+        const bool seen =
+            WaitUntil([this] { return m_done && m_xdotool.state() == QProcess::NotRunning; });
+        m_closesBoxes = true;
+        return seen && m_xdotool.exitStatus() == QProcess::NormalExit && m_xdotool.exitCode() == 0;
+    }
+    int boxesLeftStanding() const { return m_leftStanding; }
+    // The next scan is to meet a box the test answers: it leaves it standing.
+    void leaveBoxesStanding() { m_closesBoxes = false; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+            static_cast<QKeyEvent*>(event)->key() == DoneKey && !m_done) {
+            m_done = true;
+            // A box the scan left standing would hold the test for ever.
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && m_closesBoxes) {
+                ++m_leftStanding;
+                QTimer::singleShot(0, box, &QDialog::reject);
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int KeyDelay = 4; // a scanner's milliseconds between keys
+    QProcess m_xdotool;
+    bool m_done = false;
+    int m_leftStanding = 0;
+    bool m_closesBoxes = true;
+};
+
+// Runs `whileUp` once inside the first message box that stands (its own modal loop runs
+// beneath the test), with the box active.
+class FirstBox final : public QObject
+{
+public:
+    explicit FirstBox(std::function<void(QMessageBox&)> whileUp) : m_whileUp(std::move(whileUp))
+    {
+        m_poll.setInterval(10);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || m_seen || QApplication::activeWindow() != box) {
+                return;
+            }
+            m_seen = true;
+            m_poll.stop();
+            m_text = box->text();
+            m_whileUp(*box);
+        });
+        m_poll.start();
+    }
+    bool seen() const { return m_seen; }
+    const QString& text() const { return m_text; }
+
+private:
+    std::function<void(QMessageBox&)> m_whileUp;
+    QTimer m_poll;
+    bool m_seen = false;
+    QString m_text;
+};
+
+// Counts the keys that come to a window.
+class KeysTo final : public QObject
+{
+public:
+    explicit KeysTo(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~KeysTo() override { qApp->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == m_window) {
+            ++m_count;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    int m_count = 0;
+};
+
+class CounterScan : public LineFormTest
+{
+protected:
+    void SetUp() override
+    {
+        LineFormTest::SetUp();
+        // Messages and notices as the operator meets them; forms shown modally still
+        // follow the test's scripts.
+        dialogs().showOnScreen(true);
+        partnersOfEveryLineForm();
+        insert(QStringLiteral("yssz"), {{QStringLiteral("mc"), QStringLiteral("黑色")}});
+        insert(QStringLiteral("pzsz"), {{QStringLiteral("mc"), QStringLiteral("标配")}});
+        // The receipt's line form opens on this handset model.
+        product(QStringLiteral("手机"), QStringLiteral("诺基亚"), QStringLiteral("N95"), yuan(900));
+        for (const QString& code : inStock) {
+            receive(handset(code, QStringLiteral("CGRK20240501-1")),
+                    header(QStringLiteral("甲"), QStringLiteral("一号库")));
+        }
+        reopenAll();
+    }
+
+    LineFormCase lineForm(const char* name)
+    {
+        for (LineFormCase& c : everyLineForm()) {
+            if (QLatin1String(c.name) == QLatin1String(name)) {
+                return c;
+            }
+        }
+        ADD_FAILURE() << "no line form " << name;
+        return {};
+    }
+    // The window system shows the form and hands it the keyboard.
+    static void settle(Form& form)
+    {
+        ASSERT_TRUE(SettleOnScreen(form));
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &form; }));
+    }
+    // The codes of the lines a table holds under a number, in the order they came.
+    QStringList codesIn(const QString& table, const QString& number)
+    {
+        return scalar(QStringLiteral("SELECT group_concat(ch, ' ') FROM (SELECT ch FROM %1 "
+                                     "WHERE dh = ? ORDER BY id)")
+                          .arg(table),
+                      {number})
+            .toString()
+            .split(u' ', Qt::SkipEmptyParts);
+    }
+    QStringList linesOf(const LineFormCase& c)
+    {
+        return codesIn(Kind(c.kind).lineTable.toString(), numberOf(c.kind));
+    }
+    // Every message the scan brought: the line form's notices only.
+    void onlyNotices(const QString& notice, int count)
+    {
+        QStringList expected;
+        for (int i = 0; i < count; ++i) {
+            expected << notice;
+        }
+        EXPECT_EQ(shown(dialogs().messageTexts()), shown(expected));
+        EXPECT_EQ(shown(dialogs().noticeTexts()), shown(expected));
+        EXPECT_EQ(scanner.boxesLeftStanding(), 0);
+    }
+    // A box of handsets scanned into the case's line form, `gap` milliseconds apart.
+    void scanInto(const LineFormCase& c, const QStringList& codes, int gap,
+                  const std::function<void()>& ready = {})
+    {
+        inLineForm(
+            c, 1,
+            [&](int) {
+                if (ready) {
+                    ready();
+                }
+                ASSERT_TRUE(Operator::focus(c.code));
+                dialogs().clearMessages();
+                scanner.scan(codes, gap);
+                ASSERT_TRUE(scanner.through());
+                // The last line's notice stands, in the form, the code field keeping the keyboard.
+                EXPECT_NE(NoticeShownIn(c.form), nullptr);
+                EXPECT_EQ(QApplication::focusWidget(), c.code);
+            },
+            [&] { EXPECT_EQ(shown(linesOf(c)), shown(codes)); }, settle);
+    }
+
+    const QStringList inStock = serials(100, 5);
+    Scanner scanner;
+};
+
+} // namespace
+
+// A box of one model booked at the counter: with 复制本条信息 ticked, eight serials scanned
+// 700 ms apart into the receipt's line form, each notice "本次明细增加成功！" standing while
+// the next code comes, make eight lines, each with its own code, in order.
+TEST_F(CounterScan, AReceiptTakesEveryScanWhileItsNoticesStand)
+{
+    const QStringList codes = serials(12, 8);
+    scanInto(lineForm("receipt"), codes, 700, [] {
+        ASSERT_TRUE(Operator::choose(Fcgmx1->DBLookupComboBox1, QStringLiteral("黑色")));
+        ASSERT_TRUE(Operator::choose(Fcgmx1->DBLookupComboBox3, QStringLiteral("标配")));
+        ASSERT_TRUE(Operator::tick(Fcgmx1->CheckBox1));
+    });
+    onlyNotices(QStringLiteral("本次明细增加成功！"), 8);
+}
+
+// Five handsets scanned into a sale's line form, one after another: five lines, in order,
+// none lost in the notice "明细单个录入成功！" of the line before.
+TEST_F(CounterScan, ASaleTakesEveryScanWhileItsNoticesStand)
+{
+    scanInto(lineForm("sale"), inStock, 250);
+    onlyNotices(QStringLiteral("明细单个录入成功！"), 5);
+}
+
+// The same for a transfer: a handset's scanned code and Enter enter its line.
+TEST_F(CounterScan, ATransferTakesEveryScanWhileItsNoticesStand)
+{
+    scanInto(lineForm("transfer"), inStock, 250);
+    onlyNotices(QStringLiteral("明细单个录入成功！"), 5);
+}
+
+// Handsets found in the shop, entered straight into stock with 复制本条信息 ticked: each
+// scanned serial becomes a stock row of its own while "存货直接入库成功！" stands.
+TEST_F(CounterScan, ADirectStockInTakesEveryScanWhileItsNoticesStand)
+{
+    const QStringList codes = serials(40, 6);
+    dialogs().queueModal([&](Form& form) {
+        settle(form);
+        TFsprk1& f = *Fsprk1;
+        EXPECT_TRUE(Operator::choose(f.DBLookupComboBox1, QStringLiteral("黑色")));
+        EXPECT_TRUE(Operator::choose(f.DBLookupComboBox6, QStringLiteral("标配")));
+        EXPECT_TRUE(Operator::choose(f.DBLookupComboBox5, QStringLiteral("甲")));
+        EXPECT_TRUE(Operator::choose(f.DBLookupComboBox3, QStringLiteral("二号库")));
+        EXPECT_TRUE(Operator::choose(f.DBLookupComboBox4, QStringLiteral("张三")));
+        EXPECT_TRUE(Operator::tick(f.CheckBox1));
+        EXPECT_TRUE(Operator::focus(f.Edit1));
+        dialogs().clearMessages();
+        scanner.scan(codes, 150);
+        EXPECT_TRUE(scanner.through());
+        EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
+        return int(mrNone);
+    });
+    Fsprk1->OpenForNew({});
+    EXPECT_EQ(shown(codesIn(QStringLiteral("kcfx"), QStringLiteral("直接入库"))), shown(codes));
+    onlyNotices(QStringLiteral("存货直接入库成功！"), int(codes.size()));
+}
+
+// The first scan into a receipt line form whose colour is wanted but unchosen is refused
+// ("颜色不可为空，请补充！"). A second scan while the box stands does not answer it; the
+// operator's Enter does, and the focus is on the colour, the first code still in its field
+// and the price and discount as they were. The colour chosen, Enter enters the first code;
+// the scans after it are lines of their own, and nothing came into the money fields.
+TEST_F(CounterScan, ARefusedScanWaitsForTheFieldItNames)
+{
+    const LineFormCase c = lineForm("receipt");
+    const QStringList codes = serials(60, 4);
+    bool stoodTheScan = false;
+    inLineForm(
+        c, 1,
+        [&](int) {
+            TFcgmx1& f = *Fcgmx1;
+            ASSERT_TRUE(Operator::choose(f.DBLookupComboBox3, QStringLiteral("标配")));
+            ASSERT_TRUE(Operator::tick(f.CheckBox1));
+            ASSERT_TRUE(Operator::focus(f.Edit1));
+            const QString price = f.Edit4->text();
+            const QString discount = f.Edit6->text();
+            FirstBox refusal([&](QMessageBox& box) {
+                const KeysTo keys(&box);
+                Scanner second;
+                second.leaveBoxesStanding();
+                second.scan({codes[1]}, 0);
+                // The code's keys and Enter reach the box, and the done key after them.
+                EXPECT_TRUE(second.through());
+                EXPECT_GE(keys.count(), int(codes[1].size()) + 1);
+                stoodTheScan = box.isVisible();
+                if (stoodTheScan) {
+                    QProcess::execute(QStringLiteral("xdotool"),
+                                      {QStringLiteral("key"), QStringLiteral("Return")});
+                }
+            });
+            scanner.leaveBoxesStanding();
+            scanner.scan({codes[0]}, 0);
+            ASSERT_TRUE(scanner.through());
+            ASSERT_TRUE(WaitUntil([&] {
+                return refusal.seen() && !QApplication::activeModalWidget() &&
+                       QApplication::activeWindow() == &f;
+            }));
+            EXPECT_EQ(refusal.text(), QStringLiteral("颜色不可为空，请补充！"));
+            EXPECT_TRUE(stoodTheScan);
+            EXPECT_EQ(QApplication::focusWidget(), f.DBLookupComboBox1);
+            EXPECT_EQ(f.Edit1->text().toStdString(), codes[0].toStdString());
+            EXPECT_EQ(shown(linesOf(c)), std::string());
+
+            ASSERT_TRUE(Operator::choose(f.DBLookupComboBox1, QStringLiteral("黑色")));
+            ASSERT_TRUE(scanner.press("Return"));
+            EXPECT_EQ(shown(linesOf(c)), codes[0].toStdString());
+            EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
+            scanner.scan(codes.mid(2), 250);
+            ASSERT_TRUE(scanner.through());
+            EXPECT_EQ(f.Edit4->text(), price);
+            EXPECT_EQ(f.Edit6->text(), discount);
+        },
+        [&] {
+            EXPECT_EQ(shown(linesOf(c)), shown({codes[0], codes[2], codes[3]}));
+        },
+        settle);
+    EXPECT_EQ(scanner.boxesLeftStanding(), 0);
+}
