@@ -40,5 +40,10 @@ qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry);
 // stored key) takes the new goods and moves by the quantity and amount the save adds to
 // the stock row; the stock row takes every column (dh stays). False when the row is gone.
 // A change of the row's key (goods, supplier or warehouse) while a later event of its
-// handset stands throws DocumentRefusal (LaterSerialEventText), nothing written.
+// handset stands throws DocumentRefusal (LaterSerialEventText), nothing written; so does a
+// handset's code corrected onto a code another handset holds (CodeHeld). A corrected code
+// takes the entry's event in the record along (RenameHandsetEvents), and its serial row,
+// or, where the entry had rewritten the row of a handset sold before, that row tells the
+// sale again and the new code gets a row of its own; a change of category between a
+// handset and goods counted by quantity takes the event and serial row away or makes them.
 bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& entry);
