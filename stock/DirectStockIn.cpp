@@ -117,9 +117,8 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
     if (later && keyChanged && wasHandset) {
         throw DocumentRefusal(LaterSerialEventText(storedCode, *later));
     }
-    // Corrected onto the code of another handset, the entry would join its story.
-    if (isHandset && codeChanged && CodeHeld(db, l.ch)) {
-        throw DocumentRefusal(QStringLiteral("该串号/条码/编码已存在，请重输入！"));
+    if (const auto refused = HeldCodeRefusal(db, stockRowId, l)) {
+        throw DocumentRefusal(*refused);
     }
 
     // An edit of the stock row is an event on the handset's present life: its newest row
@@ -193,4 +192,15 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
                 h.ghs, h.ck, h.jsr, h.kdrq, l.bz, stockRowId});
     transaction.commit();
     return true;
+}
+
+std::optional<QString> HeldCodeRefusal(Connection& db, qlonglong stockRowId, const StockLine& line)
+{
+    // Corrected onto the code of another handset, the entry would join its story.
+    const QString stored =
+        db.scalar(QStringLiteral("SELECT ch FROM kcfx WHERE id = ?"), {stockRowId}).toString();
+    if (!IsHandsetEventCategory(line.lb) || line.ch == stored || !CodeHeld(db, line.ch)) {
+        return std::nullopt;
+    }
+    return QStringLiteral("该串号/条码/编码已存在，请重输入！");
 }

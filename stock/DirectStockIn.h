@@ -4,6 +4,8 @@
 
 #include <QtCore/QString>
 
+#include <optional>
+
 class Connection;
 
 // The writes of a direct stock-in: goods put into stock without a document, and the
@@ -47,3 +49,9 @@ qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry);
 // sale again and the new code gets a row of its own; a change of category between a
 // handset and goods counted by quantity takes the event and serial row away or makes them.
 bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& entry);
+
+// The refusal of a save that corrects the stored row's code onto a code another handset
+// holds (CodeHeld), which would join two handsets' stories; nullopt where none. The form
+// asks it with its own checks; SaveDirectEntry asks it again.
+std::optional<QString> HeldCodeRefusal(Connection& db, qlonglong stockRowId,
+                                       const StockLine& line);
