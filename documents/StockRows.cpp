@@ -340,6 +340,11 @@ QString SerialCodeInStockText(const QString& code)
         .arg(code.trimmed());
 }
 
+QString PieceInStockText(const QString& code)
+{
+    return QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！").arg(code);
+}
+
 bool CodeHeld(Connection& db, const QString& code)
 {
     const QString trimmed = code.trimmed();

@@ -185,6 +185,9 @@ bool CodeTakenInStock(Connection& db, const QString& code, const QString& catego
                       std::optional<qlonglong> excludedRowId = {});
 // The refusal of goods counted by quantity under a code a serial stock row holds.
 QString SerialCodeInStockText(const QString& code);
+// The refusal of a document's line that would bring a piece in under a code a stock row
+// already holds.
+QString PieceInStockText(const QString& code);
 // The stock row a committed line of a document brought in: the first row of its number
 // and code; nullopt when none is left.
 std::optional<qlonglong> StockRowBroughtIn(Connection& db, const QString& documentNumber,

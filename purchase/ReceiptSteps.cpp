@@ -118,7 +118,7 @@ void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
         }
         throw DocumentRefusal(
             IsSerialCategory(category)
-                ? QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！").arg(code)
+                ? PieceInStockText(code)
                 : SerialCodeInStockText(code));
     }
 }

@@ -276,9 +276,7 @@ void ReturnSteps::checkLines(Connection& connection, const DocumentHeader& heade
         }
         if (CodeTakenInStock(connection, in.ch, in.lb, own)) {
             throw DocumentRefusal(
-                serial ? QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！")
-                             .arg(in.ch)
-                       : SerialCodeInStockText(in.ch));
+                serial ? PieceInStockText(in.ch) : SerialCodeInStockText(in.ch));
         }
     }
 }

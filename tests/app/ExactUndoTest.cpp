@@ -1531,6 +1531,10 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
                 const qlonglong before = valueEquation();
                 codesOffDocuments.insert(code);
                 codesOffDocuments.insert(entry.line.ch);
+                // A row a clearing took goes on missing under the corrected code.
+                if (codesCleared.contains(code)) {
+                    codesCleared.insert(entry.line.ch);
+                }
                 SaveDirectEntry(db(), id, entry);
                 writtenOff += before - valueEquation();
                 ++corrections;
@@ -1667,7 +1671,11 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
         if (!stored.empty() && stored.back().number == n) {
             committed.insert(n, step);
         }
-        ASSERT_EQ(valueEquation() + writtenOff, 0) << "stock value\n" << trail();
+        // A clearing takes away rows the equation sums (sold at cost, came in) while the
+        // goods they tell of may still come back by a later undo: it holds until then.
+        if (!clearedAny) {
+            ASSERT_EQ(valueEquation() + writtenOff, 0) << "stock value\n" << trail();
+        }
         simEvents = std::max(simEvents, count(QStringLiteral("chsj"), QStringLiteral("ch LIKE 'SIM%'")));
         // After a data clearing, the ties of the other tables to what was cleared are gone;
         // the record's stand.

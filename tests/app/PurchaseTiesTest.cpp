@@ -1362,6 +1362,26 @@ TEST_F(PurchaseTiesTest, SaleUndoUnderALaterSaleOfTheSameHandsetIsRefused)
     EXPECT_EQ(snapshot(), before);
 }
 
+// A handset sold and entered again directly is in stock: a return of the sale would make
+// it stand in stock twice, and is refused writing nothing.
+TEST_F(PurchaseTiesTest, ReturnOfAHandsetBackInStockIsRefused)
+{
+    const QString phone = QStringLiteral("手机");
+    const QString h = QStringLiteral("H1");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+    const Doc s = sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+    CommitDirectEntry(db(), directEntry(h, Yi, Two, 1000));
+    const QStringList before = snapshot();
+    try {
+        salesReturn(QStringLiteral("XSTK-1"), s, h, phone);
+        ADD_FAILURE() << "the return was taken";
+    } catch (const DocumentRefusal& refused) {
+        EXPECT_EQ(refused.text(), PieceInStockText(h));
+    }
+    db().execute(QStringLiteral("DELETE FROM xstkc WHERE dh = 'XSTK-1'"));
+    EXPECT_EQ(snapshot(), before);
+}
+
 // Every event a line writes is told alike on the serial row and in the record: a kept
 // transfer line moved to another warehouse under a header of another date tells that
 // date on both, and an undone sale after it writes it again.
