@@ -355,11 +355,6 @@ void SalesReturnSteps::checkLines(Connection& connection, const DocumentHeader& 
     std::map<qlonglong, double> taken;
     std::vector<StockDemand> exchanges;
     for (const DocumentLine& line : lines) {
-        // A piece come back into stock since its sale (entered again directly) would
-        // stand in stock twice.
-        if (IsSerialCategory(text(line, "lb")) && CodeInStock(connection, text(line, "ch"))) {
-            throw DocumentRefusal(PieceInStockText(text(line, "ch")), QStringLiteral("提交警告"));
-        }
         const std::optional<PickedSale> sale = PickedSaleOf(connection, line, kh);
         if (!sale) {
             const std::optional<StandingSale> standing = StandingSaleOf(connection, line);
@@ -372,6 +367,11 @@ void SalesReturnSteps::checkLines(Connection& connection, const DocumentHeader& 
         if (!sale || sale->sl < (taken[sale->id] += number(line, "sl"))) {
             throw DocumentRefusal(ReturnExceedsSaleText(text(line, "ch")),
                                   QStringLiteral("提交警告"));
+        }
+        // A piece the sale still holds but come back into stock since its sale (entered again
+        // directly) would stand in stock twice.
+        if (IsSerialCategory(text(line, "lb")) && CodeInStock(connection, text(line, "ch"))) {
+            throw DocumentRefusal(PieceInStockText(text(line, "ch")), QStringLiteral("提交警告"));
         }
         if (IsExchangeLine(line)) {
             exchanges.push_back({ExchangeStockKey(line, ck), number(line, "sl2")});
