@@ -74,7 +74,7 @@ void MoveHandsetEvent(Connection& db, const QString& code, const SerialEventData
 // the document's, becomes newCode's. The caller has refused a newCode that is held
 // (CodeHeld). Returns the number of events renamed.
 int RenameHandsetEvents(Connection& db, const QString& oldCode, const QString& newCode,
-                         const std::optional<QString>& documentNumber = std::nullopt);
+                        const std::optional<QString>& documentNumber = std::nullopt);
 
 // The newest standing event when it came after the last event of the given documents:
 // its number and state (SerialState of its word and warehouse), whether or not the code

@@ -116,10 +116,8 @@ void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
         if (!CodeTakenInStock(connection, code, category)) {
             continue;
         }
-        throw DocumentRefusal(
-            IsSerialCategory(category)
-                ? PieceInStockText(code)
-                : SerialCodeInStockText(code));
+        throw DocumentRefusal(IsSerialCategory(category) ? PieceInStockText(code)
+                                                         : SerialCodeInStockText(code));
     }
 }
 
@@ -227,8 +225,8 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
     const SerialEventData arrived = arrivalEvent(goods, now);
     // A handset sold or returned since keeps its state.
     if (!moves && inStock && IsTrackedCategory(goods.lb)) {
-        MoveSerialArrival(connection, goods.ch, goods.dh, arrived.word, arrived.warehouse,
-                          now.ghs, arrived.jsr);
+        MoveSerialArrival(connection, goods.ch, goods.dh, arrived.word, arrived.warehouse, now.ghs,
+                          arrived.jsr);
     }
     // Its event keeps its place in the story under the header in force.
     if (IsHandsetEventCategory(goods.lb) &&

@@ -225,8 +225,8 @@ SerialEventData onSerialRow(SerialEventData event)
 // tells it.
 void relabelSerialRow(Connection& db, const QString& code, const SerialEventData& event)
 {
-    MoveSerialArrival(db, code, event.dh, event.word, event.warehouse, event.ghs.value_or(QString()),
-                      event.jsr);
+    MoveSerialArrival(db, code, event.dh, event.word, event.warehouse,
+                      event.ghs.value_or(QString()), event.jsr);
 }
 
 } // namespace
@@ -275,8 +275,7 @@ void ReturnSteps::checkLines(Connection& connection, const DocumentHeader& heade
             own = row->id;
         }
         if (CodeTakenInStock(connection, in.ch, in.lb, own)) {
-            throw DocumentRefusal(
-                serial ? PieceInStockText(in.ch) : SerialCodeInStockText(in.ch));
+            throw DocumentRefusal(serial ? PieceInStockText(in.ch) : SerialCodeInStockText(in.ch));
         }
     }
 }

@@ -112,8 +112,7 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
     const bool wasHandset = IsHandsetEventCategory(storedCategory);
     const bool isHandset = IsHandsetEventCategory(l.lb);
     const HandsetStory story = ReadHandsetStory(db, storedCode);
-    const std::optional<SerialStanding> later =
-        story.laterEvent(db, {DirectInNumber.toString()});
+    const std::optional<SerialStanding> later = story.laterEvent(db, {DirectInNumber.toString()});
     if (later && keyChanged && wasHandset) {
         throw DocumentRefusal(LaterSerialEventText(storedCode, *later));
     }

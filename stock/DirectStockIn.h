@@ -53,5 +53,4 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
 // The refusal of a save that corrects the stored row's code onto a code another handset
 // holds (CodeHeld), which would join two handsets' stories; nullopt where none. The form
 // asks it with its own checks; SaveDirectEntry asks it again.
-std::optional<QString> HeldCodeRefusal(Connection& db, qlonglong stockRowId,
-                                       const StockLine& line);
+std::optional<QString> HeldCodeRefusal(Connection& db, qlonglong stockRowId, const StockLine& line);

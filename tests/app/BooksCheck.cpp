@@ -361,8 +361,9 @@ void recordWithoutSerialRow(QStringList& breaks, Connection& db, const QString& 
     if (gap) {
         return;
     }
-    const auto newest = db.rows(
-        QStringLiteral("SELECT zt, ck, dh FROM chsj WHERE ch = ? ORDER BY id DESC LIMIT 1"), {code});
+    const auto newest =
+        db.rows(QStringLiteral("SELECT zt, ck, dh FROM chsj WHERE ch = ? ORDER BY id DESC LIMIT 1"),
+                {code});
     const QString word = newest.front().at(0).toString();
     const QString warehouse = newest.front().at(1).toString();
     bool inStock = false;
@@ -374,8 +375,9 @@ void recordWithoutSerialRow(QStringList& breaks, Connection& db, const QString& 
     const auto held = db.rows(QStringLiteral("SELECT ck FROM kcfx WHERE ch = ? AND sl > 0 AND lb "
                                              "IN ('手机', 'CDMA机', 'SIM卡')"),
                               {code});
-    const QString told = what + QStringLiteral(": the newest event %1 of %2")
-                                    .arg(SerialState(word, warehouse), newest.front().at(2).toString());
+    const QString told =
+        what + QStringLiteral(": the newest event %1 of %2")
+                   .arg(SerialState(word, warehouse), newest.front().at(2).toString());
     if (held.size() > 1) {
         breaks << told + QStringLiteral(", %1 stock rows hold the code").arg(held.size());
     } else if (held.empty() == inStock) {
@@ -383,7 +385,8 @@ void recordWithoutSerialRow(QStringList& breaks, Connection& db, const QString& 
                                        : QStringLiteral(", the code stands in stock in %1")
                                              .arg(held.front().at(0).toString()));
     } else if (!held.empty() && held.front().at(0).toString() != warehouse) {
-        breaks << told + QStringLiteral(", its stock row is in %1").arg(held.front().at(0).toString());
+        breaks << told +
+                      QStringLiteral(", its stock row is in %1").arg(held.front().at(0).toString());
     }
 }
 

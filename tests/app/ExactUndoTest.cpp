@@ -1335,8 +1335,9 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
                     d.kind == DocKind::SalesReturn || d.kind == DocKind::PurchaseReturn;
                 if (count(table,
                           QStringLiteral("dh = ? AND (ch LIKE 'SN%' OR ch LIKE 'SIM%'%1)")
-                              .arg(exchanges ? QStringLiteral(" OR ch2 LIKE 'SN%' OR ch2 LIKE 'SIM%'")
-                                             : QString()),
+                              .arg(exchanges
+                                       ? QStringLiteral(" OR ch2 LIKE 'SN%' OR ch2 LIKE 'SIM%'")
+                                       : QString()),
                           {d.number}) > 0) {
                     holding.push_back(d);
                 }
@@ -1502,18 +1503,20 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
             entry.header.jsr = r.at(8).toString();
             const int change = pick(0, 3);
             if (change == 0 && isHandset(code)) {
-                entry.line.ch = (code.startsWith(u"SIM") ? QStringLiteral("SIM%1")
-                                                         : QStringLiteral("SN%1"))
-                                    .arg(++handsets, 3, 10, QLatin1Char('0'));
+                entry.line.ch =
+                    (code.startsWith(u"SIM") ? QStringLiteral("SIM%1") : QStringLiteral("SN%1"))
+                        .arg(++handsets, 3, 10, QLatin1Char('0'));
             } else if (change == 1 && isHandset(code)) {
                 const auto held = db().rows(
                     QStringLiteral("SELECT DISTINCT ch FROM chsj WHERE ch <> ? AND ch LIKE ? "
                                    "ORDER BY ch"),
-                    {code, code.startsWith(u"SIM") ? QStringLiteral("SIM%") : QStringLiteral("SN%")});
+                    {code,
+                     code.startsWith(u"SIM") ? QStringLiteral("SIM%") : QStringLiteral("SN%")});
                 if (held.empty()) {
                     continue;
                 }
-                entry.line.ch = held.at(std::size_t(pick(0, int(held.size()) - 1))).front().toString();
+                entry.line.ch =
+                    held.at(std::size_t(pick(0, int(held.size()) - 1))).front().toString();
             } else if (change == 2) {
                 entry.header.ck = otherOf(entry.header.ck, entry.header.ck);
             } else {
@@ -1676,15 +1679,16 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
         if (!clearedAny) {
             ASSERT_EQ(valueEquation() + writtenOff, 0) << "stock value\n" << trail();
         }
-        simEvents = std::max(simEvents, count(QStringLiteral("chsj"), QStringLiteral("ch LIKE 'SIM%'")));
+        simEvents =
+            std::max(simEvents, count(QStringLiteral("chsj"), QStringLiteral("ch LIKE 'SIM%'")));
         // After a data clearing, the ties of the other tables to what was cleared are gone;
         // the record's stand.
         const QStringList breaks =
-            clearedAny ? books::SerialRows(db(), committed,
-                                           codesOfDeleted + codesOffDocuments + codesCleared,
-                                           codesCleared)
-                       : books::Breaks(db(), salesWithDeletedReturns, committed,
-                                       codesOfDeleted + codesOffDocuments);
+            clearedAny
+                ? books::SerialRows(db(), committed,
+                                    codesOfDeleted + codesOffDocuments + codesCleared, codesCleared)
+                : books::Breaks(db(), salesWithDeletedReturns, committed,
+                                codesOfDeleted + codesOffDocuments);
         ASSERT_TRUE(breaks.isEmpty()) << breaks.join(u'\n').toStdString() << "\n" << trail();
     }
     // The run reached every kind of operation.

@@ -1193,12 +1193,11 @@ TEST_F(PurchaseTiesTest, CorrectedDirectEntryCodeTakesItsEventAlong)
         EXPECT_TRUE(SaveDirectEntry(db(), row, directEntry(corrected, Yi, One, 1000)));
         const QString entered = DirectInNumber.toString() + u' ' + SerialState(SerialDirectIn, One);
         EXPECT_EQ(recordOf(*this, corrected), QStringList{entered});
-        EXPECT_EQ(serialOf(corrected), QStringList{SerialState(SerialDirectIn, One) + u' ' +
-                                                   DirectInNumber.toString()});
+        EXPECT_EQ(serialOf(corrected),
+                  QStringList{SerialState(SerialDirectIn, One) + u' ' + DirectInNumber.toString()});
         if (c.soldBefore) {
-            EXPECT_EQ(recordOf(*this, h),
-                      (QStringList{QStringLiteral("CGRK-1 采购入库(一号仓)"),
-                                   QStringLiteral("XSCK-1 销售出库(一号仓)")}));
+            EXPECT_EQ(recordOf(*this, h), (QStringList{QStringLiteral("CGRK-1 采购入库(一号仓)"),
+                                                       QStringLiteral("XSCK-1 销售出库(一号仓)")}));
             EXPECT_EQ(serialOf(h), QStringList{QStringLiteral("销售出库(一号仓) XSCK-1")});
         } else {
             EXPECT_EQ(recordOf(*this, h), QStringList());
@@ -1209,8 +1208,8 @@ TEST_F(PurchaseTiesTest, CorrectedDirectEntryCodeTakesItsEventAlong)
         // Sold and undone: the entry stands again.
         const Doc s = sale(QStringLiteral("XSCK-2"), One, corrected, phone, 1);
         EXPECT_EQ(modify(s, {}, corrected), std::nullopt);
-        EXPECT_EQ(serialOf(corrected), QStringList{SerialState(SerialDirectIn, One) + u' ' +
-                                                   DirectInNumber.toString()});
+        EXPECT_EQ(serialOf(corrected),
+                  QStringList{SerialState(SerialDirectIn, One) + u' ' + DirectInNumber.toString()});
         // Moved: the entry's key no longer changes, and the move can be undone.
         const Doc t = transfer(QStringLiteral("DB-1"), corrected, phone, One, Two, 1);
         DirectEntry moved = directEntry(corrected, Yi, Two, 1000);
@@ -1220,12 +1219,12 @@ TEST_F(PurchaseTiesTest, CorrectedDirectEntryCodeTakesItsEventAlong)
             ADD_FAILURE() << "the key changed under the transfer";
         } catch (const DocumentRefusal& refused) {
             EXPECT_EQ(refused.text(),
-                      LaterSerialEventText(corrected, {QStringLiteral("DB-1"),
-                                                       SerialState(SerialTransfer, Two)}));
+                      LaterSerialEventText(
+                          corrected, {QStringLiteral("DB-1"), SerialState(SerialTransfer, Two)}));
         }
         EXPECT_EQ(modify(t, {}, corrected), std::nullopt);
-        EXPECT_EQ(serialOf(corrected), QStringList{SerialState(SerialDirectIn, One) + u' ' +
-                                                   DirectInNumber.toString()});
+        EXPECT_EQ(serialOf(corrected),
+                  QStringList{SerialState(SerialDirectIn, One) + u' ' + DirectInNumber.toString()});
         EXPECT_EQ(recordOf(*this, corrected), QStringList{entered});
         clear();
     }
@@ -1247,8 +1246,8 @@ TEST_F(PurchaseTiesTest, DirectEntryCategoryChangeMovesTheRecord)
 
     EXPECT_TRUE(SaveDirectEntry(db(), stockRowOf(*this, h), directEntry(h, Yi, One, 1000)));
     EXPECT_EQ(recordOf(*this, h), QStringList{entered});
-    EXPECT_EQ(rowsOf(serialRows), QStringList{SerialState(SerialDirectIn, One) + u' ' +
-                                              DirectInNumber.toString()});
+    EXPECT_EQ(rowsOf(serialRows),
+              QStringList{SerialState(SerialDirectIn, One) + u' ' + DirectInNumber.toString()});
     EXPECT_EQ(books::SerialRows(db()), QStringList());
 }
 
@@ -1266,7 +1265,8 @@ TEST_F(PurchaseTiesTest, DirectEntryCodeOntoAHeldCodeIsRefused)
         const char* held;
         QString category;
     };
-    for (const Case& c : {Case{"H1", QStringLiteral("手机")}, Case{"S1", QStringLiteral("SIM卡")}}) {
+    for (const Case& c :
+         {Case{"H1", QStringLiteral("手机")}, Case{"S1", QStringLiteral("SIM卡")}}) {
         SCOPED_TRACE(c.held);
         CommitDirectEntry(db(), directEntry(QStringLiteral("N1"), Yi, One, 1000, c.category));
         const QStringList before = snapshot();
@@ -1311,14 +1311,15 @@ TEST_F(PurchaseTiesTest, StoryWithoutASerialRowRefusesUndoUnderALaterEvent)
         EXPECT_EQ(recordOf(*this, c.code).size(), 4);
         const QStringList before = snapshot();
         EXPECT_EQ(modify(t, {}, c.code),
-                  LaterSerialEventText(c.code, {QStringLiteral("XSTK-1"),
-                                                SerialState(SerialSalesBack, Two)}));
+                  LaterSerialEventText(
+                      c.code, {QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, Two)}));
         EXPECT_EQ(modify(r, {{QStringLiteral("ck"), Two}}),
-                  LaterSerialEventText(c.code, {QStringLiteral("XSTK-1"),
-                                                SerialState(SerialSalesBack, Two)}));
+                  LaterSerialEventText(
+                      c.code, {QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, Two)}));
         EXPECT_EQ(snapshot(), before);
         for (const Doc* d : {&x, &s, &t, &r}) {
-            EXPECT_EQ(modify(*d, {}, c.code), std::nullopt) << d->header.text(QStringLiteral("dh")).toStdString();
+            EXPECT_EQ(modify(*d, {}, c.code), std::nullopt)
+                << d->header.text(QStringLiteral("dh")).toStdString();
         }
         EXPECT_EQ(stock(), QStringList());
         EXPECT_EQ(recordOf(*this, c.code), QStringList());
@@ -1339,8 +1340,8 @@ TEST_F(PurchaseTiesTest, DirectlyEnteredSimCardKeepsItsKeyUnderAMove)
         ADD_FAILURE() << "the code changed under the transfer";
     } catch (const DocumentRefusal& refused) {
         EXPECT_EQ(refused.text(),
-                  LaterSerialEventText(QStringLiteral("S1"), {QStringLiteral("DB-1"),
-                                                              SerialState(SerialTransfer, Two)}));
+                  LaterSerialEventText(QStringLiteral("S1"),
+                                       {QStringLiteral("DB-1"), SerialState(SerialTransfer, Two)}));
     }
 }
 
