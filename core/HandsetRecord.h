@@ -22,11 +22,13 @@ inline constexpr QStringView SerialDirectIn = u"直接入库";
 inline constexpr QStringView DirectStockInNumber = u"直接入库";
 
 // The record of handset events, the file's own table beside the 46 (chsj): one row per
-// event a handset (a category with a serial row) goes through, written in the transaction
+// event a handset (every category kept as one stock row a piece, SIM cards among them,
+// with or without a serial row) goes through, written in the transaction
 // of the event and deleted by its undo; a document's delete leaves it, as it leaves stock.
 // Its id is the sequence the file hands out (AUTOINCREMENT: never given twice), so the
 // rows of a code in id order are its events in the order they were applied. A move of
 // the event (a changed warehouse, partner, date or handler) rewrites its row in place.
+// A data clearing of the serial table leaves it: it still tells the order of what happened.
 //   ch   the code          ly  the kind: index of the word in HandsetEventWords
 //   dh   the document      hh  the id of the line in its table (0: not known)
 //   zt   the event word    ck  the warehouse after it (for a departure, the one it left)

@@ -16,11 +16,6 @@ QStringView wordOf(const QString& stored)
     return kind < 0 ? QStringView() : HandsetEventWords[kind];
 }
 
-bool hasSerialRow(Connection& db, const QString& code)
-{
-    return NewestSerialRow(db, code).has_value();
-}
-
 // The header table of each kind's documents (HandsetEventWords); direct stock-in has none.
 const QStringView HeaderOfKind[] = {u"cgzwz", {},       u"cgtkz", u"jtzwz",
                                     u"xszwz", u"xstkz", u"cgtkz", u"xstkz"};
@@ -94,6 +89,17 @@ void MoveHandsetEvent(Connection& db, const QString& code, const SerialEventData
                 code, now.dh});
 }
 
+int RenameHandsetEvents(Connection& db, const QString& oldCode, const QString& newCode,
+                        const std::optional<QString>& documentNumber)
+{
+    if (!documentNumber) {
+        return db.execute(QStringLiteral("UPDATE chsj SET ch = ? WHERE ch = ?"),
+                          {newCode, oldCode});
+    }
+    return db.execute(QStringLiteral("UPDATE chsj SET ch = ? WHERE id = (") + EventRowSql + u')',
+                      {newCode, oldCode, *documentNumber});
+}
+
 const SerialStoryEvent* HandsetStory::newest() const
 {
     return events.empty() ? nullptr : &events.back();
@@ -109,7 +115,9 @@ std::optional<SerialStanding> HandsetStory::laterEvent(Connection& db,
     const bool ownStands =
         std::any_of(events.begin(), events.end(),
                     [&ownNumbers](const SerialStoryEvent& e) { return ownNumbers.contains(e.dh); });
-    if (!ownStands || !hasSerialRow(db, code)) {
+    // Asked whether or not a serial row stands: a SIM card has none, and a cleared serial
+    // table leaves the record telling the order of what happened.
+    if (!ownStands) {
         return std::nullopt;
     }
     // The newest later event whose document stands is what to undo first; where only

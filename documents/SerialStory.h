@@ -20,8 +20,11 @@ class Connection;
 //
 // The events: arrivals (receipts, direct stock-in, a purchase return's exchange goods),
 // transfers, sales and a sales return's exchange goods, sales returns and purchase
-// returns, of handsets only (categories with a serial row); goods counted by quantity
-// are never events of a handset's story. A serial rename rewrites the record's code too.
+// returns, of every piece kept as a stock row of its own (IsHandsetEventCategory: SIM
+// cards too, which have no serial row); goods counted by quantity are never events of a
+// handset's story. Every change of a handset's code renames its record
+// (RenameHandsetEvents): the serial rename the whole story, a corrected direct stock-in
+// its own event.
 struct SerialStoryEvent {
     QString dh;
     QStringView word;
@@ -67,9 +70,15 @@ void UnrecordHandsetEvent(Connection& db, const QString& code, const QString& do
 // when given, supplier in force, keeping its place in the story.
 void MoveHandsetEvent(Connection& db, const QString& code, const SerialEventData& now);
 
+// A handset's code changed: every event of oldCode (no number given), or the newest of
+// the document's, becomes newCode's. The caller has refused a newCode that is held
+// (CodeHeld). Returns the number of events renamed.
+int RenameHandsetEvents(Connection& db, const QString& oldCode, const QString& newCode,
+                        const std::optional<QString>& documentNumber = std::nullopt);
+
 // The newest standing event when it came after the last event of the given documents:
-// its number and state (SerialState of its word and warehouse). nullopt when the code has
-// no serial row, when none of theirs stands, or when theirs is the newest. A deleted
+// its number and state (SerialState of its word and warehouse), whether or not the code
+// has a serial row. nullopt when none of theirs stands, or when theirs is the newest. A deleted
 // document's events stay in the story (a delete leaves stock as it is): the event named
 // is the newest later one whose document stands, or, where only deleted documents' events
 // came after, the newest of them, and the refusal says it was deleted. An undo or move

@@ -66,8 +66,9 @@ bool IsCountedCategory(const QString& category)
 
 bool IsHandsetEventCategory(const QString& category)
 {
-    // The story is of goods with a serial row of their own.
-    return IsTrackedCategory(category);
+    // The story is of every piece kept as a stock row of its own, with or without a
+    // serial row.
+    return IsSerialCategory(category);
 }
 
 StockKey KeyOf(const StockLine& line, const QString& supplier, const QString& warehouse)
@@ -339,11 +340,19 @@ QString SerialCodeInStockText(const QString& code)
         .arg(code.trimmed());
 }
 
+QString PieceInStockText(const QString& code)
+{
+    return QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！").arg(code);
+}
+
 bool CodeHeld(Connection& db, const QString& code)
 {
     const QString trimmed = code.trimmed();
+    // The record tells a story a cleared serial table or a SIM card's missing row does not.
     return CodeInStock(db, trimmed) ||
            db.scalar(QStringLiteral("SELECT 1 FROM chgz WHERE ch = ? LIMIT 1"), {trimmed})
+               .isValid() ||
+           db.scalar(QStringLiteral("SELECT 1 FROM chsj WHERE ch = ? LIMIT 1"), {trimmed})
                .isValid();
 }
 

@@ -28,9 +28,10 @@ bool IsSerialCategory(const QString& category);
 bool IsTrackedCategory(const QString& category);
 // Entered by quantity: "配件", "电话机", "小灵通".
 bool IsCountedCategory(const QString& category);
-// Whether goods of the category can be an event of a handset's story, and so touch the
-// serial row of their code and the record of its events: only the categories with a serial
-// row are; goods counted by quantity never are, even under a code a handset also has.
+// Whether goods of the category can be an event of a handset's story, and so go into the
+// record of its code's events: every category kept as one stock row a piece (SIM cards
+// too, which have no serial row); goods counted by quantity never are, even under a code
+// a handset also has.
 bool IsHandsetEventCategory(const QString& category);
 
 // ---- stock rows
@@ -184,11 +185,15 @@ bool CodeTakenInStock(Connection& db, const QString& code, const QString& catego
                       std::optional<qlonglong> excludedRowId = {});
 // The refusal of goods counted by quantity under a code a serial stock row holds.
 QString SerialCodeInStockText(const QString& code);
+// The refusal of a document's line that would bring a piece in under a code a stock row
+// already holds.
+QString PieceInStockText(const QString& code);
 // The stock row a committed line of a document brought in: the first row of its number
 // and code; nullopt when none is left.
 std::optional<qlonglong> StockRowBroughtIn(Connection& db, const QString& documentNumber,
                                            const QString& code);
-// Whether a stock row or a serial row holds the code (the refusal of a serial rename).
+// Whether a stock row, a serial row or the record of handset events holds the code (the
+// refusal of a code change onto another handset's code).
 bool CodeHeld(Connection& db, const QString& code);
 
 // The refusal of a modify-save whose removed or moved goods are no longer in stock as

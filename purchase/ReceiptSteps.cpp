@@ -116,10 +116,8 @@ void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
         if (!CodeTakenInStock(connection, code, category)) {
             continue;
         }
-        throw DocumentRefusal(
-            IsSerialCategory(category)
-                ? QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！").arg(code)
-                : SerialCodeInStockText(code));
+        throw DocumentRefusal(IsSerialCategory(category) ? PieceInStockText(code)
+                                                         : SerialCodeInStockText(code));
     }
 }
 
@@ -166,15 +164,17 @@ void ReceiptSteps::undoLine(Connection& connection, const DocumentHeader& stored
                             const DocumentLine& line)
 {
     const StockLine goods = stockLine(line);
-    const bool tracked = IsTrackedCategory(goods.lb);
+    const bool handset = IsHandsetEventCategory(goods.lb);
     // Sold, moved or returned since, the handset's story goes on from this arrival.
-    const HandsetStory story = tracked ? ReadHandsetStory(connection, goods.ch) : HandsetStory{};
-    if (tracked) {
+    const HandsetStory story = handset ? ReadHandsetStory(connection, goods.ch) : HandsetStory{};
+    if (handset) {
         story.refuseUnderLaterEvent(connection, {goods.dh});
     }
     takeBack(connection, goods, receiptStockHeader(stored));
-    if (tracked) {
+    if (IsTrackedCategory(goods.lb)) {
         UndoSerialArrival(connection, story, goods.dh);
+    }
+    if (handset) {
         UnrecordHandsetEvent(connection, goods.ch, goods.dh);
     }
     DeleteHistoryRowOfLine(connection, History, goods.dh, goods.ch);
@@ -203,7 +203,7 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
     const bool moves = now.ghs != before.ghs || now.ck != before.ck;
     if (moves) {
         // A handset moves only while this arrival is the newest event of its story.
-        if (IsTrackedCategory(goods.lb)) {
+        if (IsHandsetEventCategory(goods.lb)) {
             RefuseUnderLaterSerialEvent(connection, goods.ch, {goods.dh});
         }
         // Only this line's own goods move, never a whole merged row.
@@ -222,15 +222,16 @@ void ReceiptSteps::keepLine(Connection& connection, const DocumentHeader& stored
                                {now.jsr, row->id});
         }
     }
+    const SerialEventData arrived = arrivalEvent(goods, now);
     // A handset sold or returned since keeps its state.
     if (!moves && inStock && IsTrackedCategory(goods.lb)) {
-        MoveSerialArrival(connection, goods.ch, goods.dh, SerialPurchaseIn, now.ck, now.ghs,
-                          now.jsr);
+        MoveSerialArrival(connection, goods.ch, goods.dh, arrived.word, arrived.warehouse, now.ghs,
+                          arrived.jsr);
     }
     // Its event keeps its place in the story under the header in force.
-    if (IsTrackedCategory(goods.lb) &&
+    if (IsHandsetEventCategory(goods.lb) &&
         (moves || now.kdrq != before.kdrq || now.jsr != before.jsr)) {
-        MoveHandsetEvent(connection, goods.ch, arrivalEvent(goods, now));
+        MoveHandsetEvent(connection, goods.ch, arrived);
     }
     // One statement moves all the document's history rows.
     if (m_historyMoved == goods.dh) {

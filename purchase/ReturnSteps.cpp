@@ -214,6 +214,21 @@ SerialEventData returnEvent(QStringView word, const StockLine& goods, const Stoc
             .ghs = h.ghs};
 }
 
+// The event as the serial row takes it: its supplier stays (only a move relabels it).
+SerialEventData onSerialRow(SerialEventData event)
+{
+    event.ghs.reset();
+    return event;
+}
+
+// Relabels the serial row the line's event wrote, as the event under the header in force
+// tells it.
+void relabelSerialRow(Connection& db, const QString& code, const SerialEventData& event)
+{
+    MoveSerialArrival(db, code, event.dh, event.word, event.warehouse,
+                      event.ghs.value_or(QString()), event.jsr);
+}
+
 } // namespace
 
 QString ReturnSteps::NoStockText()
@@ -260,10 +275,7 @@ void ReturnSteps::checkLines(Connection& connection, const DocumentHeader& heade
             own = row->id;
         }
         if (CodeTakenInStock(connection, in.ch, in.lb, own)) {
-            throw DocumentRefusal(
-                serial ? QStringLiteral("库存里已存在串号/条码/编码“%1”，请删除该明细后重试！")
-                             .arg(in.ch)
-                       : SerialCodeInStockText(in.ch));
+            throw DocumentRefusal(serial ? PieceInStockText(in.ch) : SerialCodeInStockText(in.ch));
         }
     }
 }
@@ -276,10 +288,11 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
     const StockKey key = KeyOf(out, h.ghs, h.ck);
     // Whatever the category but goods counted by quantity: a code with a serial row gets
     // the event.
+    const SerialEventData sent = returnEvent(SerialPurchaseOut, out, h);
     if (IsHandsetEventCategory(out.lb)) {
-        SerialEvent(connection, out.ch, {SerialPurchaseOut, h.ck, h.kdrq, h.jsr, out.dh, {}});
+        SerialEvent(connection, out.ch, onSerialRow(sent));
     }
-    RecordHandsetEvent(connection, out.lb, out.ch, returnEvent(SerialPurchaseOut, out, h), line.id);
+    RecordHandsetEvent(connection, out.lb, out.ch, sent, line.id);
     const StockTaken taken = removeLineFromStock(connection, key, out.sl);
     // The line keeps the pair of the row as its goods left it (this document's earlier
     // lines may have brought goods of the key in since it was picked).
@@ -293,14 +306,13 @@ void ReturnSteps::applyLine(Connection& connection, const DocumentHeader& header
 
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
+        const SerialEventData received = returnEvent(SerialPurchaseExchangeIn, in, h);
         if (IsTrackedCategory(in.lb)) {
-            if (!SerialEvent(connection, in.ch,
-                             {SerialPurchaseExchangeIn, h.ck, h.kdrq, h.jsr, in.dh, {}})) {
+            if (!SerialEvent(connection, in.ch, onSerialRow(received))) {
                 SerialArrival(connection, in, h, SerialPurchaseExchangeIn);
             }
         }
-        RecordHandsetEvent(connection, in.lb, in.ch, returnEvent(SerialPurchaseExchangeIn, in, h),
-                           line.id);
+        RecordHandsetEvent(connection, in.lb, in.ch, received, line.id);
         postLineToStock(connection, in, h);
         AppendHistoryRow(connection, PurchaseHistory, PurchaseHistoryRow(in, h));
     }
@@ -352,11 +364,13 @@ void ReturnSteps::undoLine(Connection& connection, const DocumentHeader& stored,
 
     if (isExchange(line)) {
         const StockLine in = exchangeGoods(line);
-        if (IsHandsetEventCategory(in.lb)) {
+        if (IsTrackedCategory(in.lb)) {
             // Read again only where the returned goods' own record of the code just went.
             UndoSerialArrival(connection,
                               in.ch != out.ch ? *inStory : ReadHandsetStory(connection, in.ch),
                               in.dh);
+        }
+        if (IsHandsetEventCategory(in.lb)) {
             UnrecordHandsetEvent(connection, in.ch, in.dh);
         }
         removeLineFromStock(connection, KeyOf(in, s.ghs, s.ck), in.sl, in.je);
@@ -378,9 +392,10 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
     }
     const bool relabelled = now.kdrq != before.kdrq || now.jsr != before.jsr;
     if (IsHandsetEventCategory(out.lb)) {
-        MoveSerialArrival(connection, out.ch, out.dh, SerialPurchaseOut, now.ck, now.ghs, now.jsr);
+        const SerialEventData sent = returnEvent(SerialPurchaseOut, out, now);
+        relabelSerialRow(connection, out.ch, sent);
         if (relabelled) {
-            MoveHandsetEvent(connection, out.ch, returnEvent(SerialPurchaseOut, out, now));
+            MoveHandsetEvent(connection, out.ch, sent);
         }
     }
 
@@ -393,13 +408,13 @@ void ReturnSteps::keepLine(Connection& connection, const DocumentHeader& stored,
             connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
                                {now.jsr, row->id});
         }
+        const SerialEventData received = returnEvent(SerialPurchaseExchangeIn, in, now);
         // A handset sold or returned since keeps its state.
         if (inStock && IsTrackedCategory(in.lb)) {
-            MoveSerialArrival(connection, in.ch, in.dh, SerialPurchaseExchangeIn, now.ck, now.ghs,
-                              now.jsr);
+            relabelSerialRow(connection, in.ch, received);
         }
-        if (relabelled) {
-            MoveHandsetEvent(connection, in.ch, returnEvent(SerialPurchaseExchangeIn, in, now));
+        if (relabelled && IsHandsetEventCategory(in.lb)) {
+            MoveHandsetEvent(connection, in.ch, received);
         }
     }
     // One statement per history table moves all the document's rows.

@@ -103,6 +103,18 @@ bool returnsHandset(const DocumentLine& line)
     return IsHandsetEventCategory(text(line, "lb"));
 }
 
+// The event a sales return line tells on the returned handset's serial row and in its
+// story.
+SerialEventData backEvent(const DocumentHeader& header, const QString& dh)
+{
+    return {.word = SerialSalesBack,
+            .warehouse = header.text(QStringLiteral("ck")),
+            .kdrq = header.text(QStringLiteral("kdrq")),
+            .jsr = header.text(QStringLiteral("sh")),
+            .dh = dh,
+            .ghs = std::nullopt};
+}
+
 // The sales steps label a given-out item "销售出库"; an exchange reads "销售换出".
 void labelExchangeSerial(Connection& db, const DocumentLine& line, const QString& dh,
                          const QString& warehouse)
@@ -356,6 +368,11 @@ void SalesReturnSteps::checkLines(Connection& connection, const DocumentHeader& 
             throw DocumentRefusal(ReturnExceedsSaleText(text(line, "ch")),
                                   QStringLiteral("提交警告"));
         }
+        // A piece the sale still holds but come back into stock since its sale (entered again
+        // directly) would stand in stock twice.
+        if (IsSerialCategory(text(line, "lb")) && CodeInStock(connection, text(line, "ch"))) {
+            throw DocumentRefusal(PieceInStockText(text(line, "ch")), QStringLiteral("提交警告"));
+        }
         if (IsExchangeLine(line)) {
             exchanges.push_back({ExchangeStockKey(line, ck), number(line, "sl2")});
         }
@@ -372,12 +389,7 @@ void SalesReturnSteps::applyLine(Connection& connection, const DocumentHeader& h
     const QString ck = header.text(QStringLiteral("ck"));
     const QString ch = text(line, "ch");
     if (returnsHandset(line)) {
-        const SerialEventData back{.word = SerialSalesBack,
-                                   .warehouse = ck,
-                                   .kdrq = header.text(QStringLiteral("kdrq")),
-                                   .jsr = header.text(QStringLiteral("sh")),
-                                   .dh = dh,
-                                   .ghs = std::nullopt};
+        const SerialEventData back = backEvent(header, dh);
         SerialEvent(connection, ch, back);
         RecordHandsetEvent(connection, text(line, "lb"), ch, back, line.id);
     }
@@ -531,12 +543,7 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     const QString ch = text(line, "ch");
     const double sl = number(line, "sl");
     // This return as the story tells it under the header in force.
-    const SerialEventData back{.word = SerialSalesBack,
-                               .warehouse = ck,
-                               .kdrq = edited.text(QStringLiteral("kdrq")),
-                               .jsr = sh,
-                               .dh = dh,
-                               .ghs = std::nullopt};
+    const SerialEventData back = backEvent(edited, dh);
     if (ck != oldCk) {
         refuseUnderLaterEvent(connection, line, dh);
         // Only the line's own goods move, at what they left the sale for.
@@ -555,11 +562,13 @@ void SalesReturnSteps::keepLine(Connection& connection, const DocumentHeader& st
     } else if (const auto serial =
                    returnsHandset(line) ? SerialRowOfDocument(connection, ch, dh) : std::nullopt) {
         // A relabel: the handset's state follows only while this return is its last event.
-        UpdateSerialRow(connection, *serial, {.xzzt = SerialState(SerialSalesBack, ck), .jsr = sh});
+        UpdateSerialRow(connection, *serial,
+                        {.xzzt = SerialState(back.word, back.warehouse), .jsr = back.jsr});
     }
     // The return keeps its place in the story under the header in force.
-    if (ck != oldCk || sh != stored.text(QStringLiteral("sh")) ||
-        edited.text(QStringLiteral("kdrq")) != stored.text(QStringLiteral("kdrq"))) {
+    if (returnsHandset(line) &&
+        (ck != oldCk || sh != stored.text(QStringLiteral("sh")) ||
+         edited.text(QStringLiteral("kdrq")) != stored.text(QStringLiteral("kdrq")))) {
         MoveHandsetEvent(connection, ch, back);
     }
     if (IsExchangeLine(line)) {

@@ -51,6 +51,19 @@ StockTaken takeOrRefuse(Connection& db, const StockKey& key, double quantity)
     return removeLineFromStock(db, key, quantity);
 }
 
+// The event a sales line (or a sales return's exchange item) tells on the handset's
+// serial row and in its story.
+SerialEventData soldEvent(const SalesHeader& header, const QString& number,
+                          QStringView word = SerialSalesOut)
+{
+    return {.word = word,
+            .warehouse = header.ck,
+            .kdrq = header.kdrq,
+            .jsr = header.sh,
+            .dh = number,
+            .ghs = std::nullopt};
+}
+
 } // namespace
 
 QString SalesShortStockText()
@@ -117,12 +130,7 @@ Money ApplySalesLine(Connection& db, const SalesHeader& header, const DocumentLi
     const QString number = text(line, "dh");
     // Serial first: the handset's newest row takes the sales event.
     if (IsHandsetEventCategory(text(line, "lb"))) {
-        const SerialEventData sold{.word = serialWord,
-                                   .warehouse = header.ck,
-                                   .kdrq = header.kdrq,
-                                   .jsr = header.sh,
-                                   .dh = number,
-                                   .ghs = std::nullopt};
+        const SerialEventData sold = soldEvent(header, number, serialWord);
         SerialEvent(db, ch, sold);
         RecordHandsetEvent(db, text(line, "lb"), ch, sold, line.id);
     }
@@ -446,6 +454,10 @@ void SalesSteps::undoLine(Connection& connection, const DocumentHeader& stored,
     if (const auto held = ReturnHoldingSale(connection, before.dh, code(line))) {
         throw DocumentRefusal(SalesLineReturnedText(*held));
     }
+    // Come back since by another arrival, the handset stands under that event.
+    if (IsHandsetEventCategory(text(line, "lb"))) {
+        RefuseUnderLaterSerialEvent(connection, code(line), {before.dh});
+    }
     const auto share = PutBackSalesLine(connection, before.dh, before.ck, line);
     UnrecordHandsetEvent(connection, code(line), before.dh);
     if (share && share->id != 0) {
@@ -473,12 +485,10 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         throw DocumentRefusal(SaleHistoryGoneText(ch, before.dh, HistoryGoneAt::SaleLine),
                               QStringLiteral("保存提示"));
     }
-    const SerialEventData sold{.word = SerialSalesOut,
-                               .warehouse = now.ck,
-                               .kdrq = now.kdrq,
-                               .jsr = now.sh,
-                               .dh = before.dh,
-                               .ghs = std::nullopt};
+    if (now.ck != before.ck && IsHandsetEventCategory(text(line, "lb"))) {
+        RefuseUnderLaterSerialEvent(connection, ch, {before.dh});
+    }
+    const SerialEventData sold = soldEvent(now, before.dh);
     // The sale keeps its place in the story under the header in force.
     if (now.ck != before.ck || now.sh != before.sh || now.kdrq != before.kdrq) {
         MoveHandsetEvent(connection, ch, sold);
@@ -515,7 +525,7 @@ void SalesSteps::keepLine(Connection& connection, const DocumentHeader& stored,
         // A relabel: the handset's state follows only while this sale is its last event.
         if (const auto serial = SerialRowOfDocument(connection, ch, before.dh)) {
             UpdateSerialRow(connection, *serial,
-                            {.xzzt = SerialState(SerialSalesOut, now.ck), .jsr = now.sh});
+                            {.xzzt = SerialState(sold.word, sold.warehouse), .jsr = sold.jsr});
         }
     }
 

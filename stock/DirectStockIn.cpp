@@ -51,13 +51,9 @@ void DirectSerialRow(Connection& db, const QString& code, const DirectEntry& ent
         SerialArrival(db, l, h, SerialDirectIn);
         return;
     }
-    UpdateSerialRow(db, *id,
-                    {.xzzt = SerialState(SerialDirectIn, h.ck),
-                     .kdrq = h.kdrq,
-                     .jsr = h.jsr,
-                     .dh = l.dh,
-                     .ghs = h.ghs,
-                     .goods = &l});
+    SerialChange change = SerialChangeOf(directEvent(entry));
+    change.goods = &l;
+    UpdateSerialRow(db, *id, change);
 }
 
 } // namespace
@@ -102,35 +98,56 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
     }
     const QVariantList& s = stored.front();
     const QString storedCode = s.at(0).toString();
+    const QString storedCategory = s.at(2).toString();
     const double addedQuantity = l.sl - s.at(8).toDouble();
     const Money addedAmount = l.je - moneyOf(s.at(9));
     // The row's key is how a later document found the handset (a transfer takes it back
     // from that key in its receiving warehouse): under such an event only the other
     // columns may change, and the words name what to undo first.
-    const bool keyChanged = l.ch != storedCode || l.ys != s.at(1).toString() ||
-                            l.lb != s.at(2).toString() || h.ck != s.at(3).toString() ||
-                            l.pp != s.at(4).toString() || l.gg != s.at(5).toString() ||
-                            h.ghs != s.at(6).toString() || l.pz != s.at(7).toString();
-    const std::optional<SerialStanding> later =
-        LaterSerialEvent(db, storedCode, {DirectInNumber.toString()});
-    if (later && keyChanged && IsHandsetEventCategory(s.at(2).toString())) {
+    const bool codeChanged = l.ch != storedCode;
+    const bool keyChanged = codeChanged || l.ys != s.at(1).toString() || l.lb != storedCategory ||
+                            h.ck != s.at(3).toString() || l.pp != s.at(4).toString() ||
+                            l.gg != s.at(5).toString() || h.ghs != s.at(6).toString() ||
+                            l.pz != s.at(7).toString();
+    const bool wasHandset = IsHandsetEventCategory(storedCategory);
+    const bool isHandset = IsHandsetEventCategory(l.lb);
+    const HandsetStory story = ReadHandsetStory(db, storedCode);
+    const std::optional<SerialStanding> later = story.laterEvent(db, {DirectInNumber.toString()});
+    if (later && keyChanged && wasHandset) {
         throw DocumentRefusal(LaterSerialEventText(storedCode, *later));
+    }
+    if (const auto refused = HeldCodeRefusal(db, stockRowId, l)) {
+        throw DocumentRefusal(*refused);
     }
 
     // An edit of the stock row is an event on the handset's present life: its newest row
     // takes the goods, and the entry's state while the entry is its newest event (moved
     // or sold and returned since, the row keeps telling that).
-    if (const auto serialId = NewestSerialRow(db, storedCode)) {
-        const bool newest = !later;
+    const bool wasTracked = IsTrackedCategory(storedCategory);
+    const bool isTracked = IsTrackedCategory(l.lb);
+    const std::optional<qlonglong> serialId =
+        wasTracked ? NewestSerialRow(db, storedCode) : std::nullopt;
+    // The entry rewrote the row of a handset sold before (DirectSerialRow): leaving the
+    // code, it gives that life its row back as the event before it tells it.
+    const std::optional<SerialEventData> before = story.eventBefore(DirectInNumber.toString());
+    const bool rowShared = before && before->word != SerialPurchaseOut;
+    if (serialId && (codeChanged || !isTracked) && rowShared) {
+        UpdateSerialRow(db, *serialId, SerialChangeOf(*before));
+        if (isTracked) {
+            DirectSerialRow(db, l.ch, entry);
+        }
+    } else if (serialId && !isTracked) {
+        db.execute(QStringLiteral("DELETE FROM chgz WHERE id = ?"), {*serialId});
+    } else if (serialId) {
         SerialChange change{.goods = &l};
-        if (newest) {
-            change.xzzt = SerialState(SerialDirectIn, h.ck);
-            change.kdrq = h.kdrq;
-            change.jsr = h.jsr;
-            change.ghs = h.ghs;
-            MoveHandsetEvent(db, storedCode, directEvent(entry));
+        if (!later) {
+            change = SerialChangeOf(directEvent(entry));
+            change.goods = &l;
+            change.dh.reset();
         }
         UpdateSerialRow(db, *serialId, change);
+    } else if (isTracked && !wasTracked) {
+        DirectSerialRow(db, l.ch, entry);
     }
 
     // Only the row's own direct history row, never a receipt's row of the same key; it
@@ -141,6 +158,7 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
                        "ORDER BY id LIMIT 1"),
         {DirectInNumber.toString(), storedCode, s.at(1), s.at(2), s.at(3), s.at(4), s.at(5),
          s.at(6), s.at(7)});
+    const qlonglong historyId = history.empty() ? 0 : history.front().at(0).toLongLong();
     if (!history.empty()) {
         const QVariantList& r = history.front();
         const double sl = r.at(1).toDouble() + addedQuantity;
@@ -153,6 +171,19 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
              l.pz, h.ck, h.jsr, h.ghs, h.kdrq, r.at(0)});
     }
 
+    // The record follows the entry: moved while it is the newest event, taken along to a
+    // corrected code, and gone or made where the goods stop or start being a handset.
+    if (wasHandset && isHandset && !later) {
+        MoveHandsetEvent(db, storedCode, directEvent(entry));
+        if (codeChanged) {
+            RenameHandsetEvents(db, storedCode, l.ch, DirectInNumber.toString());
+        }
+    } else if (wasHandset && !isHandset) {
+        UnrecordHandsetEvent(db, storedCode, DirectInNumber.toString());
+    } else if (!wasHandset && isHandset) {
+        RecordHandsetEvent(db, l.lb, l.ch, directEvent(entry), historyId);
+    }
+
     db.execute(QStringLiteral("UPDATE kcfx SET ch = ?, dw = ?, sl = ?, dj = ?, zk = ?, je = ?, "
                               "lb = ?, pp = ?, gg = ?, ys = ?, pz = ?, ghs = ?, ck = ?, jsr = ?, "
                               "kdrq = ?, bz = ? WHERE id = ?"),
@@ -160,4 +191,15 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
                 h.ghs, h.ck, h.jsr, h.kdrq, l.bz, stockRowId});
     transaction.commit();
     return true;
+}
+
+std::optional<QString> HeldCodeRefusal(Connection& db, qlonglong stockRowId, const StockLine& line)
+{
+    // Corrected onto the code of another handset, the entry would join its story.
+    const QString stored =
+        db.scalar(QStringLiteral("SELECT ch FROM kcfx WHERE id = ?"), {stockRowId}).toString();
+    if (!IsHandsetEventCategory(line.lb) || line.ch == stored || !CodeHeld(db, line.ch)) {
+        return std::nullopt;
+    }
+    return QStringLiteral("该串号/条码/编码已存在，请重输入！");
 }

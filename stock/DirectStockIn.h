@@ -4,6 +4,8 @@
 
 #include <QtCore/QString>
 
+#include <optional>
+
 class Connection;
 
 // The writes of a direct stock-in: goods put into stock without a document, and the
@@ -40,5 +42,15 @@ qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry);
 // stored key) takes the new goods and moves by the quantity and amount the save adds to
 // the stock row; the stock row takes every column (dh stays). False when the row is gone.
 // A change of the row's key (goods, supplier or warehouse) while a later event of its
-// handset stands throws DocumentRefusal (LaterSerialEventText), nothing written.
+// handset stands throws DocumentRefusal (LaterSerialEventText), nothing written; so does a
+// handset's code corrected onto a code another handset holds (CodeHeld). A corrected code
+// takes the entry's event in the record along (RenameHandsetEvents), and its serial row,
+// or, where the entry had rewritten the row of a handset sold before, that row tells the
+// sale again and the new code gets a row of its own; a change of category between a
+// handset and goods counted by quantity takes the event and serial row away or makes them.
 bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& entry);
+
+// The refusal of a save that corrects the stored row's code onto a code another handset
+// holds (CodeHeld), which would join two handsets' stories; nullopt where none. The form
+// asks it with its own checks; SaveDirectEntry asks it again.
+std::optional<QString> HeldCodeRefusal(Connection& db, qlonglong stockRowId, const StockLine& line);

@@ -1,5 +1,7 @@
 #include "stock/SerialRename.h"
 
+#include "documents/SerialStory.h"
+
 #include "data/Connection.h"
 #include "data/Dataset.h"
 
@@ -38,10 +40,13 @@ QStringList RenameSerialCode(Connection& db, const QString& oldCode, const QStri
         // The names come from the table above, never from the operator.
         const QString table = c.table.toString();
         const QString column = c.column.toString();
+        // The record is renamed by the story's own rule, which every change of a code asks.
         const int rows =
-            db.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column +
-                           QStringLiteral(" = ? WHERE ") + column + QStringLiteral(" = ?"),
-                       {code, oldCode});
+            c.table == HandsetRecordTable
+                ? RenameHandsetEvents(db, oldCode, code)
+                : db.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column +
+                                 QStringLiteral(" = ? WHERE ") + column + QStringLiteral(" = ?"),
+                             {code, oldCode});
         if (rows > 0 && !changed.contains(table)) {
             changed << table;
         }

@@ -144,9 +144,9 @@ void TransferSteps::applyLine(Connection& connection, const DocumentHeader& head
     const QString code = line.text(col("ch"));
     // Every code with a serial row follows, but goods counted by quantity.
     if (tellsHandsetStory(line)) {
-        SerialEvent(connection, code, transferEvent(header, line));
-        RecordHandsetEvent(connection, line.text(col("lb")), code, transferEvent(header, line),
-                           line.id);
+        const SerialEventData moved = transferEvent(header, line);
+        SerialEvent(connection, code, moved);
+        RecordHandsetEvent(connection, line.text(col("lb")), code, moved, line.id);
     }
     const StockTaken taken = removeLineFromStock(connection, keyOf(line, header.text(col("dcck"))),
                                                  line.number(col("sl")));
@@ -205,29 +205,24 @@ void TransferSteps::keepLine(Connection& connection, const DocumentHeader& store
         // The newest serial row is this transfer's, or one an undone later event gave
         // back: it tells this move again.
         if (tellsHandsetStory(line)) {
-            SerialEvent(connection, line.text(col("ch")),
-                        {.word = SerialTransfer,
-                         .warehouse = now,
-                         .kdrq = stored.text(col("kdrq")),
-                         .jsr = handler,
-                         .dh = line.text(col("dh")),
-                         .ghs = std::nullopt});
+            SerialEvent(connection, line.text(col("ch")), transferEvent(edited, line));
         }
     } else if (const auto row = FindStockRow(connection, keyBefore)) {
         connection.execute(QStringLiteral("UPDATE kcfx SET jsr = ? WHERE id = ?"),
                            {handler, row->id});
     }
+    const SerialEventData moved = transferEvent(edited, line);
     // The move keeps its place in the story under the header in force.
-    if (now != before || handler != stored.text(col("sh")) ||
-        edited.text(col("kdrq")) != stored.text(col("kdrq"))) {
-        MoveHandsetEvent(connection, line.text(col("ch")), transferEvent(edited, line));
+    if (tellsHandsetStory(line) && (now != before || handler != stored.text(col("sh")) ||
+                                    edited.text(col("kdrq")) != stored.text(col("kdrq")))) {
+        MoveHandsetEvent(connection, line.text(col("ch")), moved);
     }
     // A code sold or moved on since keeps its state.
     if (inStock && now == before && tellsHandsetStory(line)) {
         if (const auto serial =
                 SerialRowOfDocument(connection, line.text(col("ch")), line.text(col("dh")))) {
             UpdateSerialRow(connection, *serial,
-                            {.xzzt = SerialState(SerialTransfer, now), .jsr = handler});
+                            {.xzzt = SerialState(moved.word, moved.warehouse), .jsr = moved.jsr});
         }
     }
     const QString number = line.text(col("dh"));

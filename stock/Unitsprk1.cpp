@@ -407,6 +407,11 @@ bool TFsprk1::entryAcceptable(const QString& caption, bool saving)
                                  ? QStringLiteral("该串号/条码/编码已存在，请重输入！")
                                  : SerialCodeInStockText(code));
     }
+    if (saving) {
+        if (const auto refused = HeldCodeRefusal(DM1->ADOC1, m_rowId, entryInForce().line)) {
+            return refuse(Edit1, *refused);
+        }
+    }
     return true;
 }
 

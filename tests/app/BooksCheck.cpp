@@ -339,7 +339,8 @@ void recordBreaks(QStringList& breaks, Connection& db, const QString& code, cons
     if (recorded.isEmpty()) {
         return;
     }
-    if (recorded.last() != dh + u' ' + state) {
+    // (Without a serial row only the order is compared.)
+    if (!dh.isEmpty() && recorded.last() != dh + u' ' + state) {
         breaks << what + QStringLiteral(": the newest recorded event is %1").arg(recorded.last());
     }
     if (recordedStanding != standing.events) {
@@ -348,10 +349,52 @@ void recordBreaks(QStringList& breaks, Connection& db, const QString& code, cons
     }
 }
 
+// A code the record tells without a serial row: its recorded events against the
+// standing ones, and, where no delete or clearing left a gap, its newest recorded event
+// against its stock row (an in-stock word: one stock row of a piece, in that warehouse).
+void recordWithoutSerialRow(QStringList& breaks, Connection& db, const QString& code,
+                            const QHash<QString, int>& committed, bool gap)
+{
+    const QString what = QStringLiteral("record of %1 without a serial row").arg(code);
+    if (!committed.isEmpty()) {
+        recordBreaks(breaks, db, code, what, {}, {}, newestStanding(db, code, committed));
+    }
+    if (gap) {
+        return;
+    }
+    const auto newest =
+        db.rows(QStringLiteral("SELECT zt, ck, dh FROM chsj WHERE ch = ? ORDER BY id DESC LIMIT 1"),
+                {code});
+    const QString word = newest.front().at(0).toString();
+    const QString warehouse = newest.front().at(1).toString();
+    bool inStock = false;
+    for (const SerialWriter& w : serialWriters) {
+        if (w.word == word) {
+            inStock = w.inStock;
+        }
+    }
+    const auto held = db.rows(QStringLiteral("SELECT ck FROM kcfx WHERE ch = ? AND sl > 0 AND lb "
+                                             "IN ('手机', 'CDMA机', 'SIM卡')"),
+                              {code});
+    const QString told =
+        what + QStringLiteral(": the newest event %1 of %2")
+                   .arg(SerialState(word, warehouse), newest.front().at(2).toString());
+    if (held.size() > 1) {
+        breaks << told + QStringLiteral(", %1 stock rows hold the code").arg(held.size());
+    } else if (held.empty() == inStock) {
+        breaks << told + (held.empty() ? QStringLiteral(", no stock row holds the code")
+                                       : QStringLiteral(", the code stands in stock in %1")
+                                             .arg(held.front().at(0).toString()));
+    } else if (!held.empty() && held.front().at(0).toString() != warehouse) {
+        breaks << told +
+                      QStringLiteral(", its stock row is in %1").arg(held.front().at(0).toString());
+    }
+}
+
 } // namespace
 
 QStringList SerialRows(Connection& db, const QHash<QString, int>& committed,
-                       const QSet<QString>& codesOfDeleted)
+                       const QSet<QString>& codesOfDeleted, const QSet<QString>& codesCleared)
 {
     QStringList breaks;
     // A handset that standing events name keeps its serial rows: only the undo of its
@@ -359,7 +402,8 @@ QStringList SerialRows(Connection& db, const QHash<QString, int>& committed,
     if (!committed.isEmpty()) {
         QStringList lost;
         for (const QString& code : standingCodes(db, committed)) {
-            if (!db.scalar(QStringLiteral("SELECT 1 FROM chgz WHERE ch = ?"), {code}).isValid()) {
+            if (!codesCleared.contains(code) &&
+                !db.scalar(QStringLiteral("SELECT 1 FROM chgz WHERE ch = ?"), {code}).isValid()) {
                 lost << code;
             }
         }
@@ -369,10 +413,21 @@ QStringList SerialRows(Connection& db, const QHash<QString, int>& committed,
         }
     }
     const QString tracked = QStringLiteral("lb IN ('手机', 'CDMA机')");
-    collect(breaks, db, QStringLiteral("tracked stock row without a serial row"),
-            QStringLiteral("SELECT k.id, k.ch, k.ck FROM kcfx k WHERE k.") + tracked +
-                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM chgz c WHERE c.ch = k.ch) "
-                               "ORDER BY k.id"));
+    for (const QVariantList& row :
+         db.rows(QStringLiteral("SELECT k.id, k.ch, k.ck FROM kcfx k WHERE k.") + tracked +
+                 QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM chgz c WHERE c.ch = k.ch) "
+                                "ORDER BY k.id"))) {
+        if (!codesCleared.contains(row.at(1).toString())) {
+            breaks << QStringLiteral("tracked stock row without a serial row: ") + rowText(row);
+        }
+    }
+    for (const QVariantList& r :
+         db.rows(QStringLiteral("SELECT DISTINCT s.ch FROM chsj s WHERE NOT EXISTS (SELECT 1 "
+                                "FROM chgz c WHERE c.ch = s.ch) ORDER BY s.ch"))) {
+        const QString code = r.at(0).toString();
+        recordWithoutSerialRow(breaks, db, code, committed,
+                               codesOfDeleted.contains(code) || codesCleared.contains(code));
+    }
     for (const QVariantList& serial :
          db.rows(QStringLiteral("SELECT c.id, c.ch, c.xzzt, c.dh FROM chgz c WHERE c.id = "
                                 "(SELECT max(id) FROM chgz d WHERE d.ch = c.ch) ORDER BY c.id"))) {
@@ -412,6 +467,14 @@ QStringList SerialRows(Connection& db, const QHash<QString, int>& committed,
                 }};
         if (!writer) {
             breaks << what + QStringLiteral(": no event word");
+            continue;
+        }
+        // The record's tie holds whatever was cleared: the newest recorded event is the
+        // row's, and the recorded events of standing documents are the standing ones.
+        if (!committed.isEmpty()) {
+            recordBreaks(breaks, db, code, what, state, dh, newestStanding(db, code, committed));
+        }
+        if (codesCleared.contains(code)) {
             continue;
         }
         if (held.size() > 1) {
@@ -454,9 +517,6 @@ QStringList SerialRows(Connection& db, const QHash<QString, int>& committed,
             if (!newest.ordered) {
                 breaks << what + QStringLiteral(": its standing events do not follow one another");
             }
-        }
-        if (!committed.isEmpty()) {
-            recordBreaks(breaks, db, code, what, state, dh, newestStanding(db, code, committed));
         }
         if (documentStands &&
             !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE dh = ? AND %2 = ? AND bj = 'yz'")

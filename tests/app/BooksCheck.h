@@ -36,9 +36,15 @@ QStringList JournalRows(Connection& db);
 // order (unless the row names a deleted document, or a deleted document held the code:
 // a delete leaves stock as it is); the row's number names no standing
 // document of another kind (unless, again, a deleted document held the code); and every
-// handset held by a standing line keeps a serial row.
+// handset held by a standing line keeps a serial row. A code with a record but no serial
+// row (a SIM card, a handset whose serial row a data clearing took) keeps the same tie of
+// its recorded events to the standing ones, and its newest recorded event tells whether
+// and where its stock row stands. Where a data clearing emptied a table that held the
+// code (codesCleared), only the ties of the record stand: the serial row tells the newest
+// recorded event, and the recorded events of standing documents are the standing ones.
 QStringList SerialRows(Connection& db, const QHash<QString, int>& committed = {},
-                       const QSet<QString>& codesOfDeleted = {});
+                       const QSet<QString>& codesOfDeleted = {},
+                       const QSet<QString>& codesCleared = {});
 // History rows carry their documents' columns in force (partner, warehouses); each
 // committed line of a return or a transfer keeps its row of its own quantity, and no such
 // row outlives its line; a sale's row holds its line less what standing returns took

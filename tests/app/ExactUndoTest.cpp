@@ -4,6 +4,7 @@
 #include "core/DocumentKinds.h"
 #include "core/StockValue.h"
 #include "core/Unitdm1.h"
+#include "core/Unitsjqk1.h"
 #include "documents/DocumentDelete.h"
 #include "documents/DocumentProtocol.h"
 #include "documents/PartnerAccounts.h"
@@ -12,6 +13,7 @@
 #include "purchase/ReturnSteps.h"
 #include "sales/SalesReturnSteps.h"
 #include "sales/SalesSteps.h"
+#include "stock/DirectStockIn.h"
 #include "stock/TransferSteps.h"
 
 #include "data/Dataset.h"
@@ -44,9 +46,10 @@ const QString Supplier = QStringLiteral("华强");
 const QString Warehouse = QStringLiteral("一号库");
 const QString Customer = QStringLiteral("客");
 
+// A piece kept as a stock row of its own: a handset ("SN…") or a SIM card ("SIM…").
 bool isHandset(const QString& code)
 {
-    return code.startsWith(u"SN");
+    return code.startsWith(u"SN") || code.startsWith(u"SIM");
 }
 
 // Documents of every kind that move goods of one merged stock row, driven through the
@@ -255,8 +258,17 @@ protected:
                              {QStringLiteral("ys"), QStringLiteral("黑")},
                              {QStringLiteral("pz"), QStringLiteral("无")},
                              {QStringLiteral("dw"), QStringLiteral("部")}};
+        const Values sim{{QStringLiteral("ch"), code},
+                         {QStringLiteral("gg"), QStringLiteral("畅聊卡")},
+                         {QStringLiteral("lb"), QStringLiteral("SIM卡")},
+                         {QStringLiteral("pp"), QStringLiteral("移动")},
+                         {QStringLiteral("ys"), QStringLiteral("无")},
+                         {QStringLiteral("pz"), QStringLiteral("无")},
+                         {QStringLiteral("dw"), QStringLiteral("张")}};
         Values g;
-        for (const auto& [column, value] : isHandset(code) ? handset : goods()) {
+        for (const auto& [column, value] : code.startsWith(u"SIM") ? sim
+                                           : isHandset(code)       ? handset
+                                                                   : goods()) {
             g.emplace_back(column + QLatin1String(suffix),
                            column == u"ch" ? QVariant(code) : value);
         }
@@ -345,6 +357,35 @@ protected:
     {
         return db().rows(QStringLiteral("SELECT id, ch, ck, sl, dj, zk, dh, kdrq, jsr, je, ghs "
                                         "FROM kcfx ORDER BY id"));
+    }
+    // A direct stock-in of the code's goods, as the form enters it.
+    static DirectEntry directEntryOf(const QString& code, const QString& supplier,
+                                     const QString& warehouse, double sl, Money dj, double zk)
+    {
+        const Values g = goodsOf(code);
+        const auto of = [&g](const char* column) {
+            for (const auto& [name, value] : g) {
+                if (name == QLatin1String(column)) {
+                    return value.toString();
+                }
+            }
+            return QString();
+        };
+        DirectEntry e;
+        e.line = {.ch = code,
+                  .ys = of("ys"),
+                  .lb = of("lb"),
+                  .pp = of("pp"),
+                  .gg = of("gg"),
+                  .pz = of("pz"),
+                  .dw = of("dw")};
+        e.line.sl = sl;
+        e.line.dj = dj;
+        e.line.zk = zk;
+        e.line.je = ValueAtPrice(dj, zk, sl);
+        e.line.dh = DirectInNumber.toString();
+        e.header = {supplier, warehouse, QStringLiteral("2024-06-01"), QStringLiteral("张三")};
+        return e;
     }
 };
 
@@ -938,11 +979,32 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
 // history rows); a refused operation leaves every table as it was.
 class RandomBooksTest : public ExactUndoTest, public testing::WithParamInterface<unsigned>
 {
+protected:
+    // One seed's run. `extended` adds SIM cards, direct stock-in and its corrections, and
+    // data clearings of the tables the documents write (a seed's plain run walks the same
+    // operations as before).
+    void walk(unsigned seed, bool extended);
 };
 
 TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
 {
-    const unsigned seed = GetParam();
+    walk(GetParam(), false);
+}
+
+// Beside documents, SIM cards, direct stock-in entered and corrected (its code, its
+// warehouse, its price; onto a code another handset holds, refused) and data clearings
+// of each table mid-run: the record keeps telling each code's story.
+class RandomBooksWithEntriesTest : public RandomBooksTest
+{
+};
+
+TEST_P(RandomBooksWithEntriesTest, SimCardsDirectEntriesAndClearingsKeepTheRecord)
+{
+    walk(GetParam(), true);
+}
+
+void RandomBooksTest::walk(unsigned seed, bool extended)
+{
     const int operations = 180;
     std::mt19937 random(seed);
     const auto pick = [&random](int low, int high) {
@@ -981,8 +1043,10 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     int handsets = 0;
     // A new code: merged goods of three codes, or a handset never seen before.
     const auto newCode = [&] {
-        return pick(0, 2) == 0 ? QStringLiteral("SN%1").arg(++handsets, 3, 10, QLatin1Char('0'))
-                               : codes[pick(0, 2)];
+        const int kind = pick(0, extended ? 3 : 2);
+        return kind == 0   ? QStringLiteral("SN%1").arg(++handsets, 3, 10, QLatin1Char('0'))
+               : kind == 3 ? QStringLiteral("SIM%1").arg(++handsets, 3, 10, QLatin1Char('0'))
+                           : codes[pick(0, 2)];
     };
     // Half the time a handset's row, so that its story goes on: sold, returned, moved.
     const auto pickRow = [&](const std::vector<QVariantList>& from, int code) {
@@ -1032,6 +1096,15 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     // Each committed document's step: the order the checker tells a handset's newest
     // event by (no modify-save adds a line).
     QHash<QString, int> committed;
+    // Codes a direct entry or its correction touched, and those a data clearing emptied
+    // a table of: the documents no longer tell their whole story.
+    QSet<QString> codesOffDocuments;
+    QSet<QString> codesCleared;
+    bool clearedAny = false;
+    int entries = 0;
+    int corrections = 0;
+    int clearings = 0;
+    int simEvents = 0;
     std::vector<std::string> log;
     const auto trail = [&] {
         std::ostringstream out;
@@ -1048,7 +1121,7 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     int number = 0;
     for (int step = 0; step < operations; ++step) {
         const auto rows = stockRows();
-        const int what = rows.empty() ? 0 : pick(0, 10);
+        const int what = rows.empty() ? 0 : pick(0, extended ? 13 : 10);
         const QString n = QStringLiteral("D%1").arg(++number);
         std::ostringstream op;
         op << "#" << step << " ";
@@ -1261,8 +1334,10 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
                 const bool exchanges =
                     d.kind == DocKind::SalesReturn || d.kind == DocKind::PurchaseReturn;
                 if (count(table,
-                          QStringLiteral("dh = ? AND (ch LIKE 'SN%'%1)")
-                              .arg(exchanges ? QStringLiteral(" OR ch2 LIKE 'SN%'") : QString()),
+                          QStringLiteral("dh = ? AND (ch LIKE 'SN%' OR ch LIKE 'SIM%'%1)")
+                              .arg(exchanges
+                                       ? QStringLiteral(" OR ch2 LIKE 'SN%' OR ch2 LIKE 'SIM%'")
+                                       : QString()),
                           {d.number}) > 0) {
                     holding.push_back(d);
                 }
@@ -1378,6 +1453,121 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
                                       QStringLiteral("2024-06-02"));
                 ++settlements;
             };
+        } else if (what == 11) {
+            // Direct stock-in of a new code, or of a piece sold before, entered again.
+            QString code = newCode();
+            if (pick(0, 1) == 1) {
+                const auto sold = db().rows(QStringLiteral(
+                    "SELECT DISTINCT s.ch FROM chsj s WHERE NOT EXISTS (SELECT 1 FROM kcfx k "
+                    "WHERE k.ch = s.ch) ORDER BY s.ch"));
+                if (!sold.empty()) {
+                    code = sold.at(std::size_t(pick(0, int(sold.size()) - 1))).front().toString();
+                }
+            }
+            DirectEntry entry = directEntryOf(code, suppliers[pick(0, 1)], warehouses[pick(0, 2)],
+                                              isHandset(code) ? 1 : pick(1, 12), priceOf(code),
+                                              isHandset(code) ? 100 : discounts[pick(0, 3)]);
+            entry.header.kdrq = typedDate();
+            // The form refuses a piece's code already in stock.
+            if (CodeTakenInStock(db(), code, entry.line.lb)) {
+                continue;
+            }
+            op << "direct stock-in into " << entry.header.ck.toStdString() << ": "
+               << code.toStdString() << " " << entry.line.sl;
+            run = [&, entry] {
+                const qlonglong before = valueEquation();
+                CommitDirectEntry(db(), entry);
+                writtenOff += before - valueEquation();
+                ++entries;
+                codesOffDocuments.insert(entry.line.ch);
+            };
+        } else if (what == 12) {
+            // A directly entered row corrected: its code (to a new one, or onto one another
+            // piece holds), its warehouse or its price.
+            std::vector<QVariantList> direct;
+            for (const QVariantList& r : rows) {
+                if (r.at(6).toString() == DirectInNumber) {
+                    direct.push_back(r);
+                }
+            }
+            if (direct.empty()) {
+                continue;
+            }
+            const QVariantList& r = direct.at(std::size_t(pick(0, int(direct.size()) - 1)));
+            const QString code = r.at(1).toString();
+            DirectEntry entry =
+                directEntryOf(code, r.at(10).toString(), r.at(2).toString(), r.at(3).toDouble(),
+                              moneyOf(r.at(4)), r.at(5).toDouble());
+            entry.line.je = moneyOf(r.at(9));
+            entry.header.kdrq = r.at(7).toString();
+            entry.header.jsr = r.at(8).toString();
+            const int change = pick(0, 3);
+            if (change == 0 && isHandset(code)) {
+                entry.line.ch =
+                    (code.startsWith(u"SIM") ? QStringLiteral("SIM%1") : QStringLiteral("SN%1"))
+                        .arg(++handsets, 3, 10, QLatin1Char('0'));
+            } else if (change == 1 && isHandset(code)) {
+                const auto held = db().rows(
+                    QStringLiteral("SELECT DISTINCT ch FROM chsj WHERE ch <> ? AND ch LIKE ? "
+                                   "ORDER BY ch"),
+                    {code,
+                     code.startsWith(u"SIM") ? QStringLiteral("SIM%") : QStringLiteral("SN%")});
+                if (held.empty()) {
+                    continue;
+                }
+                entry.line.ch =
+                    held.at(std::size_t(pick(0, int(held.size()) - 1))).front().toString();
+            } else if (change == 2) {
+                entry.header.ck = otherOf(entry.header.ck, entry.header.ck);
+            } else {
+                entry.line.dj = priceOf(code);
+                entry.line.je = ValueAtPrice(entry.line.dj, entry.line.zk, entry.line.sl);
+            }
+            const qlonglong id = r.at(0).toLongLong();
+            if (CodeTakenInStock(db(), entry.line.ch, entry.line.lb, id)) {
+                continue;
+            }
+            op << "direct stock-in row " << id << " corrected: " << code.toStdString() << " -> "
+               << entry.line.ch.toStdString() << " in " << entry.header.ck.toStdString() << " @ "
+               << entry.line.dj.toText().toStdString();
+            run = [&, entry, id, code] {
+                const qlonglong before = valueEquation();
+                codesOffDocuments.insert(code);
+                codesOffDocuments.insert(entry.line.ch);
+                // A row a clearing took goes on missing under the corrected code.
+                if (codesCleared.contains(code)) {
+                    codesCleared.insert(entry.line.ch);
+                }
+                SaveDirectEntry(db(), id, entry);
+                writtenOff += before - valueEquation();
+                ++corrections;
+            };
+        } else if (what == 13) {
+            // The administrator's data clearing of one table the documents write.
+            const int boxes[] = {9, 10, 12, 13, 14, 15, 17, 18, 19, 22, 23, 24};
+            const int box = boxes[pick(0, int(std::size(boxes)) - 1)];
+            op << "data clearing of box " << box;
+            run = [&, box] {
+                for (const char* sql :
+                     {"SELECT ch FROM chsj", "SELECT ch FROM kcfx", "SELECT ch FROM chgz"}) {
+                    for (const QVariantList& c : db().rows(QString::fromUtf8(sql))) {
+                        codesCleared.insert(c.front().toString());
+                    }
+                }
+                const qlonglong before = valueEquation();
+                ClearData(*DM1, {box});
+                writtenOff += before - valueEquation();
+                clearedAny = true;
+                ++clearings;
+                std::vector<Stored> left;
+                for (const Stored& d : stored) {
+                    if (count(Kind(d.kind).headerTable.toString(), QStringLiteral("id = ?"),
+                              {d.id}) > 0) {
+                        left.push_back(d);
+                    }
+                }
+                stored = left;
+            };
         } else {
             // A delete of one document, or a batch of up to three of one kind through
             // the list's dataset.
@@ -1484,9 +1674,21 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
         if (!stored.empty() && stored.back().number == n) {
             committed.insert(n, step);
         }
-        ASSERT_EQ(valueEquation() + writtenOff, 0) << "stock value\n" << trail();
+        // A clearing takes away rows the equation sums (sold at cost, came in) while the
+        // goods they tell of may still come back by a later undo: it holds until then.
+        if (!clearedAny) {
+            ASSERT_EQ(valueEquation() + writtenOff, 0) << "stock value\n" << trail();
+        }
+        simEvents =
+            std::max(simEvents, count(QStringLiteral("chsj"), QStringLiteral("ch LIKE 'SIM%'")));
+        // After a data clearing, the ties of the other tables to what was cleared are gone;
+        // the record's stand.
         const QStringList breaks =
-            books::Breaks(db(), salesWithDeletedReturns, committed, codesOfDeleted);
+            clearedAny
+                ? books::SerialRows(db(), committed,
+                                    codesOfDeleted + codesOffDocuments + codesCleared, codesCleared)
+                : books::Breaks(db(), salesWithDeletedReturns, committed,
+                                codesOfDeleted + codesOffDocuments);
         ASSERT_TRUE(breaks.isEmpty()) << breaks.join(u'\n').toStdString() << "\n" << trail();
     }
     // The run reached every kind of operation.
@@ -1494,7 +1696,14 @@ TEST_P(RandomBooksTest, RandomWorkOfEveryKindKeepsEveryTie)
     EXPECT_GT(settlements, 0) << trail();
     EXPECT_GT(partnerChanges, 0) << trail();
     EXPECT_GT(batches, 0) << trail();
-    EXPECT_GT(count(QStringLiteral("chgz")), 0) << trail();
+    if (!extended) {
+        EXPECT_GT(count(QStringLiteral("chgz")), 0) << trail();
+    } else {
+        EXPECT_GT(entries, 0) << trail();
+        EXPECT_GT(corrections, 0) << trail();
+        EXPECT_GT(clearings, 0) << trail();
+        EXPECT_GT(simEvents, 1) << trail();
+    }
 }
 
 // Fixed seeds, each of which once broke a tie: a receipt changed or its line removed after
@@ -1520,5 +1729,9 @@ std::vector<unsigned> RandomSeeds()
     return {25u, 116u, 228u, 284u, 317u, 510u, 559u, 723u, 1053u, 1141u, 1177u, 2047u, 2050u};
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksTest, testing::ValuesIn(RandomSeeds()));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooksWithEntriesTest,
+                         testing::ValuesIn(qEnvironmentVariableIsSet("QUENDRA_RANDOM_SEEDS")
+                                               ? RandomSeeds()
+                                               : std::vector<unsigned>{3u, 7u, 11u}));
 
 } // namespace exact_undo

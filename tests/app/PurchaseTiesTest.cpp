@@ -4,6 +4,8 @@
 #include "core/DocumentKinds.h"
 #include "core/FileFormat.h"
 #include "core/StockValue.h"
+#include "core/Unitdm1.h"
+#include "core/Unitsjqk1.h"
 #include "documents/DocumentDelete.h"
 #include "documents/DocumentProtocol.h"
 #include "documents/StockRows.h"
@@ -1316,6 +1318,277 @@ TEST_F(PurchaseTiesTest, EveryConvertedRecordCanHaveHappened)
             clear();
         }
     }
+}
+
+// ---- every change of a code, every cleared table and every piece kept as a stock row of
+// its own keep the record true.
+
+// The record of a code: number, word and warehouse of each event, oldest first.
+QStringList recordOf(PurchaseTiesTest& t, const QString& code)
+{
+    QStringList out;
+    for (const QVariantList& r : t.db().rows(
+             QStringLiteral("SELECT dh, zt, ck FROM chsj WHERE ch = ? ORDER BY id"), {code})) {
+        out << r.at(0).toString() + u' ' + SerialState(r.at(1).toString(), r.at(2).toString());
+    }
+    return out;
+}
+
+qlonglong stockRowOf(PurchaseTiesTest& t, const QString& code)
+{
+    return t.db().scalar(QStringLiteral("SELECT id FROM kcfx WHERE ch = ?"), {code}).toLongLong();
+}
+
+// A directly entered handset whose code is corrected takes its event along: the new
+// code's story starts with the entry, so a later move refuses a key change naming the
+// move, and an undone sale tells the entry again. Where the entry had rewritten the row
+// of a handset sold before, that handset keeps its row telling its sale.
+TEST_F(PurchaseTiesTest, CorrectedDirectEntryCodeTakesItsEventAlong)
+{
+    const QString phone = QStringLiteral("手机");
+    const QString h = QStringLiteral("H1");
+    const QString corrected = QStringLiteral("H2");
+    const auto serialOf = [this](const QString& code) {
+        return rowsOf(QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = ? ORDER BY id"), {code});
+    };
+    struct Case {
+        const char* what;
+        bool soldBefore; // H1 received and sold before it was entered again
+    };
+    for (const Case c : {Case{"new code", false}, Case{"entered again after a sale", true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.soldBefore) {
+            receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+            sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+        }
+        CommitDirectEntry(db(), directEntry(h, Yi, One, 1000));
+        const qlonglong row = stockRowOf(*this, h);
+        EXPECT_TRUE(SaveDirectEntry(db(), row, directEntry(corrected, Yi, One, 1000)));
+        const QString entered = DirectInNumber.toString() + u' ' + SerialState(SerialDirectIn, One);
+        EXPECT_EQ(recordOf(*this, corrected), QStringList{entered});
+        EXPECT_EQ(serialOf(corrected),
+                  QStringList{SerialState(SerialDirectIn, One) + u' ' + DirectInNumber.toString()});
+        if (c.soldBefore) {
+            EXPECT_EQ(recordOf(*this, h), (QStringList{QStringLiteral("CGRK-1 采购入库(一号仓)"),
+                                                       QStringLiteral("XSCK-1 销售出库(一号仓)")}));
+            EXPECT_EQ(serialOf(h), QStringList{QStringLiteral("销售出库(一号仓) XSCK-1")});
+        } else {
+            EXPECT_EQ(recordOf(*this, h), QStringList());
+            EXPECT_EQ(serialOf(h), QStringList());
+        }
+        EXPECT_EQ(books::SerialRows(db()), QStringList());
+
+        // Sold and undone: the entry stands again.
+        const Doc s = sale(QStringLiteral("XSCK-2"), One, corrected, phone, 1);
+        EXPECT_EQ(modify(s, {}, corrected), std::nullopt);
+        EXPECT_EQ(serialOf(corrected),
+                  QStringList{SerialState(SerialDirectIn, One) + u' ' + DirectInNumber.toString()});
+        // Moved: the entry's key no longer changes, and the move can be undone.
+        const Doc t = transfer(QStringLiteral("DB-1"), corrected, phone, One, Two, 1);
+        DirectEntry moved = directEntry(corrected, Yi, Two, 1000);
+        moved.header.ghs = Jia;
+        try {
+            SaveDirectEntry(db(), stockRowOf(*this, corrected), moved);
+            ADD_FAILURE() << "the key changed under the transfer";
+        } catch (const DocumentRefusal& refused) {
+            EXPECT_EQ(refused.text(),
+                      LaterSerialEventText(
+                          corrected, {QStringLiteral("DB-1"), SerialState(SerialTransfer, Two)}));
+        }
+        EXPECT_EQ(modify(t, {}, corrected), std::nullopt);
+        EXPECT_EQ(serialOf(corrected),
+                  QStringList{SerialState(SerialDirectIn, One) + u' ' + DirectInNumber.toString()});
+        EXPECT_EQ(recordOf(*this, corrected), QStringList{entered});
+        clear();
+    }
+}
+
+// A directly entered row's category changed between a handset and goods counted by
+// quantity: the handset's event and serial row go with the handset, or come with it.
+TEST_F(PurchaseTiesTest, DirectEntryCategoryChangeMovesTheRecord)
+{
+    const QString h = QStringLiteral("H1");
+    const QString part = QStringLiteral("配件");
+    const QString entered = DirectInNumber.toString() + u' ' + SerialState(SerialDirectIn, One);
+    const QString serialRows = QStringLiteral("SELECT xzzt, dh FROM chgz WHERE ch = 'H1'");
+
+    CommitDirectEntry(db(), directEntry(h, Yi, One, 1000));
+    EXPECT_TRUE(SaveDirectEntry(db(), stockRowOf(*this, h), directEntry(h, Yi, One, 1000, part)));
+    EXPECT_EQ(recordOf(*this, h), QStringList());
+    EXPECT_EQ(rowsOf(serialRows), QStringList());
+
+    EXPECT_TRUE(SaveDirectEntry(db(), stockRowOf(*this, h), directEntry(h, Yi, One, 1000)));
+    EXPECT_EQ(recordOf(*this, h), QStringList{entered});
+    EXPECT_EQ(rowsOf(serialRows),
+              QStringList{SerialState(SerialDirectIn, One) + u' ' + DirectInNumber.toString()});
+    EXPECT_EQ(books::SerialRows(db()), QStringList());
+}
+
+// A direct stock-in row's code corrected onto the code of a handset a serial row or the
+// record holds (sold before, or a SIM card sold) is refused, writing nothing.
+TEST_F(PurchaseTiesTest, DirectEntryCodeOntoAHeldCodeIsRefused)
+{
+    receipt(QStringLiteral("CGRK-1"), Yi, One, QStringLiteral("H1"), QStringLiteral("手机"), 1,
+            1000);
+    sale(QStringLiteral("XSCK-1"), One, QStringLiteral("H1"), QStringLiteral("手机"), 1);
+    receipt(QStringLiteral("CGRK-2"), Yi, One, QStringLiteral("S1"), QStringLiteral("SIM卡"), 1,
+            50);
+    sale(QStringLiteral("XSCK-2"), One, QStringLiteral("S1"), QStringLiteral("SIM卡"), 1);
+    struct Case {
+        const char* held;
+        QString category;
+    };
+    for (const Case& c :
+         {Case{"H1", QStringLiteral("手机")}, Case{"S1", QStringLiteral("SIM卡")}}) {
+        SCOPED_TRACE(c.held);
+        CommitDirectEntry(db(), directEntry(QStringLiteral("N1"), Yi, One, 1000, c.category));
+        const QStringList before = snapshot();
+        const QStringList recorded = recordOf(*this, QLatin1String(c.held));
+        try {
+            SaveDirectEntry(db(), stockRowOf(*this, QStringLiteral("N1")),
+                            directEntry(QLatin1String(c.held), Yi, One, 1000, c.category));
+            ADD_FAILURE() << "saved onto a held code";
+        } catch (const DocumentRefusal& refused) {
+            EXPECT_EQ(refused.text(), QStringLiteral("该串号/条码/编码已存在，请重输入！"));
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(recordOf(*this, QLatin1String(c.held)), recorded);
+        db().execute(QStringLiteral("DELETE FROM kcfx WHERE ch = 'N1'"));
+    }
+}
+
+// A SIM card keeps a story as a handset does, and a handset keeps its story after the
+// serial table alone was cleared: received, moved, sold and returned, the move's undo is
+// refused naming the return, and undone in order, every event goes.
+TEST_F(PurchaseTiesTest, StoryWithoutASerialRowRefusesUndoUnderALaterEvent)
+{
+    struct Case {
+        const char* what;
+        QString code, category;
+        bool clearSerialTable;
+    };
+    const Case cases[] = {
+        {"SIM card", QStringLiteral("S1"), QStringLiteral("SIM卡"), false},
+        {"handset, serial table cleared", QStringLiteral("H1"), QStringLiteral("手机"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Doc r = receipt(QStringLiteral("CGRK-1"), Yi, One, c.code, c.category, 1, 100);
+        const Doc t = transfer(QStringLiteral("DB-1"), c.code, c.category, One, Two, 1);
+        const Doc s = sale(QStringLiteral("XSCK-1"), Two, c.code, c.category, 1);
+        const Doc x = salesReturn(QStringLiteral("XSTK-1"), s, c.code, c.category);
+        if (c.clearSerialTable) {
+            ClearData(*DM1, {22});
+            ASSERT_EQ(count(QStringLiteral("chgz")), 0);
+        }
+        EXPECT_EQ(recordOf(*this, c.code).size(), 4);
+        const QStringList before = snapshot();
+        EXPECT_EQ(modify(t, {}, c.code),
+                  LaterSerialEventText(
+                      c.code, {QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, Two)}));
+        EXPECT_EQ(modify(r, {{QStringLiteral("ck"), Two}}),
+                  LaterSerialEventText(
+                      c.code, {QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, Two)}));
+        EXPECT_EQ(snapshot(), before);
+        for (const Doc* d : {&x, &s, &t, &r}) {
+            EXPECT_EQ(modify(*d, {}, c.code), std::nullopt)
+                << d->header.text(QStringLiteral("dh")).toStdString();
+        }
+        EXPECT_EQ(stock(), QStringList());
+        EXPECT_EQ(recordOf(*this, c.code), QStringList());
+        EXPECT_EQ(count(QStringLiteral("chgz")), 0);
+        clear();
+    }
+}
+
+// A SIM card entered directly and then moved: the entry's key is kept under the move.
+TEST_F(PurchaseTiesTest, DirectlyEnteredSimCardKeepsItsKeyUnderAMove)
+{
+    const QString sim = QStringLiteral("SIM卡");
+    CommitDirectEntry(db(), directEntry(QStringLiteral("S1"), Yi, One, 50, sim));
+    transfer(QStringLiteral("DB-1"), QStringLiteral("S1"), sim, One, Two, 1);
+    try {
+        SaveDirectEntry(db(), stockRowOf(*this, QStringLiteral("S1")),
+                        directEntry(QStringLiteral("S2"), Yi, Two, 50, sim));
+        ADD_FAILURE() << "the code changed under the transfer";
+    } catch (const DocumentRefusal& refused) {
+        EXPECT_EQ(refused.text(),
+                  LaterSerialEventText(QStringLiteral("S1"),
+                                       {QStringLiteral("DB-1"), SerialState(SerialTransfer, Two)}));
+    }
+}
+
+// A handset sold, entered again directly and sold again: the first sale's undo would put
+// it back into stock while the second sale stands; it is refused naming that sale.
+TEST_F(PurchaseTiesTest, SaleUndoUnderALaterSaleOfTheSameHandsetIsRefused)
+{
+    const QString phone = QStringLiteral("手机");
+    const QString h = QStringLiteral("H1");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+    const Doc s1 = sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+    CommitDirectEntry(db(), directEntry(h, Yi, One, 1000));
+    sale(QStringLiteral("XSCK-2"), One, h, phone, 1);
+    const QStringList before = snapshot();
+    const QString refusal =
+        LaterSerialEventText(h, {QStringLiteral("XSCK-2"), SerialState(SerialSalesOut, One)});
+    EXPECT_EQ(modify(s1, {}, h), refusal);
+    EXPECT_EQ(modify(s1, {{QStringLiteral("ck"), Two}}), refusal);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A handset sold and entered again directly is in stock: a return of the sale would make
+// it stand in stock twice, and is refused writing nothing.
+TEST_F(PurchaseTiesTest, ReturnOfAHandsetBackInStockIsRefused)
+{
+    const QString phone = QStringLiteral("手机");
+    const QString h = QStringLiteral("H1");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+    const Doc s = sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+    CommitDirectEntry(db(), directEntry(h, Yi, Two, 1000));
+    const QStringList before = snapshot();
+    try {
+        salesReturn(QStringLiteral("XSTK-1"), s, h, phone);
+        ADD_FAILURE() << "the return was taken";
+    } catch (const DocumentRefusal& refused) {
+        EXPECT_EQ(refused.text(), PieceInStockText(h));
+    }
+    db().execute(QStringLiteral("DELETE FROM xstkc WHERE dh = 'XSTK-1'"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Every event a line writes is told alike on the serial row and in the record: a kept
+// transfer line moved to another warehouse under a header of another date tells that
+// date on both, and an undone sale after it writes it again.
+TEST_F(PurchaseTiesTest, MovedTransferTellsOneDateToRowAndRecord)
+{
+    const QString phone = QStringLiteral("手机");
+    const QString h = QStringLiteral("H1");
+    const QString three = QStringLiteral("三号仓");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+    const Doc t = transfer(QStringLiteral("DB-1"), h, phone, One, Two, 1);
+    const auto told = [this] {
+        return rowsOf(QStringLiteral("SELECT xzzt, dh, kdrq FROM chgz")) +
+               rowsOf(QStringLiteral("SELECT zt, ck, dh, kdrq FROM chsj WHERE dh = 'DB-1'"));
+    };
+    const QStringList moved{QStringLiteral("存货调库(三号仓) DB-1 2024-06-05"),
+                            QStringLiteral("存货调库 三号仓 DB-1 2024-06-05")};
+    DocumentHeader edited = ReadHeader(db(), Kind(DocKind::Transfer), t.id);
+    const DocumentHeader stored = edited;
+    edited.set(QStringLiteral("drck"), three);
+    edited.set(QStringLiteral("kdrq"), QStringLiteral("2024-06-05"));
+    {
+        Transaction transaction(db());
+        TransferSteps steps(QStringLiteral("提示"));
+        for (const DocumentLine& line : ReadLines(db(), Kind(DocKind::Transfer),
+                                                  QStringLiteral("DB-1"), LineStatus::Committed)) {
+            steps.keepLine(db(), stored, edited, line);
+        }
+        transaction.commit();
+    }
+    EXPECT_EQ(told(), moved);
+    const Doc s = sale(QStringLiteral("XSCK-1"), three, h, phone, 1);
+    EXPECT_EQ(modify(s, {}, h), std::nullopt);
+    EXPECT_EQ(told(), moved);
 }
 
 } // namespace purchase_ties

@@ -254,6 +254,33 @@ TEST_F(DirectStockIn, ModifyRefusesCodeInStock)
     EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = 'H5'")), 1);
 }
 
+// A handset's code corrected onto the code of a handset no longer in stock but held by a
+// serial row (sold before) or by the record alone (a SIM card sold, or a serial table
+// cleared) is refused as a code in stock is; nothing is written.
+TEST_F(DirectStockIn, ModifyRefusesCodeAnotherHandsetHolds)
+{
+    const char* held[] = {"chgz", "chsj"};
+    for (const char* table : held) {
+        SCOPED_TRACE(table);
+        const qlonglong row =
+            stockRow({.code = QStringLiteral("H5"), .category = QStringLiteral("手机")});
+        insert(QLatin1String(table), {{QStringLiteral("ch"), QStringLiteral("H6")}});
+        inForm(*Fckgl1, [&] {
+            next([&] {
+                ASSERT_TRUE(Operator::type(Fsprk1->Edit1, QStringLiteral("H6")));
+                ASSERT_TRUE(Operator::click(Fsprk1->BitBtn5));
+                EXPECT_EQ(lastText(), QStringLiteral("该串号/条码/编码已存在，请重输入！"));
+                EXPECT_EQ(lastCaption(), QStringLiteral("保存提示"));
+            });
+            ASSERT_TRUE(Operator::click(Fckgl1->BitBtn7));
+        });
+        EXPECT_EQ(value(QStringLiteral("kcfx"), QStringLiteral("ch"), row).toString(),
+                  QStringLiteral("H5"));
+        db().execute(QStringLiteral("DELETE FROM kcfx"));
+        db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    }
+}
+
 // A handset entered directly and moved since by a transfer: its row may not change
 // warehouse under the move, the words naming it; nothing is written.
 TEST_F(DirectStockIn, ModifyOfAMovedHandsetNamesTheMove)
