@@ -5,6 +5,7 @@
 #include "backup/FileSteps.h"
 #include "backup/RunLock.h"
 #include "backup/VolumeNames.h"
+#include "backup/VolumeTie.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -195,7 +196,9 @@ struct Look {
     Holds atPrevious;
 };
 
-enum class Settled { Done, Failed, Unmatched };
+// Damaged: the record is the program's own but does not say all it did (a line on the disk
+// fails its check, or it ends before the swap that its files show began).
+enum class Settled { Done, Failed, Unmatched, Damaged };
 
 // Every name of every volume is looked at before a step: a file there that the record does
 // not know (`inTheWay`), or an earlier volume to be put back that is nowhere, and nothing
@@ -342,6 +345,68 @@ Ours holdsWhatWasWritten(Contents& contents, const QString& part,
                                                      : Ours::Unreadable;
 }
 
+// Whether the part `part` of a record of this build is the backup's: each note comes before
+// its piece, and the part is on the disk before the next note, so that it begins with what
+// a note said, and holds no more than the next says (the piece being written when it
+// stopped, whatever came back of it); or, before a note said more than nothing was on the
+// disk, with no more than the first piece.
+Ours holdsWhatWasNoted(Contents& contents, const QString& part, const std::vector<Content>& notes)
+{
+    const Content& content = contents.at(part);
+    if (content.unreadable) {
+        return Ours::Unreadable;
+    }
+    if (!content.known()) {
+        return Ours::No;
+    }
+    if (std::find(notes.begin(), notes.end(), content) != notes.end()) {
+        return Ours::Yes;
+    }
+    for (size_t j = notes.size(); j-- > 1;) {
+        if (notes[j].size == 0 || notes[j].size > content.size) {
+            continue;
+        }
+        const Content start = filecontents::startOf(part, notes[j].size);
+        if (start.unreadable) {
+            return Ours::Unreadable;
+        }
+        if (start == notes[j]) {
+            return j + 1 < notes.size() && content.size <= notes[j + 1].size ? Ours::Yes
+                                                                               : Ours::No;
+        }
+    }
+    return notes.size() >= 2 && content.size <= notes[1].size ? Ours::Yes : Ours::No;
+}
+
+// Whether the names of a record that ends before its swap line show the swaps began: an
+// earlier volume moved aside, or a name that holds what one of the backup's parts was
+// written with. Such a record was cut short after its swap line was on the disk.
+Settled swapsBegun(const QDir& folder, const Plan& plan, Contents& contents)
+{
+    for (qsizetype i = 0; i < plan.parts.size(); ++i) {
+        const QString name = folder.filePath(plan.parts[i]);
+        if (present(volumeset::previousName(name))) {
+            return Settled::Damaged;
+        }
+        const std::vector<Content>& notes = plan.partNotes[size_t(i)];
+        struct stat info;
+        if (::lstat(native(name).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            std::none_of(notes.begin(), notes.end(), [&](const Content& note) {
+                return note.size > 0 && note.size == qint64(info.st_size);
+            })) {
+            continue;
+        }
+        const Content& content = contents.at(name);
+        if (content.unreadable) {
+            return Settled::Failed;
+        }
+        if (std::find(notes.begin(), notes.end(), content) != notes.end()) {
+            return Settled::Damaged;
+        }
+    }
+    return Settled::Done;
+}
+
 // Before the swap no part has held an earlier volume: each goes where it holds what the
 // record says the backup wrote there, as its own lines or its volume's line say; in a
 // record of the earliest form, where it is the new file the volume's line names. A part
@@ -350,6 +415,9 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
                   QString& inTheWay)
 {
     Contents contents;
+    if (const Settled begun = swapsBegun(folder, plan, contents); begun != Settled::Done) {
+        return begun;
+    }
     QStringList taken;
     bool unreadable = false;
     for (qsizetype i = 0; i < plan.parts.size(); ++i) {
@@ -362,7 +430,9 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
                          [&](const Volume& volume) { return volume.name == plan.parts[i]; });
         const std::vector<Content>& notes = plan.partNotes[size_t(i)];
         Ours ours = Ours::No;
-        if (!notes.empty() || v == plan.volumes.end()) {
+        if (plan.checked) {
+            ours = holdsWhatWasNoted(contents, part, notes);
+        } else if (!notes.empty() || v == plan.volumes.end()) {
             ours = holdsWhatWasWritten(contents, part, notes, plan.parts[i] == firstVolume);
         } else if (v->newContent.known()) {
             const Content& content = contents.at(part);
@@ -385,6 +455,15 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
     bool dropped = true;
     for (const QString& part : std::as_const(taken)) {
         dropped = filesteps::removeFile(part) && dropped;
+    }
+    // A tie the backup was writing: what is under its name, if not a whole tie, is that
+    // write cut short. A whole one ties nothing but the volume that was not named.
+    for (const QString& tied : plan.ties) {
+        const QString volume = folder.filePath(tied);
+        if (volumetie::tieAt(volume) == volumetie::TieAt::Other &&
+            regularAt(volumetie::tieName(volume))) {
+            dropped = filesteps::removeFile(volumetie::tieName(volume)) && dropped;
+        }
     }
     return dropped ? Settled::Done : Settled::Failed;
 }
@@ -435,7 +514,7 @@ QString previousName(const QString& volume)
 
 } // namespace volumeset
 
-bool VolumeSet::settle(const QString& archive, bool* foreign, QString* inTheWay)
+bool VolumeSet::settle(const QString& archive, bool* foreign, QString* inTheWay, bool* damaged)
 {
     const QString record = SetRecord::pathOf(archive);
     if (!present(record)) {
@@ -449,13 +528,18 @@ bool VolumeSet::settle(const QString& archive, bool* foreign, QString* inTheWay)
     }
     Plan plan;
     bool unreadable = false;
+    bool cut = false;
     QString file;
-    const Settled settled = SetRecord::load(archive, plan, &unreadable)
+    const Settled settled = SetRecord::load(archive, plan, &unreadable, &cut)
                                 ? settlePlan(info.absoluteDir(), info.fileName(), plan, file)
                             : unreadable ? Settled::Failed
+                            : cut        ? Settled::Damaged
                                          : Settled::Unmatched;
     if (settled == Settled::Unmatched && foreign != nullptr) {
         *foreign = true;
+    }
+    if (settled == Settled::Damaged && damaged != nullptr) {
+        *damaged = true;
     }
     if (settled == Settled::Unmatched && inTheWay != nullptr) {
         *inTheWay = file;
@@ -464,7 +548,7 @@ bool VolumeSet::settle(const QString& archive, bool* foreign, QString* inTheWay)
 }
 
 bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* foreign,
-                             QString* inTheWay)
+                             QString* inTheWay, bool* damaged)
 {
     const RunLock lock(folder);
     if (lock.busy()) {
@@ -482,8 +566,9 @@ bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* fore
         }
         // A record of no archive's name is no backup's.
         bool notOurs = name.size() == mark.size();
+        bool cut = false;
         QString file;
-        if ((notOurs || !settle(dir.filePath(name.chopped(mark.size())), &notOurs, &file)) &&
+        if ((notOurs || !settle(dir.filePath(name.chopped(mark.size())), &notOurs, &file, &cut)) &&
             settled) {
             settled = false;
             if (blocked != nullptr) {
@@ -495,9 +580,27 @@ bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* fore
             if (inTheWay != nullptr) {
                 *inTheWay = file;
             }
+            if (damaged != nullptr) {
+                *damaged = cut;
+            }
         }
     }
     return settled;
+}
+
+bool VolumeSet::settleForReading(const QString& archive, bool* unfinished)
+{
+    if (!present(SetRecord::pathOf(archive))) {
+        return true;
+    }
+    Plan plan;
+    if (SetRecord::load(archive, plan) && plan.swap) {
+        return settle(archive);
+    }
+    if (unfinished != nullptr) {
+        *unfinished = true;
+    }
+    return true;
 }
 
 VolumeSet::VolumeSet(const QString& archive, bool replaceOthers)
@@ -519,14 +622,28 @@ int VolumeSet::createPart(int number)
     const QString part = volumeset::partName(name);
     // What is there already is an unsettled backup's or someone else's: never taken; nor
     // is a volume name that a link, a folder or anything but a regular file holds.
-    if (number > kLastVolume || present(part) || (present(name) && !regularAt(name))) {
+    m_inTheWay.clear();
+    if (number > kLastVolume) {
         return -1;
+    }
+    for (const QString& needed : {part, name}) {
+        if (present(needed) && (needed == part || !regularAt(needed))) {
+            m_inTheWay = needed;
+            errno = EEXIST;
+            return -1;
+        }
     }
     if (!m_record.isOpen()) {
         // Before the record is made, and until it is gone: no settle takes it for a stopped
         // backup's.
         m_lock = std::make_unique<RunLock>(m_folder);
-        if (m_lock->busy() || !m_record.create(m_archive)) {
+        if (m_lock->busy()) {
+            return -1;
+        }
+        if (!m_record.create(m_archive)) {
+            if (errno == EEXIST) {
+                m_inTheWay = SetRecord::pathOf(m_archive);
+            }
             return -1;
         }
         m_settled = false;
@@ -541,6 +658,9 @@ int VolumeSet::createPart(int number)
     m_plan.parts.append(relative);
     const int handle = filesteps::createFile(part);
     if (handle < 0) {
+        if (errno == EEXIST) {
+            m_inTheWay = part;
+        }
         return -1;
     }
     struct stat info;
@@ -568,6 +688,11 @@ bool VolumeSet::notePiece(const Content& content)
     }
     m_partSaid = content;
     return true;
+}
+
+bool VolumeSet::noteTie()
+{
+    return !m_plan.volumes.empty() && m_record.noteTie(m_plan.volumes.back().name);
 }
 
 bool VolumeSet::noteWhole(const Content& content)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "backup/FileSteps.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+namespace archivekit
+{
+
+// What a power cut leaves of the bytes a file had not yet synced: none of them (the file as
+// it was synced), zeros in their place (a file system that kept the new size but not the new
+// bytes), another file's bytes (a reused cluster), or their first half.
+enum class Loss { Lost, Zeroed, Garbled, HalfKept };
+inline constexpr Loss kLosses[] = {Loss::Lost, Loss::Zeroed, Loss::Garbled, Loss::HalfKept};
+const char* lossName(Loss loss);
+
+// Runs `work` in a child process whose file steps in `folders` are watched as a disk keeps
+// them: just before its `cutAt`-th file step (any kind but a read) the power goes. Every file
+// in those folders comes back with what it held at its last sync and, for the bytes written
+// since, as `loss` says; every name made, renamed or removed since the folder's last sync is
+// as it was then. The child ends there. `alsoHook` is asked for every step too (a full disk
+// of the stand-in drive). Steps that open a file to sync it are not counted: the disk is the
+// same just before them as before their sync.
+// What the child's `work` does at a disk change it tells through diskChanged().
+enum class Cut {
+    NotReached,
+    Cut,
+    // Cut where no file had bytes it had not synced: every loss leaves the same.
+    NothingUnsynced,
+};
+Cut cutAt(int cutAt, Loss loss, const QStringList& folders, const std::function<void()>& work,
+          const filesteps::Hook& alsoHook = {});
+
+// In the child of cutAt(): the disk in `folder` was changed; what it holds now is on that disk.
+void diskChanged(const QString& folder);
+
+// The file steps `work` takes that cutAt() counts, in order.
+int cutSteps(const std::function<void()>& work, const filesteps::Hook& alsoHook = {});
+
+} // namespace archivekit
