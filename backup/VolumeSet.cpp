@@ -415,9 +415,6 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
                   QString& inTheWay)
 {
     Contents contents;
-    if (const Settled begun = swapsBegun(folder, plan, contents); begun != Settled::Done) {
-        return begun;
-    }
     QStringList taken;
     bool unreadable = false;
     for (qsizetype i = 0; i < plan.parts.size(); ++i) {
@@ -451,6 +448,11 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
     }
     if (unreadable) {
         return Settled::Failed;
+    }
+    if (plan.byContent) {
+        if (const Settled begun = swapsBegun(folder, plan, contents); begun != Settled::Done) {
+            return begun;
+        }
     }
     bool dropped = true;
     for (const QString& part : std::as_const(taken)) {
@@ -594,7 +596,11 @@ bool VolumeSet::settleForReading(const QString& archive, bool* unfinished)
         return true;
     }
     Plan plan;
-    if (SetRecord::load(archive, plan) && plan.swap) {
+    // One that cannot be read may say the names are changing: the disk is not read.
+    if (!SetRecord::load(archive, plan)) {
+        return false;
+    }
+    if (plan.swap) {
         return settle(archive);
     }
     if (unfinished != nullptr) {

@@ -62,7 +62,8 @@ public:
     // On a further disk that a restore reads: only a set whose swaps began is settled, so
     // that the volume under its name is the one a backup left there whole; a stopped
     // backup's parts are left as they are. True when nothing stands in the way of reading;
-    // `unfinished` (when given): a stopped backup's record is left there.
+    // false where a record there cannot be read or settled. `unfinished` (when given): a
+    // stopped backup's record is left there.
     static bool settleForReading(const QString& archive, bool* unfinished = nullptr);
     // What stood in the way of the last createPart(): a file under a name the backup needs.
     const QString& inTheWay() const { return m_inTheWay; }

@@ -113,9 +113,16 @@ public:
             return;
         }
         switch (step) {
-        case filesteps::Step::Sync:
-            m_synced.insert(idAt(path), bytesOf(path));
+        case filesteps::Step::Sync: {
+            const quint64 id = idAt(path);
+            m_synced.insert(id, bytesOf(path));
+            // A file's sync puts its own name on the disk too, as journalling and FAT file
+            // systems do; other names stay as the folder's last sync left them.
+            QHash<QString, quint64>& names = m_names[QDir::cleanPath(QFileInfo(path).absolutePath())];
+            names.removeIf([&](const auto& entry) { return entry.value() == id; });
+            names.insert(QFileInfo(path).fileName(), id);
             break;
+        }
         case filesteps::Step::SyncFolder:
             m_names[QDir::cleanPath(path)] = namesNow(QDir::cleanPath(path));
             break;
@@ -256,16 +263,28 @@ void diskChanged(const QString& folder)
     }
 }
 
-int cutSteps(const std::function<void()>& work, const filesteps::Hook& alsoHook)
+StepList cutSteps(const std::function<void()>& work, const filesteps::Hook& alsoHook)
 {
-    int steps = 0;
+    StepList steps;
     filesteps::setHook([&](filesteps::Step step, const QString& path) {
-        steps += counted(step) ? 1 : 0;
+        if (counted(step)) {
+            steps.emplace_back(step, path);
+        }
         return !alsoHook || alsoHook(step, path);
     });
     work();
     filesteps::setHook(alsoHook);
     return steps;
+}
+
+int stepNumber(const StepList& list, filesteps::Step step, const QString& path, int nth)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].first == step && list[i].second == path && --nth == 0) {
+            return int(i) + 1;
+        }
+    }
+    return 0;
 }
 
 Cut cutAt(int cutAt, Loss loss, const QStringList& folders, const std::function<void()>& work,

@@ -6,6 +6,8 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace archivekit
 {
@@ -21,7 +23,8 @@ const char* lossName(Loss loss);
 // them: just before its `cutAt`-th file step (any kind but a read) the power goes. Every file
 // in those folders comes back with what it held at its last sync and, for the bytes written
 // since, as `loss` says; every name made, renamed or removed since the folder's last sync is
-// as it was then. The child ends there. `alsoHook` is asked for every step too (a full disk
+// as it was then, but that a file's own sync puts its name on the disk too (as journalling
+// and FAT file systems do). The child ends there. `alsoHook` is asked for every step too (a full disk
 // of the stand-in drive). Steps that open a file to sync it are not counted: the disk is the
 // same just before them as before their sync.
 // What the child's `work` does at a disk change it tells through diskChanged().
@@ -37,7 +40,10 @@ Cut cutAt(int cutAt, Loss loss, const QStringList& folders, const std::function<
 // In the child of cutAt(): the disk in `folder` was changed; what it holds now is on that disk.
 void diskChanged(const QString& folder);
 
-// The file steps `work` takes that cutAt() counts, in order.
-int cutSteps(const std::function<void()>& work, const filesteps::Hook& alsoHook = {});
+// The file steps `work` takes that cutAt() counts, in order, with the path each acts on.
+using StepList = std::vector<std::pair<filesteps::Step, QString>>;
+StepList cutSteps(const std::function<void()>& work, const filesteps::Hook& alsoHook = {});
+// The number (from 1) of the `nth` step of `list` of the kind `step` on `path`; 0: none.
+int stepNumber(const StepList& list, filesteps::Step step, const QString& path, int nth = 1);
 
 } // namespace archivekit

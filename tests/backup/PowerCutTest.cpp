@@ -8,6 +8,8 @@
 #include "backup/Tback.h"
 #include "backup/VolumeSet.h"
 
+#include "forms/Dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -88,7 +90,7 @@ protected:
         component.OnNeedDisk = [this](TBackupFile&, quint16 disk, bool& go) {
             go = !m_onDisk || m_onDisk(disk);
         };
-        component.setMaxSize(kCutVolumeSize);
+        component.setMaxSize(m_volumeSize);
         component.setRemovableDisks(m_removable);
         // One thread: the bytes are the same, and hundreds of runs start quicker.
         component.setWorkerCount(1);
@@ -131,7 +133,31 @@ protected:
         writeFile(source(), m_oldData, kCutDate);
     }
 
+    // An earlier archive in "out" of `oldBytes` random bytes, its volumes kept to be laid
+    // again, and a database of `newBytes` to back up over it.
+    void makeOld(int oldBytes, int newBytes, unsigned seed, qint32 volumeSize = kCutVolumeSize)
+    {
+        m_volumeSize = volumeSize;
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        makeData(oldBytes, newBytes, seed);
+        ASSERT_TRUE(backup());
+        m_old = volumesIn(out());
+        writeFile(source(), m_newData, kCutDate);
+    }
+    void layOld() const
+    {
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        for (size_t i = 0; i < m_old.size(); ++i) {
+            writeFile(out() + u'/' + volumeFile(int(i) + 1), m_old[i]);
+        }
+    }
+    QString record() const { return archive() + QLatin1String(VolumeSet::kMark); }
+
     std::unique_ptr<QTemporaryDir> m_temp;
+    VolumeBytes m_old;
+    qint32 m_volumeSize = kCutVolumeSize;
     QByteArray m_oldData;
     QByteArray m_newData;
     QString m_archive;
@@ -174,7 +200,7 @@ TEST_F(PowerCutTest, CutAtAnyStepInOneFolderSettlesToOneSet)
             }
         };
         layOld();
-        const int steps = cutSteps([&] { ASSERT_TRUE(backup()); });
+        const int steps = int(cutSteps([&] { ASSERT_TRUE(backup()); }).size());
         const VolumeBytes complete = volumesIn(out());
         ASSERT_NE(complete, old);
         for (int k = 1; k <= steps; ++k) {
@@ -258,7 +284,7 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
         const auto contentsOfDisks = [&] { return contentsBelow(box); };
         writeFile(source(), m_newData, kCutDate);
         insert(1);
-        const int steps = cutSteps([&] { ASSERT_TRUE(backup()); }, disks.hook());
+        const int steps = int(cutSteps([&] { ASSERT_TRUE(backup()); }, disks.hook()).size());
         disks.eject();
         insert(1);
         ASSERT_EQ(restored(), m_newData);
@@ -325,5 +351,313 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
                 }
             }
         }
+    }
+}
+
+namespace
+{
+
+// Answers the component's own disk prompts, and keeps their texts.
+class PromptAnswers final : public DialogHost
+{
+public:
+    explicit PromptAnswers(std::function<bool(int prompt)> answer) : m_answer(std::move(answer))
+    {
+        setDialogHost(this);
+    }
+    ~PromptAnswers() override { setDialogHost(nullptr); }
+    PromptAnswers(const PromptAnswers&) = delete;
+    PromptAnswers& operator=(const PromptAnswers&) = delete;
+
+    MsgResult message(const MessageRequest& request) override
+    {
+        texts.append(request.text);
+        if (request.buttons != MsgButtons::OkCancel) {
+            return MsgResult::Ok;
+        }
+        return m_answer(int(texts.size())) ? MsgResult::Ok : MsgResult::Cancel;
+    }
+    int showModal(Form&) override { return 0; }
+    QString openFileName(const FileRequest&) override { return {}; }
+    QString saveFileName(const FileRequest&) override { return {}; }
+
+    QStringList texts;
+
+private:
+    std::function<bool(int)> m_answer;
+};
+
+} // namespace
+
+// The record's last line written but not on the disk when the power went, back as zeros or
+// another file's bytes, is the append the cut stopped: the lines before it stand, and the
+// set settles to the earlier archive. A line that was on the disk and fails its check leaves
+// the record and every file as they are, told in words that say the earlier archive is
+// whole where it is.
+TEST_F(PowerCutTest, RecordLinesAreToldWholeOrCutByTheirOwnCheck)
+{
+    makeOld(100000, 80000, 51);
+    layOld();
+    const StepList steps = cutSteps([&] { ASSERT_TRUE(backup()); });
+    // The second part's note of what its piece will hold, written, not yet synced.
+    const QString secondPart = volumeset::partName(out() + QStringLiteral("/a.002"));
+    const int syncOfNote = stepNumber(steps, filesteps::Step::Sync, record(), 4);
+    ASSERT_GT(syncOfNote, 0);
+    for (const Loss loss : {Loss::Zeroed, Loss::Garbled}) {
+        SCOPED_TRACE(lossName(loss));
+        layOld();
+        ASSERT_EQ(cutAt(syncOfNote, loss, {out()}, [&] { backup(); }), Cut::Cut);
+        const SettleResult settled = TBackupFile::SettleArchive(archive());
+        EXPECT_TRUE(bool(settled)) << leftoverInTheWayText(settled).toStdString();
+        EXPECT_EQ(volumesIn(out()), m_old);
+        EXPECT_EQ(filesBelow(out()), namesOf(m_old.size()));
+    }
+    // A backup stopped once its first volume took its name: a byte of a line before the
+    // last changed on the disk.
+    layOld();
+    ASSERT_TRUE(stoppedAt(2, [&] { backup(); }, filesteps::Step::Exchange));
+    QByteArray lines = readFile(record());
+    const qsizetype swapLine = lines.indexOf("\"swap\":true");
+    ASSERT_GT(swapLine, 0);
+    const qsizetype damagedAt = lines.lastIndexOf("\"volume\":\"a.bck\"", swapLine) + 12;
+    lines[damagedAt] = 'c';
+    writeFile(record(), lines);
+    const auto before = contentsBelow(out());
+    const SettleResult settled = TBackupFile::SettleArchive(archive());
+    EXPECT_EQ(settled.block, SettleResult::Block::Damaged);
+    EXPECT_EQ(settled.path, record());
+    EXPECT_FALSE(TBackupFile::CleanUpLeftovers(out()));
+    EXPECT_FALSE(backup());
+    EXPECT_EQ(contentsBelow(out()), before);
+    const QString words = leftoverInTheWayText(settled);
+    EXPECT_TRUE(words.contains(QDir::toNativeSeparators(record())));
+    EXPECT_TRUE(words.contains(QStringLiteral("之前的备份仍完整地留在原处")));
+}
+
+// A volume of two pieces whose second piece was written, not synced, when the power went:
+// the part begins with what the record said of the first piece, whatever came back after
+// it, and it is the backup's; so is a first piece that came back as zeros. A part whose start
+// is not what the record said is left as it is and told by its name.
+TEST_F(PowerCutTest, PartIsTheBackupsWhenItsStartHoldsWhatTheRecordNoted)
+{
+    // 4.5 MB: one volume of any size, written in two pieces.
+    makeOld(1000000, 4500000, 61, 0);
+    layOld();
+    const StepList steps = cutSteps([&] { ASSERT_TRUE(backup()); });
+    const QString part = volumeset::partName(archive());
+    const int firstSync = stepNumber(steps, filesteps::Step::Sync, part, 1);
+    const int secondSync = stepNumber(steps, filesteps::Step::Sync, part, 2);
+    ASSERT_GT(firstSync, 0);
+    ASSERT_GT(secondSync, 0);
+    const auto settlesToTheOld = [&] {
+        ASSERT_TRUE(filesteps::present(part));
+        const SettleResult settled = TBackupFile::CleanUpLeftovers(out());
+        EXPECT_TRUE(bool(settled)) << leftoverInTheWayText(settled).toStdString();
+        EXPECT_EQ(volumesIn(out()), m_old);
+        EXPECT_EQ(filesBelow(out()), namesOf(m_old.size()));
+    };
+    for (const Loss loss : {Loss::Zeroed, Loss::Garbled}) {
+        SCOPED_TRACE(lossName(loss));
+        layOld();
+        ASSERT_EQ(cutAt(secondSync, loss, {out()}, [&] { backup(); }), Cut::Cut);
+        settlesToTheOld();
+    }
+    // The first piece, where the file system kept the part's name but none of its bytes.
+    layOld();
+    ASSERT_NE(cutAt(firstSync, Loss::Lost, {out()}, [&] { backup(); }), Cut::NotReached);
+    writeFile(part, QByteArray(4 << 20, '\0'));
+    settlesToTheOld();
+    layOld();
+    ASSERT_EQ(cutAt(stepNumber(steps, filesteps::Step::Sync, part, 2), Loss::HalfKept, {out()},
+                    [&] { backup(); }),
+              Cut::Cut);
+    QByteArray held = readFile(part);
+    held[100] = char(held[100] ^ 1);
+    writeFile(part, held);
+    const SettleResult settled = TBackupFile::SettleArchive(archive());
+    EXPECT_EQ(settled.block, SettleResult::Block::Foreign);
+    EXPECT_EQ(settled.file, part);
+    EXPECT_EQ(readFile(part), held);
+}
+
+// A backup that meets a file under a name it must write (a part no record names) fails
+// naming that file and what to do, in the component's words and the window's.
+TEST_F(PowerCutTest, FileUnderANeededNameIsToldByName)
+{
+    makeOld(100000, 80000, 71);
+    layOld();
+    const QString part = volumeset::partName(out() + QStringLiteral("/a.002"));
+    writeFile(part, "LEFT OVER");
+    TBackupFile component;
+    QString told;
+    component.OnError = [&](TBackupFile&, int, const QString& text) { told = text; };
+    component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
+    component.setMaxSize(kCutVolumeSize);
+    EXPECT_FALSE(component.BackupFiles({source()}, archive()));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Cannot write to archive")));
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(part))) << told.toStdString();
+    EXPECT_EQ(component.InTheWay(), part);
+    const QString words = backupFailedText(component);
+    EXPECT_TRUE(words.contains(QDir::toNativeSeparators(part)));
+    EXPECT_TRUE(words.contains(QStringLiteral("移到别处")));
+    EXPECT_EQ(readFile(part), QByteArray("LEFT OVER"));
+    EXPECT_EQ(volumesIn(out()), m_old);
+}
+
+// A record cut short before its swap line (a copy cut short, a damaged disk) whose files
+// show the swaps had begun, with names swapped at once or one by one: nothing is taken for
+// a part, nothing removed, and the record is told as damaged.
+TEST_F(PowerCutTest, RecordCutBeforeItsSwapLineNeverSettlesToAMix)
+{
+    makeOld(100000, 80000, 81);
+    for (const bool withoutExchange : {false, true}) {
+        SCOPED_TRACE(withoutExchange ? "one name at a time" : "names swapped at once");
+        layOld();
+        // The first volume has taken its name; the second not yet.
+        ASSERT_TRUE(withoutExchange
+                        ? stoppedAt(3, [&] { backup(); }, filesteps::Step::Rename, true)
+                        : stoppedAt(2, [&] { backup(); }, filesteps::Step::Exchange));
+        const QByteArray lines = readFile(record());
+        const qsizetype swapLine = lines.indexOf("{\"check\":", lines.indexOf("\"swap\":true") - 30);
+        ASSERT_GT(swapLine, 0);
+        writeFile(record(), lines.left(swapLine));
+        const auto before = contentsBelow(out());
+        const SettleResult settled = TBackupFile::SettleArchive(archive());
+        EXPECT_EQ(settled.block, SettleResult::Block::Damaged);
+        EXPECT_EQ(contentsBelow(out()), before);
+        EXPECT_EQ(restored(), QByteArray("FAILED"));
+        EXPECT_EQ(contentsBelow(out()), before);
+    }
+}
+
+// A backup onto floppies stopped once disk 2's volume was written, before it took its name:
+// a restore that is offered that disk changes nothing on it, and asks again saying why.
+TEST_F(PowerCutTest, RestoreLeavesAStoppedBackupsDiskAsItIsAndSaysWhy)
+{
+    FloppyDisks disks(path(QStringLiteral("floppy")), true);
+    m_removable = true;
+    m_archive = disks.drive() + QStringLiteral("/a.bck");
+    makeData(40000, 40000, 91);
+    const QString inDriveNote = path(QStringLiteral("in-drive"));
+    QStringList plan{QStringLiteral("d1"), QStringLiteral("d2")};
+    m_onDisk = [&](int) {
+        if (plan.isEmpty()) {
+            return false;
+        }
+        const QString name = plan.takeFirst();
+        if (!QFileInfo::exists(disks.standInFolder(name))) {
+            disks.blank(name);
+        }
+        disks.insert(name);
+        writeFile(inDriveNote, name.toLatin1());
+        return true;
+    };
+    m_onDisk(1);
+    ASSERT_TRUE(backup());
+    writeFile(source(), m_newData, kCutDate);
+    disks.eject();
+    plan = QStringList{QStringLiteral("d1"), QStringLiteral("blank")};
+    m_onDisk(1);
+    const QString secondTie = disks.drive() + QStringLiteral("/a.002.savrel-tie");
+    {
+        PausedChild stopped(
+            [&](filesteps::Step step, const QString& at) {
+                return step == filesteps::Step::Create && at == secondTie;
+            },
+            [&] { return backup() ? 0 : 1; });
+        ASSERT_TRUE(stopped.paused());
+        stopped.kill();
+    }
+    disks.leftInDrive(QString::fromLatin1(readFile(inDriveNote)));
+    ASSERT_EQ(disks.inDrive(), QStringLiteral("blank"));
+    const QStringList left = disks.files();
+    ASSERT_TRUE(left.contains(QStringLiteral("a.002.savrel-part")));
+    disks.eject();
+    disks.insert(QStringLiteral("d1"));
+    PromptAnswers answers([&](int prompt) {
+        if (prompt > 2) {
+            return false;
+        }
+        disks.insert(QStringLiteral("blank"));
+        return true;
+    });
+    TBackupFile restore;
+    restore.setRemovableDisks(true);
+    restore.OnError = [](TBackupFile&, int, const QString&) {};
+    EXPECT_FALSE(restore.RestoreArchive(archive(), path(QStringLiteral("dest"))));
+    ASSERT_GE(answers.texts.size(), 2);
+    EXPECT_EQ(answers.texts[0], QStringLiteral("Please insert disk 2 and click OK to continue."));
+    EXPECT_EQ(answers.texts[1],
+              QStringLiteral("The disk in the drive holds only a volume of a backup that did not "
+                             "finish; it is left as it is.\nPlease insert disk 2 and click OK to "
+                             "continue."));
+    EXPECT_EQ(disks.files(), left);
+}
+
+// A write-protected disk is told as such: in one folder with the error, on floppies at the
+// prompt, which asks for another disk.
+TEST_F(PowerCutTest, WriteProtectedDiskIsToldAsSuch)
+{
+    makeData(40000, 40000, 95);
+    const QString drive = out();
+    filesteps::setHook([&](filesteps::Step step, const QString& at) {
+        if (step == filesteps::Step::Create && at.startsWith(drive + u'/')) {
+            errno = EROFS;
+            return false;
+        }
+        return true;
+    });
+    {
+        TBackupFile component;
+        QString told;
+        component.OnError = [&](TBackupFile&, int, const QString& text) { told = text; };
+        EXPECT_FALSE(component.BackupFiles({source()}, archive()));
+        EXPECT_EQ(told, QStringLiteral("Cannot write to archive: the disk is write-protected"));
+        EXPECT_TRUE(component.WriteProtected());
+        EXPECT_TRUE(backupFailedText(component).contains(QStringLiteral("写保护")));
+    }
+    {
+        PromptAnswers answers([](int) { return false; });
+        TBackupFile component;
+        component.setRemovableDisks(true);
+        component.OnError = [](TBackupFile&, int, const QString&) {};
+        EXPECT_FALSE(component.BackupFiles({source()}, archive()));
+        EXPECT_EQ(answers.texts,
+                  QStringList{QStringLiteral("The disk in the drive is write-protected.\nPlease "
+                                             "insert disk 1 and click OK to continue.")});
+    }
+    filesteps::setHook({});
+    EXPECT_TRUE(filesBelow(out()).isEmpty());
+}
+
+// The floppy drive's folder takes volumes only while a disk is mounted on it: with nothing
+// mounted the prompt says so, and nothing is written onto the disk that holds the folder.
+TEST_F(PowerCutTest, DriveFolderTakesVolumesOnlyWhileADiskIsMounted)
+{
+    makeData(40000, 40000, 97);
+    const QString drive = out();
+    EXPECT_FALSE(floppydrive::diskInDrive(drive + QStringLiteral("/a.bck"), drive));
+    EXPECT_TRUE(floppydrive::diskInDrive(path(QStringLiteral("elsewhere/a.bck")), drive));
+    EXPECT_TRUE(floppydrive::diskInDrive(drive + QStringLiteral("/a.bck"), QString()));
+    {
+        PromptAnswers answers([](int prompt) { return prompt < 2; });
+        TBackupFile component;
+        component.setRemovableDisks(true);
+        component.setDriveFolder(drive);
+        component.OnError = [](TBackupFile&, int, const QString&) {};
+        EXPECT_FALSE(component.BackupFiles({source()}, archive()));
+        const QString noDisk = QStringLiteral(
+            "There is no disk in the drive.\nPlease insert disk 1 and click OK to continue.");
+        EXPECT_EQ(answers.texts, (QStringList{noDisk, noDisk}));
+    }
+    EXPECT_TRUE(filesBelow(out()).isEmpty());
+    // A disk mounted there, where the test can mount one.
+    FloppyDisks disks(path(QStringLiteral("floppy")));
+    if (disks.mounted()) {
+        disks.blank(QStringLiteral("one"));
+        disks.insert(QStringLiteral("one"));
+        EXPECT_TRUE(floppydrive::diskInDrive(disks.drive() + QStringLiteral("/a.bck"), disks.drive()));
+        disks.eject();
+        EXPECT_FALSE(floppydrive::diskInDrive(disks.drive() + QStringLiteral("/a.bck"), disks.drive()));
     }
 }
