@@ -439,7 +439,8 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
             found = true;
             break;
         case volumetie::TieCheck::Verdict::Refuse:
-            why = QStringLiteral("The disk in the drive is not disk %1 of this backup.").arg(diskId);
+            why =
+                QStringLiteral("The disk in the drive is not disk %1 of this backup.").arg(diskId);
             break;
         case volumetie::TieCheck::Verdict::Fail:
             fail(beCannotReadArchive);

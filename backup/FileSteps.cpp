@@ -197,8 +197,8 @@ bool readAt(int handle, const QString& path, qint64 offset, char* buffer, qint64
 RecordRead readRecordFile(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
-    const int handle = ::open(native(path).constData(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int handle =
+        ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (handle < 0) {
         if (errno == ENOENT) {
             return RecordRead::Absent;
@@ -280,7 +280,8 @@ bool readCheckedLine(const QByteArray& line, const QByteArray& salt, QJsonObject
     const QJsonValue check = object.take(kCheckKey);
     const QByteArray key =
         salt.isEmpty() ? object.value(QLatin1String("run")).toString().toLatin1() : salt;
-    return check.isString() && !key.isEmpty() && check.toString().toLatin1() == checkOf(object, key);
+    return check.isString() && !key.isEmpty() &&
+           check.toString().toLatin1() == checkOf(object, key);
 }
 
 qsizetype wholeLinesLength(const QByteArray& bytes)

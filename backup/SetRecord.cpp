@@ -250,7 +250,8 @@ bool interpret(const QList<QJsonObject>& lines, bool checked, const QString& arc
 Lines parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
 {
     QList<QJsonObject> lines;
-    if (bytes.startsWith(kCheckedOpening) || (!bytes.isEmpty() && kCheckedOpening.startsWith(bytes))) {
+    if (bytes.startsWith(kCheckedOpening) ||
+        (!bytes.isEmpty() && kCheckedOpening.startsWith(bytes))) {
         const Lines read = checkedLines(bytes, archiveFile, lines);
         if (read != Lines::Read) {
             return read;
@@ -265,8 +266,7 @@ Lines parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
     // made yet.
     const qsizetype first = firstLineLength(archiveFile);
     const bool zeroed = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
-    return bytes.size() == first || (zeroed && bytes.size() < first) ? Lines::Read
-                                                                     : Lines::Foreign;
+    return bytes.size() == first || (zeroed && bytes.size() < first) ? Lines::Read : Lines::Foreign;
 }
 
 } // namespace

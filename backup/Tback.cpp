@@ -83,9 +83,10 @@ QString backupFailedText(const TBackupFile& component)
     if (component.WriteProtected()) {
         text += QStringLiteral("磁盘处于写保护状态，请取消写保护后再试。");
     } else if (!component.InTheWay().isEmpty()) {
-        text += QStringLiteral("文件“%1”占用了备份要写入的文件名，程序没有改动它。它可能是上次中断的"
-                               "备份留下的，请将它移到别处保存，然后再试。")
-                    .arg(QDir::toNativeSeparators(component.InTheWay()));
+        text +=
+            QStringLiteral("文件“%1”占用了备份要写入的文件名，程序没有改动它。它可能是上次中断的"
+                           "备份留下的，请将它移到别处保存，然后再试。")
+                .arg(QDir::toNativeSeparators(component.InTheWay()));
     }
     return text;
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -299,15 +300,10 @@ bool finishByContent(const QDir& folder, const Plan& plan, Contents& contents,
 
 enum class Ours { Yes, No, Unreadable };
 
-// Whether a part holds what the backup wrote there as far as it got, by what the record
-// said it would hold (`notes`, in order; none in a record of the earlier forms, which said
-// nothing of it but its name): a content said whole, or the last one said before a
-// further piece and the start of that piece, which is then the start of a volume of this
-// archive (`firstVolume`: its first) to the file's end.
-Ours holdsWhatWasWritten(Contents& contents, const QString& part,
-                         const std::vector<Content>& notes, bool firstVolume)
+// What a part's content tells of it alone: it cannot be read, it is no regular file, or it
+// holds what a note said. Nothing where its bytes must be looked at.
+std::optional<Ours> toldByContent(const Content& content, const std::vector<Content>& notes)
 {
-    const Content& content = contents.at(part);
     if (content.unreadable) {
         return Ours::Unreadable;
     }
@@ -316,6 +312,21 @@ Ours holdsWhatWasWritten(Contents& contents, const QString& part,
     }
     if (std::find(notes.begin(), notes.end(), content) != notes.end()) {
         return Ours::Yes;
+    }
+    return std::nullopt;
+}
+
+// Whether a part holds what the backup wrote there as far as it got, by what the record
+// said it would hold (`notes`, in order; none in a record of the earlier forms, which said
+// nothing of it but its name): a content said whole, or the last one said before a
+// further piece and the start of that piece, which is then the start of a volume of this
+// archive (`firstVolume`: its first) to the file's end.
+Ours holdsWhatWasWritten(Contents& contents, const QString& part, const std::vector<Content>& notes,
+                         bool firstVolume)
+{
+    const Content& content = contents.at(part);
+    if (const std::optional<Ours> told = toldByContent(content, notes)) {
+        return *told;
     }
     // Nothing at first, then each line says more: the last that the part holds all of.
     Content before = filecontents::WrittenContent().content();
@@ -335,12 +346,11 @@ Ours holdsWhatWasWritten(Contents& contents, const QString& part,
     }
     const int handle = filesteps::openToRead(part);
     if (handle < 0) {
-        return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? Ours::No
-                                                                      : Ours::Unreadable;
+        return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? Ours::No : Ours::Unreadable;
     }
     const archiveformat::VolumeStart start = archiveformat::volumeStart(handle, part, firstVolume);
     ::close(handle);
-    return start == archiveformat::VolumeStart::Yes   ? Ours::Yes
+    return start == archiveformat::VolumeStart::Yes  ? Ours::Yes
            : start == archiveformat::VolumeStart::No ? Ours::No
                                                      : Ours::Unreadable;
 }
@@ -353,14 +363,8 @@ Ours holdsWhatWasWritten(Contents& contents, const QString& part,
 Ours holdsWhatWasNoted(Contents& contents, const QString& part, const std::vector<Content>& notes)
 {
     const Content& content = contents.at(part);
-    if (content.unreadable) {
-        return Ours::Unreadable;
-    }
-    if (!content.known()) {
-        return Ours::No;
-    }
-    if (std::find(notes.begin(), notes.end(), content) != notes.end()) {
-        return Ours::Yes;
+    if (const std::optional<Ours> told = toldByContent(content, notes)) {
+        return *told;
     }
     for (size_t j = notes.size(); j-- > 1;) {
         if (notes[j].size == 0 || notes[j].size > content.size) {
@@ -371,8 +375,7 @@ Ours holdsWhatWasNoted(Contents& contents, const QString& part, const std::vecto
             return Ours::Unreadable;
         }
         if (start == notes[j]) {
-            return j + 1 < notes.size() && content.size <= notes[j + 1].size ? Ours::Yes
-                                                                               : Ours::No;
+            return j + 1 < notes.size() && content.size <= notes[j + 1].size ? Ours::Yes : Ours::No;
         }
     }
     return notes.size() >= 2 && content.size <= notes[1].size ? Ours::Yes : Ours::No;
@@ -433,9 +436,9 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
             ours = holdsWhatWasWritten(contents, part, notes, plan.parts[i] == firstVolume);
         } else if (v->newContent.known()) {
             const Content& content = contents.at(part);
-            ours = content.unreadable           ? Ours::Unreadable
-                    : content == v->newContent ? Ours::Yes
-                                               : Ours::No;
+            ours = content.unreadable         ? Ours::Unreadable
+                   : content == v->newContent ? Ours::Yes
+                                              : Ours::No;
         } else if (!plan.byContent && holds(part, v->newFile)) {
             ours = Ours::Yes;
         }

@@ -52,8 +52,8 @@ public:
     // fails its check, or it ends before a swap its files show begun) is left as it is with
     // all it names: false, and `damaged` (when given) true. Where a backup or restore runs
     // in the archive's folder, nothing is touched: true.
-    static bool settle(const QString& archive, bool* foreign = nullptr,
-                       QString* inTheWay = nullptr, bool* damaged = nullptr);
+    static bool settle(const QString& archive, bool* foreign = nullptr, QString* inTheWay = nullptr,
+                       bool* damaged = nullptr);
     // settle() for each archive in `folder` that has a record there; `blocked` (when given)
     // names the first record that is left.
     static bool settleFolder(const QString& folder, QString* blocked = nullptr,

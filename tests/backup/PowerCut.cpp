@@ -1,5 +1,7 @@
 #include "PowerCut.h"
 
+#include "ArchiveTestKit.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -118,7 +120,8 @@ public:
             m_synced.insert(id, bytesOf(path));
             // A file's sync puts its own name on the disk too, as journalling and FAT file
             // systems do; other names stay as the folder's last sync left them.
-            QHash<QString, quint64>& names = m_names[QDir::cleanPath(QFileInfo(path).absolutePath())];
+            QHash<QString, quint64>& names =
+                m_names[QDir::cleanPath(QFileInfo(path).absolutePath())];
             names.removeIf([&](const auto& entry) { return entry.value() == id; });
             names.insert(QFileInfo(path).fileName(), id);
             break;
@@ -162,16 +165,18 @@ public:
                 const QByteArray written = now.contains(id) ? now.value(id) : m_lastSeen.value(id);
                 const QByteArray synced = m_synced.value(id);
                 unsynced = unsynced || written.size() > synced.size();
-                after.insert(at.key(), written.size() > synced.size() && written.startsWith(synced)
-                                           ? synced + unsyncedAfterCut(written.mid(synced.size()), loss)
-                                           : synced);
+                after.insert(at.key(),
+                             written.size() > synced.size() && written.startsWith(synced)
+                                 ? synced + unsyncedAfterCut(written.mid(synced.size()), loss)
+                                 : synced);
             }
             for (const QString& name : filesIn(folder)) {
                 QFile::remove(folder + u'/' + name);
             }
             for (auto at = after.begin(); at != after.end(); ++at) {
                 QFile file(folder + u'/' + at.key());
-                if (!file.open(QIODevice::WriteOnly) || file.write(at.value()) != at.value().size()) {
+                if (!file.open(QIODevice::WriteOnly) ||
+                    file.write(at.value()) != at.value().size()) {
                     ::_exit(124);
                 }
             }
@@ -311,18 +316,10 @@ Cut cutAt(int cutAt, Loss loss, const QStringList& folders, const std::function<
         work();
         ::_exit(0);
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            throw std::runtime_error("cannot wait for the child");
-        }
-    }
-    if (!WIFEXITED(status)) {
-        return Cut::NotReached;
-    }
-    return WEXITSTATUS(status) == kCutExit                 ? Cut::Cut
-           : WEXITSTATUS(status) == kCutNothingUnsyncedExit ? Cut::NothingUnsynced
-                                                            : Cut::NotReached;
+    const int exit = childExit(child);
+    return exit == kCutExit                  ? Cut::Cut
+           : exit == kCutNothingUnsyncedExit ? Cut::NothingUnsynced
+                                             : Cut::NotReached;
 }
 
 } // namespace archivekit

@@ -24,8 +24,8 @@ const char* lossName(Loss loss);
 // in those folders comes back with what it held at its last sync and, for the bytes written
 // since, as `loss` says; every name made, renamed or removed since the folder's last sync is
 // as it was then, but that a file's own sync puts its name on the disk too (as journalling
-// and FAT file systems do). The child ends there. `alsoHook` is asked for every step too (a full disk
-// of the stand-in drive). Steps that open a file to sync it are not counted: the disk is the
+// and FAT file systems do). The child ends there. `alsoHook` is asked for every step too (a full
+// disk of the stand-in drive). Steps that open a file to sync it are not counted: the disk is the
 // same just before them as before their sync.
 // What the child's `work` does at a disk change it tells through diskChanged().
 enum class Cut {

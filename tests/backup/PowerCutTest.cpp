@@ -79,7 +79,10 @@ protected:
 
     QString path(const QString& relative) const { return m_temp->filePath(relative); }
     QString out() const { return path(QStringLiteral("out")); }
-    QString archive() const { return m_archive.isEmpty() ? out() + QStringLiteral("/a.bck") : m_archive; }
+    QString archive() const
+    {
+        return m_archive.isEmpty() ? out() + QStringLiteral("/a.bck") : m_archive;
+    }
     QString source() const { return path(QStringLiteral("src/qoru_data.mdb")); }
 
     // The backup as the tool runs it, without assertions, so that it can run in a child.
@@ -205,8 +208,8 @@ TEST_F(PowerCutTest, CutAtAnyStepInOneFolderSettlesToOneSet)
         ASSERT_NE(complete, old);
         for (int k = 1; k <= steps; ++k) {
             for (const Loss loss : kLosses) {
-                SCOPED_TRACE(testing::Message() << "cut at step " << k << " of " << steps << ", "
-                                                << lossName(loss));
+                SCOPED_TRACE(testing::Message()
+                             << "cut at step " << k << " of " << steps << ", " << lossName(loss));
                 layOld();
                 const Cut cut = cutAt(k, loss, {out()}, [&] { backup(); });
                 ASSERT_NE(cut, Cut::NotReached);
@@ -290,22 +293,23 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
         ASSERT_EQ(restored(), m_newData);
         disks.eject();
         std::vector<QByteArray> newVolumes;
-        for (int n = 1; QFileInfo::exists(disks.standInFolder(QStringLiteral("d%1").arg(n)) +
-                                          u'/' + volumeFile(n));
+        for (int n = 1; QFileInfo::exists(disks.standInFolder(QStringLiteral("d%1").arg(n)) + u'/' +
+                                          volumeFile(n));
              ++n) {
             newVolumes.push_back(
                 readFile(disks.standInFolder(QStringLiteral("d%1").arg(n)) + u'/' + volumeFile(n)));
         }
         for (int k = 1; k <= steps; ++k) {
             for (const Loss loss : kLosses) {
-                SCOPED_TRACE(testing::Message() << "cut at step " << k << " of " << steps << ", "
-                                                << lossName(loss));
+                SCOPED_TRACE(testing::Message()
+                             << "cut at step " << k << " of " << steps << ", " << lossName(loss));
                 disks.eject();
                 copyTree(kept, box);
                 QDir(disks.drive()).removeRecursively();
                 QDir().mkpath(disks.drive());
                 insert(1);
-                const Cut cut = cutAt(k, loss, {disks.drive()}, [&] { backup(); }, disks.hook());
+                const Cut cut = cutAt(
+                    k, loss, {disks.drive()}, [&] { backup(); }, disks.hook());
                 ASSERT_NE(cut, Cut::NotReached);
                 const QString name = QString::fromLatin1(readFile(inDriveNote));
                 disks.leftInDrive(name);
@@ -354,41 +358,6 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
     }
 }
 
-namespace
-{
-
-// Answers the component's own disk prompts, and keeps their texts.
-class PromptAnswers final : public DialogHost
-{
-public:
-    explicit PromptAnswers(std::function<bool(int prompt)> answer) : m_answer(std::move(answer))
-    {
-        setDialogHost(this);
-    }
-    ~PromptAnswers() override { setDialogHost(nullptr); }
-    PromptAnswers(const PromptAnswers&) = delete;
-    PromptAnswers& operator=(const PromptAnswers&) = delete;
-
-    MsgResult message(const MessageRequest& request) override
-    {
-        texts.append(request.text);
-        if (request.buttons != MsgButtons::OkCancel) {
-            return MsgResult::Ok;
-        }
-        return m_answer(int(texts.size())) ? MsgResult::Ok : MsgResult::Cancel;
-    }
-    int showModal(Form&) override { return 0; }
-    QString openFileName(const FileRequest&) override { return {}; }
-    QString saveFileName(const FileRequest&) override { return {}; }
-
-    QStringList texts;
-
-private:
-    std::function<bool(int)> m_answer;
-};
-
-} // namespace
-
 // The record's last line written but not on the disk when the power went, back as zeros or
 // another file's bytes, is the append the cut stopped: the lines before it stand, and the
 // set settles to the earlier archive. A line that was on the disk and fails its check leaves
@@ -415,7 +384,8 @@ TEST_F(PowerCutTest, RecordLinesAreToldWholeOrCutByTheirOwnCheck)
     // A backup stopped once its first volume took its name: a byte of a line before the
     // last changed on the disk.
     layOld();
-    ASSERT_TRUE(stoppedAt(2, [&] { backup(); }, filesteps::Step::Exchange));
+    ASSERT_TRUE(stoppedAt(
+        2, [&] { backup(); }, filesteps::Step::Exchange));
     QByteArray lines = readFile(record());
     const qsizetype swapLine = lines.indexOf("\"swap\":true");
     ASSERT_GT(swapLine, 0);
@@ -514,11 +484,13 @@ TEST_F(PowerCutTest, RecordCutBeforeItsSwapLineNeverSettlesToAMix)
         SCOPED_TRACE(withoutExchange ? "one name at a time" : "names swapped at once");
         layOld();
         // The first volume has taken its name; the second not yet.
-        ASSERT_TRUE(withoutExchange
-                        ? stoppedAt(3, [&] { backup(); }, filesteps::Step::Rename, true)
-                        : stoppedAt(2, [&] { backup(); }, filesteps::Step::Exchange));
+        ASSERT_TRUE(withoutExchange ? stoppedAt(
+                                          3, [&] { backup(); }, filesteps::Step::Rename, true)
+                                    : stoppedAt(
+                                          2, [&] { backup(); }, filesteps::Step::Exchange));
         const QByteArray lines = readFile(record());
-        const qsizetype swapLine = lines.indexOf("{\"check\":", lines.indexOf("\"swap\":true") - 30);
+        const qsizetype swapLine =
+            lines.indexOf("{\"check\":", lines.indexOf("\"swap\":true") - 30);
         ASSERT_GT(swapLine, 0);
         writeFile(record(), lines.left(swapLine));
         const auto before = contentsBelow(out());
@@ -656,8 +628,10 @@ TEST_F(PowerCutTest, DriveFolderTakesVolumesOnlyWhileADiskIsMounted)
     if (disks.mounted()) {
         disks.blank(QStringLiteral("one"));
         disks.insert(QStringLiteral("one"));
-        EXPECT_TRUE(floppydrive::diskInDrive(disks.drive() + QStringLiteral("/a.bck"), disks.drive()));
+        EXPECT_TRUE(
+            floppydrive::diskInDrive(disks.drive() + QStringLiteral("/a.bck"), disks.drive()));
         disks.eject();
-        EXPECT_FALSE(floppydrive::diskInDrive(disks.drive() + QStringLiteral("/a.bck"), disks.drive()));
+        EXPECT_FALSE(
+            floppydrive::diskInDrive(disks.drive() + QStringLiteral("/a.bck"), disks.drive()));
     }
 }
