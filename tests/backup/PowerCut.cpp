@@ -2,7 +2,6 @@
 
 #include "ArchiveTestKit.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -22,9 +21,6 @@ namespace archivekit
 
 namespace
 {
-
-constexpr int kCutExit = 43;
-constexpr int kCutNothingUnsyncedExit = 44;
 
 bool counted(filesteps::Step step)
 {
@@ -148,8 +144,11 @@ public:
 
     // The folders put back as the disk holds them after a cut; false when no file had bytes
     // it had not synced.
+    bool isCut() const { return m_cut; }
+
     bool cut(Loss loss)
     {
+        m_cut = true;
         bool unsynced = false;
         lookAtCreated();
         for (const QString& folder : std::as_const(m_folders)) {
@@ -177,7 +176,7 @@ public:
                 QFile file(folder + u'/' + at.key());
                 if (!file.open(QIODevice::WriteOnly) ||
                     file.write(at.value()) != at.value().size()) {
-                    ::_exit(124);
+                    throw std::runtime_error("cannot lay the disk after the cut");
                 }
             }
         }
@@ -236,6 +235,7 @@ private:
     QHash<quint64, QByteArray> m_lastSeen;
     QSet<quint64> m_gone;
     QString m_created;
+    bool m_cut = false;
 };
 
 DiskModel*& model()
@@ -295,31 +295,35 @@ int stepNumber(const StepList& list, filesteps::Step step, const QString& path, 
 Cut cutAt(int cutAt, Loss loss, const QStringList& folders, const std::function<void()>& work,
           const filesteps::Hook& alsoHook)
 {
-    // As stoppedAt: what is pending is done here, not in a child without drawing threads.
-    QCoreApplication::processEvents();
-    const pid_t child = ::fork();
-    if (child < 0) {
-        throw std::runtime_error("cannot fork");
-    }
-    if (child == 0) {
-        ::alarm(20);
-        DiskModel disk(folders);
-        model() = &disk;
-        int steps = 0;
-        filesteps::setHook([&](filesteps::Step step, const QString& path) {
-            if (counted(step) && ++steps == cutAt) {
-                ::_exit(disk.cut(loss) ? kCutExit : kCutNothingUnsyncedExit);
-            }
-            disk.before(step, path);
-            return !alsoHook || alsoHook(step, path);
-        });
-        work();
-        ::_exit(0);
-    }
-    const int exit = childExit(child);
-    return exit == kCutExit                  ? Cut::Cut
-           : exit == kCutNothingUnsyncedExit ? Cut::NothingUnsynced
-                                             : Cut::NotReached;
+    DiskModel disk(folders);
+    model() = &disk;
+    int steps = 0;
+    Cut cut = Cut::NotReached;
+    filesteps::setHook([&](filesteps::Step step, const QString& path) {
+        // Once the power is gone no step of the run reaches the disk; the run ends on its own
+        // failures, its files (still open, with bytes it may yet write) no longer the ones
+        // under the names.
+        if (cut != Cut::NotReached) {
+            errno = EIO;
+            return false;
+        }
+        if (counted(step) && ++steps == cutAt) {
+            cut = disk.cut(loss) ? Cut::Cut : Cut::NothingUnsynced;
+            errno = EIO;
+            return false;
+        }
+        disk.before(step, path);
+        return !alsoHook || alsoHook(step, path);
+    });
+    work();
+    filesteps::setHook(alsoHook);
+    model() = nullptr;
+    return cut;
+}
+
+bool powerIsOff()
+{
+    return model() != nullptr && model()->isCut();
 }
 
 } // namespace archivekit

@@ -114,8 +114,9 @@ protected:
         restore.setRemovableDisks(m_removable);
         restore.setWorkerCount(1);
         // A volume that is not there is asked for again: given up on at last.
-        restore.OnNeedDisk = [this, asked = 0](TBackupFile&, quint16 disk, bool& go) mutable {
-            go = ++asked < 8 && (!m_onDisk || m_onDisk(disk));
+        restore.OnNeedDisk = [this, asked = std::vector<int>(8)](TBackupFile&, quint16 disk,
+                                                                 bool& go) mutable {
+            go = disk < asked.size() && ++asked[disk] <= 2 && (!m_onDisk || m_onDisk(disk));
         };
         try {
             if (!restore.RestoreArchive(archive(), dest)) {
@@ -231,7 +232,8 @@ TEST_F(PowerCutTest, CutAtAnyStepInOneFolderSettlesToOneSet)
 }
 
 // This week's backup onto last week's floppies (one disk more, one fewer, as many), cut by
-// a power failure at each file step on any disk: the next start settles the disk in the
+// a power failure at each file step on any disk (the bytes not synced lost, zeroed,
+// garbled or half kept, two of these at each step): the next start settles the disk in the
 // drive to its earlier volume or its new one, with nothing beside it but its tie; a restore
 // changes no disk and gives last week's database, this week's, or nothing, never a mix (last
 // week's while its first disk still holds its volume); and the next backup onto the same
@@ -243,6 +245,9 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
     m_archive = disks.drive() + QStringLiteral("/a.bck");
     const QString inDriveNote = path(QStringLiteral("in-drive"));
     const auto insert = [&](int disk) {
+        if (powerIsOff()) {
+            return false;
+        }
         const QString name = QStringLiteral("d%1").arg(disk);
         if (!QFileInfo::exists(disks.standInFolder(name))) {
             disks.blank(name);
@@ -300,7 +305,11 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
                 readFile(disks.standInFolder(QStringLiteral("d%1").arg(n)) + u'/' + volumeFile(n)));
         }
         for (int k = 1; k <= steps; ++k) {
-            for (const Loss loss : kLosses) {
+            // Two of the four losses at each step, each of them at every other step: the
+            // walk over several disks stays quick.
+            const Loss losses[] = {k % 2 == 0 ? Loss::Zeroed : Loss::Garbled,
+                                   k % 4 < 2 ? Loss::Lost : Loss::HalfKept};
+            for (const Loss loss : losses) {
                 SCOPED_TRACE(testing::Message()
                              << "cut at step " << k << " of " << steps << ", " << lossName(loss));
                 disks.eject();
