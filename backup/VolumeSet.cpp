@@ -355,18 +355,51 @@ Ours holdsWhatWasWritten(Contents& contents, const QString& part, const std::vec
                                                      : Ours::Unreadable;
 }
 
+// Whether `path` ends as a volume written whole does: with the record that hands on to the
+// next volume, or with the last segment's end and the archive's end record. A piece cut
+// short never does (`Unknown`: it cannot be read).
+HandsOn endsAsAWholeVolume(const QString& path)
+{
+    const int handle =
+        ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0) {
+        return HandsOn::Unknown;
+    }
+    HandsOn ends = HandsOn::No;
+    struct stat info;
+    const QByteArray handOnEnd = volumenames::handOn(2);
+    const qint64 tailSize = 4 + handOnEnd.size();
+    QByteArray tail(tailSize, '\0');
+    if (::fstat(handle, &info) != 0) {
+        ends = HandsOn::Unknown;
+    } else if (info.st_size >= tailSize) {
+        if (!filesteps::readAt(handle, path, info.st_size - tailSize, tail.data(), tailSize)) {
+            ends = HandsOn::Unknown;
+        } else if (tail.endsWith(QByteArray(8, '\0')) ||
+                   (qFromLittleEndian<qint32>(tail.constData()) == handOnEnd.size() &&
+                    volumenames::isHandOn(tail.mid(4)))) {
+            ends = HandsOn::Yes;
+        }
+    }
+    ::close(handle);
+    return ends;
+}
+
 // Whether the part `part` of a record of this build is the backup's: each note comes before
 // its piece, and the part is on the disk before the next note, so that it begins with what
 // a note said, and holds no more than the next says (the piece being written when it
 // stopped, whatever came back of it); or, before a note said more than nothing was on the
 // disk, with no more than the first piece.
-Ours holdsWhatWasNoted(Contents& contents, const QString& part, const std::vector<Content>& notes)
+Ours holdsWhatWasNoted(Contents& contents, const QString& part, const std::vector<Content>& notes,
+                       bool firstVolume)
 {
     const Content& content = contents.at(part);
     if (const std::optional<Ours> told = toldByContent(content, notes)) {
         return *told;
     }
-    for (size_t j = notes.size(); j-- > 1;) {
+    bool torn = false;
+    size_t j = notes.size();
+    while (j-- > 1 && !torn) {
         if (notes[j].size == 0 || notes[j].size > content.size) {
             continue;
         }
@@ -375,39 +408,44 @@ Ours holdsWhatWasNoted(Contents& contents, const QString& part, const std::vecto
             return Ours::Unreadable;
         }
         if (start == notes[j]) {
-            return j + 1 < notes.size() && content.size <= notes[j + 1].size ? Ours::Yes : Ours::No;
+            if (j + 1 >= notes.size() || content.size > notes[j + 1].size) {
+                return Ours::No;
+            }
+            torn = true;
         }
     }
-    return notes.size() >= 2 && content.size <= notes[1].size ? Ours::Yes : Ours::No;
+    if (!torn && !(notes.size() >= 2 && content.size <= notes[1].size)) {
+        return Ours::No;
+    }
+    // A volume whole, that the record does not name, is no cut write: an earlier volume
+    // swapped in under the part's name, by a record cut short before its swap line.
+    const int handle = filesteps::openToRead(part);
+    if (handle < 0) {
+        return Ours::Unreadable;
+    }
+    const archiveformat::VolumeStart start = archiveformat::volumeStart(handle, part, firstVolume);
+    ::close(handle);
+    if (start == archiveformat::VolumeStart::Unreadable) {
+        return Ours::Unreadable;
+    }
+    if (start == archiveformat::VolumeStart::No) {
+        return Ours::Yes; // zeros or another file's bytes after what was on the disk
+    }
+    const HandsOn whole = endsAsAWholeVolume(part);
+    return whole == HandsOn::Unknown ? Ours::Unreadable
+           : whole == HandsOn::Yes   ? Ours::No
+                                     : Ours::Yes;
 }
 
 // Whether the names of a record that ends before its swap line show the swaps began: an
-// earlier volume moved aside, or a name that holds what one of the backup's parts was
-// written with. Such a record was cut short after its swap line was on the disk.
-Settled swapsBegun(const QDir& folder, const Plan& plan, Contents& contents)
+// earlier volume moved aside, where names cannot be swapped at once. Such a record was cut
+// short after its swap line was on the disk. (Where they were swapped at once, the part
+// holds a whole earlier volume, which is no write of the backup's: see holdsWhatWasNoted.)
+bool swapsBegun(const QDir& folder, const Plan& plan)
 {
-    for (qsizetype i = 0; i < plan.parts.size(); ++i) {
-        const QString name = folder.filePath(plan.parts[i]);
-        if (present(volumeset::previousName(name))) {
-            return Settled::Damaged;
-        }
-        const std::vector<Content>& notes = plan.partNotes[size_t(i)];
-        struct stat info;
-        if (::lstat(native(name).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            std::none_of(notes.begin(), notes.end(), [&](const Content& note) {
-                return note.size > 0 && note.size == qint64(info.st_size);
-            })) {
-            continue;
-        }
-        const Content& content = contents.at(name);
-        if (content.unreadable) {
-            return Settled::Failed;
-        }
-        if (std::find(notes.begin(), notes.end(), content) != notes.end()) {
-            return Settled::Damaged;
-        }
-    }
-    return Settled::Done;
+    return std::any_of(plan.parts.begin(), plan.parts.end(), [&](const QString& name) {
+        return present(volumeset::previousName(folder.filePath(name)));
+    });
 }
 
 // Before the swap no part has held an earlier volume: each goes where it holds what the
@@ -431,7 +469,7 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
         const std::vector<Content>& notes = plan.partNotes[size_t(i)];
         Ours ours = Ours::No;
         if (plan.checked) {
-            ours = holdsWhatWasNoted(contents, part, notes);
+            ours = holdsWhatWasNoted(contents, part, notes, plan.parts[i] == firstVolume);
         } else if (!notes.empty() || v == plan.volumes.end()) {
             ours = holdsWhatWasWritten(contents, part, notes, plan.parts[i] == firstVolume);
         } else if (v->newContent.known()) {
@@ -452,10 +490,8 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
     if (unreadable) {
         return Settled::Failed;
     }
-    if (plan.byContent) {
-        if (const Settled begun = swapsBegun(folder, plan, contents); begun != Settled::Done) {
-            return begun;
-        }
+    if (plan.byContent && swapsBegun(folder, plan)) {
+        return Settled::Damaged;
     }
     bool dropped = true;
     for (const QString& part : std::as_const(taken)) {

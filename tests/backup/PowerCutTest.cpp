@@ -185,14 +185,19 @@ TEST_F(PowerCutTest, CutAtAnyStepInOneFolderSettlesToOneSet)
         int oldBytes;
         int newBytes;
     };
+    // The last: the database as it was, whose new volumes hold the earlier ones' bytes.
     const Case cases[] = {{"four volumes over two", 40000, 100000},
                           {"three over four", 100000, 80000},
-                          {"three over three", 80000, 80000}};
+                          {"three over three", 80000, 80000},
+                          {"the same three again", 80000, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(out()).removeRecursively();
         QDir().mkpath(out());
         makeData(c.oldBytes, c.newBytes, 31);
+        if (c.newBytes == 0) {
+            m_newData = m_oldData;
+        }
         ASSERT_TRUE(backup());
         const VolumeBytes old = volumesIn(out());
         writeFile(source(), m_newData, kCutDate);
@@ -206,7 +211,7 @@ TEST_F(PowerCutTest, CutAtAnyStepInOneFolderSettlesToOneSet)
         layOld();
         const int steps = int(cutSteps([&] { ASSERT_TRUE(backup()); }).size());
         const VolumeBytes complete = volumesIn(out());
-        ASSERT_NE(complete, old);
+        ASSERT_EQ(complete == old, c.newBytes == 0);
         for (int k = 1; k <= steps; ++k) {
             for (const Loss loss : kLosses) {
                 SCOPED_TRACE(testing::Message()
@@ -484,8 +489,10 @@ TEST_F(PowerCutTest, FileUnderANeededNameIsToldByName)
 }
 
 // A record cut short before its swap line (a copy cut short, a damaged disk) whose files
-// show the swaps had begun, with names swapped at once or one by one: nothing is taken for
-// a part, nothing removed, and the record is told as damaged.
+// show the swaps had begun: nothing is taken for a part, nothing removed. Names swapped at
+// once leave the earlier first volume whole under its part's name, which is told as a file
+// the backup did not write; names changed one by one leave it aside, and the record is told
+// as damaged.
 TEST_F(PowerCutTest, RecordCutBeforeItsSwapLineNeverSettlesToAMix)
 {
     makeOld(100000, 80000, 81);
@@ -504,7 +511,9 @@ TEST_F(PowerCutTest, RecordCutBeforeItsSwapLineNeverSettlesToAMix)
         writeFile(record(), lines.left(swapLine));
         const auto before = contentsBelow(out());
         const SettleResult settled = TBackupFile::SettleArchive(archive());
-        EXPECT_EQ(settled.block, SettleResult::Block::Damaged);
+        EXPECT_EQ(settled.block,
+                  withoutExchange ? SettleResult::Block::Damaged : SettleResult::Block::Foreign);
+        EXPECT_EQ(settled.file, withoutExchange ? QString() : volumeset::partName(archive()));
         EXPECT_EQ(contentsBelow(out()), before);
         EXPECT_EQ(restored(), QByteArray("FAILED"));
         EXPECT_EQ(contentsBelow(out()), before);

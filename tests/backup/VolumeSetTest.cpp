@@ -1085,16 +1085,12 @@ TEST_F(VolumeSetTest, PartsGoOnlyWhereTheyHoldWhatTheBackupWrote)
         QString killedOn;
         std::function<void()> change;
         std::function<void()> putBack;
-        // The new volume under its name shows a swap the record does not say: it is told as
-        // damaged, the part with the earlier volume untouched all the same.
-        bool damaged;
     };
     const Case cases[] = {
         {"a file the backup never wrote", filesteps::Step::Create, secondPart,
-         [&] { writeFile(secondPart, "SOMEONE'S FILE"); }, [&] { QFile::remove(secondPart); },
-         false},
+         [&] { writeFile(secondPart, "SOMEONE'S FILE"); }, [&] { QFile::remove(secondPart); }},
         {"a part exchanged with the earlier volume", filesteps::Step::Sync,
-         volumeset::partName(out() + QStringLiteral("/a.003")), exchange, exchange, true},
+         volumeset::partName(out() + QStringLiteral("/a.003")), exchange, exchange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1103,9 +1099,8 @@ TEST_F(VolumeSetTest, PartsGoOnlyWhereTheyHoldWhatTheBackupWrote)
         const auto before = contentsBelow(out());
         EXPECT_FALSE(TBackupFile::CleanUpLeftovers(out()));
         const SettleResult settled = TBackupFile::SettleArchive(archive());
-        EXPECT_EQ(settled.block,
-                  c.damaged ? SettleResult::Block::Damaged : SettleResult::Block::Foreign);
-        EXPECT_EQ(settled.file, c.damaged ? QString() : secondPart);
+        EXPECT_EQ(settled.block, SettleResult::Block::Foreign);
+        EXPECT_EQ(settled.file, secondPart);
         EXPECT_EQ(settled.path, record);
         EXPECT_FALSE(backup());
         EXPECT_EQ(restored(), QByteArray("FAILED"));
