@@ -401,29 +401,35 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
     const quint16 diskId = quint16(number);
     const QString next = volumenames::volumeName(run.archiveName, number);
     bool found = false;
-    bool refused = false;
+    // Why the disk offered last was not taken: said when it is asked for again.
+    QString why;
     while (!found && m_continue) {
         // A disk of its own is let go while it is changed, as the backup does.
         if (m_removableDisks) {
             run.archiveLock.reset();
         }
-        if (!askForDisk(diskId, refused ? QStringLiteral("The disk in the drive is not disk %1 "
-                                                         "of this backup.")
-                                              .arg(diskId)
-                                        : QString())) {
+        if (!askForDisk(diskId, why)) {
             m_continue = false;
             return;
         }
+        bool unfinished = false;
         if (m_removableDisks) {
-            // The next disk is locked, and what a backup stopped on it left settled, before
-            // its volume is looked for.
+            // The next disk is locked, and a set whose names a backup stopped on it left
+            // changing settled, before its volume is looked for. Nothing else on it is
+            // changed: what a stopped backup wrote there is left as it is.
             run.archiveLock = std::make_unique<RunLock>(QFileInfo(run.archiveName).absolutePath());
-            if (run.archiveLock->busy() || !VolumeSet::settle(run.archiveName)) {
+            if (run.archiveLock->busy() ||
+                !VolumeSet::settleForReading(run.archiveName, &unfinished)) {
                 fail(beCannotReadArchive);
                 return;
             }
         }
         if (!QFileInfo::exists(next)) {
+            why = unfinished ? QStringLiteral("The disk in the drive holds only a volume of a "
+                                              "backup that did not finish; it is left as it is.")
+                             : QStringLiteral("The disk in the drive holds no disk %1 of this "
+                                              "backup.")
+                                   .arg(diskId);
             continue;
         }
         // Only a volume shown to be this backup's is read: the targets are replaced once the
@@ -433,7 +439,8 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
             found = true;
             break;
         case volumetie::TieCheck::Verdict::Refuse:
-            refused = true;
+            why =
+                QStringLiteral("The disk in the drive is not disk %1 of this backup.").arg(diskId);
             break;
         case volumetie::TieCheck::Verdict::Fail:
             fail(beCannotReadArchive);

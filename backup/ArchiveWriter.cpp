@@ -6,6 +6,7 @@
 #include "backup/DosDate.h"
 #include "backup/FileContents.h"
 #include "backup/FileSteps.h"
+#include "backup/FloppyDrive.h"
 #include "backup/RunLock.h"
 #include "backup/VolumeNames.h"
 #include "backup/VolumeSet.h"
@@ -114,6 +115,11 @@ public:
             m_full = false;
             at = qint64(reached) - start;
         }
+        // On the disk before the record says more: after a power cut the part begins with
+        // what the record said last but one, whatever came back of the piece after it.
+        if (!filesteps::syncHandle(handle(), m_path)) {
+            return false;
+        }
         m_written = after;
         m_pending.clear(); // its memory is kept for the next bytes
         return true;
@@ -188,6 +194,9 @@ struct TBackupFile::BackupRun {
     QString volumePart;
     QString volumeFile; // the name the part takes
     QString inTheWay;   // a file that kept the disk from taking the volume
+    // The last volume could not be written for a file in the way, or a write-protected disk.
+    QString failedInTheWay;
+    bool writeProtected = false;
     int partNumber = 1;
     // On disks of their own each volume is tied to this run, and to what its first holds.
     QByteArray backupId = volumetie::newBackupId();
@@ -262,6 +271,8 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
 {
     m_errorCode = beNone;
     m_diskFull = false;
+    m_inTheWay.clear();
+    m_writeProtected = false;
     const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
     // Held for the whole run, from before anything beside the archive is settled or made.
     std::unique_ptr<RunLock> lock;
@@ -338,6 +349,8 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         }
     }
     m_diskFull = run.diskFull || (run.volume && run.volume->full());
+    m_inTheWay = run.failedInTheWay;
+    m_writeProtected = run.writeProtected;
     dropVolume(run);
     listFile.reset();
     endOperation();
@@ -551,6 +564,10 @@ TBackupFile::DiskTaken TBackupFile::openVolume(BackupRun& run, int number)
     run.volumePart = volumeset::partName(run.volumeFile);
     run.partNumber = number;
     run.inTheWay.clear();
+    // A drive's folder with no disk in it is the disk that holds the folder.
+    if (m_removableDisks && !floppydrive::diskInDrive(run.volumeFile, m_driveFolder)) {
+        return DiskTaken::NoDisk;
+    }
     // A disk whose tie name holds what is not a tie cannot take the volume: the volume would
     // take its name untied.
     if (m_removableDisks && volumetie::tieAt(run.volumeFile) == volumetie::TieAt::Other) {
@@ -564,6 +581,15 @@ TBackupFile::DiskTaken TBackupFile::openVolume(BackupRun& run, int number)
         errno = 0;
         const int handle = run.set->createPart(number);
         const int error = errno;
+        if (handle < 0 && !run.set->inTheWay().isEmpty()) {
+            run.inTheWay = run.set->inTheWay();
+            run.set.reset();
+            return DiskTaken::InTheWay;
+        }
+        if (handle < 0 && error == EROFS) {
+            run.set.reset();
+            return DiskTaken::WriteProtected;
+        }
         VolumeSet* set = run.set.get();
         run.volume = std::make_unique<PartFile>(
             [set](const SetContent& content) { return set->notePiece(content); }, run.volumePart);
@@ -604,8 +630,10 @@ bool TBackupFile::openVolumeAsking(BackupRun& run, int number)
             return true;
         }
         // Volumes into one folder have no other disk to go to.
-        if (taken == DiskTaken::Full && !m_removableDisks) {
-            run.diskFull = true;
+        if (!m_removableDisks) {
+            run.diskFull = taken == DiskTaken::Full;
+            run.failedInTheWay = taken == DiskTaken::InTheWay ? run.inTheWay : QString();
+            run.writeProtected = taken == DiskTaken::WriteProtected;
             return false;
         }
         if (taken == DiskTaken::Failed || !changeDisk(run, number, whyNotTaken(run, taken))) {
@@ -618,6 +646,18 @@ QString TBackupFile::whyNotTaken(const BackupRun& run, DiskTaken taken)
 {
     if (taken == DiskTaken::Full) {
         return QStringLiteral("The disk in the drive is full.");
+    }
+    if (taken == DiskTaken::WriteProtected) {
+        return QStringLiteral("The disk in the drive is write-protected.");
+    }
+    if (taken == DiskTaken::NoDisk) {
+        return QStringLiteral("There is no disk in the drive.");
+    }
+    if (!run.inTheWay.endsWith(QLatin1String(".savrel-tie"))) {
+        return QStringLiteral("The file \"%1\" on the disk in the drive stands under a name this "
+                              "backup must write; it is left as it is. Move it to another disk "
+                              "or insert another disk.")
+            .arg(QDir::toNativeSeparators(run.inTheWay));
     }
     return QStringLiteral("The file \"%1\" on the disk in the drive is not one this program "
                           "wrote; it is left as it is.")
@@ -697,6 +737,14 @@ TBackupFile::DiskTaken TBackupFile::placeVolume(BackupRun& run)
     }
     // What ties the volume to this backup is on the disk before the volume takes its name,
     // so that no volume of this backup is ever named untied; it ties nothing until then.
+    // The record says it is being written first: a tie a power cut left torn is the set's.
+    if (volumetie::tieAt(run.volumeFile) == volumetie::TieAt::Other) {
+        run.inTheWay = volumetie::tieName(run.volumeFile);
+        return DiskTaken::InTheWay;
+    }
+    if (!run.set->noteTie()) {
+        return noRoomLeft(errno) ? DiskTaken::Full : DiskTaken::Failed;
+    }
     bool tied =
         volumetie::write(run.volumeFile, run.backupId, run.partNumber, content, run.firstContent);
     if (!tied && noRoomLeft(errno) && makeRoomFor(run.volumeFile)) {

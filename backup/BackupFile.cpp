@@ -7,6 +7,7 @@
 #include "forms/Dialogs.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
@@ -130,6 +131,12 @@ void TBackupFile::ReportError(int code)
     QString text = ErrorText(code);
     if (code == beCannotWriteArchive && m_diskFull) {
         text += QStringLiteral(": the disk is full");
+    } else if (code == beCannotWriteArchive && m_writeProtected) {
+        text += QStringLiteral(": the disk is write-protected");
+    } else if (code == beCannotWriteArchive && !m_inTheWay.isEmpty()) {
+        text += QStringLiteral(": the file \"%1\" stands under a name the backup must write; "
+                               "move it elsewhere and try again")
+                    .arg(QDir::toNativeSeparators(m_inTheWay));
     }
     if (OnError) {
         OnError(*this, code, text);
@@ -148,8 +155,11 @@ SettleResult settleVolumeSets(const QString& folder)
     SettleResult settled;
     settled.record = SettleResult::Record::VolumeSet;
     bool foreign = false;
-    if (!VolumeSet::settleFolder(folder, &settled.path, &foreign, &settled.file)) {
-        settled.block = foreign ? SettleResult::Block::Foreign : SettleResult::Block::Failed;
+    bool damaged = false;
+    if (!VolumeSet::settleFolder(folder, &settled.path, &foreign, &settled.file, &damaged)) {
+        settled.block = damaged   ? SettleResult::Block::Damaged
+                        : foreign ? SettleResult::Block::Foreign
+                                  : SettleResult::Block::Failed;
     }
     return settled;
 }
@@ -180,8 +190,11 @@ SettleResult TBackupFile::SettleArchive(const QString& archiveName)
     SettleResult settled;
     settled.record = SettleResult::Record::VolumeSet;
     bool foreign = false;
-    if (!VolumeSet::settle(archiveName, &foreign, &settled.file)) {
-        settled.block = foreign ? SettleResult::Block::Foreign : SettleResult::Block::Failed;
+    bool damaged = false;
+    if (!VolumeSet::settle(archiveName, &foreign, &settled.file, &damaged)) {
+        settled.block = damaged   ? SettleResult::Block::Damaged
+                        : foreign ? SettleResult::Block::Foreign
+                                  : SettleResult::Block::Failed;
         settled.path = QFileInfo(archiveName).absoluteFilePath() + QLatin1String(VolumeSet::kMark);
     }
     return settled;

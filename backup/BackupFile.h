@@ -113,6 +113,11 @@ public:
     // (see volumetie) before the next disk is asked for. False by default.
     bool RemovableDisks() const { return m_removableDisks; }
     void setRemovableDisks(bool on) { m_removableDisks = on; }
+    // The floppy drive's folder, where the desktop mounts its disks (empty: none). On disks of
+    // their own a volume for a path in it is written only while a disk is mounted there;
+    // until then the prompt says there is no disk in the drive.
+    QString DriveFolder() const { return m_driveFolder; }
+    void setDriveFolder(const QString& folder) { m_driveFolder = folder; }
 
     // Threads that deflate and inflate blocks; 0, the default, means one per core the
     // process may use. The archive's bytes are the same for any count.
@@ -180,6 +185,10 @@ public:
     // The last backup or restore was refused at once, because another one runs beside the
     // archive or in the destination folder: it changed nothing and reported nothing.
     bool BlockedByOtherRun() const { return m_blockedByOtherRun; }
+    // The last backup could not write a volume: a file stood under a name it needs (told
+    // with the error), or the disk was write-protected.
+    QString InTheWay() const { return m_inTheWay; }
+    bool WriteProtected() const { return m_writeProtected; }
 
     TProgressEvent OnProgress;
     TNeedDiskEvent OnNeedDisk;
@@ -218,7 +227,7 @@ private:
     void finishFile(RestoreRun& run);
     void replaceTargets(RestoreRun& run);
     // Whether the disk in the drive took a volume, and if not, why.
-    enum class DiskTaken { Yes, Full, InTheWay, Failed };
+    enum class DiskTaken { Yes, Full, InTheWay, WriteProtected, NoDisk, Failed };
     DiskTaken openVolume(BackupRun& run, int number);
     // openVolume(); on disks of their own, a disk that cannot take the volume is told at the
     // prompt, which asks for another.
@@ -271,5 +280,8 @@ private:
     int m_errorCode = beNone;
     // The last backup's error came of a full disk: its report says so.
     bool m_diskFull = false;
+    QString m_inTheWay;
+    bool m_writeProtected = false;
+    QString m_driveFolder;
     bool m_blockedByOtherRun = false;
 };

@@ -5,6 +5,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 
+#include <zlib.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,8 +197,8 @@ bool readAt(int handle, const QString& path, qint64 offset, char* buffer, qint64
 RecordRead readRecordFile(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
-    const int handle = ::open(native(path).constData(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int handle =
+        ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (handle < 0) {
         if (errno == ENOENT) {
             return RecordRead::Absent;
@@ -242,6 +244,44 @@ RecordRead readRecordFile(const QString& path, QByteArray& bytes)
 QByteArray lineOf(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+namespace
+{
+
+const QLatin1String kCheckKey("check");
+
+QByteArray checkOf(const QJsonObject& object, const QByteArray& salt)
+{
+    const QByteArray text = salt + QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const uLong crc = ::crc32(::crc32(0, nullptr, 0),
+                              reinterpret_cast<const Bytef*>(text.constData()), uInt(text.size()));
+    return QByteArray::number(qulonglong(crc), 16).rightJustified(8, '0');
+}
+
+} // namespace
+
+QByteArray checkedLineOf(QJsonObject object, const QByteArray& salt)
+{
+    const QByteArray check = checkOf(object, salt);
+    object.insert(kCheckKey, QString::fromLatin1(check));
+    return lineOf(object);
+}
+
+bool readCheckedLine(const QByteArray& line, const QByteArray& salt, QJsonObject& object)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject() ||
+        lineOf(document.object()) != line + '\n') {
+        return false;
+    }
+    object = document.object();
+    const QJsonValue check = object.take(kCheckKey);
+    const QByteArray key =
+        salt.isEmpty() ? object.value(QLatin1String("run")).toString().toLatin1() : salt;
+    return check.isString() && !key.isEmpty() &&
+           check.toString().toLatin1() == checkOf(object, key);
 }
 
 qsizetype wholeLinesLength(const QByteArray& bytes)

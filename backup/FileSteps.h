@@ -76,5 +76,12 @@ bool readRecordLines(const QByteArray& bytes, const QList<QByteArray>& openings,
 qsizetype wholeLinesLength(const QByteArray& bytes);
 // How the program writes `object` as a line of a record.
 QByteArray lineOf(const QJsonObject& object);
+// The line of `object` with its own check beside: a digest of `salt` and the object's text,
+// so that a line that came back from the disk torn, zeroed or with another file's bytes is
+// known, and one of another record (another salt) is not taken for one of this.
+QByteArray checkedLineOf(QJsonObject object, const QByteArray& salt);
+// The object of a line checkedLineOf() wrote with `salt`, without its check; false when the
+// line is not one (its check fails). `salt` empty: the salt is the line's own "run" value.
+bool readCheckedLine(const QByteArray& line, const QByteArray& salt, QJsonObject& object);
 
 } // namespace filesteps

@@ -8,6 +8,8 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 
+#include <utility>
+
 namespace floppydrive
 {
 
@@ -37,7 +39,41 @@ QString nearestFolder(const QString& path)
     return at;
 }
 
+DiskProbe& probe()
+{
+    static DiskProbe installed;
+    return installed;
+}
+
 } // namespace
+
+void setDiskProbe(DiskProbe installed)
+{
+    probe() = std::move(installed);
+}
+
+bool diskInDrive(const QString& path, const QString& driveFolder)
+{
+    if (driveFolder.isEmpty()) {
+        return true;
+    }
+    const QString drive = QDir::cleanPath(QFileInfo(driveFolder).absoluteFilePath());
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString folder = nearestFolder(absolute);
+    if (!within(absolute, drive) &&
+        !within(QFileInfo(folder).canonicalFilePath(), QFileInfo(drive).canonicalFilePath())) {
+        return true;
+    }
+    if (probe()) {
+        return probe()(drive);
+    }
+    struct stat at;
+    struct stat parent;
+    const QByteArray native = QFile::encodeName(drive);
+    const QByteArray above = QFile::encodeName(QFileInfo(drive).absolutePath());
+    return ::stat(native.constData(), &at) == 0 && ::stat(above.constData(), &parent) == 0 &&
+           at.st_dev != parent.st_dev;
+}
 
 bool onFloppyDisk(const QString& path, const QString& driveFolder)
 {

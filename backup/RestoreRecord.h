@@ -42,6 +42,9 @@ struct SettleResult {
         Foreign,
         // One of its own whose steps failed: tried again the next time.
         Failed,
+        // A backup's own that does not say all the backup did (a line that was on the disk
+        // fails its check): left as it is, nothing done, the earlier volumes where they are.
+        Damaged,
     };
     // Whose record it is: a restore's, or a backup's set of volumes.
     enum class Record { Restore, VolumeSet };

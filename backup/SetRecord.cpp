@@ -7,14 +7,15 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace
 {
-
-using filesteps::lineOf;
 
 QString idText(quint64 file)
 {
@@ -67,16 +68,80 @@ QJsonObject partLine(const QString& name, const SetContent& content)
             {QStringLiteral("digest"), QString::fromLatin1(content.digest)}};
 }
 
+// How a line of this build's records begins: its check comes first.
+const QByteArray kCheckedOpening("{\"check\":\"");
+const QLatin1String kSaltKey("run");
+
+bool saltForm(const QJsonValue& value)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{16}$"));
+    return value.isString() && form.match(value.toString()).hasMatch();
+}
+
+QByteArray newSalt()
+{
+    quint32 words[2];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex();
+}
+
+// How long the first line of a record of `archiveFile` is, as create() and notePart() write it.
+qsizetype firstLineLength(const QString& archiveFile)
+{
+    QJsonObject first = partLine(archiveFile, nothingWritten());
+    const QByteArray salt(16, '0');
+    first.insert(kSaltKey, QString::fromLatin1(salt));
+    return filesteps::checkedLineOf(first, salt).size();
+}
+
+enum class Lines { Read, Foreign, Damaged };
+
+// The lines of a record of this build that stand, their checks taken off. Each append of
+// it is on the disk before the next is written: only the last can have come back cut short.
+// A record cut short in its first line is one in which nothing was made yet.
+Lines checkedLines(const QByteArray& bytes, const QString& archiveFile, QList<QJsonObject>& lines)
+{
+    QList<QByteArray> pieces = bytes.split('\n');
+    pieces.removeLast(); // not ended by '\n': cut short, whatever it holds
+    QJsonObject first;
+    if (pieces.isEmpty() || !filesteps::readCheckedLine(pieces[0], {}, first) ||
+        !saltForm(first.value(kSaltKey))) {
+        // More than the first line is there only once the first was on the disk.
+        return bytes.size() <= firstLineLength(archiveFile) ? Lines::Read : Lines::Damaged;
+    }
+    const QByteArray salt = first.take(kSaltKey).toString().toLatin1();
+    lines.append(first);
+    bool cut = false;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        QJsonObject line;
+        const bool sound =
+            filesteps::readCheckedLine(pieces[i], salt, line) && !line.contains(kSaltKey);
+        if (!cut) {
+            if (sound) {
+                lines.append(line);
+            }
+            cut = !sound;
+            continue;
+        }
+        // Only the plan's lines share one append; any other that passes after one that
+        // fails was written after the failed one was on the disk.
+        if (sound && !line.contains(QLatin1String("volume")) &&
+            !line.contains(QLatin1String("stale"))) {
+            return Lines::Damaged;
+        }
+    }
+    return Lines::Read;
+}
+
 // Every line one a backup writes (the last alone perhaps cut short by a stop), each in its
 // order; any other makes the whole record foreign. Lines of the earlier form, with inodes
 // alone, are read as they were; a record of both forms is no record of the program's.
-bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
+// `checked`: the lines of this build's record, which are all of the latest form.
+bool interpret(const QList<QJsonObject>& lines, bool checked, const QString& archiveFile,
+               SetPlan& plan)
 {
     const volumenames::VolumeNameRule rule(archiveFile);
-    QList<QJsonObject> lines;
-    if (!filesteps::readRecordLines(bytes, kOpenings, lines)) {
-        return false;
-    }
+    plan.checked = checked;
     bool earlierForm = false;
     // Part lines with their content, or (the earlier forms) with the name alone.
     bool partsByContent = false;
@@ -88,9 +153,9 @@ bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
         (byContent ? plan.byContent : earlierForm) = true;
         return true;
     };
-    for (const QJsonObject& line : std::as_const(lines)) {
+    for (const QJsonObject& line : lines) {
         const QString key = line.size() >= 1 ? line.constBegin().key() : QString();
-        if (line.size() == 1 && key == QLatin1String("part") && !plan.swap) {
+        if (line.size() == 1 && key == QLatin1String("part") && !plan.swap && !checked) {
             const QString name = line.value(key).toString();
             if (!rule.matches(name) || partsByContent || plan.parts.contains(name)) {
                 return false;
@@ -99,7 +164,7 @@ bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
             plan.parts.append(name);
             plan.partNotes.emplace_back();
         } else if (line.size() == 3 && line.contains(QLatin1String("part")) && !plan.swap &&
-                   plan.volumes.empty()) {
+                   plan.volumes.empty() && plan.ties.isEmpty()) {
             // Each part made, holding nothing, then as it grows, the last one alone.
             const QString name = line.value(QLatin1String("part")).toString();
             SetContent content;
@@ -122,6 +187,13 @@ bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
             } else {
                 plan.partNotes[size_t(at)].push_back(content);
             }
+        } else if (line.size() == 1 && key == QLatin1String("tie") && checked && !plan.swap &&
+                   plan.volumes.empty()) {
+            const QString name = line.value(key).toString();
+            if (!plan.parts.contains(name) || plan.ties.contains(name)) {
+                return false;
+            }
+            plan.ties.append(name);
         } else if ((line.size() == 3 || line.size() == 7) &&
                    line.contains(QLatin1String("volume")) && !plan.swap) {
             SetVolume volume;
@@ -144,7 +216,7 @@ bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
                 } else if (!readContent(line, "oldSize", "oldDigest", volume.oldContent)) {
                     return false;
                 }
-            } else if (!form(false)) {
+            } else if (checked || !form(false)) {
                 return false;
             }
             plan.volumes.push_back(volume);
@@ -158,7 +230,7 @@ bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
             }
             if (line.size() == 4
                     ? !form(true) || !readContent(line, "size", "digest", stale.oldContent)
-                    : !form(false)) {
+                    : checked || !form(false)) {
                 return false;
             }
             plan.stale.push_back(stale);
@@ -175,6 +247,28 @@ bool parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
     return true;
 }
 
+Lines parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
+{
+    QList<QJsonObject> lines;
+    if (bytes.startsWith(kCheckedOpening) ||
+        (!bytes.isEmpty() && kCheckedOpening.startsWith(bytes))) {
+        const Lines read = checkedLines(bytes, archiveFile, lines);
+        if (read != Lines::Read) {
+            return read;
+        }
+        return interpret(lines, true, archiveFile, plan) ? Lines::Read : Lines::Foreign;
+    }
+    // The earlier builds' records, without checks, as they were read.
+    if (filesteps::readRecordLines(bytes, kOpenings, lines)) {
+        return interpret(lines, false, archiveFile, plan) ? Lines::Read : Lines::Foreign;
+    }
+    // This build's first line, come back zeroed or with another file's bytes: nothing was
+    // made yet.
+    const qsizetype first = firstLineLength(archiveFile);
+    const bool zeroed = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+    return bytes.size() == first || (zeroed && bytes.size() < first) ? Lines::Read : Lines::Foreign;
+}
+
 } // namespace
 
 QString SetRecord::pathOf(const QString& archive)
@@ -182,14 +276,21 @@ QString SetRecord::pathOf(const QString& archive)
     return archive + QLatin1String(kMark);
 }
 
-bool SetRecord::load(const QString& archive, SetPlan& plan, bool* unreadable)
+bool SetRecord::load(const QString& archive, SetPlan& plan, bool* unreadable, bool* damaged)
 {
     QByteArray bytes;
     const filesteps::RecordRead read = filesteps::readRecordFile(pathOf(archive), bytes);
     if (unreadable != nullptr) {
         *unreadable = read == filesteps::RecordRead::Unreadable;
     }
-    return read == filesteps::RecordRead::Read && parse(bytes, QFileInfo(archive).fileName(), plan);
+    if (read != filesteps::RecordRead::Read) {
+        return false;
+    }
+    const Lines lines = parse(bytes, QFileInfo(archive).fileName(), plan);
+    if (damaged != nullptr) {
+        *damaged = lines == Lines::Damaged;
+    }
+    return lines == Lines::Read;
 }
 
 bool SetRecord::create(const QString& archive)
@@ -201,6 +302,7 @@ bool SetRecord::create(const QString& archive)
         return false;
     }
     m_path = path;
+    m_salt = newSalt();
     // Unbuffered: a line written is a line the record holds, even if the process stops.
     if (!m_file.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
                      QFileDevice::AutoCloseHandle)) {
@@ -222,21 +324,36 @@ bool SetRecord::appendSynced(const QByteArray& line)
     return append(line) && filesteps::syncHandle(m_file.handle(), m_path);
 }
 
+QByteArray SetRecord::line(const QJsonObject& object) const
+{
+    return filesteps::checkedLineOf(object, m_salt);
+}
+
 bool SetRecord::notePart(const QString& name)
 {
-    return appendSynced(lineOf(partLine(name, nothingWritten())));
+    QJsonObject part = partLine(name, nothingWritten());
+    // The record's first line holds its salt.
+    if (m_file.size() == 0) {
+        part.insert(kSaltKey, QString::fromLatin1(m_salt));
+    }
+    return appendSynced(line(part));
 }
 
 bool SetRecord::notePartContent(const QString& name, const SetContent& content)
 {
-    return appendSynced(lineOf(partLine(name, content)));
+    return appendSynced(line(partLine(name, content)));
+}
+
+bool SetRecord::noteTie(const QString& name)
+{
+    return appendSynced(line(QJsonObject{{QStringLiteral("tie"), name}}));
 }
 
 bool SetRecord::notePlan(const SetPlan& plan)
 {
     QByteArray lines;
     for (const SetVolume& v : plan.volumes) {
-        lines += lineOf(QJsonObject{
+        lines += line(QJsonObject{
             {QStringLiteral("volume"), v.name},
             {QStringLiteral("new"), idText(v.newFile)},
             {QStringLiteral("size"), QString::number(v.newContent.size)},
@@ -246,19 +363,19 @@ bool SetRecord::notePlan(const SetPlan& plan)
             {QStringLiteral("oldDigest"), QString::fromLatin1(v.oldContent.digest)}});
     }
     for (const SetVolume& stale : plan.stale) {
-        lines += lineOf(
+        lines += line(
             QJsonObject{{QStringLiteral("stale"), stale.name},
                         {QStringLiteral("old"), idText(stale.oldFile)},
                         {QStringLiteral("size"), QString::number(stale.oldContent.size)},
                         {QStringLiteral("digest"), QString::fromLatin1(stale.oldContent.digest)}});
     }
-    return appendSynced(lines) && appendSynced(lineOf(QJsonObject{{QStringLiteral("swap"), true}}));
+    return appendSynced(lines) && appendSynced(line(QJsonObject{{QStringLiteral("swap"), true}}));
 }
 
 bool SetRecord::noteIn()
 {
     const qint64 before = m_file.size();
-    if (appendSynced(lineOf(QJsonObject{{QStringLiteral("in"), true}}))) {
+    if (appendSynced(line(QJsonObject{{QStringLiteral("in"), true}}))) {
         return true;
     }
     // Unsaid again, or else the set can only be finished.

@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
+#include <QtCore/QJsonObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -38,6 +39,12 @@ struct SetPlan {
     bool in = false;
     // Files told by their content; false for a record of the earlier form.
     bool byContent = false;
+    // The volumes whose tie was being written (see volumetie): what stands under the tie's
+    // name is that write's, whole or torn.
+    QStringList ties;
+    // Each line carried its check: a record of this build, whose notes each come before
+    // their piece, and whose part is on the disk before the next note.
+    bool checked = false;
 };
 
 // The record beside an archive's first volume ("<archive>.savrel-set", one JSON object a
@@ -55,8 +62,18 @@ struct SetPlan {
 //                                                  each volume, then
 //   {"stale": "x.004", "old": "<inode>", "size": "<bytes>", "digest": "<digest>"}
 //                                                  each further earlier volume, then
+//   {"tie": "x.002"}                               on disks of their own, before the volume's
+//                                                  tie is written
 //   {"swap": true}                                 on the disk before the first swap
 //   {"in": true}                                   every volume in, on the disk
+// Each line carries beside its fields a "check": a digest of the record's salt and of the
+// line's text. The first line holds the salt ("run", random for each record). A power cut
+// may give back the bytes of the last line, written but not yet on the disk, lost, zeroed or
+// as another file's: a line whose check fails, with no line after it that passes, is that
+// append, cut short, and is passed over with all after it; the lines before it stand. One
+// that fails before a line that passes was on the disk, and the record is damaged.
+// The plan's lines are written at once: a line of them that passes may follow one that
+// fails, in the same cut append.
 // Records of the earlier forms have part lines with the name alone ({"part": "x.002"}),
 // the earliest also volume and stale lines with inodes alone; a build that reads those
 // takes a part line with its content for none of its own, and leaves the record alone.
@@ -74,7 +91,10 @@ public:
     // anything but the lines a backup of that archive writes, each in its order (the last
     // alone perhaps cut short by a stop), in one form.
     // `unreadable` (when given): it is there but could not be read, and may be next time.
-    static bool load(const QString& archive, SetPlan& plan, bool* unreadable = nullptr);
+    // `damaged` (when given): it is the program's own, but a line that was on the disk fails
+    // its check.
+    static bool load(const QString& archive, SetPlan& plan, bool* unreadable = nullptr,
+                     bool* damaged = nullptr);
 
     SetRecord() = default;
     SetRecord(const SetRecord&) = delete;
@@ -89,6 +109,8 @@ public:
     // The part `name` will hold `content` once its next piece is written; on the disk when
     // this returns true.
     bool notePartContent(const QString& name, const SetContent& content);
+    // The tie of the volume `name` is about to be written.
+    bool noteTie(const QString& name);
     // The volume lines, the stale lines and the swap line.
     bool notePlan(const SetPlan& plan);
     // True when the record says the set is in, or may say so and cannot be made not to;
@@ -100,7 +122,9 @@ public:
 private:
     bool append(const QByteArray& line);
     bool appendSynced(const QByteArray& line);
+    QByteArray line(const QJsonObject& object) const;
 
     QString m_path;
+    QByteArray m_salt;
     QFile m_file;
 };

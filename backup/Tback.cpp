@@ -53,6 +53,13 @@ QString leftoverInTheWayText(const SettleResult& settled)
                               "然后再试。")
             .arg(QDir::toNativeSeparators(settled.file), path, run);
     }
+    if (settled.block == SettleResult::Block::Damaged) {
+        return QStringLiteral("上次中断的数据库备份留下的记录文件“%1”已损坏，程序无法确认它所记下的"
+                              "每一步，没有按它改动任何文件，之前的备份仍完整地留在原处（包括该"
+                              "文件夹中以“.savrel-part”或“.savrel-prev”结尾的文件）。请先将该文件夹"
+                              "中的文件复制到别处保存，再删除该记录文件，然后再试。")
+            .arg(path);
+    }
     if (settled.block == SettleResult::Block::Foreign) {
         return QStringLiteral("文件“%1”不是本程序留下的%2记录，或其内容无法识别，程序没有按它改动"
                               "任何文件。请检查该文件，确认无用后将其删除或移走，然后再试。")
@@ -68,6 +75,20 @@ QString tieInTheWayText(const QString& path)
     return QStringLiteral("文件“%1”占用了备份卷标记文件的名称，但不是本程序写下的，程序没有改动"
                           "它。请检查该文件，确认无用后将其删除或移走，然后再试。")
         .arg(QDir::toNativeSeparators(path));
+}
+
+QString backupFailedText(const TBackupFile& component)
+{
+    QString text = QStringLiteral("数据库备份失败！");
+    if (component.WriteProtected()) {
+        text += QStringLiteral("磁盘处于写保护状态，请取消写保护后再试。");
+    } else if (!component.InTheWay().isEmpty()) {
+        text +=
+            QStringLiteral("文件“%1”占用了备份要写入的文件名，程序没有改动它。它可能是上次中断的"
+                           "备份留下的，请将它移到别处保存，然后再试。")
+                .arg(QDir::toNativeSeparators(component.InTheWay()));
+    }
+    return text;
 }
 
 QString notARegularFileText(const QString& path)
@@ -311,6 +332,7 @@ void Tback::BitBtn1Click()
                    QStringLiteral("信息提示"), MsgIcon::Information);
         BackupFile1.setMaxSize(kFloppySize);
         BackupFile1.setRemovableDisks(true);
+        BackupFile1.setDriveFolder(LoadSettings(m_programFolder).FloppyDriveFolder);
     } else {
         BackupFile1.setMaxSize(0);
         BackupFile1.setRemovableDisks(false);
@@ -348,7 +370,7 @@ void Tback::BitBtn1Click()
         return;
     }
     if (!stored) {
-        MessageBox(QStringLiteral("数据库备份失败！"), QStringLiteral("备份错误"), MsgIcon::Error);
+        MessageBox(backupFailedText(BackupFile1), QStringLiteral("备份错误"), MsgIcon::Error);
         return;
     }
     ShowMessage(QStringLiteral("数据库备份成功！压缩率为：") +

@@ -21,6 +21,8 @@ class SpeedButton;
 QString leftoverInTheWayText(const SettleResult& settled);
 // What the operator is told of a file under a tie's name (see volumetie) that is not a tie.
 QString tieInTheWayText(const QString& path);
+// What the operator is told of a backup that failed, with why where the component knows it.
+QString backupFailedText(const TBackupFile& component);
 // What the operator is told of an archive name that is not a regular file.
 QString notARegularFileText(const QString& path);
 

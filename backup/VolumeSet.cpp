@@ -5,6 +5,7 @@
 #include "backup/FileSteps.h"
 #include "backup/RunLock.h"
 #include "backup/VolumeNames.h"
+#include "backup/VolumeTie.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -195,7 +197,9 @@ struct Look {
     Holds atPrevious;
 };
 
-enum class Settled { Done, Failed, Unmatched };
+// Damaged: the record is the program's own but does not say all it did (a line on the disk
+// fails its check, or it ends before the swap that its files show began).
+enum class Settled { Done, Failed, Unmatched, Damaged };
 
 // Every name of every volume is looked at before a step: a file there that the record does
 // not know (`inTheWay`), or an earlier volume to be put back that is nowhere, and nothing
@@ -296,15 +300,10 @@ bool finishByContent(const QDir& folder, const Plan& plan, Contents& contents,
 
 enum class Ours { Yes, No, Unreadable };
 
-// Whether a part holds what the backup wrote there as far as it got, by what the record
-// said it would hold (`notes`, in order; none in a record of the earlier forms, which said
-// nothing of it but its name): a content said whole, or the last one said before a
-// further piece and the start of that piece, which is then the start of a volume of this
-// archive (`firstVolume`: its first) to the file's end.
-Ours holdsWhatWasWritten(Contents& contents, const QString& part,
-                         const std::vector<Content>& notes, bool firstVolume)
+// What a part's content tells of it alone: it cannot be read, it is no regular file, or it
+// holds what a note said. Nothing where its bytes must be looked at.
+std::optional<Ours> toldByContent(const Content& content, const std::vector<Content>& notes)
 {
-    const Content& content = contents.at(part);
     if (content.unreadable) {
         return Ours::Unreadable;
     }
@@ -313,6 +312,21 @@ Ours holdsWhatWasWritten(Contents& contents, const QString& part,
     }
     if (std::find(notes.begin(), notes.end(), content) != notes.end()) {
         return Ours::Yes;
+    }
+    return std::nullopt;
+}
+
+// Whether a part holds what the backup wrote there as far as it got, by what the record
+// said it would hold (`notes`, in order; none in a record of the earlier forms, which said
+// nothing of it but its name): a content said whole, or the last one said before a
+// further piece and the start of that piece, which is then the start of a volume of this
+// archive (`firstVolume`: its first) to the file's end.
+Ours holdsWhatWasWritten(Contents& contents, const QString& part, const std::vector<Content>& notes,
+                         bool firstVolume)
+{
+    const Content& content = contents.at(part);
+    if (const std::optional<Ours> told = toldByContent(content, notes)) {
+        return *told;
     }
     // Nothing at first, then each line says more: the last that the part holds all of.
     Content before = filecontents::WrittenContent().content();
@@ -332,14 +346,106 @@ Ours holdsWhatWasWritten(Contents& contents, const QString& part,
     }
     const int handle = filesteps::openToRead(part);
     if (handle < 0) {
-        return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? Ours::No
-                                                                      : Ours::Unreadable;
+        return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? Ours::No : Ours::Unreadable;
     }
     const archiveformat::VolumeStart start = archiveformat::volumeStart(handle, part, firstVolume);
     ::close(handle);
-    return start == archiveformat::VolumeStart::Yes   ? Ours::Yes
+    return start == archiveformat::VolumeStart::Yes  ? Ours::Yes
            : start == archiveformat::VolumeStart::No ? Ours::No
                                                      : Ours::Unreadable;
+}
+
+// Whether `path` ends as a volume written whole does: with the record that hands on to the
+// next volume, or with the last segment's end and the archive's end record. A piece cut
+// short never does (`Unknown`: it cannot be read).
+HandsOn endsAsAWholeVolume(const QString& path)
+{
+    const int handle =
+        ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0) {
+        return HandsOn::Unknown;
+    }
+    HandsOn ends = HandsOn::No;
+    struct stat info;
+    const QByteArray handOnEnd = volumenames::handOn(2);
+    const qint64 tailSize = 4 + handOnEnd.size();
+    QByteArray tail(tailSize, '\0');
+    if (::fstat(handle, &info) != 0) {
+        ends = HandsOn::Unknown;
+    } else if (info.st_size >= tailSize) {
+        if (!filesteps::readAt(handle, path, info.st_size - tailSize, tail.data(), tailSize)) {
+            ends = HandsOn::Unknown;
+        } else if (tail.endsWith(QByteArray(8, '\0')) ||
+                   (qFromLittleEndian<qint32>(tail.constData()) == handOnEnd.size() &&
+                    volumenames::isHandOn(tail.mid(4)))) {
+            ends = HandsOn::Yes;
+        }
+    }
+    ::close(handle);
+    return ends;
+}
+
+// Whether the part `part` of a record of this build is the backup's: each note comes before
+// its piece, and the part is on the disk before the next note, so that it begins with what
+// a note said, and holds no more than the next says (the piece being written when it
+// stopped, whatever came back of it); or, before a note said more than nothing was on the
+// disk, with no more than the first piece.
+Ours holdsWhatWasNoted(Contents& contents, const QString& part, const std::vector<Content>& notes,
+                       bool firstVolume)
+{
+    const Content& content = contents.at(part);
+    if (const std::optional<Ours> told = toldByContent(content, notes)) {
+        return *told;
+    }
+    bool torn = false;
+    size_t j = notes.size();
+    while (j-- > 1 && !torn) {
+        if (notes[j].size == 0 || notes[j].size > content.size) {
+            continue;
+        }
+        const Content start = filecontents::startOf(part, notes[j].size);
+        if (start.unreadable) {
+            return Ours::Unreadable;
+        }
+        if (start == notes[j]) {
+            if (j + 1 >= notes.size() || content.size > notes[j + 1].size) {
+                return Ours::No;
+            }
+            torn = true;
+        }
+    }
+    if (!torn && !(notes.size() >= 2 && content.size <= notes[1].size)) {
+        return Ours::No;
+    }
+    // A volume whole, that the record does not name, is no cut write: an earlier volume
+    // swapped in under the part's name, by a record cut short before its swap line.
+    const int handle = filesteps::openToRead(part);
+    if (handle < 0) {
+        return Ours::Unreadable;
+    }
+    const archiveformat::VolumeStart start = archiveformat::volumeStart(handle, part, firstVolume);
+    ::close(handle);
+    if (start == archiveformat::VolumeStart::Unreadable) {
+        return Ours::Unreadable;
+    }
+    if (start == archiveformat::VolumeStart::No) {
+        return Ours::Yes; // zeros or another file's bytes after what was on the disk
+    }
+    const HandsOn whole = endsAsAWholeVolume(part);
+    return whole == HandsOn::Unknown ? Ours::Unreadable
+           : whole == HandsOn::Yes   ? Ours::No
+                                     : Ours::Yes;
+}
+
+// Whether the names of a record that ends before its swap line show the swaps began: an
+// earlier volume moved aside, where names cannot be swapped at once. Such a record was cut
+// short after its swap line was on the disk. (Where they were swapped at once, the part
+// holds a whole earlier volume, which is no write of the backup's: see holdsWhatWasNoted.)
+bool swapsBegun(const QDir& folder, const Plan& plan)
+{
+    return std::any_of(plan.parts.begin(), plan.parts.end(), [&](const QString& name) {
+        return present(volumeset::previousName(folder.filePath(name)));
+    });
 }
 
 // Before the swap no part has held an earlier volume: each goes where it holds what the
@@ -362,13 +468,15 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
                          [&](const Volume& volume) { return volume.name == plan.parts[i]; });
         const std::vector<Content>& notes = plan.partNotes[size_t(i)];
         Ours ours = Ours::No;
-        if (!notes.empty() || v == plan.volumes.end()) {
+        if (plan.checked) {
+            ours = holdsWhatWasNoted(contents, part, notes, plan.parts[i] == firstVolume);
+        } else if (!notes.empty() || v == plan.volumes.end()) {
             ours = holdsWhatWasWritten(contents, part, notes, plan.parts[i] == firstVolume);
         } else if (v->newContent.known()) {
             const Content& content = contents.at(part);
-            ours = content.unreadable           ? Ours::Unreadable
-                    : content == v->newContent ? Ours::Yes
-                                               : Ours::No;
+            ours = content.unreadable         ? Ours::Unreadable
+                   : content == v->newContent ? Ours::Yes
+                                              : Ours::No;
         } else if (!plan.byContent && holds(part, v->newFile)) {
             ours = Ours::Yes;
         }
@@ -382,9 +490,21 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
     if (unreadable) {
         return Settled::Failed;
     }
+    if (plan.byContent && swapsBegun(folder, plan)) {
+        return Settled::Damaged;
+    }
     bool dropped = true;
     for (const QString& part : std::as_const(taken)) {
         dropped = filesteps::removeFile(part) && dropped;
+    }
+    // A tie the backup was writing: what is under its name, if not a whole tie, is that
+    // write cut short. A whole one ties nothing but the volume that was not named.
+    for (const QString& tied : plan.ties) {
+        const QString volume = folder.filePath(tied);
+        if (volumetie::tieAt(volume) == volumetie::TieAt::Other &&
+            regularAt(volumetie::tieName(volume))) {
+            dropped = filesteps::removeFile(volumetie::tieName(volume)) && dropped;
+        }
     }
     return dropped ? Settled::Done : Settled::Failed;
 }
@@ -435,7 +555,7 @@ QString previousName(const QString& volume)
 
 } // namespace volumeset
 
-bool VolumeSet::settle(const QString& archive, bool* foreign, QString* inTheWay)
+bool VolumeSet::settle(const QString& archive, bool* foreign, QString* inTheWay, bool* damaged)
 {
     const QString record = SetRecord::pathOf(archive);
     if (!present(record)) {
@@ -449,13 +569,18 @@ bool VolumeSet::settle(const QString& archive, bool* foreign, QString* inTheWay)
     }
     Plan plan;
     bool unreadable = false;
+    bool cut = false;
     QString file;
-    const Settled settled = SetRecord::load(archive, plan, &unreadable)
+    const Settled settled = SetRecord::load(archive, plan, &unreadable, &cut)
                                 ? settlePlan(info.absoluteDir(), info.fileName(), plan, file)
                             : unreadable ? Settled::Failed
+                            : cut        ? Settled::Damaged
                                          : Settled::Unmatched;
     if (settled == Settled::Unmatched && foreign != nullptr) {
         *foreign = true;
+    }
+    if (settled == Settled::Damaged && damaged != nullptr) {
+        *damaged = true;
     }
     if (settled == Settled::Unmatched && inTheWay != nullptr) {
         *inTheWay = file;
@@ -464,7 +589,7 @@ bool VolumeSet::settle(const QString& archive, bool* foreign, QString* inTheWay)
 }
 
 bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* foreign,
-                             QString* inTheWay)
+                             QString* inTheWay, bool* damaged)
 {
     const RunLock lock(folder);
     if (lock.busy()) {
@@ -482,8 +607,9 @@ bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* fore
         }
         // A record of no archive's name is no backup's.
         bool notOurs = name.size() == mark.size();
+        bool cut = false;
         QString file;
-        if ((notOurs || !settle(dir.filePath(name.chopped(mark.size())), &notOurs, &file)) &&
+        if ((notOurs || !settle(dir.filePath(name.chopped(mark.size())), &notOurs, &file, &cut)) &&
             settled) {
             settled = false;
             if (blocked != nullptr) {
@@ -495,9 +621,31 @@ bool VolumeSet::settleFolder(const QString& folder, QString* blocked, bool* fore
             if (inTheWay != nullptr) {
                 *inTheWay = file;
             }
+            if (damaged != nullptr) {
+                *damaged = cut;
+            }
         }
     }
     return settled;
+}
+
+bool VolumeSet::settleForReading(const QString& archive, bool* unfinished)
+{
+    if (!present(SetRecord::pathOf(archive))) {
+        return true;
+    }
+    Plan plan;
+    // One that cannot be read may say the names are changing: the disk is not read.
+    if (!SetRecord::load(archive, plan)) {
+        return false;
+    }
+    if (plan.swap) {
+        return settle(archive);
+    }
+    if (unfinished != nullptr) {
+        *unfinished = true;
+    }
+    return true;
 }
 
 VolumeSet::VolumeSet(const QString& archive, bool replaceOthers)
@@ -519,14 +667,28 @@ int VolumeSet::createPart(int number)
     const QString part = volumeset::partName(name);
     // What is there already is an unsettled backup's or someone else's: never taken; nor
     // is a volume name that a link, a folder or anything but a regular file holds.
-    if (number > kLastVolume || present(part) || (present(name) && !regularAt(name))) {
+    m_inTheWay.clear();
+    if (number > kLastVolume) {
         return -1;
+    }
+    for (const QString& needed : {part, name}) {
+        if (present(needed) && (needed == part || !regularAt(needed))) {
+            m_inTheWay = needed;
+            errno = EEXIST;
+            return -1;
+        }
     }
     if (!m_record.isOpen()) {
         // Before the record is made, and until it is gone: no settle takes it for a stopped
         // backup's.
         m_lock = std::make_unique<RunLock>(m_folder);
-        if (m_lock->busy() || !m_record.create(m_archive)) {
+        if (m_lock->busy()) {
+            return -1;
+        }
+        if (!m_record.create(m_archive)) {
+            if (errno == EEXIST) {
+                m_inTheWay = SetRecord::pathOf(m_archive);
+            }
             return -1;
         }
         m_settled = false;
@@ -541,6 +703,9 @@ int VolumeSet::createPart(int number)
     m_plan.parts.append(relative);
     const int handle = filesteps::createFile(part);
     if (handle < 0) {
+        if (errno == EEXIST) {
+            m_inTheWay = part;
+        }
         return -1;
     }
     struct stat info;
@@ -568,6 +733,11 @@ bool VolumeSet::notePiece(const Content& content)
     }
     m_partSaid = content;
     return true;
+}
+
+bool VolumeSet::noteTie()
+{
+    return !m_plan.volumes.empty() && m_record.noteTie(m_plan.volumes.back().name);
 }
 
 bool VolumeSet::noteWhole(const Content& content)

@@ -47,14 +47,28 @@ public:
     // this archive's own volumes and their parts, or whose files are not the ones it knows,
     // is left as it is, with all it names: false, and `foreign` (when given) true;
     // `inTheWay` (when given) names the file it names that holds what it does not know, if
-    // one does. A file that cannot be read leaves the record for the next time. Where a
-    // backup or restore runs in the archive's folder, nothing is touched: true.
-    static bool settle(const QString& archive, bool* foreign = nullptr,
-                       QString* inTheWay = nullptr);
+    // one does. A file that cannot be read leaves the record for the next time. A record of
+    // the program's own that does not say all the backup did (a line that was on the disk
+    // fails its check, or it ends before a swap its files show begun) is left as it is with
+    // all it names: false, and `damaged` (when given) true. Where a backup or restore runs
+    // in the archive's folder, nothing is touched: true.
+    static bool settle(const QString& archive, bool* foreign = nullptr, QString* inTheWay = nullptr,
+                       bool* damaged = nullptr);
     // settle() for each archive in `folder` that has a record there; `blocked` (when given)
     // names the first record that is left.
     static bool settleFolder(const QString& folder, QString* blocked = nullptr,
-                             bool* foreign = nullptr, QString* inTheWay = nullptr);
+                             bool* foreign = nullptr, QString* inTheWay = nullptr,
+                             bool* damaged = nullptr);
+    // On a further disk that a restore reads: only a set whose swaps began is settled, so
+    // that the volume under its name is the one a backup left there whole; a stopped
+    // backup's parts are left as they are. True when nothing stands in the way of reading;
+    // false where a record there cannot be read or settled. `unfinished` (when given): a
+    // stopped backup's record is left there.
+    static bool settleForReading(const QString& archive, bool* unfinished = nullptr);
+    // What stood in the way of the last createPart(): a file under a name the backup needs.
+    const QString& inTheWay() const { return m_inTheWay; }
+    // The tie of the part made last is about to be written: said in the record first.
+    bool noteTie();
 
     // The set of the archive whose first volume is `archive`. `replaceOthers`: the earlier
     // archive's further volumes that the new set does not replace go with it; false where
@@ -100,5 +114,6 @@ private:
     Plan m_plan;
     // What the record said last of the part made last.
     Content m_partSaid;
+    QString m_inTheWay;
     bool m_settled = false;
 };

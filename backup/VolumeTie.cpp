@@ -152,7 +152,7 @@ bool write(const QString& volume, const QByteArray& backup, int number, const Se
     if (handle < 0) {
         return false;
     }
-    bool written = ::write(handle, line.constData(), size_t(line.size())) == line.size() &&
+    bool written = filesteps::writeAll(handle, path, line.constData(), line.size()) &&
                    filesteps::syncHandle(handle, path);
     const int writeError = errno;
     written = ::close(handle) == 0 && written;

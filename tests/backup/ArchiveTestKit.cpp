@@ -178,13 +178,37 @@ bool stoppedAt(int stopAt, const std::function<void()>& work, std::optional<file
         work();
         ::_exit(0);
     }
+    return childExit(child) == kStoppedAtStep;
+}
+
+int childExit(int child)
+{
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {
             throw std::runtime_error("cannot wait for the child");
         }
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == kStoppedAtStep;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+PromptAnswers::PromptAnswers(std::function<bool(int)> answer) : m_answer(std::move(answer))
+{
+    setDialogHost(this);
+}
+
+PromptAnswers::~PromptAnswers()
+{
+    setDialogHost(nullptr);
+}
+
+MsgResult PromptAnswers::message(const MessageRequest& request)
+{
+    texts.append(request.text);
+    if (request.buttons != MsgButtons::OkCancel) {
+        return MsgResult::Ok;
+    }
+    return m_answer(int(texts.size())) ? MsgResult::Ok : MsgResult::Cancel;
 }
 
 PausedChild::PausedChild(const Work& work)

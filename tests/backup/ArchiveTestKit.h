@@ -10,6 +10,8 @@
 
 #include "backup/FileSteps.h"
 
+#include "forms/Dialogs.h"
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -102,6 +104,30 @@ private:
     int m_toChild = -1;
     int m_status = -1;
 };
+
+// Answers the component's own disk prompts while it lives (`answer`, given how many messages
+// came so far: true is OK), and keeps the texts of every message.
+class PromptAnswers final : public DialogHost
+{
+public:
+    explicit PromptAnswers(std::function<bool(int messages)> answer);
+    ~PromptAnswers() override;
+    PromptAnswers(const PromptAnswers&) = delete;
+    PromptAnswers& operator=(const PromptAnswers&) = delete;
+
+    MsgResult message(const MessageRequest& request) override;
+    int showModal(Form&) override { return 0; }
+    QString openFileName(const FileRequest&) override { return {}; }
+    QString saveFileName(const FileRequest&) override { return {}; }
+
+    QStringList texts;
+
+private:
+    std::function<bool(int)> m_answer;
+};
+
+// Waits for the end of the child process `child`: its exit code, -1 when it did not exit.
+int childExit(int child);
 
 // Every file below `folder` with its bytes, as paths relative to it.
 std::vector<std::pair<QString, QByteArray>> contentsBelow(const QString& folder);

@@ -2,6 +2,7 @@
 
 #include "ArchiveTestKit.h"
 #include "backup/FileSteps.h"
+#include "backup/FloppyDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +55,13 @@ qint64 usedBytes(const QString& folder)
 
 } // namespace
 
-FloppyDisks::FloppyDisks(const QString& folder)
+FloppyDisks::FloppyDisks(const QString& folder, bool standIn)
     : m_folder(folder), m_drive(folder + QStringLiteral("/drive"))
 {
     QDir().mkpath(m_drive);
     QDir().mkpath(m_folder + QStringLiteral("/disks"));
     // QUENDRA_TEST_FLOPPY_STAND_IN set: the stand-in, also where images could be mounted.
-    if (::geteuid() == 0 && !mkfs().isEmpty() &&
+    if (!standIn && ::geteuid() == 0 && !mkfs().isEmpty() &&
         qEnvironmentVariableIsEmpty("QUENDRA_TEST_FLOPPY_STAND_IN")) {
         blank(QStringLiteral(".probe"));
         m_mounted = run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"),
@@ -70,7 +71,7 @@ FloppyDisks::FloppyDisks(const QString& folder)
     if (!m_mounted) {
         // A disk without room for a volume refuses its part, as a full one does.
         const QString drive = m_drive;
-        filesteps::setHook([drive](filesteps::Step step, const QString& path) {
+        m_hook = [drive](filesteps::Step step, const QString& path) {
             if (step == filesteps::Step::Create && path.startsWith(drive + u'/') &&
                 path.endsWith(QLatin1String(".savrel-part")) &&
                 usedBytes(drive) + kVolume > kRoom) {
@@ -78,7 +79,10 @@ FloppyDisks::FloppyDisks(const QString& folder)
                 return false;
             }
             return true;
-        });
+        };
+        filesteps::setHook(m_hook);
+        // No disk can be mounted: one is in the drive's folder while the stand-in has one there.
+        floppydrive::setDiskProbe([this](const QString&) { return !m_inDrive.isEmpty(); });
     }
 }
 
@@ -87,6 +91,7 @@ FloppyDisks::~FloppyDisks()
     eject();
     if (!m_mounted) {
         filesteps::setHook({});
+        floppydrive::setDiskProbe({});
     }
 }
 

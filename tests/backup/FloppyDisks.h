@@ -4,6 +4,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "backup/FileSteps.h"
+
 namespace archivekit
 {
 
@@ -20,12 +22,17 @@ public:
     // What a 1.44 MB disk holds, in the stand-in.
     static constexpr qint64 kRoom = 1457664;
 
-    explicit FloppyDisks(const QString& folder);
+    // `standIn`: the stand-in, also where images could be mounted.
+    explicit FloppyDisks(const QString& folder, bool standIn = false);
     ~FloppyDisks();
     FloppyDisks(const FloppyDisks&) = delete;
     FloppyDisks& operator=(const FloppyDisks&) = delete;
 
     bool mounted() const { return m_mounted; }
+    // The stand-in's hook of the file steps (a full disk refuses a part); empty when mounted.
+    const filesteps::Hook& hook() const { return m_hook; }
+    // The disk in the drive, empty when none.
+    const QString& inDrive() const { return m_inDrive; }
     QString drive() const { return m_drive; }
     // The line of quendra.ini that names the drive's folder: only the stand-in needs one.
     QByteArray settingsLine() const;
@@ -35,6 +42,10 @@ public:
     // Ejects the disk in the drive, if any, and puts `name` in.
     void insert(const QString& name);
     void eject();
+    // The disk a child process left in the drive, which this one takes for the one there.
+    void leftInDrive(const QString& name) { m_inDrive = name; }
+    // The folder of the stand-in's disk `name`, what it holds while it is out of the drive.
+    QString standInFolder(const QString& name) const { return standIn(name); }
     // Fills the disk in the drive with a file of the operator's, so that about `room` bytes
     // are left.
     void fill(qint64 room);
@@ -49,6 +60,7 @@ private:
     QString m_drive;
     QString m_inDrive;
     bool m_mounted = false;
+    filesteps::Hook m_hook;
 };
 
 } // namespace archivekit

@@ -248,42 +248,13 @@ TEST_F(VolumeTieTest, DiskThatCannotTakeItsTieFailsTheBackup)
     EXPECT_EQ(prompts, 0);
 }
 
-// The component's own prompt says why it asks for the same disk again.
-class DiskChanger final : public DialogHost
-{
-public:
-    explicit DiskChanger(std::function<bool()> change) : m_change(std::move(change))
-    {
-        setDialogHost(this);
-    }
-    ~DiskChanger() override { setDialogHost(nullptr); }
-    DiskChanger(const DiskChanger&) = delete;
-    DiskChanger& operator=(const DiskChanger&) = delete;
-
-    MsgResult message(const MessageRequest& request) override
-    {
-        texts.append(request.text);
-        if (request.buttons != MsgButtons::OkCancel) {
-            return MsgResult::Ok;
-        }
-        return m_change() ? MsgResult::Ok : MsgResult::Cancel;
-    }
-    int showModal(Form&) override { return 0; }
-    QString openFileName(const FileRequest&) override { return {}; }
-    QString saveFileName(const FileRequest&) override { return {}; }
-
-    QStringList texts;
-
-private:
-    std::function<bool()> m_change;
-};
-
 TEST_F(VolumeTieTest, PromptSaysTheDiskIsAnotherBackups)
 {
     writeFile(live(), "LIVE", kTieDate);
     insert(QStringLiteral("a1"));
     QStringList offered{QStringLiteral("b2"), QStringLiteral("a2"), QStringLiteral("a3")};
-    DiskChanger changer([&] {
+    // The component's own prompt says why it asks for the same disk again.
+    PromptAnswers changer([&](int) {
         if (offered.isEmpty()) {
             return false;
         }
@@ -454,7 +425,8 @@ TEST_F(VolumeTieTest, OnlyTiesAreRemovedOrReplaced)
     writeFile(drive() + QStringLiteral("/db.bck.savrel-tie"), "notes of the shop\n");
     QDir().mkpath(disk(QStringLiteral("blank")));
     QStringList offered{QStringLiteral("blank")};
-    DiskChanger changer([&] {
+    // The component's own prompt says why it asks for the same disk again.
+    PromptAnswers changer([&](int) {
         if (offered.isEmpty()) {
             return false;
         }
