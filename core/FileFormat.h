@@ -15,7 +15,9 @@ class Connection;
 //     discounts lines copy; yzk of a purchase return line is its origin's discount.
 //  2  the record of handset events (chsj, core/HandsetRecord.h) tells the order in which
 //     each handset's events were applied.
-inline constexpr int FileFormatVersion = 2;
+//  3  the record also tells the events of SIM cards (every piece kept as a stock row of
+//     its own, with or without a serial row).
+inline constexpr int FileFormatVersion = 3;
 
 // The version a file records (0 for a file that never recorded one).
 int FileFormatOf(Connection& connection);

@@ -337,18 +337,40 @@ std::vector<Told> reconstructedStory(Connection& db, const QString& code, const 
 
 } // namespace
 
-void BuildHandsetRecord(Connection& connection, const RecordProgress& progress)
+void BuildHandsetRecord(Connection& connection, RecordScope scope, const RecordProgress& progress)
 {
     for (const QString& statement : HandsetRecordSql()) {
         connection.execute(statement);
     }
     // A file of an earlier format has no record this build wrote: it is made whole again.
-    connection.execute(QStringLiteral("DELETE FROM chsj"));
-    // The newest serial row of each code names the event applied last.
-    const auto codes =
-        connection.rows(QStringLiteral("SELECT c.ch, c.dh FROM chgz c WHERE c.id = (SELECT "
-                                       "MAX(n.id) FROM chgz n WHERE n.ch = c.ch) "
-                                       "ORDER BY c.id"));
+    if (scope == RecordScope::Whole) {
+        connection.execute(QStringLiteral("DELETE FROM chsj"));
+    }
+    // The newest serial row of each code names the event applied last; pieces kept without
+    // a serial row (SIM cards, handsets whose serial rows were cleared) are found by the
+    // lines and history rows that name their category, and name no event.
+    const QString unrecorded = scope == RecordScope::Whole
+                                   ? QString()
+                                   : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM chsj r "
+                                                    "WHERE r.ch = c.ch)");
+    auto codes = connection.rows(
+        QStringLiteral("SELECT c.ch, c.dh FROM chgz c WHERE c.id = (SELECT MAX(n.id) FROM chgz "
+                       "n WHERE n.ch = c.ch)") +
+        unrecorded + QStringLiteral(" ORDER BY c.id"));
+    const QVariantList categories{QStringLiteral("手机"), QStringLiteral("CDMA机"),
+                                  QStringLiteral("SIM卡")};
+    for (QVariantList& piece : connection.rows(
+             QStringLiteral("SELECT c.ch, '' FROM (SELECT ch FROM cgzwc WHERE lb IN (?, ?, ?) "
+                            "AND bj <> 'dz' UNION SELECT ch FROM cgfx WHERE lb IN (?, ?, ?) "
+                            "UNION SELECT ch FROM cgtkc WHERE lb IN (?, ?, ?) AND bj <> 'dz' "
+                            "UNION SELECT ch2 FROM cgtkc WHERE lb2 IN (?, ?, ?) AND bj <> 'dz' "
+                            "UNION SELECT ch2 FROM xstkc WHERE lb2 IN (?, ?, ?) AND bj <> 'dz') c "
+                            "WHERE c.ch <> '' AND NOT EXISTS (SELECT 1 FROM chgz g WHERE g.ch "
+                            "= c.ch)") +
+                 unrecorded + QStringLiteral(" ORDER BY c.ch"),
+             categories + categories + categories + categories + categories)) {
+        codes.push_back(std::move(piece));
+    }
     for (std::size_t done = 0; done < codes.size(); ++done) {
         if (progress) {
             progress(done, codes.size());

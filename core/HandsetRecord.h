@@ -45,12 +45,17 @@ int HandsetEventKind(QStringView word);
 QStringList HandsetRecordSql();
 
 // The conversion at open of a file made before the record: makes it and fills it, for
-// every code with a serial row, with the events the standing documents tell, in the
+// every code with a serial row and every piece of a category kept as one stock row a
+// piece (SIM cards among them), with the events the standing documents tell, in the
 // best order that can be worked out afterwards (what a deleted document did is lost).
 // Each code's events are put in an order in which every event stands on the one before
 // (an arrival only when the handset is out, a transfer from where it stands, a departure
 // from where it stands, a return only after its own sale); where a gap admits none, the
 // order with the fewest that do not. Runs inside the conversion's transaction, in time
 // linear in the file's events; `progress` is told before each code (done, of all).
+// `Whole` makes the record anew; `CodesWithoutRecord` keeps every recorded event and
+// fills in only the codes that have none (a file whose record left out SIM cards).
+enum class RecordScope { Whole, CodesWithoutRecord };
 using RecordProgress = std::function<void(std::size_t done, std::size_t total)>;
-void BuildHandsetRecord(Connection& connection, const RecordProgress& progress = {});
+void BuildHandsetRecord(Connection& connection, RecordScope scope = RecordScope::Whole,
+                        const RecordProgress& progress = {});

@@ -1591,4 +1591,62 @@ TEST_F(PurchaseTiesTest, MovedTransferTellsOneDateToRowAndRecord)
     EXPECT_EQ(told(), moved);
 }
 
+// A SIM card keeps no serial row, and the builds before this one kept no record of it: the
+// conversion at open gives it its story from the standing documents, so that its undo is
+// refused under a later event as a handset's is; a file that recorded its handsets keeps
+// every event it recorded as it stands.
+TEST_F(PurchaseTiesTest, AnEarlierFilesSimCardsGetTheirRecordAtOpen)
+{
+    struct Case {
+        const char* what;
+        int format;
+    };
+    for (const Case& c : {Case{"before the record", 1}, Case{"handsets recorded", 2}}) {
+        SCOPED_TRACE(c.what);
+        const QString sim = QStringLiteral("SIM卡");
+        const QString s1 = QStringLiteral("S1");
+        const QString h = QStringLiteral("H1");
+        const Doc r = receipt(QStringLiteral("CGRK-1"), Yi, One, s1, sim, 1, 100);
+        receipt(QStringLiteral("CGRK-2"), Yi, One, h, QStringLiteral("手机"), 1, 1000);
+        const Doc t = transfer(QStringLiteral("DB-1"), s1, sim, One, Two, 1);
+        const Doc s = sale(QStringLiteral("XSCK-1"), Two, s1, sim, 1);
+        const auto record = [&] {
+            return rowsOf(QStringLiteral("SELECT id, ch, dh, zt, ck FROM chsj ORDER BY id"));
+        };
+        const QStringList handsetRecord =
+            rowsOf(QStringLiteral("SELECT id, dh, zt FROM chsj WHERE ch = ? ORDER BY id"), {h});
+        ASSERT_EQ(recordOf(*this, s1).size(), 3);
+        if (c.format == 1) {
+            asFileOfThePreviousBuild(db());
+        } else {
+            db().execute(QStringLiteral("DELETE FROM chsj WHERE ch = ?"), {s1});
+            db().execute(QStringLiteral("PRAGMA user_version = 2"));
+        }
+        ConvertOlderFile(db());
+        EXPECT_EQ(FileFormatOf(db()), FileFormatVersion);
+        EXPECT_EQ(recordOf(*this, s1),
+                  (QStringList{u"CGRK-1 " + SerialState(SerialPurchaseIn, One),
+                               u"DB-1 " + SerialState(SerialTransfer, Two),
+                               u"XSCK-1 " + SerialState(SerialSalesOut, Two)}));
+        if (c.format == 2) {
+            EXPECT_EQ(rowsOf(QStringLiteral("SELECT id, dh, zt FROM chsj WHERE ch = ? ORDER BY "
+                                            "id"),
+                             {h}),
+                      handsetRecord);
+        }
+        const QStringList converted = record();
+        ConvertOlderFile(db());
+        EXPECT_EQ(record(), converted);
+        EXPECT_EQ(modify(t, {}, s1),
+                  LaterSerialEventText(
+                      s1, {QStringLiteral("XSCK-1"), SerialState(SerialSalesOut, Two)}));
+        for (const Doc* d : {&s, &t, &r}) {
+            EXPECT_EQ(modify(*d, {}, s1), std::nullopt)
+                << d->header.text(QStringLiteral("dh")).toStdString();
+        }
+        EXPECT_EQ(recordOf(*this, s1), QStringList());
+        clear();
+    }
+}
+
 } // namespace purchase_ties
