@@ -1017,6 +1017,52 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
     }
 }
 
+// A sale moved to another warehouse while a later event of its handset stands (a deleted
+// return of it, a sale after that) is refused naming that event, writing nothing: the
+// handset left from where the sale found it, and every event since started there.
+TEST_F(PurchaseTiesTest, SaleMovedUnderALaterEventOfItsHandsetIsRefused)
+{
+    const QString code = QStringLiteral("SN7");
+    const QString phone = QStringLiteral("手机");
+    const auto remove = [&](const Doc& d) {
+        DocumentDelete(Kind(d.kind)).deleteDocument(db(), d.id);
+    };
+    struct Case {
+        const char* what;
+        // After the receipt into 一号仓 and the sale XSCK-1 from there: the events since.
+        std::function<void(PurchaseTiesTest&, const Doc&)> since;
+        SerialStanding later;
+    };
+    const Case cases[] = {
+        {"its return deleted",
+         [&](PurchaseTiesTest& t, const Doc& sold) {
+             remove(t.salesReturn(QStringLiteral("XSTK-1"), sold, code, phone));
+         },
+         {QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, One), true}},
+        {"sold again after its return was deleted",
+         [&](PurchaseTiesTest& t, const Doc& sold) {
+             remove(t.salesReturn(QStringLiteral("XSTK-1"), sold, code, phone));
+             t.sale(QStringLiteral("XSCK-2"), One, code, phone, 1);
+         },
+         {QStringLiteral("XSCK-2"), SerialState(SerialSalesOut, One)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        receipt(QStringLiteral("CGRK-1"), Yi, One, code, phone, 1, 1000);
+        receipt(QStringLiteral("CGRK-2"), Yi, Two, QStringLiteral("P1"), QStringLiteral("配件"), 5,
+                10);
+        const Doc sold = sale(QStringLiteral("XSCK-1"), One, code, phone, 1);
+        c.since(*this, sold);
+        const QStringList before = snapshot();
+        const QStringList record = rowsOf(QStringLiteral("SELECT * FROM chsj ORDER BY id"));
+        EXPECT_EQ(modify(sold, {{QStringLiteral("ck"), Two}}), LaterSerialEventText(code, c.later));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM chsj ORDER BY id")), record);
+        EXPECT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "");
+        clear();
+    }
+}
+
 // A shop's day booked on one date, and yesterday's paper typed later: the handset's story
 // keeps the order in which its events were booked, whatever the dates say. Receipt, sale,
 // its return, a transfer out and one back, a second sale; the second sale's line removed
