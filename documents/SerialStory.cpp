@@ -82,6 +82,13 @@ void UnrecordHandsetEvent(Connection& db, const QString& code, const QString& do
 
 void MoveHandsetEvent(Connection& db, const QString& code, const SerialEventData& now)
 {
+    // Every later event started from where this one left the handset: moved elsewhere
+    // under one, the story would hold a step the handset never took.
+    const QVariant recorded = db.scalar(
+        QStringLiteral("SELECT ck FROM chsj WHERE id = (") + EventRowSql + u')', {code, now.dh});
+    if (recorded.isValid() && recorded.toString() != now.warehouse) {
+        RefuseUnderLaterSerialEvent(db, code, {now.dh});
+    }
     db.execute(QStringLiteral("UPDATE chsj SET ck = ?, kdrq = ?, jsr = ?, "
                               "ghs = CASE WHEN ? THEN ? ELSE ghs END WHERE id = (") +
                    EventRowSql + u')',

@@ -67,7 +67,9 @@ void RecordHandsetEvent(Connection& db, const QString& category, const QString& 
 // holds one event of a code); nothing where none stands.
 void UnrecordHandsetEvent(Connection& db, const QString& code, const QString& documentNumber);
 // A moved or relabelled event (now.dh names it) takes the warehouse, date, handler and,
-// when given, supplier in force, keeping its place in the story.
+// when given, supplier in force, keeping its place in the story. Moved to another
+// warehouse under a later event, it is refused (LaterSerialEventText) before anything
+// of it is written: every kind's move asks this one rule.
 void MoveHandsetEvent(Connection& db, const QString& code, const SerialEventData& now);
 
 // A handset's code changed: every event of oldCode (no number given), or the newest of

@@ -679,7 +679,7 @@ QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns,
                    const QHash<QString, int>& committed, const QSet<QString>& codesOfDeleted)
 {
     return PartnerTotals(db) + JournalRows(db) + SerialRows(db, committed, codesOfDeleted) +
-           HistoryRows(db, salesWithDeletedReturns);
+           HistoryRows(db, salesWithDeletedReturns) + RecordOrder(db);
 }
 
 QString Dump(Connection& db)

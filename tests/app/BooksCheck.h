@@ -56,8 +56,8 @@ QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedRet
 // Each code's recorded events (chsj) can have happened in their recorded order: from out
 // of stock, an arrival only when out, a transfer from where the handset stands, a
 // departure from there, a return only of the event that took it out. An event whose
-// document is gone tells no link and passes. (Not part of Breaks: a converted file's
-// record is judged by it.)
+// document is gone tells no link and passes. A converted file's record is judged by it
+// too.
 QStringList RecordOrder(Connection& db);
 
 // All of the above.

@@ -229,6 +229,9 @@ public:
                               {QStringLiteral("ck"), sold.header.text(QStringLiteral("ck"))}}));
     }
 
+    // A delete, which leaves stock as it is.
+    void remove(const Doc& d) { DocumentDelete(Kind(d.kind)).deleteDocument(db(), d.id); }
+
     // A modify-save: the lines of `removed` codes marked "ds" (every line when empty and
     // `removeAll`), the header's columns changed; the refusal's text, if any.
     std::optional<QString> modify(const Doc& d, const Values& changes,
@@ -963,9 +966,6 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
 {
     const QString code = QStringLiteral("SN1");
     const QString phone = QStringLiteral("手机");
-    const auto remove = [&](const Doc& d) {
-        DocumentDelete(Kind(d.kind)).deleteDocument(db(), d.id);
-    };
     struct Case {
         const char* what;
         // After the receipt CGRK-1 into 一号仓: the documents, then the change checked.
@@ -977,7 +977,7 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
     const Case cases[] = {
         {"a sale from where a deleted transfer left the handset, removed",
          [&](PurchaseTiesTest& t) {
-             remove(t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1));
+             t.remove(t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1));
              return t.modify(t.sale(QStringLiteral("XSCK-1"), Two, code, phone, 1), {}, code);
          },
          QStringLiteral("存货调库(二号仓) DB-1"), Two},
@@ -987,8 +987,8 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
                  t.salesReturn(QStringLiteral("XSTK-1"),
                                t.sale(QStringLiteral("XSCK-1"), One, code, phone, 1), code, phone);
              const Doc s2 = t.sale(QStringLiteral("XSCK-2"), One, code, phone, 1);
-             remove(t.salesReturn(QStringLiteral("XSTK-2"), s2, code, phone));
-             remove(s2);
+             t.remove(t.salesReturn(QStringLiteral("XSTK-2"), s2, code, phone));
+             t.remove(s2);
              return t.modify(t1, {{QStringLiteral("ck"), Two}});
          },
          QStringLiteral("销售退回(一号仓) XSTK-2"), One,
@@ -997,7 +997,7 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
         {"a purchase return removed after a deleted return between two transfers",
          [&](PurchaseTiesTest& t) {
              t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1);
-             remove(t.salesReturn(QStringLiteral("XSTK-1"),
+             t.remove(t.salesReturn(QStringLiteral("XSTK-1"),
                                   t.sale(QStringLiteral("XSCK-1"), Two, code, phone, 1), code,
                                   phone));
              t.transfer(QStringLiteral("DB-2"), code, phone, Two, One, 1);
@@ -1015,6 +1015,49 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
         EXPECT_EQ(rowsOf(QStringLiteral("SELECT ck FROM kcfx WHERE ch = ? AND sl > 0"), {code}),
                   QStringList{c.warehouse});
         EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+        clear();
+    }
+}
+
+// A sale moved to another warehouse while a later event of its handset stands (a deleted
+// return of it, a sale after that) is refused naming that event, writing nothing: the
+// handset left from where the sale found it, and every event since started there.
+TEST_F(PurchaseTiesTest, SaleMovedUnderALaterEventOfItsHandsetIsRefused)
+{
+    const QString code = QStringLiteral("SN7");
+    const QString phone = QStringLiteral("手机");
+    struct Case {
+        const char* what;
+        // After the receipt into 一号仓 and the sale XSCK-1 from there: the events since.
+        std::function<void(PurchaseTiesTest&, const Doc&)> since;
+        SerialStanding later;
+    };
+    const Case cases[] = {
+        {"its return deleted",
+         [&](PurchaseTiesTest& t, const Doc& sold) {
+             t.remove(t.salesReturn(QStringLiteral("XSTK-1"), sold, code, phone));
+         },
+         {QStringLiteral("XSTK-1"), SerialState(SerialSalesBack, One), true}},
+        {"sold again after its return was deleted",
+         [&](PurchaseTiesTest& t, const Doc& sold) {
+             t.remove(t.salesReturn(QStringLiteral("XSTK-1"), sold, code, phone));
+             t.sale(QStringLiteral("XSCK-2"), One, code, phone, 1);
+         },
+         {QStringLiteral("XSCK-2"), SerialState(SerialSalesOut, One)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        receipt(QStringLiteral("CGRK-1"), Yi, One, code, phone, 1, 1000);
+        receipt(QStringLiteral("CGRK-2"), Yi, Two, QStringLiteral("P1"), QStringLiteral("配件"), 5,
+                10);
+        const Doc sold = sale(QStringLiteral("XSCK-1"), One, code, phone, 1);
+        c.since(*this, sold);
+        const QStringList before = snapshot();
+        const QStringList record = rowsOf(QStringLiteral("SELECT * FROM chsj ORDER BY id"));
+        EXPECT_EQ(modify(sold, {{QStringLiteral("ck"), Two}}), LaterSerialEventText(code, c.later));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM chsj ORDER BY id")), record);
+        EXPECT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "");
         clear();
     }
 }
