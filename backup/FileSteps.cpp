@@ -4,6 +4,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
 
 #include <zlib.h>
 
@@ -282,6 +284,54 @@ bool readCheckedLine(const QByteArray& line, const QByteArray& salt, QJsonObject
         salt.isEmpty() ? object.value(QLatin1String("run")).toString().toLatin1() : salt;
     return check.isString() && !key.isEmpty() &&
            check.toString().toLatin1() == checkOf(object, key);
+}
+
+QByteArray newRecordSalt()
+{
+    quint32 words[2];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex();
+}
+
+bool checkedForm(const QByteArray& bytes)
+{
+    // How a checked line begins: its check comes first.
+    static const QByteArray opening("{\"check\":\"");
+    return bytes.startsWith(opening) || (!bytes.isEmpty() && opening.startsWith(bytes));
+}
+
+CheckedRecord readCheckedRecord(const QByteArray& bytes,
+                                const std::function<bool(const QJsonObject&)>& sameAppend,
+                                CheckedLines& read)
+{
+    static const QRegularExpression saltForm(QStringLiteral("^[0-9a-f]{16}$"));
+    read = CheckedLines();
+    QList<QByteArray> pieces = bytes.split('\n');
+    pieces.removeLast(); // not ended by '\n': cut short, whatever it holds
+    QJsonObject first;
+    if (pieces.isEmpty() || !readCheckedLine(pieces[0], {}, first) ||
+        !saltForm.match(first.value(QLatin1String(kSaltKey)).toString()).hasMatch()) {
+        return CheckedRecord::FirstCut;
+    }
+    read.salt = first.take(QLatin1String(kSaltKey)).toString().toLatin1();
+    read.lines.append(first);
+    read.standing = pieces[0].size() + 1;
+    bool cut = false;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        QJsonObject line;
+        const bool sound = readCheckedLine(pieces[i], read.salt, line) &&
+                           !line.contains(QLatin1String(kSaltKey));
+        if (!cut) {
+            if (sound) {
+                read.lines.append(line);
+                read.standing += pieces[i].size() + 1;
+            }
+            cut = !sound;
+        } else if (sound && !sameAppend(line)) {
+            return CheckedRecord::Damaged;
+        }
+    }
+    return CheckedRecord::Read;
 }
 
 qsizetype wholeLinesLength(const QByteArray& bytes)

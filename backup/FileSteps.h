@@ -84,4 +84,31 @@ QByteArray checkedLineOf(QJsonObject object, const QByteArray& salt);
 // line is not one (its check fails). `salt` empty: the salt is the line's own "run" value.
 bool readCheckedLine(const QByteArray& line, const QByteArray& salt, QJsonObject& object);
 
+// A record of checked lines: its first line holds, as "run", the salt all its lines are
+// checked with, fresh for each record.
+inline constexpr const char* kSaltKey = "run";
+QByteArray newRecordSalt();
+// Whether `bytes` are (or begin as) a record of checked lines rather than one of the
+// earlier form, whose lines carry no check.
+bool checkedForm(const QByteArray& bytes);
+// What reading a record of checked lines found: its lines; or its first line fails its
+// check (cut short, or not a record of checked lines at all: the caller knows how long its
+// first append was); or a line that was on the disk fails its check.
+enum class CheckedRecord { Read, FirstCut, Damaged };
+struct CheckedLines {
+    // The lines that stand, their checks and the salt taken off; the first line first.
+    QList<QJsonObject> lines;
+    QByteArray salt;
+    // Where the lines that stand end: where the next line goes.
+    qsizetype standing = 0;
+};
+// Each append of such a record is on the disk before the next is written, so only the last
+// can have come back cut, zeroed or garbled: from the first line that fails its check on,
+// every line is dropped. A line that passes after one that failed was written after the
+// failed one was on the disk (the record is damaged), unless `sameAppend` says it is of the
+// kind that shares one append with the lines before it. Not a step.
+CheckedRecord readCheckedRecord(const QByteArray& bytes,
+                                const std::function<bool(const QJsonObject&)>& sameAppend,
+                                CheckedLines& read);
+
 } // namespace filesteps

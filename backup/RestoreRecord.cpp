@@ -278,9 +278,31 @@ QJsonObject targetLine(const RestoreTarget& target)
                        {QStringLiteral("companions"), companions}};
 }
 
-const QByteArray kPlannedLine = lineOf(QJsonObject{{QStringLiteral("planned"), true}});
-const QByteArray kDoneLine = lineOf(QJsonObject{{QStringLiteral("done"), true}});
-const QByteArray kFailedLine = lineOf(QJsonObject{{QStringLiteral("failed"), true}});
+const QJsonObject kPlanned{{QStringLiteral("planned"), true}};
+const QJsonObject kDone{{QStringLiteral("done"), true}};
+const QJsonObject kFailed{{QStringLiteral("failed"), true}};
+// The lines of the earlier build's records, which carry no check.
+const QByteArray kPlannedLine = lineOf(kPlanned);
+const QByteArray kDoneLine = lineOf(kDone);
+const QByteArray kFailedLine = lineOf(kFailed);
+
+// The line of `object` in a record checked with `salt`; the earlier form without one.
+QByteArray recordLine(const QJsonObject& object, const QByteArray& salt)
+{
+    return salt.isEmpty() ? lineOf(object) : filesteps::checkedLineOf(object, salt);
+}
+
+// A record's first line: its salt alone, on the disk before anything is noted.
+QByteArray firstLine(const QByteArray& salt)
+{
+    return filesteps::checkedLineOf(
+        QJsonObject{{QLatin1String(filesteps::kSaltKey), QString::fromLatin1(salt)}}, salt);
+}
+
+qsizetype firstLineLength()
+{
+    return firstLine(QByteArray(16, '0')).size();
+}
 
 struct Recorded {
     QStringList staged;
@@ -289,6 +311,10 @@ struct Recorded {
     bool planned = false;
     bool done = false;
     bool failed = false;
+    // The salt of a record of checked lines; empty for one of the earlier form.
+    QByteArray salt;
+    // Where the lines that stand end: where a line the settle says goes.
+    qsizetype standing = 0;
 };
 
 bool stringField(const QJsonObject& line, const char* key, QString& value)
@@ -351,23 +377,64 @@ bool readLines(const QList<QJsonObject>& lines, Recorded& recorded)
     return true;
 }
 
-// Every line one the restore writes, the last alone perhaps cut short. The settle of the
-// earlier build said a planned restore over with '\n' and the done line, after whole lines
-// or a cut one: that record is read as what it was, and done.
-bool parseRecord(const QByteArray& bytes, Recorded& recorded)
+enum class Parsed { Read, Foreign, Damaged };
+
+// A record of this build: the lines that stand. Each line is on the disk before the next is
+// written (a note before what it names is made, the plan before the first rename), so no
+// line shares its append with another. A record cut in its first line is one in which
+// nothing was noted yet.
+Parsed parseChecked(const QByteArray& bytes, Recorded& recorded)
 {
+    filesteps::CheckedLines read;
+    switch (filesteps::readCheckedRecord(
+        bytes,
+        [](const QJsonObject&) { return false; },
+        read)) {
+    case filesteps::CheckedRecord::FirstCut:
+        return bytes.size() <= firstLineLength() ? Parsed::Read
+                                                                           : Parsed::Damaged;
+    case filesteps::CheckedRecord::Damaged:
+        return Parsed::Damaged;
+    case filesteps::CheckedRecord::Read:
+        break;
+    }
+    // The first line holds the salt alone.
+    if (!read.lines.first().isEmpty() || !readLines(read.lines.mid(1), recorded)) {
+        return Parsed::Foreign;
+    }
+    recorded.salt = read.salt;
+    recorded.standing = read.standing;
+    return Parsed::Read;
+}
+
+// Every line one the restore writes, the last alone perhaps cut short. The earlier build's
+// records, without checks, are read as they were; its settle said a planned restore over
+// with '\n' and the done line, after whole lines or a cut one: that record is read as what
+// it was, and done.
+Parsed parseRecord(const QByteArray& bytes, Recorded& recorded)
+{
+    if (filesteps::checkedForm(bytes)) {
+        return parseChecked(bytes, recorded);
+    }
     QList<QJsonObject> lines;
+    recorded.standing = filesteps::wholeLinesLength(bytes);
     if (filesteps::readRecordLines(bytes, kOpenings, lines)) {
-        return readLines(lines, recorded);
+        return readLines(lines, recorded) ? Parsed::Read : Parsed::Foreign;
     }
     const QByteArray mended = '\n' + kDoneLine;
-    if (!bytes.endsWith(mended) ||
-        !filesteps::readRecordLines(bytes.chopped(mended.size()), kOpenings, lines) ||
-        !readLines(lines, recorded) || !recorded.planned) {
-        return false;
+    if (bytes.endsWith(mended) &&
+        filesteps::readRecordLines(bytes.chopped(mended.size()), kOpenings, lines) &&
+        readLines(lines, recorded) && recorded.planned) {
+        recorded.done = true;
+        return Parsed::Read;
     }
-    recorded.done = true;
-    return true;
+    // This build's first line, come back zeroed or with another file's bytes: nothing was
+    // noted yet.
+    const qsizetype first = firstLineLength();
+    const bool zeroed = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+    recorded = Recorded();
+    return bytes.size() == first || (zeroed && bytes.size() < first) ? Parsed::Read
+                                                                     : Parsed::Foreign;
 }
 
 // The whole record before any of it is done: every path inside `folder` without a link on
@@ -460,13 +527,18 @@ SettleResult settleRecord(const QString& folder)
         return {};
     }
     Recorded r;
-    if (read != filesteps::RecordRead::Read || !parseRecord(bytes, r) || !ownRecord(folder, r)) {
+    const Parsed parsed = read == filesteps::RecordRead::Read ? parseRecord(bytes, r)
+                                                               : Parsed::Foreign;
+    if (parsed == Parsed::Damaged) {
+        return blockedBy(SettleResult::Block::Damaged, path);
+    }
+    if (parsed != Parsed::Read || !ownRecord(folder, r)) {
         return blockedBy(SettleResult::Block::Foreign, path);
     }
     const SettleResult failed = blockedBy(SettleResult::Block::Failed, path);
     if (!r.failed && (r.done || (r.planned && allInPlace(r.targets)))) {
         // Over before it could say so: said now, before anything old is removed.
-        if (!r.done && !appendToRecord(path, filesteps::wholeLinesLength(bytes), kDoneLine)) {
+        if (!r.done && !appendToRecord(path, r.standing, recordLine(kDone, r.salt))) {
             return failed;
         }
         // The folders made hold restored files now.
@@ -548,6 +620,8 @@ struct RestoreRecord::Sheet {
     QStringList folders;
     std::vector<RestoreTarget> targets;
     bool failed = false;
+    // Each line's check is made with it.
+    QByteArray salt = filesteps::newRecordSalt();
 
     ~Sheet()
     {
@@ -581,13 +655,31 @@ struct RestoreRecord::Sheet {
                 removeFolders(missing);
                 return false;
             }
+            // The salt on the disk, and the record's name with it, before anything is noted.
+            if (!write(firstLine(salt)) || !sync()) {
+                return false;
+            }
             for (const QString& made : missing) {
-                if (!append(lineOf(QJsonObject{{QStringLiteral("folder"), made}}))) {
+                if (!note(QJsonObject{{QStringLiteral("folder"), made}})) {
                     return false;
                 }
                 folders.append(made);
             }
         }
+        return write(line);
+    }
+
+    bool append(const QJsonObject& object) { return append(recordLine(object, salt)); }
+
+    // A note on the disk before what it names is made, so that a power cut never leaves a
+    // file the record does not name.
+    bool note(const QJsonObject& object)
+    {
+        return append(object) && filesteps::syncHandle(handle, path);
+    }
+
+    bool write(const QByteArray& line)
+    {
         // A line written in part is taken back, so that the next one does not glue onto it.
         const off_t before = ::lseek(handle, 0, SEEK_END);
         if (::write(handle, line.constData(), size_t(line.size())) == line.size()) {
@@ -686,7 +778,7 @@ RestoreRecord::Sheet* RestoreRecord::sheetFor(const QString& path)
 bool RestoreRecord::noteStaged(const QString& path)
 {
     Sheet* sheet = sheetFor(path);
-    if (!sheet || !sheet->append(lineOf(QJsonObject{{QStringLiteral("stage"), path}}))) {
+    if (!sheet || !sheet->note(QJsonObject{{QStringLiteral("stage"), path}})) {
         return false;
     }
     sheet->staged.append(path);
@@ -696,7 +788,7 @@ bool RestoreRecord::noteStaged(const QString& path)
 bool RestoreRecord::noteFolder(const QString& path)
 {
     Sheet* sheet = sheetFor(path);
-    if (!sheet || !sheet->append(lineOf(QJsonObject{{QStringLiteral("folder"), path}}))) {
+    if (!sheet || !sheet->note(QJsonObject{{QStringLiteral("folder"), path}})) {
         return false;
     }
     sheet->folders.append(path);
@@ -711,12 +803,12 @@ bool RestoreRecord::notePlan(const std::vector<RestoreTarget>& targets)
             return false;
         }
         sheet->targets.push_back(target);
-        if (!sheet->append(lineOf(targetLine(target)))) {
+        if (!sheet->note(targetLine(target))) {
             return false;
         }
     }
     for (const auto& sheet : m_sheets) {
-        if (!sheet->targets.empty() && (!sheet->append(kPlannedLine) || !sheet->sync())) {
+        if (!sheet->targets.empty() && (!sheet->append(kPlanned) || !sheet->sync())) {
             return false;
         }
     }
@@ -745,7 +837,7 @@ bool RestoreRecord::noteDone(bool& undoable)
         said.emplace_back(sheet.get(), info.st_size);
         // A line cut short is no line; one not on the disk is unsaid again, or else the
         // restore can only be finished.
-        if (!sheet->append(kDoneLine) || !filesteps::syncHandle(sheet->handle, sheet->path)) {
+        if (!sheet->append(kDone) || !filesteps::syncHandle(sheet->handle, sheet->path)) {
             return takeBack();
         }
     }
@@ -760,7 +852,7 @@ bool RestoreRecord::noteFailed()
             continue;
         }
         // Said even where the sync fails: a later start that reads it undoes.
-        const bool written = sheet->append(kFailedLine);
+        const bool written = sheet->append(kFailed);
         sheet->failed = written;
         noted = written && filesteps::syncHandle(sheet->handle, sheet->path) && noted;
     }

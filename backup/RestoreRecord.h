@@ -42,8 +42,9 @@ struct SettleResult {
         Foreign,
         // One of its own whose steps failed: tried again the next time.
         Failed,
-        // A backup's own that does not say all the backup did (a line that was on the disk
-        // fails its check): left as it is, nothing done, the earlier volumes where they are.
+        // One of its own that does not say all the run did (a line that was on the disk
+        // fails its check): left as it is, nothing done; for a backup's, the earlier volumes
+        // where they are.
         Damaged,
     };
     // Whose record it is: a restore's, or a backup's set of volumes.
@@ -67,7 +68,10 @@ struct SettleResult {
 // The record lies in the folder it settles and names only paths inside it, none through a
 // link; every temporary and aside has the exact form leftovers:: gives it. A record that
 // names anything else, or holds any line but its last (which a stop may cut short) that is
-// not exactly one this program writes, is not this program's and is left alone.
+// not exactly one this program writes, is not this program's and is left alone. Each line
+// carries its own check: a note is on the disk before what it names is made, so a line
+// that fails its check is the append a power cut stopped and is dropped with all after it;
+// one that fails before a line written after it was on the disk leaves the record damaged.
 class RestoreRecord final
 {
 public:

@@ -7,7 +7,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 
 #include <unistd.h>
@@ -68,68 +67,39 @@ QJsonObject partLine(const QString& name, const SetContent& content)
             {QStringLiteral("digest"), QString::fromLatin1(content.digest)}};
 }
 
-// How a line of this build's records begins: its check comes first.
-const QByteArray kCheckedOpening("{\"check\":\"");
-const QLatin1String kSaltKey("run");
-
-bool saltForm(const QJsonValue& value)
-{
-    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{16}$"));
-    return value.isString() && form.match(value.toString()).hasMatch();
-}
-
-QByteArray newSalt()
-{
-    quint32 words[2];
-    QRandomGenerator::system()->fillRange(words);
-    return QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex();
-}
+using filesteps::kSaltKey;
 
 // How long the first line of a record of `archiveFile` is, as create() and notePart() write it.
 qsizetype firstLineLength(const QString& archiveFile)
 {
     QJsonObject first = partLine(archiveFile, nothingWritten());
     const QByteArray salt(16, '0');
-    first.insert(kSaltKey, QString::fromLatin1(salt));
+    first.insert(QLatin1String(kSaltKey), QString::fromLatin1(salt));
     return filesteps::checkedLineOf(first, salt).size();
 }
 
 enum class Lines { Read, Foreign, Damaged };
 
-// The lines of a record of this build that stand, their checks taken off. Each append of
-// it is on the disk before the next is written: only the last can have come back cut short.
-// A record cut short in its first line is one in which nothing was made yet.
+// The lines of a record of this build that stand, their checks taken off. Only the plan's
+// lines share one append. A record cut short in its first line is one in which nothing was
+// made yet; more than the first line is there only once the first was on the disk.
 Lines checkedLines(const QByteArray& bytes, const QString& archiveFile, QList<QJsonObject>& lines)
 {
-    QList<QByteArray> pieces = bytes.split('\n');
-    pieces.removeLast(); // not ended by '\n': cut short, whatever it holds
-    QJsonObject first;
-    if (pieces.isEmpty() || !filesteps::readCheckedLine(pieces[0], {}, first) ||
-        !saltForm(first.value(kSaltKey))) {
-        // More than the first line is there only once the first was on the disk.
+    filesteps::CheckedLines read;
+    switch (filesteps::readCheckedRecord(
+        bytes,
+        [](const QJsonObject& line) {
+            return line.contains(QLatin1String("volume")) || line.contains(QLatin1String("stale"));
+        },
+        read)) {
+    case filesteps::CheckedRecord::FirstCut:
         return bytes.size() <= firstLineLength(archiveFile) ? Lines::Read : Lines::Damaged;
+    case filesteps::CheckedRecord::Damaged:
+        return Lines::Damaged;
+    case filesteps::CheckedRecord::Read:
+        break;
     }
-    const QByteArray salt = first.take(kSaltKey).toString().toLatin1();
-    lines.append(first);
-    bool cut = false;
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        QJsonObject line;
-        const bool sound =
-            filesteps::readCheckedLine(pieces[i], salt, line) && !line.contains(kSaltKey);
-        if (!cut) {
-            if (sound) {
-                lines.append(line);
-            }
-            cut = !sound;
-            continue;
-        }
-        // Only the plan's lines share one append; any other that passes after one that
-        // fails was written after the failed one was on the disk.
-        if (sound && !line.contains(QLatin1String("volume")) &&
-            !line.contains(QLatin1String("stale"))) {
-            return Lines::Damaged;
-        }
-    }
+    lines = read.lines;
     return Lines::Read;
 }
 
@@ -250,8 +220,7 @@ bool interpret(const QList<QJsonObject>& lines, bool checked, const QString& arc
 Lines parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
 {
     QList<QJsonObject> lines;
-    if (bytes.startsWith(kCheckedOpening) ||
-        (!bytes.isEmpty() && kCheckedOpening.startsWith(bytes))) {
+    if (filesteps::checkedForm(bytes)) {
         const Lines read = checkedLines(bytes, archiveFile, lines);
         if (read != Lines::Read) {
             return read;
@@ -302,7 +271,7 @@ bool SetRecord::create(const QString& archive)
         return false;
     }
     m_path = path;
-    m_salt = newSalt();
+    m_salt = filesteps::newRecordSalt();
     // Unbuffered: a line written is a line the record holds, even if the process stops.
     if (!m_file.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
                      QFileDevice::AutoCloseHandle)) {
@@ -334,7 +303,7 @@ bool SetRecord::notePart(const QString& name)
     QJsonObject part = partLine(name, nothingWritten());
     // The record's first line holds its salt.
     if (m_file.size() == 0) {
-        part.insert(kSaltKey, QString::fromLatin1(m_salt));
+        part.insert(QLatin1String(kSaltKey), QString::fromLatin1(m_salt));
     }
     return appendSynced(line(part));
 }

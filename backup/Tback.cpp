@@ -53,6 +53,14 @@ QString leftoverInTheWayText(const SettleResult& settled)
                               "然后再试。")
             .arg(QDir::toNativeSeparators(settled.file), path, run);
     }
+    if (settled.block == SettleResult::Block::Damaged &&
+        settled.record == SettleResult::Record::Restore) {
+        return QStringLiteral("上次中断的数据库恢复留下的记录文件“%1”已损坏，程序无法确认它所记下的"
+                              "每一步，没有按它改动任何文件（包括该文件夹中名称含“.savrel-new-”或"
+                              "“.savrel-old-”的文件）。请先将该文件夹中的文件复制到别处保存，确认"
+                              "要保留的文件后删除该记录文件，然后再试。")
+            .arg(path);
+    }
     if (settled.block == SettleResult::Block::Damaged) {
         return QStringLiteral("上次中断的数据库备份留下的记录文件“%1”已损坏，程序无法确认它所记下的"
                               "每一步，没有按它改动任何文件，之前的备份仍完整地留在原处（包括该"

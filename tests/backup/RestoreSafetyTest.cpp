@@ -1,7 +1,10 @@
 #include "ArchiveTestKit.h"
+#include "PowerCut.h"
 
 #include "backup/ArchiveText.h"
 #include "backup/BackupFile.h"
+#include "backup/RestoreRecord.h"
+#include "backup/Tback.h"
 
 #include <gtest/gtest.h>
 
@@ -590,6 +593,73 @@ TEST_F(RestoreSafetyTest, KilledRestoreIsSettledByTheNextStartOrRestore)
             expectOwnJournal(after);
         }
     }
+}
+
+// A restore over the live files cut by a power failure at each of its file steps, with the
+// bytes each file had not synced lost, zeroed, garbled or half kept and the names not synced
+// lost: the next start leaves every live file old or every one restored, nothing the restore
+// made left beside them, and a restore then runs, never stopped by its own record.
+TEST_F(RestoreSafetyTest, PowerCutAtAnyStepLeavesEveryFileOldOrEveryFileRestored)
+{
+    lay(m_clean);
+    const FolderState before = liveFolder(true);
+    const int steps = int(cutSteps([&] { ASSERT_TRUE(restoreClean(false)); }).size());
+    const FolderState restored = treeState();
+    ASSERT_NE(restored, before);
+    for (int k = 1; k <= steps; ++k) {
+        for (const Loss loss : kLosses) {
+            SCOPED_TRACE(testing::Message()
+                         << "cut at step " << k << " of " << steps << ", " << lossName(loss));
+            liveFolder(true);
+            const Cut cut = cutAt(k, loss, {dest()}, [&] { restoreClean(false); });
+            ASSERT_NE(cut, Cut::NotReached);
+            const SettleResult started = TBackupFile::CleanUpLeftovers(dest());
+            EXPECT_TRUE(bool(started)) << leftoverInTheWayText(started).toStdString();
+            const FolderState after = treeState();
+            if (after != restored) {
+                EXPECT_EQ(after, before);
+            }
+            expectOwnJournal(after);
+            EXPECT_TRUE(restoreClean(false));
+            EXPECT_EQ(treeState(), restored);
+            if (cut == Cut::NothingUnsynced) {
+                break;
+            }
+        }
+    }
+}
+
+// A restore record whose line before the last (on the disk before the next was written)
+// fails its check does not say all the restore did: it is left as it is, nothing changed by
+// it, and the words name it.
+TEST_F(RestoreSafetyTest, RecordWhoseSyncedLineFailsItsCheckIsLeftAloneAndNamed)
+{
+    lay(m_clean);
+    const FolderState before = liveFolder(true);
+    const QString record = dest() + u'/' + QLatin1String(RestoreRecord::kFileName);
+    // Stopped once the first target took its restored file's name.
+    liveFolder(true);
+    ASSERT_TRUE(stoppedAt(
+        3, [&] { restoreClean(false); }, filesteps::Step::Rename));
+    QByteArray lines = readFile(record);
+    const qsizetype planned = lines.indexOf("\"planned\":true");
+    ASSERT_GT(planned, 0);
+    // A byte of a target line, whose path still reads as one the restore names.
+    const qsizetype damagedAt = lines.lastIndexOf("qoru_data.mdb\"", planned) + 4;
+    ASSERT_GT(damagedAt, 4);
+    lines[damagedAt] = char(lines[damagedAt] ^ 1);
+    writeFile(record, lines);
+    const FolderState left = treeState();
+    ASSERT_NE(withoutLeftovers(left), before);
+    const SettleResult settled = TBackupFile::CleanUpLeftovers(dest());
+    EXPECT_EQ(settled.block, SettleResult::Block::Damaged);
+    EXPECT_EQ(settled.path, record);
+    EXPECT_EQ(treeState(), left);
+    EXPECT_FALSE(restoreClean(false));
+    EXPECT_EQ(treeState(), left);
+    const QString words = leftoverInTheWayText(settled);
+    EXPECT_TRUE(words.contains(QDir::toNativeSeparators(record))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("恢复"))) << words.toStdString();
 }
 
 // A backup that fails at any of its file steps, is stopped while it writes, or is killed at
