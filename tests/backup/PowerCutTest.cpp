@@ -359,10 +359,11 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
                 EXPECT_TRUE(backup()) << m_error.toStdString();
                 disks.eject();
                 for (size_t n = 0; n < newVolumes.size(); ++n) {
-                    const QString name = QStringLiteral("d%1").arg(n + 1);
-                    EXPECT_EQ(readFile(disks.standInFolder(name) + u'/' + volumeFile(int(n) + 1)),
-                              newVolumes[n])
-                        << name.toStdString();
+                    const QString diskName = QStringLiteral("d%1").arg(n + 1);
+                    EXPECT_EQ(
+                        readFile(disks.standInFolder(diskName) + u'/' + volumeFile(int(n) + 1)),
+                        newVolumes[n])
+                        << diskName.toStdString();
                 }
                 if (cut == Cut::NothingUnsynced) {
                     break;
