@@ -1019,9 +1019,10 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
     }
 }
 
-// A sale moved to another warehouse while a later event of its handset stands (a deleted
-// return of it, a sale after that) is refused naming that event, writing nothing: the
-// handset left from where the sale found it, and every event since started there.
+// A sale moved to another warehouse, or its line removed, while a later event of its
+// handset stands (a deleted return of it, a sale after that) is refused naming that event,
+// writing nothing: the handset left from where the sale found it, and every event since
+// started there.
 TEST_F(PurchaseTiesTest, SaleMovedUnderALaterEventOfItsHandsetIsRefused)
 {
     const QString code = QStringLiteral("SN7");
@@ -1058,6 +1059,10 @@ TEST_F(PurchaseTiesTest, SaleMovedUnderALaterEventOfItsHandsetIsRefused)
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM chsj ORDER BY id")), record);
         EXPECT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "");
+        // Its line removed is the sale undone: refused alike.
+        EXPECT_EQ(modify(sold, {}, code), LaterSerialEventText(code, c.later));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM chsj ORDER BY id")), record);
         clear();
     }
 }
