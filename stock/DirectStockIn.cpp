@@ -125,8 +125,10 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
     // or sold and returned since, the row keeps telling that).
     const bool wasTracked = IsTrackedCategory(storedCategory);
     const bool isTracked = IsTrackedCategory(l.lb);
-    const std::optional<qlonglong> serialId =
-        wasTracked ? NewestSerialRow(db, storedCode) : std::nullopt;
+    std::optional<qlonglong> serialId;
+    if (wasTracked) {
+        serialId = NewestSerialRow(db, storedCode);
+    }
     // The entry rewrote the row of a handset sold before (DirectSerialRow): leaving the
     // code, it gives that life its row back as the event before it tells it.
     const std::optional<SerialEventData> before = story.eventBefore(DirectInNumber.toString());

@@ -372,13 +372,13 @@ protected:
             return QString();
         };
         DirectEntry e;
-        e.line = {.ch = code,
-                  .ys = of("ys"),
-                  .lb = of("lb"),
-                  .pp = of("pp"),
-                  .gg = of("gg"),
-                  .pz = of("pz"),
-                  .dw = of("dw")};
+        e.line.ch = code;
+        e.line.ys = of("ys");
+        e.line.lb = of("lb");
+        e.line.pp = of("pp");
+        e.line.gg = of("gg");
+        e.line.pz = of("pz");
+        e.line.dw = of("dw");
         e.line.sl = sl;
         e.line.dj = dj;
         e.line.zk = zk;
