@@ -1,5 +1,6 @@
 #include "ArchiveTestKit.h"
 
+#include "backup/BackupFile.h"
 #include "backup/FileContents.h"
 
 #include <QtCore/QCoreApplication>
@@ -543,6 +544,28 @@ QByteArray inflateStream(const QByteArray& stream)
     }
     out.truncate(qsizetype(size));
     return out;
+}
+
+bool backupQuietly(TBackupFile& component, const QString& source, const QString& archive)
+{
+    try {
+        return component.BackupFiles({source}, archive);
+    } catch (const EBackupError&) {
+        return false;
+    }
+}
+
+QByteArray restoredFile(TBackupFile& restore, const QString& archive, const QString& dest,
+                        const QString& name)
+{
+    try {
+        if (!restore.RestoreArchive(archive, dest)) {
+            return "FAILED";
+        }
+    } catch (const EBackupError&) {
+        return "RAISED";
+    }
+    return readFile(dest + u'/' + name);
 }
 
 } // namespace archivekit

@@ -10,6 +10,8 @@
 
 #include "backup/FileSteps.h"
 
+class TBackupFile;
+
 #include "forms/Dialogs.h"
 
 #include <functional>
@@ -27,6 +29,13 @@ QByteArray rowBytes(int size);
 void writeFile(const QString& path, const QByteArray& data,
                const QDateTime& modified = QDateTime(QDate(2023, 5, 17), QTime(10, 20, 30)));
 QByteArray readFile(const QString& path);
+// A backup of `source` into `archive` by a component the caller set up: false where it
+// fails or raises, so that it can run where nothing may assert.
+bool backupQuietly(TBackupFile& component, const QString& source, const QString& archive);
+// What a restore of `archive` into `dest` gives of its file `name`: its bytes, or "FAILED"
+// where the restore failed and "RAISED" where it raised.
+QByteArray restoredFile(TBackupFile& restore, const QString& archive, const QString& dest,
+                        const QString& name);
 void setModified(const QString& path, const QDateTime& modified);
 // The lines a backup's set record holds for the part of volume `volume` (a name relative to
 // the folder) once it is written, holding `bytes`.

@@ -97,11 +97,7 @@ protected:
         component.setRemovableDisks(m_removable);
         // One thread: the bytes are the same, and hundreds of runs start quicker.
         component.setWorkerCount(1);
-        try {
-            return component.BackupFiles({source()}, archive());
-        } catch (const EBackupError&) {
-            return false;
-        }
+        return backupQuietly(component, source(), archive());
     }
 
     // What a restore of the archive gives.
@@ -118,14 +114,7 @@ protected:
                                                                  bool& go) mutable {
             go = disk < asked.size() && ++asked[disk] <= 2 && (!m_onDisk || m_onDisk(disk));
         };
-        try {
-            if (!restore.RestoreArchive(archive(), dest)) {
-                return "FAILED";
-            }
-        } catch (const EBackupError&) {
-            return "RAISED";
-        }
-        return readFile(dest + QStringLiteral("/qoru_data.mdb"));
+        return restoredFile(restore, archive(), dest, QStringLiteral("qoru_data.mdb"));
     }
 
     // An earlier archive of `oldBytes` random bytes, and a database of `newBytes` to back up

@@ -98,11 +98,7 @@ protected:
         component.OnNeedDisk = [](TBackupFile&, quint16, bool& go) { go = true; };
         component.setMaxSize(m_volumeSize);
         component.setRemovableDisks(m_removable);
-        try {
-            return component.BackupFiles({source()}, archive());
-        } catch (const EBackupError&) {
-            return false;
-        }
+        return backupQuietly(component, source(), archive());
     }
 
     // What a restore of the archive left in "out" gives.
@@ -116,14 +112,7 @@ protected:
         restore.OnNeedDisk = [asked = 0](TBackupFile&, quint16, bool& go) mutable {
             go = ++asked < 100;
         };
-        try {
-            if (!restore.RestoreArchive(archive(), dest)) {
-                return "FAILED";
-            }
-        } catch (const EBackupError&) {
-            return "RAISED";
-        }
-        return readFile(dest + QStringLiteral("/qoru_data.mdb"));
+        return restoredFile(restore, archive(), dest, QStringLiteral("qoru_data.mdb"));
     }
 
     // `from` copied to `to` anew, as a copy to another disk does: every file with its date,
