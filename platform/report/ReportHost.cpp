@@ -2,6 +2,7 @@
 
 #include "report/Report.h"
 #include "report/ReportOutput.h"
+#include "report/ReportQueue.h"
 
 #include "forms/Dialogs.h"
 
@@ -9,17 +10,22 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
+#include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
+#include <QtPrintSupport/QPageSetupDialog>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QStyle>
 
 #include <cups/cups.h>
@@ -41,57 +47,119 @@ bool paintOn(QPrinter& printer, const RenderedReport& pages)
     return painter.end();
 }
 
+// Tells the operator that the queue did not take the job, and why.
+void TellNotTaken(const QString& queue, const QString& why)
+{
+    MessageBox(QStringLiteral("打印机“%1”没有接收这份打印任务（%2）。\n"
+                              "请检查打印机已开启、已连接、有纸并允许接收打印任务，"
+                              "然后重新打印。")
+                   .arg(queue, why),
+               QStringLiteral("打印警告"), MsgIcon::Warning);
+}
+
+// Whether the print system answers; one that does not is told to the operator. A print
+// system that is not there at all answers at once through the print client, which tells it.
+bool PrintSystemAnswersOrTold()
+{
+    if (AskPrintSystem() != PrintSystemAnswer::Silent) {
+        return true;
+    }
+    MessageBox(PrintSystemSilentText(), QStringLiteral("打印警告"), MsgIcon::Warning);
+    return false;
+}
+
 // Paints the pages on a printer of the print system and asks it whether its queue took the
 // job: the printer hands the job over when the painting ends and keeps the queue's answer to
 // itself, which the print system still holds afterwards. A job the queue did not take is
 // told to the operator ("打印警告"), and false. A queue that is stopped but takes jobs holds
-// the job until it starts again: that is no refusal.
+// the job until it starts again: that is no refusal. A print system that does not answer is
+// asked nothing more.
 bool sendToQueue(QPrinter& printer, const RenderedReport& pages)
 {
+    if (!PrintSystemAnswersOrTold()) {
+        return false;
+    }
     const bool painted = paintOn(printer, pages);
     const bool taken = painted && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
     if (!taken) {
-        QString why = painted ? QString::fromUtf8(cupsLastErrorString()).trimmed()
-                              : QStringLiteral("打印任务没有建成");
-        while (why.endsWith(u'.') || why.endsWith(u'。')) {
-            why.chop(1);
-        }
-        MessageBox(QStringLiteral("打印机“%1”没有接收这份打印任务（%2）。\n"
-                                  "请检查打印机已开启、已连接、有纸并允许接收打印任务，"
-                                  "然后重新打印。")
-                       .arg(printer.printerName(), why),
-                   QStringLiteral("打印警告"), MsgIcon::Warning);
+        TellNotTaken(printer.printerName(), painted ? RefusalCause(printer.printerName())
+                                                    : QStringLiteral("打印任务没有建成"));
     }
     return taken;
 }
 
+// A page setup opens on the queue's default paper, whatever the printer holds (the
+// preview's own page setup and the printer properties of the print dialog both do): this
+// puts the paper the preview shows back into it, so that one accepted unchanged keeps it.
+// A paper the queue lists is chosen from its list; another goes into the entry of a paper
+// of any size, at its size.
+void OfferPaper(QWidget& setup, const QPageLayout& shown)
+{
+    auto* papers = setup.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+    if (!papers) {
+        return;
+    }
+    int anySize = -1;
+    for (int i = 0; i < papers->count(); ++i) {
+        const QVariant paper = papers->itemData(i);
+        if (!paper.isValid()) {
+            anySize = i;
+        } else if (paper.canConvert<QPageSize>() &&
+                   paper.value<QPageSize>().isEquivalentTo(shown.pageSize())) {
+            papers->setCurrentIndex(i);
+            return;
+        }
+    }
+    auto* width = setup.findChild<QDoubleSpinBox*>(QStringLiteral("pageWidth"));
+    auto* height = setup.findChild<QDoubleSpinBox*>(QStringLiteral("pageHeight"));
+    auto* units = setup.findChild<QComboBox*>(QStringLiteral("unitCombo"));
+    if (anySize < 0 || !width || !height || !units) {
+        return;
+    }
+    papers->setCurrentIndex(anySize);
+    const QRectF full = shown.fullRect(units->currentData().value<QPageLayout::Unit>());
+    width->setValue(full.width());
+    height->setValue(full.height());
+}
+
 // Qt's print dialog puts the queue's default paper into the printer when it is accepted,
-// though the operator never chose it: only the printer properties the operator accepted in
-// the dialog (where paper and orientation are chosen) are the operator's choice. Otherwise
-// the printer gets back the paper the preview showed when the dialog opened, so that what
-// prints is what the preview showed.
+// though the operator never chose it, and keeps what was chosen in it after it was
+// cancelled: only the printer properties the operator accepted in a print dialog that was
+// then accepted (where paper and orientation are chosen) are the operator's choice, for
+// that print. Otherwise the printer gets back the paper the preview showed when the dialog
+// opened, so that what prints is what the preview showed; on another queue than the
+// preview's, the paper the report takes there.
 class KeepPreviewPaper final : public QObject
 {
 public:
-    explicit KeepPreviewPaper(QPrinter& printer) : m_printer(printer)
+    KeepPreviewPaper(QPrinter& printer, const QPageLayout& own) : m_printer(printer), m_own(own)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto* dialog = qobject_cast<QPrintDialog*>(watched);
-            if (dialog && dialog->printer() == &m_printer) {
-                opened(*dialog);
-            } else if (m_dialog && watched->parent() == m_dialog && watched != m_properties &&
-                       watched->inherits("QPrintPropertiesDialog")) {
-                // The dialog deletes the properties when the operator picks another printer:
-                // the new printer's start again from its queue's default paper.
-                m_properties = static_cast<QDialog*>(watched);
-                QObject::connect(m_properties, &QDialog::accepted, this,
-                                 [this, properties = m_properties] { m_chosenIn = properties; });
-                offerShownPaper(*m_properties);
+        if (event->type() != QEvent::Show) {
+            return QObject::eventFilter(watched, event);
+        }
+        if (auto* dialog = qobject_cast<QPrintDialog*>(watched);
+            dialog && dialog->printer() == &m_printer) {
+            opened(*dialog);
+        } else if (auto* setup = qobject_cast<QPageSetupDialog*>(watched);
+                   setup && setup->printer() == &m_printer) {
+            OfferPaper(*setup, m_printer.pageLayout());
+        } else if (m_dialog && watched->parent() == m_dialog &&
+                   watched->inherits("QPrintPropertiesDialog")) {
+            // The dialog deletes the properties when the operator picks another printer:
+            // the new printer's start again from its queue's default paper.
+            auto* properties = static_cast<QDialog*>(watched);
+            if (properties != m_properties) {
+                m_properties = properties;
+                QObject::connect(properties, &QDialog::accepted, this, [this] { m_chosen = true; });
+            }
+            if (!m_offered) {
+                m_offered = true;
+                OfferPaper(*properties, m_shown);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -101,38 +169,70 @@ private:
     void opened(QPrintDialog& dialog)
     {
         m_shown = m_printer.pageLayout();
+        m_queue = m_printer.printerName();
+        m_chosen = false;
+        m_offered = false;
         if (m_dialog == &dialog) {
             return;
         }
         m_dialog = &dialog;
         QObject::connect(&dialog, &QDialog::accepted, this, [this] {
-            if (!m_chosenIn) {
-                m_printer.setPageLayout(m_shown);
+            if (m_chosen) {
+                return;
             }
+            if (m_printer.printerName() == m_queue ||
+                m_printer.outputFormat() != QPrinter::NativeFormat) {
+                m_printer.setPageLayout(m_shown);
+            } else {
+                m_printer.setPageLayout(PaperOnQueue(QPrinterInfo(m_printer), m_own).layout);
+            }
+        });
+        QObject::connect(&dialog, &QDialog::rejected, this, [this] {
+            m_chosen = false;
+            m_printer.setPageLayout(m_shown);
         });
     }
 
-    // The properties open on the queue's default paper; where the queue has the paper the
-    // preview showed, they open on that, so that what the operator accepts is what prints.
-    void offerShownPaper(QDialog& properties) const
-    {
-        auto* papers = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-        for (int i = 0; papers && i < papers->count(); ++i) {
-            const QVariant paper = papers->itemData(i);
-            if (paper.canConvert<QPageSize>() &&
-                paper.value<QPageSize>().isEquivalentTo(m_shown.pageSize())) {
-                papers->setCurrentIndex(i);
-                return;
-            }
-        }
-    }
-
     QPrinter& m_printer;
+    QPageLayout m_own; // the report's own paper
     QPageLayout m_shown;
+    QString m_queue;
     QPointer<QPrintDialog> m_dialog;
     QPointer<QDialog> m_properties;
-    QPointer<QDialog> m_chosenIn; // the properties in which the operator chose the paper
+    bool m_chosen = false;  // the operator accepted the properties in the open dialog
+    bool m_offered = false; // the properties were set to the preview's paper since it opened
 };
+
+// The preview's print and page setup buttons ask the print system first: a print system
+// that does not answer would hold the desk in the dialogs they open.
+void AskBeforeDialogs(QPrintPreviewDialog& dialog)
+{
+    const struct {
+        const char* text;
+        const char* slot;
+    } guarded[] = {{"Print", "_q_print"}, {"Page setup", "_q_pageSetup"}};
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        for (const auto& g : guarded) {
+            if (action->text() != QCoreApplication::translate("QPrintPreviewDialog", g.text)) {
+                continue;
+            }
+            QObject::disconnect(action, SIGNAL(triggered(bool)), &dialog, nullptr);
+            QObject::connect(action, &QAction::triggered, &dialog, [&dialog, slot = g.slot] {
+                if (PrintSystemAnswersOrTold()) {
+                    QMetaObject::invokeMethod(&dialog, slot);
+                }
+            });
+        }
+    }
+}
+
+// The words that tell the operator which paper the preview and the print take at a queue
+// that lacks the report's own.
+QString ReplacedPaperText(const QString& queue, const QPageLayout& own, const QPageLayout& taken)
+{
+    return QStringLiteral("打印机“%1”没有这份报表的纸张 %2：预览和打印都按它有的 %3 排版。")
+        .arg(queue, PaperName(own.pageSize()), PaperName(taken.pageSize()));
+}
 
 // The frame the window manager drew round a window; null while it has drawn none, or
 // while it reads from a window half rebuilt (a side less than nothing).
@@ -214,8 +314,14 @@ class PrintSupportHost final : public ReportHost
 public:
     void preview(const Report& report, const RenderedReport& pages) override
     {
+        if (!PrintSystemAnswersOrTold()) {
+            return;
+        }
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(pages.pageLayout);
+        // The preview shows what the queue prints: where it lacks the report's paper, the
+        // report laid out on a paper it has, and the operator told which.
+        const QueuePaper paper = PaperOnQueue(QPrinterInfo(printer), pages.pageLayout);
+        printer.setPageLayout(paper.layout);
         printer.setDocName(pages.documentName);
         // Without a printer the print button saves a file: it proposes the report's
         // name in the documents folder. (With one, the print dialog builds its file
@@ -225,27 +331,48 @@ public:
         }
         QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
         dialog.setWindowTitle(QStringLiteral("打印预览"));
+        // Above the pages, where it is read before them.
+        QLabel* notice = nullptr;
+        if (auto* rows = qobject_cast<QBoxLayout*>(dialog.layout()); rows && paper.replaced) {
+            notice = new QLabel(
+                ReplacedPaperText(printer.printerName(), pages.pageLayout, paper.layout), &dialog);
+            notice->setObjectName(QStringLiteral("paperNotice"));
+            notice->setWordWrap(true);
+            rows->insertWidget(0, notice);
+        }
         // The operator may change the paper in the window: the request lays the report
-        // out again for it, at the same print moment.
-        QObject::connect(
-            &dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-            [&report, &pages](QPrinter* target) { PaintPreviewRequest(*target, report, pages); });
+        // out again for it, at the same print moment. The notice holds while the preview
+        // shows the paper that replaced the report's.
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&report, &pages, notice, replacement = paper.layout](QPrinter* target) {
+                             PaintPreviewRequest(*target, report, pages);
+                             const QPaintEngine* engine = target->paintEngine();
+                             if (notice && engine && engine->type() != QPaintEngine::Pdf) {
+                                 notice->setVisible(target->pageLayout().pageSize().isEquivalentTo(
+                                     replacement.pageSize()));
+                             }
+                         });
+        AskBeforeDialogs(dialog);
         const QSize best(1000, 760);
         PlaceOnScreen(dialog, best);
         const PlaceInKnownFrame placing(dialog, best);
-        const KeepPreviewPaper paper(printer);
+        const KeepPreviewPaper kept(printer, pages.pageLayout);
         dialog.exec();
     }
 
-    bool print(const Report&, const RenderedReport& pages) override
+    bool print(const Report& report, const RenderedReport& pages) override
     {
-        if (QPrinterInfo::defaultPrinter().isNull()) {
+        if (!PrintSystemAnswersOrTold() || QPrinterInfo::defaultPrinter().isNull()) {
             return false;
         }
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(pages.pageLayout);
+        const QueuePaper paper = PaperOnQueue(QPrinterInfo(printer), pages.pageLayout);
+        printer.setPageLayout(paper.layout);
         printer.setDocName(pages.documentName);
-        return sendToQueue(printer, pages);
+        if (!paper.replaced) {
+            return sendToQueue(printer, pages);
+        }
+        return sendToQueue(printer, report.render(pages.printedAt, paper.layout));
     }
 };
 

@@ -12,6 +12,8 @@
 
 #include <cups/cups.h>
 
+#include <signal.h>
+
 namespace
 {
 
@@ -19,8 +21,9 @@ namespace
 constexpr int BoundMs = 60000;
 
 // A PDF printer: the job's PDF goes to the device as the print system's page filter made it
-// (each page on the job's paper), on the papers named here or a paper of any size.
-const char* const PrinterDescription = R"ppd(*PPD-Adobe: "4.3"
+// (each page on the job's paper), on the papers it names and, where it takes them, papers of
+// any size.
+const char* const PrinterHead = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
@@ -41,35 +44,10 @@ const char* const PrinterDescription = R"ppd(*PPD-Adobe: "4.3"
 *TTRasterizer: Type42
 *cupsVersion: 2.4
 *cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
-*OpenUI *PageSize/Media Size: PickOne
-*OrderDependency: 10 AnySetup *PageSize
-*DefaultPageSize: @DEFAULT@
-*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
-*PageSize A5/A5: "<</PageSize[420 595]>>setpagedevice"
-*PageSize B5/B5: "<</PageSize[499 709]>>setpagedevice"
-*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
-*CloseUI: *PageSize
-*OpenUI *PageRegion/Media Size: PickOne
-*OrderDependency: 10 AnySetup *PageRegion
-*DefaultPageRegion: @DEFAULT@
-*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
-*PageRegion A5/A5: "<</PageSize[420 595]>>setpagedevice"
-*PageRegion B5/B5: "<</PageSize[499 709]>>setpagedevice"
-*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
-*CloseUI: *PageRegion
-*DefaultImageableArea: @DEFAULT@
-*ImageableArea A4/A4: "0 0 595 842"
-*ImageableArea A5/A5: "0 0 420 595"
-*ImageableArea B5/B5: "0 0 499 709"
-*ImageableArea Letter/US Letter: "0 0 612 792"
-*DefaultPaperDimension: @DEFAULT@
-*PaperDimension A4/A4: "595 842"
-*PaperDimension A5/A5: "420 595"
-*PaperDimension B5/B5: "499 709"
-*PaperDimension Letter/US Letter: "612 792"
-*MaxMediaWidth: "100000"
+)ppd";
+
+const char* const AnySize = R"ppd(*MaxMediaWidth: "100000"
 *MaxMediaHeight: "100000"
-*HWMargins: 0 0 0 0
 *CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
 *ParamCustomPageSize Width: 1 points 36 100000
 *ParamCustomPageSize Height: 2 points 36 100000
@@ -77,6 +55,53 @@ const char* const PrinterDescription = R"ppd(*PPD-Adobe: "4.3"
 *ParamCustomPageSize HeightOffset: 4 points 0 0
 *ParamCustomPageSize Orientation: 5 int 0 0
 )ppd";
+
+struct Paper {
+    const char* name;
+    const char* text;
+    const char* size; // points
+};
+// A ticket printer's roll is 80 mm wide; a page of it is cut at 297 mm.
+const Paper Papers[] = {
+    {"A4", "A4", "595 842"},
+    {"A5", "A5", "420 595"},
+    {"B5", "B5", "499 709"},
+    {"Letter", "US Letter", "612 792"},
+    {"Roll80", "80 mm Roll", "226.77 841.89"},
+};
+
+QString describe(const QString& defaultPaper, const QStringList& papers, bool anySize)
+{
+    QString sizes, regions, areas, dimensions;
+    for (const Paper& paper : Papers) {
+        if (!papers.contains(QLatin1String(paper.name))) {
+            continue;
+        }
+        const QString entry = QStringLiteral("%1/%2: \"<</PageSize[%3]>>setpagedevice\"\n")
+                                  .arg(QLatin1String(paper.name), QLatin1String(paper.text),
+                                       QLatin1String(paper.size));
+        sizes += QStringLiteral("*PageSize ") + entry;
+        regions += QStringLiteral("*PageRegion ") + entry;
+        areas += QStringLiteral("*ImageableArea %1/%2: \"0 0 %3\"\n")
+                     .arg(QLatin1String(paper.name), QLatin1String(paper.text),
+                          QLatin1String(paper.size));
+        dimensions += QStringLiteral("*PaperDimension %1/%2: \"%3\"\n")
+                          .arg(QLatin1String(paper.name), QLatin1String(paper.text),
+                               QLatin1String(paper.size));
+    }
+    return QString::fromLatin1(PrinterHead) +
+           QStringLiteral("*OpenUI *PageSize/Media Size: PickOne\n"
+                          "*OrderDependency: 10 AnySetup *PageSize\n"
+                          "*DefaultPageSize: %1\n%2*CloseUI: *PageSize\n"
+                          "*OpenUI *PageRegion/Media Size: PickOne\n"
+                          "*OrderDependency: 10 AnySetup *PageRegion\n"
+                          "*DefaultPageRegion: %1\n%3*CloseUI: *PageRegion\n"
+                          "*DefaultImageableArea: %1\n%4"
+                          "*DefaultPaperDimension: %1\n%5"
+                          "*HWMargins: 0 0 0 0\n")
+               .arg(defaultPaper, sizes, regions, areas, dimensions) +
+           (anySize ? QString::fromLatin1(AnySize) : QString());
+}
 
 bool writeText(const QString& path, const QString& text)
 {
@@ -182,6 +207,7 @@ PrintSystem::PrintSystem() : m_dir(folderTemplate())
 
 PrintSystem::~PrintSystem()
 {
+    resume();
     if (m_scheduler.state() != QProcess::NotRunning) {
         m_scheduler.terminate();
         if (!m_scheduler.waitForFinished(BoundMs)) {
@@ -199,9 +225,17 @@ PrintSystem::~PrintSystem()
 
 bool PrintSystem::addQueue(const QString& name, const QString& defaultPaper)
 {
+    return addQueue(name, defaultPaper,
+                    {QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("B5"),
+                     QStringLiteral("Letter")},
+                    true);
+}
+
+bool PrintSystem::addQueue(const QString& name, const QString& defaultPaper,
+                           const QStringList& papers, bool anySize)
+{
     const QString description = QDir(m_dir.path()).filePath(name + QStringLiteral(".ppd"));
-    if (!writeText(description, QString::fromLatin1(PrinterDescription)
-                                    .replace(QStringLiteral("@DEFAULT@"), defaultPaper))) {
+    if (!writeText(description, describe(defaultPaper, papers, anySize))) {
         m_failure = QStringLiteral("the printer description could not be written");
         return false;
     }
@@ -216,6 +250,24 @@ bool PrintSystem::addQueue(const QString& name, const QString& defaultPaper)
     // A default destination of the account's own would win over the scheduler's.
     qputenv("PRINTER", name.toUtf8());
     return true;
+}
+
+void PrintSystem::stop()
+{
+    signal(SIGSTOP);
+}
+
+void PrintSystem::resume()
+{
+    signal(SIGCONT);
+}
+
+void PrintSystem::signal(int which)
+{
+    // Only the scheduler itself: no id is no process (a zero would be this whole group).
+    if (m_scheduler.state() == QProcess::Running && m_scheduler.processId() > 0) {
+        ::kill(pid_t(m_scheduler.processId()), which);
+    }
 }
 
 bool PrintSystem::admin(const QString& name, const QStringList& arguments)

@@ -29,6 +29,14 @@ public:
     // and papers of any size, with defaultPaper as its default, and makes it the default
     // destination. False (and failure() says why) when the scheduler refused it.
     bool addQueue(const QString& name, const QString& defaultPaper);
+    // The same, with only the papers named (as "Roll80", a ticket printer's 80 mm roll cut
+    // at 297 mm) and, unless anySize is false, papers of any size.
+    bool addQueue(const QString& name, const QString& defaultPaper, const QStringList& papers,
+                  bool anySize);
+    // Stops the scheduler where it is (it keeps its socket and takes connections, and answers
+    // nothing) and lets it go on.
+    void stop();
+    void resume();
     // Runs one of the print system's administration tools (cupsreject, cupsdisable, ...)
     // on this scheduler; false when it failed.
     bool admin(const QString& tool, const QStringList& arguments);
@@ -49,6 +57,7 @@ private:
     QString tool(const QString& name) const;
     bool run(const QString& tool, const QStringList& arguments);
     QString log() const;
+    void signal(int which);
 
     QTemporaryDir m_dir;
     QString m_socket;

@@ -1,3 +1,4 @@
+#include "PdfTextReader.h"
 #include "PrintSystem.h"
 #include "ReportTestData.h"
 
@@ -12,12 +13,19 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrintPreviewWidget>
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include <cups/ipp.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QRegularExpression>
 
 #include <functional>
 #include <memory>
@@ -95,24 +103,89 @@ QPushButton* buttonOf(QWidget& window, QDialogButtonBox::StandardButton which)
     return nullptr;
 }
 
-// Presses 打印 in the preview window, where the print dialog opens; `answer` answers it.
-void printFromPreview(const Report& report, const RenderedReport& pages,
-                      std::function<void(QPrintDialog&)> answer)
+// What the preview window showed when it opened: its pages' paper and count, and the notice
+// it gave of a paper the queue lacks (empty when none).
+struct Shown {
+    QPageLayout layout;
+    int pages = 0;
+    QString notice;
+};
+
+Shown shownIn(QWidget& preview)
 {
-    onNextModal("QPrintPreviewDialog", [answer](QWidget& preview) {
-        onNextModal("QPrintDialog",
-                    [answer](QWidget& dialog) { answer(static_cast<QPrintDialog&>(dialog)); });
-        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-        for (QAction* action : preview.findChildren<QAction*>()) {
-            if (action->text() == print) {
-                action->trigger();
-                return;
-            }
+    Shown shown;
+    auto& dialog = static_cast<QPrintPreviewDialog&>(preview);
+    shown.layout = dialog.printer()->pageLayout();
+    if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
+        shown.pages = pages->pageCount();
+    }
+    if (auto* notice = preview.findChild<QLabel*>(QStringLiteral("paperNotice"));
+        notice && !notice->isHidden()) {
+        shown.notice = notice->text();
+    }
+    return shown;
+}
+
+// Triggers the preview window's button of that (untranslated) name.
+void press(QWidget& preview, const char* button)
+{
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", button);
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        if (action->text() == text) {
+            action->trigger();
+            return;
         }
-        ADD_FAILURE() << "the preview window has no print button";
-        preview.close();
+    }
+    ADD_FAILURE() << "the preview window has no button " << button;
+}
+
+// In the preview window, before printing: what the operator does there.
+using InPreview = std::function<void(QWidget&)>;
+
+// Opens the preview, does `before` there and presses 打印 once for each answer, which
+// answers the print dialog that opens; the preview is closed at the end where the last
+// dialog was cancelled. What the preview showed when it opened.
+Shown printFromPreview(const Report& report, const RenderedReport& pages,
+                       std::vector<std::function<void(QPrintDialog&)>> answers,
+                       InPreview before = {})
+{
+    Shown shown;
+    onNextModal("QPrintPreviewDialog", [&shown, answers, before](QWidget& preview) {
+        shown = shownIn(preview);
+        if (before) {
+            before(preview);
+        }
+        for (const auto& answer : answers) {
+            onNextModal("QPrintDialog",
+                        [answer](QWidget& dialog) { answer(static_cast<QPrintDialog&>(dialog)); });
+            press(preview, "Print");
+        }
+        if (preview.isVisible()) {
+            preview.close();
+        }
     });
     reportHost().preview(report, pages);
+    return shown;
+}
+
+Shown printFromPreview(const Report& report, const RenderedReport& pages,
+                       std::function<void(QPrintDialog&)> answer, InPreview before = {})
+{
+    return printFromPreview(report, pages, std::vector{std::move(answer)}, std::move(before));
+}
+
+// The operator opens 页面设置 in the preview and presses OK there, having changed nothing.
+void pageSetupUnchanged(QWidget& preview)
+{
+    onNextModal("QPageSetupDialog", [](QWidget& setup) {
+        if (QPushButton* ok = buttonOf(setup, QDialogButtonBox::Ok)) {
+            ok->click();
+        } else {
+            ADD_FAILURE() << "the page setup has no OK button";
+            setup.close();
+        }
+    });
+    press(preview, "Page setup");
 }
 
 // The operator presses 打印 in the print dialog, having changed nothing.
@@ -159,6 +232,33 @@ std::function<void(QPrintDialog&)> inProperties(std::optional<QPageSize::PageSiz
     };
 }
 
+// The operator chooses the paper in the printer's properties, accepts them, and then cancels
+// the print dialog.
+std::function<void(QPrintDialog&)> chosenThenCancelled(QPageSize::PageSizeId paper)
+{
+    return [paper](QPrintDialog& dialog) {
+        onNextModal("QPrintPropertiesDialog", [paper](QWidget& properties) {
+            auto* sizes = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+            for (int i = 0; sizes && i < sizes->count(); ++i) {
+                if (qvariant_cast<QPageSize>(sizes->itemData(i)).id() == paper) {
+                    sizes->setCurrentIndex(i);
+                }
+            }
+            if (QPushButton* ok = buttonOf(properties, QDialogButtonBox::Ok)) {
+                ok->click();
+            } else {
+                properties.close();
+            }
+        });
+        if (auto* open = dialog.findChild<QPushButton*>(QStringLiteral("properties"))) {
+            open->click();
+        } else {
+            ADD_FAILURE() << "the print dialog has no properties button";
+        }
+        dialog.reject();
+    };
+}
+
 class ReportPrint : public ::testing::Test
 {
 protected:
@@ -187,6 +287,37 @@ protected:
         return PdfPagesAsRead(system.output(queue));
     }
 
+    // What the queue printed is what the preview showed: as many pages, each on the preview's
+    // paper, each with the texts of the report laid out on that paper.
+    void expectPrintedAsShown(const QString& queue, const Report& report,
+                              const RenderedReport& pages, const QPageLayout& shown)
+    {
+        const RenderedReport laid = report.render(pages.printedAt, shown);
+        const std::vector<QSizeF> printed = printedPages(queue);
+        EXPECT_EQ(int(printed.size()), laid.pageCount());
+        const QSizeF paper = paperOf(shown);
+        for (std::size_t p = 0; p < printed.size(); ++p) {
+            EXPECT_TRUE(samePaper(printed[p], paper))
+                << "page " << p + 1 << ": " << printed[p].width() << " × " << printed[p].height()
+                << " pt, the preview's " << paper.width() << " × " << paper.height() << " pt";
+        }
+        const auto words = PdfWordsOf(system.output(queue));
+        ASSERT_TRUE(words.has_value());
+        for (std::size_t p = 0; p < words->size() && int(p) < laid.pageCount(); ++p) {
+            // A font may map a glyph to its radical's compatibility character (⼩ for 小).
+            QString read;
+            for (const PdfWord& word : (*words)[p]) {
+                read += word.text;
+            }
+            read = read.normalized(QString::NormalizationForm_KC);
+            for (QString text : laid.page(int(p) + 1).texts()) {
+                text = text.remove(u' ').remove(u'\n').normalized(QString::NormalizationForm_KC);
+                EXPECT_TRUE(read.contains(text))
+                    << "page " << p + 1 << " lacks " << text.toStdString();
+            }
+        }
+    }
+
     PrintSystem system;
     ProductData data;
     ScriptedDialogHost dialogs;
@@ -196,8 +327,8 @@ protected:
 
 // What prints from the preview is the paper the preview showed: the report's own paper and
 // orientation on a queue whose default paper is another, when the operator changed nothing
-// in the print dialog (nor in the printer's properties, which open on that paper); pages and
-// breaks as in the preview.
+// in the print dialog (nor in the printer's properties, nor in the preview's page setup, which
+// open on that paper whatever its size); pages and breaks as in the preview.
 TEST_F(ReportPrint, ThePreviewPrintsOnTheReportsOwnPaper)
 {
     const struct {
@@ -206,12 +337,31 @@ TEST_F(ReportPrint, ThePreviewPrintsOnTheReportsOwnPaper)
         QPageSize paper;
         QPageLayout::Orientation orientation;
         std::function<void(QPrintDialog&)> answer;
+        InPreview before;
     } cases[] = {
-        {"ticket", "A4", QPageSize(QPageSize::A5), QPageLayout::Landscape, pressPrint},
-        {"ticketproperties", "A4", QPageSize(QPageSize::A5), QPageLayout::Landscape,
-         inProperties(std::nullopt)},
-        {"returnslip", "Letter", QPageSize(QSizeF(211.9, 100), QPageSize::Millimeter),
-         QPageLayout::Portrait, pressPrint},
+        {"ticket", "A4", QPageSize(QPageSize::A5), QPageLayout::Landscape, pressPrint, {}},
+        {"ticketproperties",
+         "A4",
+         QPageSize(QPageSize::A5),
+         QPageLayout::Landscape,
+         inProperties(std::nullopt),
+         {}},
+        {"ticketpagesetup", "A4", QPageSize(QPageSize::A5), QPageLayout::Landscape, pressPrint,
+         pageSetupUnchanged},
+        {"returnslip",
+         "Letter",
+         QPageSize(QSizeF(211.9, 100), QPageSize::Millimeter),
+         QPageLayout::Portrait,
+         pressPrint,
+         {}},
+        {"returnslipproperties",
+         "Letter",
+         QPageSize(QSizeF(211.9, 100), QPageSize::Millimeter),
+         QPageLayout::Portrait,
+         inProperties(std::nullopt),
+         {}},
+        {"returnslippagesetup", "Letter", QPageSize(QSizeF(211.9, 100), QPageSize::Millimeter),
+         QPageLayout::Portrait, inProperties(std::nullopt), pageSetupUnchanged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
@@ -222,16 +372,11 @@ TEST_F(ReportPrint, ThePreviewPrintsOnTheReportsOwnPaper)
         const RenderedReport pages = report.render();
         ASSERT_GE(pages.pageCount(), 2);
 
-        printFromPreview(report, pages, c.answer);
+        const Shown shown = printFromPreview(report, pages, c.answer, c.before);
 
-        const std::vector<QSizeF> printed = printedPages(queue);
-        EXPECT_EQ(int(printed.size()), pages.pageCount());
-        const QSizeF paper = paperOf(pages.pageLayout);
-        for (std::size_t p = 0; p < printed.size(); ++p) {
-            EXPECT_TRUE(samePaper(printed[p], paper))
-                << "page " << p + 1 << ": " << printed[p].width() << " × " << printed[p].height()
-                << " pt, the preview's " << paper.width() << " × " << paper.height() << " pt";
-        }
+        EXPECT_TRUE(samePaper(paperOf(shown.layout), paperOf(pages.pageLayout)));
+        EXPECT_TRUE(shown.notice.isEmpty()) << shown.notice.toStdString();
+        expectPrintedAsShown(queue, report, pages, pages.pageLayout);
         EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
     }
 }
@@ -295,4 +440,142 @@ TEST_F(ReportPrint, AJobTheQueueRefusesIsToldNotPrinted)
     EXPECT_LT(held.front().state, int(IPP_JSTATE_STOPPED)) << "the stopped queue holds it";
     ASSERT_TRUE(system.admin(QStringLiteral("cupsenable"), {queue}));
     EXPECT_EQ(int(printedPages(queue).size()), pages.pageCount());
+}
+
+// A queue that lacks the report's paper (a ticket printer's 80 mm roll, a printer with only
+// Letter) is met in the preview: it shows the report laid out on the queue's paper and says
+// which, and the print from there, and the direct print, come out as it showed.
+TEST_F(ReportPrint, AQueueWithoutTheReportsPaperPrintsWhatThePreviewShows)
+{
+    const struct {
+        const char* queue;
+        const char* paper;
+        QSizeF sheet; // points, as the lines read
+    } cases[] = {
+        {"roll80", "Roll80", QSizeF(226.77, 841.89)},
+        {"letteronly", "Letter", QSizeF(792, 612)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        const QString queue = QString::fromLatin1(c.queue);
+        ASSERT_TRUE(system.addQueue(queue, QString::fromLatin1(c.paper),
+                                    {QString::fromLatin1(c.paper)}, false))
+            << system.failure().toStdString();
+        Report report;
+        buildTicket(report, data.source(), QPageSize(QPageSize::A5), QPageLayout::Landscape);
+        const RenderedReport pages = report.render();
+
+        const Shown shown = printFromPreview(report, pages, pressPrint);
+
+        EXPECT_TRUE(samePaper(paperOf(shown.layout), c.sheet))
+            << paperOf(shown.layout).width() << " × " << paperOf(shown.layout).height() << " pt";
+        EXPECT_EQ(shown.pages, report.render(pages.printedAt, shown.layout).pageCount());
+        EXPECT_TRUE(shown.notice.contains(QStringLiteral("打印机“%1”没有").arg(queue)))
+            << shown.notice.toStdString();
+        EXPECT_TRUE(shown.notice.contains(QStringLiteral("A5"))) << shown.notice.toStdString();
+        expectPrintedAsShown(queue, report, pages, shown.layout);
+
+        // The direct print takes the same paper, laid out alike.
+        ASSERT_TRUE(QFile::remove(system.output(queue)));
+        EXPECT_TRUE(reportHost().print(report, pages));
+        ASSERT_TRUE(system.waitUntilPrinted(queue, 2));
+        const std::vector<QSizeF> direct = PdfPagesAsRead(system.output(queue));
+        EXPECT_EQ(int(direct.size()), shown.pages);
+        for (const QSizeF& page : direct) {
+            EXPECT_TRUE(samePaper(page, c.sheet)) << page.width() << " × " << page.height();
+        }
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+    }
+}
+
+// A paper chosen in the properties of a print dialog that was then cancelled leaves nothing
+// behind: the next print, with no change, prints on the preview's paper.
+TEST_F(ReportPrint, ACancelledPrintDialogLeavesNothingBehind)
+{
+    const QString queue = QStringLiteral("desk");
+    addQueue(queue, QStringLiteral("A4"));
+    Report report;
+    buildTicket(report, data.source(), QPageSize(QPageSize::A5), QPageLayout::Landscape);
+    const RenderedReport pages = report.render();
+
+    printFromPreview(report, pages, {chosenThenCancelled(QPageSize::A4), pressPrint});
+
+    expectPrintedAsShown(queue, report, pages, pages.pageLayout);
+    EXPECT_EQ(system.jobs(queue).size(), 1u);
+}
+
+// A print system that takes connections and answers nothing (a scheduler hung) does not
+// hold the desk: the preview, its print button and the direct print each come back within
+// a few seconds and tell the operator, and nothing is printed.
+TEST_F(ReportPrint, APrintSystemThatDoesNotAnswerIsTold)
+{
+    const QString queue = QStringLiteral("hung");
+    addQueue(queue, QStringLiteral("A4"));
+    Report report;
+    buildTicket(report, data.source(), QPageSize(QPageSize::A5), QPageLayout::Landscape);
+    const RenderedReport pages = report.render();
+    // Far below the minutes the print client waits by itself, far above the bound.
+    constexpr qint64 FrozenMs = 30000;
+
+    QElapsedTimer taken;
+    taken.start();
+    bool dialogOpened = false;
+    onNextModal("QPrintPreviewDialog", [this, &dialogOpened](QWidget& preview) {
+        system.stop();
+        press(preview, "Print");
+        dialogOpened = QApplication::activeModalWidget() != &preview;
+        system.resume();
+        preview.close();
+    });
+    reportHost().preview(report, pages);
+    EXPECT_FALSE(dialogOpened);
+
+    system.stop();
+    reportHost().preview(report, pages);
+    const bool printed = reportHost().print(report, pages);
+    system.resume();
+
+    EXPECT_FALSE(printed);
+    EXPECT_LT(taken.elapsed(), FrozenMs);
+    ASSERT_EQ(dialogs.messages().size(), 3u) << dialogs.messageTexts().join(u'\n').toStdString();
+    for (const ScriptedDialogHost::Message& told : dialogs.messages()) {
+        EXPECT_EQ(told.caption, QStringLiteral("打印警告"));
+        EXPECT_TRUE(told.text.contains(QStringLiteral("打印系统没有响应")))
+            << told.text.toStdString();
+    }
+    EXPECT_TRUE(system.jobs(queue).empty());
+}
+
+// A queue's refusal is told in the operator's words: why in Chinese, with the queue's own
+// state message where it has one, and not the print client's English.
+TEST_F(ReportPrint, ARefusalSaysWhyInTheOperatorsWords)
+{
+    const struct {
+        const char* queue;
+        QStringList reject; // the arguments of the refusal
+        const char* said;
+    } cases[] = {
+        {"outofpaper", {QStringLiteral("-r"), QStringLiteral("缺纸")}, "缺纸"},
+        {"refusing", {}, "打印机现在不接收打印任务"},
+    };
+    Report report;
+    buildTicket(report, data.source(), QPageSize(QPageSize::A5), QPageLayout::Landscape);
+    const RenderedReport pages = report.render();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        const QString queue = QString::fromLatin1(c.queue);
+        addQueue(queue, QStringLiteral("A4"));
+        ASSERT_TRUE(system.admin(QStringLiteral("cupsreject"), c.reject + QStringList{queue}))
+            << system.failure().toStdString();
+        dialogs.clearMessages();
+
+        EXPECT_FALSE(reportHost().print(report, pages));
+
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const QString told = dialogs.lastMessage().text;
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.said))) << told.toStdString();
+        EXPECT_FALSE(
+            QString(told).remove(queue).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << told.toStdString();
+    }
 }
