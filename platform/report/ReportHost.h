@@ -17,11 +17,15 @@ class ReportHost
 public:
     virtual ~ReportHost() = default;
     // Shows the report in the preview window, modally; the operator prints from
-    // there. pages is the report as rendered for the preview.
+    // there. pages is the report as rendered for the preview. On a default printer that
+    // lacks the report's paper the window shows (and prints) the report laid out on a
+    // paper the printer has, and says which above the pages.
     virtual void preview(const Report& report, const RenderedReport& pages) = 0;
-    // Sends the pages to the default printer. False when there is no printer or
-    // the printer did not take the job; a job the printer's queue refused is told to the
-    // operator (caption "打印警告"). A stopped queue that holds the job took it.
+    // Sends the pages to the default printer, laid out again on a paper it has where it
+    // lacks theirs. False when there is no printer or the printer did not take the job; a
+    // job the printer's queue refused is told to the operator with its cause (caption
+    // "打印警告"). A stopped queue that holds the job took it. A print system that does not
+    // answer is told within seconds, and false.
     virtual bool print(const Report& report, const RenderedReport& pages) = 0;
 };
 
