@@ -132,7 +132,10 @@ void OfferPaper(QWidget& setup, const QPageLayout& shown)
 class KeepPreviewPaper final : public QObject
 {
 public:
-    KeepPreviewPaper(QPrinter& printer, const QPageLayout& own) : m_printer(printer), m_own(own)
+    // own is the report's paper; replacement, the paper the preview's queue took instead.
+    KeepPreviewPaper(QPrinter& printer, const QPageLayout& own,
+                     std::optional<QPageLayout> replacement)
+        : m_printer(printer), m_own(own), m_replacement(std::move(replacement))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -183,9 +186,15 @@ private:
             if (m_printer.printerName() == m_queue ||
                 m_printer.outputFormat() != QPrinter::NativeFormat) {
                 m_printer.setPageLayout(m_shown);
-            } else {
-                m_printer.setPageLayout(PaperOnQueue(QPrinterInfo(m_printer), m_own).layout);
+                return;
             }
+            // Another queue: the paper the preview showed where that was the operator's or
+            // the report's own, the report's own where the preview's queue lacked that; on a
+            // paper the queue has.
+            const bool replaced =
+                m_replacement && m_shown.pageSize().isEquivalentTo(m_replacement->pageSize());
+            m_printer.setPageLayout(
+                PaperOnQueue(QPrinterInfo(m_printer), replaced ? m_own : m_shown).layout);
         });
         QObject::connect(&dialog, &QDialog::rejected, this, [this] {
             m_chosen = false;
@@ -194,7 +203,8 @@ private:
     }
 
     QPrinter& m_printer;
-    QPageLayout m_own; // the report's own paper
+    QPageLayout m_own;
+    std::optional<QPageLayout> m_replacement;
     QPageLayout m_shown;
     QString m_queue;
     QPointer<QPrintDialog> m_dialog;
@@ -213,7 +223,10 @@ void AskBeforeDialogs(QPrintPreviewDialog& dialog)
     } guarded[] = {{"Print", "_q_print"}, {"Page setup", "_q_pageSetup"}};
     for (QAction* action : dialog.findChildren<QAction*>()) {
         for (const auto& g : guarded) {
-            if (action->text() != QCoreApplication::translate("QPrintPreviewDialog", g.text)) {
+            // A button whose slot is not there is left as it is rather than left dead.
+            if (action->text() != QCoreApplication::translate("QPrintPreviewDialog", g.text) ||
+                dialog.metaObject()->indexOfSlot(
+                    QByteArray(QByteArray(g.slot) + "()").constData()) < 0) {
                 continue;
             }
             QObject::disconnect(action, SIGNAL(triggered(bool)), &dialog, nullptr);
@@ -356,7 +369,8 @@ public:
         const QSize best(1000, 760);
         PlaceOnScreen(dialog, best);
         const PlaceInKnownFrame placing(dialog, best);
-        const KeepPreviewPaper kept(printer, pages.pageLayout);
+        const KeepPreviewPaper kept(printer, pages.pageLayout,
+                                    paper.replaced ? std::optional(paper.layout) : std::nullopt);
         dialog.exec();
     }
 

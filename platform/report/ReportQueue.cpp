@@ -1,13 +1,17 @@
 #include "report/ReportQueue.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QStringList>
 #include <QtPrintSupport/QPrinterInfo>
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>

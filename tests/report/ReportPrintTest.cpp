@@ -579,3 +579,34 @@ TEST_F(ReportPrint, ARefusalSaysWhyInTheOperatorsWords)
             << told.toStdString();
     }
 }
+
+// A ticket printer's roll beside an office printer: the preview shows the ticket on the roll of
+// the ticket printer, the default; the operator who picks the office printer in the print
+// dialog gets the ticket there on its own paper, not on the roll.
+TEST_F(ReportPrint, AnotherPrinterChosenInThePrintDialogTakesTheReportsOwnPaper)
+{
+    const QString office = QStringLiteral("office");
+    addQueue(office, QStringLiteral("A4"));
+    const QString till = QStringLiteral("till");
+    ASSERT_TRUE(system.addQueue(till, QStringLiteral("Roll80"), {QStringLiteral("Roll80")}, false))
+        << system.failure().toStdString();
+    Report report;
+    buildTicket(report, data.source(), QPageSize(QPageSize::A5), QPageLayout::Landscape);
+    const RenderedReport pages = report.render();
+
+    const Shown shown = printFromPreview(report, pages, [office](QPrintDialog& dialog) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        const int at = printers ? printers->findText(office) : -1;
+        if (at < 0) {
+            ADD_FAILURE() << "the print dialog does not offer the office printer";
+            dialog.reject();
+            return;
+        }
+        printers->setCurrentIndex(at);
+        pressPrint(dialog);
+    });
+
+    EXPECT_FALSE(shown.notice.isEmpty());
+    expectPrintedAsShown(office, report, pages, pages.pageLayout);
+    EXPECT_TRUE(system.jobs(till).empty());
+}
