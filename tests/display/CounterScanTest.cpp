@@ -17,6 +17,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 
 #include <functional>
@@ -323,6 +324,27 @@ protected:
         EXPECT_EQ(edit->cursorPosition(), x >= 0 ? 0 : int(edit->text().size()));
     }
 
+    // The operator's choice in a lookup with the mouse: a click on it, then on the item in
+    // the list it drops down.
+    void chooseWithMouse(QComboBox* lookup, const QString& text)
+    {
+        scanner.click(lookup->mapToGlobal(lookup->rect().center()));
+        ASSERT_TRUE(scanner.through());
+        QAbstractItemView* list = lookup->view();
+        // The drop-down is a popup, never framed: shown is settled.
+        ASSERT_TRUE(WaitUntil([&] {
+            const QWindow* popup = list->window()->windowHandle();
+            return list->isVisible() && popup && popup->isExposed();
+        }));
+        const int row = lookup->findText(text);
+        ASSERT_GE(row, 0);
+        const QRect item = list->visualRect(lookup->model()->index(row, lookup->modelColumn()));
+        scanner.click(list->viewport()->mapToGlobal(item.center()));
+        ASSERT_TRUE(scanner.through());
+        ASSERT_TRUE(WaitUntil([&] { return !list->isVisible() && lookup->hasFocus(); }));
+        EXPECT_EQ(lookup->currentText(), text);
+    }
+
     const QStringList inStock = serials(100, 5);
     Scanner scanner;
 };
@@ -469,7 +491,7 @@ TEST_F(CounterScan, AScanReplacesTheKeptCodeWhereverTheCursorStandsAndAHandStill
             ASSERT_TRUE(scanner.through());
             ASSERT_EQ(shown(linesOf(c)), codes[0].toStdString());
 
-            ASSERT_TRUE(Operator::choose(f.DBLookupComboBox1, QStringLiteral("白色")));
+            chooseWithMouse(f.DBLookupComboBox1, QStringLiteral("白色"));
             clickIn(f.Edit1, -4);
             scanner.scanAtPace(codes[1]);
             ASSERT_TRUE(scanner.through());
@@ -519,6 +541,36 @@ TEST_F(CounterScan, EnterInTheColourOrConfigurationMovesOn)
             EXPECT_EQ(scanner.boxesLeftStanding(), 0);
         },
         [&] { EXPECT_EQ(shown(linesOf(c)), std::string()); }, settle);
+}
+
+// The same in the direct stock-in's five lookups (colour, configuration, supplier, warehouse
+// and handler): Enter moves on and enters nothing.
+TEST_F(CounterScan, EnterInTheDirectStockInsLookupsMovesOn)
+{
+    dialogs().queueModal([&](Form& form) {
+        settle(form);
+        TFsprk1& f = *Fsprk1;
+        EXPECT_TRUE(Operator::type(f.Edit1, serials(85, 1)[0]));
+        const std::pair<DBLookupComboBox*, QString> choices[] = {
+            {f.DBLookupComboBox1, QStringLiteral("黑色")},
+            {f.DBLookupComboBox6, QStringLiteral("标配")},
+            {f.DBLookupComboBox5, QStringLiteral("甲")},
+            {f.DBLookupComboBox3, QStringLiteral("二号库")},
+            {f.DBLookupComboBox4, QStringLiteral("张三")}};
+        dialogs().clearMessages();
+        for (const auto& [lookup, choice] : choices) {
+            SCOPED_TRACE(lookup->objectName().toStdString());
+            EXPECT_TRUE(Operator::choose(lookup, choice));
+            EXPECT_TRUE(scanner.press("Return"));
+            const QWidget* now = QApplication::focusWidget();
+            EXPECT_TRUE(now && now != lookup && now->window() == &f);
+        }
+        EXPECT_EQ(shown(dialogs().messageTexts()), std::string());
+        return int(mrNone);
+    });
+    Fsprk1->OpenForNew({});
+    EXPECT_EQ(shown(codesIn(QStringLiteral("kcfx"), QStringLiteral("直接入库"))), std::string());
+    EXPECT_EQ(scanner.boxesLeftStanding(), 0);
 }
 
 // The notice "本次明细增加成功！" stands after a scanned line. Enter, Space or Esc pressed
@@ -624,7 +676,8 @@ TEST_F(CounterScan, AMessageBoxIgnoresOnlyTheKeysThatEndAScan)
             EXPECT_EQ(f.Edit1->text(), codes[0]);
             EXPECT_EQ(shown(linesOf(c)), std::string());
 
-            ASSERT_TRUE(Operator::choose(f.DBLookupComboBox1, QStringLiteral("黑色")));
+            // The colour chosen from its list with the mouse, Enter enters the refused code.
+            chooseWithMouse(f.DBLookupComboBox1, QStringLiteral("黑色"));
             ASSERT_TRUE(scanner.press("Return"));
             EXPECT_EQ(shown(linesOf(c)), codes[0].toStdString());
         },
