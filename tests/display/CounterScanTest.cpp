@@ -93,7 +93,7 @@ public:
                 .arg(PacedKeyDelay)
                 .arg(keys.join(u' ')));
     }
-    // The operator's own keys, a hand's 180 ms apart: keys named as xdotool names them
+    // The operator's own keys, a hand's 250 ms apart: keys named as xdotool names them
     // ("BackSpace"), the text typed, then the keys after it (Enter unless told).
     void typeByHand(const QStringList& before, const QString& text,
                     const QStringList& after = {QStringLiteral("Return")})
@@ -163,7 +163,7 @@ private:
 
     static constexpr int KeyDelay = 4;       // a scanner's milliseconds between keys
     static constexpr int PacedKeyDelay = 20; // the same on a loaded machine
-    static constexpr int HandKeyDelay = 180; // a person's typing
+    static constexpr int HandKeyDelay = 250; // a person's typing
     QProcess m_xdotool;
     bool m_done = false;
     int m_leftStanding = 0;
