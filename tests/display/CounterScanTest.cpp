@@ -515,6 +515,41 @@ TEST_F(CounterScan, AScanReplacesTheKeptCodeWhereverTheCursorStandsAndAHandStill
     onlyNotices(QStringLiteral("本次明细增加成功！"), 4);
 }
 
+// The same in a sale's line form, whose code field a line empties: a code refused as one the
+// sale holds already stays in the field; after a click at its end, the next scan is a line of
+// its own.
+TEST_F(CounterScan, ASaleTakesTheScanAfterAClickInARefusedCode)
+{
+    const LineFormCase c = lineForm("sale");
+    inLineForm(
+        c, 1,
+        [&](int) {
+            ASSERT_TRUE(Operator::focus(c.code));
+            scanner.scanAtPace(inStock[0]);
+            ASSERT_TRUE(scanner.through());
+            ASSERT_EQ(shown(linesOf(c)), inStock[0].toStdString());
+            FirstBox twice([](QMessageBox&) {
+                QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("Return")});
+            });
+            scanner.leaveBoxesStanding();
+            scanner.scanAtPace(inStock[0]);
+            ASSERT_TRUE(scanner.through());
+            ASSERT_TRUE(WaitUntil([&] {
+                return twice.seen() && !QApplication::activeModalWidget() &&
+                       QApplication::activeWindow() == c.form;
+            }));
+            EXPECT_EQ(twice.text(),
+                      QStringLiteral("本单明细已存在该串号/条码/编码，请重新选择或输入！"));
+            EXPECT_EQ(c.code->text(), inStock[0]);
+            clickIn(c.code, -4);
+            scanner.scanAtPace(inStock[1]);
+            ASSERT_TRUE(scanner.through());
+        },
+        [&] { EXPECT_EQ(shown(linesOf(c)), shown(inStock.mid(0, 2))); }, settle);
+    EXPECT_EQ(scanner.boxesLeftStanding(), 0);
+}
+
 // Enter in the receipt's colour and configuration lookups moves on to the next control: an
 // operator who chooses a colour and presses Enter to go on gets no line entered.
 TEST_F(CounterScan, EnterInTheColourOrConfigurationMovesOn)
