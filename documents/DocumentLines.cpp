@@ -61,10 +61,11 @@ void TDocumentLines::bindRoles(DocumentLinesRoles roles)
         const LineAttribute attribute = *a;
         connect(attribute.stored, &Edit::clicked, this,
                 [this, attribute] { swapInLookup(attribute); });
-        // A refusal for an unchosen colour or configuration leaves the focus here and the
-        // code where it was: once chosen, Enter enters the line, never walking on into the
-        // money fields where a scanner's next code would land unseen.
-        attribute.lookup->setEnterRule({EnterKey::RunAction, [this] { SubmitEntry(); }});
+        // Enter moves on. Only where a refusal for an unchosen colour or configuration has
+        // just left the focus (the code kept in its field) does the choice and Enter enter
+        // the line, never walking on into the money fields where a scanner's next code
+        // would land unseen.
+        attribute.lookup->setEnterRule({EnterKey::MoveNext, {}, [this] { SubmitEntry(); }});
     }
 }
 

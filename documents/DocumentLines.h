@@ -240,8 +240,9 @@ protected:
     void ShowMode(bool adding);
     // The attribute checks of an add or save; false after the refusal.
     bool attributesChosen(const QString& caption);
-    // Enter where a refusal left the focus short of the line (the colour or configuration
-    // chosen after it): the add, or the save in edit mode, as Enter in the code runs it.
+    // Enter right after a refusal left the focus short of the line (the colour or
+    // configuration chosen after it): the add, or the save in edit mode, as Enter in the
+    // code runs it.
     void SubmitEntry();
 
 private:

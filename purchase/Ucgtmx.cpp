@@ -115,6 +115,11 @@ TFcgtmx::TFcgtmx(QWidget* parent) : Form(parent)
     FollowLineAmount(this, Edit17, Edit23, Edit16, Edit19);
     ReturnLineEnterKeys(
         Edit3, Edit13, Edit22, [this] { return exchanging(); }, [this] { BitBtn1Click(); });
+    // The goods back's colour and configuration move on, as every field does; right after a
+    // refusal for an unchosen one left the focus there, the choice and Enter submit the line.
+    for (DBLookupComboBox* lookup : {DBLookupComboBox1, DBLookupComboBox2}) {
+        lookup->setEnterRule({EnterKey::MoveNext, {}, [this] { BitBtn1Click(); }});
+    }
     connect(BitBtn1, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn1Click);
     connect(BitBtn2, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn2Click);
     connect(BitBtn3, &QAbstractButton::clicked, this, &TFcgtmx::BitBtn3Click);

@@ -243,9 +243,9 @@ TFsprk1::TFsprk1(QWidget* parent) : TDocumentLines(parent)
             c.lookup->show();
             c.lookup->setFocus(Qt::MouseFocusReason);
         });
-        // As with the colour: a refusal for an unchosen one leaves the focus here, and
-        // Enter once it is chosen enters the code that stayed.
-        c.lookup->setEnterRule({EnterKey::RunAction, [this] { EnterInCode(); }});
+        // As with the colour: Enter moves on, but right after a refusal for an unchosen one
+        // left the focus here, Enter once it is chosen enters the code that stayed.
+        c.lookup->setEnterRule({EnterKey::MoveNext, {}, [this] { EnterInCode(); }});
     }
     Edit1->setEnterAction([this] { EnterInCode(); });
     Edit10->setEnterAction([this] { EnterInCode(); });

@@ -23,6 +23,10 @@
 namespace
 {
 
+// The least scan a code field replaces its text with: a hand's quick two or three keys and
+// Enter are the operator's own.
+constexpr int MinScanLength = 4;
+
 // Refuses every edit whose whole text breaks the edit's key rule, so typing, pasting
 // and dropping follow the same rule.
 class KeyRuleValidator final : public QValidator
@@ -241,6 +245,16 @@ void Edit::resizeEvent(QResizeEvent* event)
 bool Edit::event(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        // A click or the focus coming and going: keys typed after it are a run of their own.
+        m_scan.clear();
+        break;
+    default:
+        break;
+    }
+    switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -345,6 +359,19 @@ void Edit::onTextChanged(const QString& text)
 
 void Edit::keyPressEvent(QKeyEvent* event)
 {
+    if (m_takesScans) {
+        if (m_scan.endsScan(event, MinScanLength)) {
+            // The scanner's code alone: what the edit held before it, kept from the last line
+            // or typed, and wherever the cursor stood, goes.
+            const QString scanned = m_scan.text();
+            int at = 0;
+            QString checked = scanned;
+            if (!validator() || validator()->validate(checked, at) != QValidator::Invalid) {
+                setText(scanned);
+            }
+        }
+        m_scan.key(event);
+    }
     if (m_takesScans && IsEnterKey(event) && text().trimmed().size() > MaxTextLength) {
         event->accept();
         Refuse(this,
@@ -513,8 +540,8 @@ QRect ComboTextField(const QComboBox& combo, int width)
     option.frame = combo.hasFrame();
     option.currentText = combo.currentText();
     option.subControls = QStyle::SC_All;
-    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                         QStyle::SC_ComboBoxEditField, &combo);
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                         &combo);
 }
 
 } // namespace

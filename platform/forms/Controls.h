@@ -79,9 +79,11 @@ public:
     // The edit shows or takes a goods code: it is never narrower than the longest code
     // (a handset's fifteen-digit serial) needs to show whole in its font.
     void setHoldsCode();
-    // The edit is where a barcode scanner's codes go: a scan is never cut at the length a
-    // code column holds, and Enter on a longer code refuses it in words (caption "提示"),
-    // the code selected for the next scan, instead of running the Enter rule.
+    // The edit is where a barcode scanner's codes go: a scan (ScanRun) replaces what the
+    // edit held, wherever the cursor stood, before its Enter runs the Enter rule; keys typed
+    // by hand edit as in any edit. A scan is never cut at the length a code column holds,
+    // and Enter on a longer code refuses it in words (caption "提示"), the code selected for
+    // the next scan, instead of running the Enter rule.
     void setTakesScans();
     bool takesScans() const { return m_takesScans; }
 
@@ -129,6 +131,7 @@ private:
     bool m_hasFocus = false;
     bool m_holdsCode = false;
     bool m_takesScans = false;
+    ScanRun m_scan;               // the keys typed since the operator last did anything else here
     bool m_operatorMoves = false; // the operator's key, click or focus is being handled
     bool m_scrollUnsure = true;   // the last painting scrolled for another text or width
     EnterRule m_enter;

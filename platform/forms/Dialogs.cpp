@@ -1,5 +1,6 @@
 #include "forms/Dialogs.h"
 
+#include "forms/EditRules.h"
 #include "forms/Form.h"
 
 #include <QtCore/QCoreApplication>
@@ -101,8 +102,8 @@ QString runFileDialog(const FileRequest& request, QFileDialog::AcceptMode mode)
 
 // Keeps a message box up against a scanner's Enter: a barcode scanner types its code and
 // Enter into whatever window is active, and a box that such an Enter answered would go
-// unread. An Enter (or Space) that ends typed characters is used up; the next one is the
-// operator's own.
+// unread. The Enter that ends a scan (ScanRun: typed at a scanner's pace) is used up; every
+// other key, the operator's Enter, Space and Esc among them, does what it does in a box.
 class ScanProof final : public QObject
 {
 public:
@@ -115,27 +116,20 @@ protected:
             static_cast<QWidget*>(watched)->window() != m_box) {
             return false;
         }
+        // Each key once, at its first delivery: to the box's focused button, or the box.
+        const QWidget* first = m_box->focusWidget() ? m_box->focusWidget() : m_box;
+        if (watched != first) {
+            return false;
+        }
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool answers = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                             key->key() == Qt::Key_Space;
-        if (answers) {
-            if (!m_typed) {
-                return false;
-            }
-            if (key->key() != Qt::Key_Space) {
-                m_typed = false;
-            }
-            return true;
-        }
-        if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
-            m_typed = true;
-        }
-        return false;
+        const bool scanEnds = m_run.endsScan(key, 1);
+        m_run.key(key);
+        return scanEnds;
     }
 
 private:
     QWidget* m_box;
-    bool m_typed = false;
+    ScanRun m_run;
 };
 
 // A notice over a window's controls. It never takes the focus, so the window's keys keep
@@ -201,13 +195,17 @@ protected:
         }
         auto* widget = static_cast<QWidget*>(watched);
         switch (event->type()) {
-        case QEvent::KeyPress:
-            // A key that types or answers (not a lone Shift) ends the notice; the key
-            // itself goes on where the focus stands.
-            if (widget->window() == m_window && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
-                dismiss();
+        case QEvent::KeyPress: {
+            // A key that types (not a lone Shift) ends the notice and goes on where the focus
+            // stands, as the next scan does; a key that answers or closes the notice does that
+            // alone, as in a box.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (widget->window() != m_window || key->text().isEmpty()) {
+                break;
             }
-            break;
+            dismiss();
+            return answersNotice(key);
+        }
         case QEvent::MouseButtonPress:
             if (widget->window() == m_window && widget != this && !isAncestorOf(widget)) {
                 dismiss();
@@ -230,6 +228,14 @@ protected:
     }
 
 private:
+    static bool answersNotice(const QKeyEvent* key)
+    {
+        const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+        return mods == Qt::NoModifier &&
+               (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return ||
+                key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+    }
+
     void place()
     {
         move(std::max(0, (m_window->width() - width()) / 2),

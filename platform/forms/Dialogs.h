@@ -83,12 +83,13 @@ struct MessageBoxShown {
 // The real host: QMessageBox with Chinese button texts, the form's own modal loop,
 // QFileDialog. On the offscreen platform (tests) it refuses to block: it warns and
 // gives the safest answer instead, so a test that forgot its host fails at once.
-// A message box stands against a scanner: an Enter that ends typed characters (a code
-// and Enter scanned while the box is up) does not answer it; the operator's own Enter,
-// Esc or click does.
+// A message box stands against a scanner: the Enter that ends a scan (a code and Enter
+// typed at a scanner's pace while the box is up, ScanRun) does not answer it; every other
+// key does what it does in a box, the operator's own Enter, Space and Esc answer it.
 // A notice stands inside the active window over its controls, never taking the focus:
-// it goes at the window's next key (which goes on to the focused control), at a click
-// on its 确定 or elsewhere in the window, when the window hides, or at the next notice.
+// it goes at the window's next key that types (which goes on to the focused control, so
+// the next scan lands whole), at Enter, Space or Esc (which answer the notice alone), at a
+// click on its 确定 or elsewhere in the window, when the window hides, or at the next notice.
 class QtDialogHost final : public DialogHost
 {
 public:

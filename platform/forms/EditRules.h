@@ -4,6 +4,7 @@
 #include <QtCore/QStringView>
 
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 class QWidget;
@@ -18,6 +19,9 @@ enum class EnterKey { MoveNext, RunAction, Own };
 struct EnterRule {
     EnterKey key = EnterKey::MoveNext;
     std::function<void()> action; // for RunAction
+    // Where a refusal has just sent the focus to the control (NoteRefusalFocus) and it kept
+    // it since, Enter runs this instead: the refused entry, once the field is put right.
+    std::function<void()> afterRefusal{};
 };
 
 // Applies the rule to a key press; true when the key was Enter and is used up.
@@ -42,6 +46,47 @@ bool NumericTextAllowed(QStringView text, MinusSign minus);
 // The text written back into an emptied edit: the refill itself for "", and for a
 // lone minus "-" followed by the refill ("-0.00"). An empty text means no change.
 QString RefillFor(QStringView text, const QString& refill, MinusSign minus);
+
+// A refusal's message sent the focus to this control: that stands until the focus moves on
+// to another control of its window (a drop-down list or a message on the way leaves it).
+void NoteRefusalFocus(QWidget* control);
+// Whether the last refusal's focus is on this control and stayed there.
+bool RefusalFocusStands(const QWidget* control);
+
+// A barcode scanner types its code and Enter into whatever has the keyboard, each key a few
+// milliseconds after the last, a pace no hand keeps. The run of characters typed into one
+// control, timed as the window system saw the keys, tells an Enter that ends a scan from
+// the operator's own: the run holds at least the least number of characters asked for, and
+// the middle one of its gaps (from key to key, and from the last to Enter) is no longer than
+// ScanKeyGap. The middle gap stands a loaded machine's stall or two within a scan; keys
+// sent by the program itself, or a pause of RunBreak, start the run anew.
+class ScanRun
+{
+public:
+    // A typist's quickest keys are some 100 ms apart, most are 150 ms and more; a scanner's
+    // come 20 ms apart even on a busy machine.
+    static constexpr unsigned long ScanKeyGap = 60;
+    static constexpr unsigned long RunBreak = 1000;
+
+    // A key pressed in the control: a typed character joins the run, a lone modifier leaves
+    // it, any other key ends it.
+    void key(const QKeyEvent* event);
+    // Whether the key is an Enter that ends a scan of at least `least` characters.
+    bool endsScan(const QKeyEvent* event, int least) const;
+    // The characters of the run, as the scanner sent them.
+    QString text() const;
+    // The rule on its own: whether keys typed at these times (milliseconds, in order) and an
+    // Enter at `enter` are a scan of at least `least` characters.
+    static bool ScanPace(const std::vector<unsigned long>& keys, unsigned long enter, int least);
+    void clear() { m_keys.clear(); }
+
+private:
+    struct Key {
+        unsigned long time;
+        QString text;
+    };
+    std::vector<Key> m_keys;
+};
 
 // Focus refusals. A control whose exit handler took the focus back from the control
 // that a mouse click was giving it to records that; the clicked control then drops

@@ -37,6 +37,8 @@ void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon
     } else {
         focus->setFocus(Qt::OtherFocusReason);
     }
+    // Put right there, the field's Enter may take up the refused entry (EnterRule).
+    NoteRefusalFocus(focus);
 }
 
 void Inform(const QString& text, const QString& caption)

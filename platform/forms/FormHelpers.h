@@ -24,7 +24,8 @@ QString ConfirmCaption();
 // (as a keyboard focus change selects it): what is typed or scanned next replaces it.
 void FocusSelected(QWidget* control);
 // A refusal: the message, then the focus on the control (when there is one); a code
-// field that takes scans (Edit::setTakesScans) with its code selected (FocusSelected).
+// field that takes scans (Edit::setTakesScans) with its code selected (FocusSelected). The
+// control keeps the refusal's focus (NoteRefusalFocus) until the operator moves on.
 void Refuse(QWidget* focus, const QString& text, const QString& caption, MsgIcon icon);
 void Inform(const QString& text, const QString& caption);
 // A Yes/No question; true on Yes.

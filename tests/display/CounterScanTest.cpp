@@ -17,6 +17,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
+
 #include <functional>
 #include <string>
 
@@ -67,7 +70,6 @@ public:
 
     void scan(const QStringList& codes, int gap)
     {
-        m_done = false;
         // xdotool's type takes the rest of its line as text: one call for each code.
         QString script;
         for (const QString& code : codes) {
@@ -77,16 +79,48 @@ public:
                           .arg(code)
                           .arg(gap / 1000.0);
         }
-        script += QStringLiteral("xdotool key Pause");
-        m_xdotool.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+        run(script);
+    }
+    // A scanner at a busy counter's pace: the code's keys and Enter 20 ms apart, one burst.
+    void scanAtPace(const QString& code)
+    {
+        // Each key by its name (a digit's is the digit), Return the last, in one call.
+        QStringList keys;
+        for (const QChar c : code) {
+            keys << QString(c);
+        }
+        run(QStringLiteral("xdotool key --delay %1 %2 Return && ")
+                .arg(PacedKeyDelay)
+                .arg(keys.join(u' ')));
+    }
+    // The operator's own keys, a hand's 250 ms apart: keys named as xdotool names them
+    // ("BackSpace"), the text typed, then the keys after it (Enter unless told).
+    void typeByHand(const QStringList& before, const QString& text,
+                    const QStringList& after = {QStringLiteral("Return")})
+    {
+        const auto keys = [](const QStringList& names) {
+            return names.isEmpty() ? QString()
+                                   : QStringLiteral("xdotool key --delay %1 %2 && sleep %3 && ")
+                                         .arg(HandKeyDelay)
+                                         .arg(names.join(u' '))
+                                         .arg(HandKeyDelay / 1000.0);
+        };
+        run(keys(before) +
+            QStringLiteral("xdotool type --delay %1 '%2' && sleep %3 && ")
+                .arg(HandKeyDelay)
+                .arg(text)
+                .arg(HandKeyDelay / 1000.0) +
+            keys(after));
+    }
+    // The operator's click at a point of the screen.
+    void click(QPoint at)
+    {
+        run(QStringLiteral("xdotool mousemove --sync %1 %2 click 1 && ").arg(at.x()).arg(at.y()));
     }
     // The operator's own key, through the window system, once the program has seen it.
     bool press(const char* key)
     {
-        m_done = false;
-        m_xdotool.start(QStringLiteral("xdotool"),
-                        {QStringLiteral("key"), QLatin1String(key), QStringLiteral("key"),
-                         QStringLiteral("Pause")});
+        run(QStringLiteral("xdotool key %1 && ").arg(QLatin1String(key)));
         return through();
     }
     // Lets the program run until it has seen every key typed; a box that still stands
@@ -119,7 +153,17 @@ protected:
     }
 
 private:
-    static constexpr int KeyDelay = 4; // a scanner's milliseconds between keys
+    // Runs the script, then the done key, beside the test.
+    void run(const QString& script)
+    {
+        m_done = false;
+        m_xdotool.start(QStringLiteral("sh"),
+                        {QStringLiteral("-c"), script + QStringLiteral("xdotool key Pause")});
+    }
+
+    static constexpr int KeyDelay = 4;       // a scanner's milliseconds between keys
+    static constexpr int PacedKeyDelay = 20; // the same on a loaded machine
+    static constexpr int HandKeyDelay = 250; // a person's typing
     QProcess m_xdotool;
     bool m_done = false;
     int m_leftStanding = 0;
@@ -190,6 +234,7 @@ protected:
         dialogs().showOnScreen(true);
         partnersOfEveryLineForm();
         insert(QStringLiteral("yssz"), {{QStringLiteral("mc"), QStringLiteral("黑色")}});
+        insert(QStringLiteral("yssz"), {{QStringLiteral("mc"), QStringLiteral("白色")}});
         insert(QStringLiteral("pzsz"), {{QStringLiteral("mc"), QStringLiteral("标配")}});
         // The receipt's line form opens on this handset model.
         product(QStringLiteral("手机"), QStringLiteral("诺基亚"), QStringLiteral("N95"), yuan(900));
@@ -260,6 +305,44 @@ protected:
                 EXPECT_EQ(QApplication::focusWidget(), c.code);
             },
             [&] { EXPECT_EQ(shown(linesOf(c)), shown(codes)); }, settle);
+    }
+
+    // The operator's click in the edit, through the window system: `x` pixels from its left
+    // edge, or from its right one when negative (right of its text). It lands where the
+    // notice does not stand, and puts the cursor there without a selection.
+    void clickIn(QLineEdit* edit, int x)
+    {
+        const QPoint inside(x >= 0 ? x : edit->width() + x, edit->height() / 2);
+        if (const QWidget* notice = NoticeShownIn(edit->window())) {
+            const QRect covered(notice->mapToGlobal(QPoint(0, 0)), notice->size());
+            ASSERT_FALSE(covered.contains(edit->mapToGlobal(inside)));
+        }
+        scanner.click(edit->mapToGlobal(inside));
+        ASSERT_TRUE(scanner.through());
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_FALSE(edit->hasSelectedText());
+        EXPECT_EQ(edit->cursorPosition(), x >= 0 ? 0 : int(edit->text().size()));
+    }
+
+    // The operator's choice in a lookup with the mouse: a click on it, then on the item in
+    // the list it drops down.
+    void chooseWithMouse(QComboBox* lookup, const QString& text)
+    {
+        scanner.click(lookup->mapToGlobal(lookup->rect().center()));
+        ASSERT_TRUE(scanner.through());
+        QAbstractItemView* list = lookup->view();
+        // The drop-down is a popup, never framed: shown is settled.
+        ASSERT_TRUE(WaitUntil([&] {
+            const QWindow* popup = list->window()->windowHandle();
+            return list->isVisible() && popup && popup->isExposed();
+        }));
+        const int row = lookup->findText(text);
+        ASSERT_GE(row, 0);
+        const QRect item = list->visualRect(lookup->model()->index(row, lookup->modelColumn()));
+        scanner.click(list->viewport()->mapToGlobal(item.center()));
+        ASSERT_TRUE(scanner.through());
+        ASSERT_TRUE(WaitUntil([&] { return !list->isVisible() && lookup->hasFocus(); }));
+        EXPECT_EQ(lookup->currentText(), text);
     }
 
     const QStringList inStock = serials(100, 5);
@@ -382,5 +465,257 @@ TEST_F(CounterScan, ARefusedScanWaitsForTheFieldItNames)
             EXPECT_EQ(shown(linesOf(c)), shown({codes[0], codes[2], codes[3]}));
         },
         settle);
+    EXPECT_EQ(scanner.boxesLeftStanding(), 0);
+}
+
+// A day at the counter with 复制本条信息 ticked: after each line its code stays in the field.
+// Another colour chosen and a click in the field to the right of the kept code, the next scan
+// replaces the kept code (it is not joined to it); so does a scan after a click at its start.
+// A correction typed by hand (the last four digits rubbed out and typed again) edits the
+// code: the line takes the corrected code, not the four digits alone.
+TEST_F(CounterScan, AScanReplacesTheKeptCodeWhereverTheCursorStandsAndAHandStillEdits)
+{
+    const LineFormCase c = lineForm("receipt");
+    const QStringList codes = serials(70, 3);
+    const QString corrected = codes[2].left(codes[2].size() - 4) + QStringLiteral("9876");
+    inLineForm(
+        c, 1,
+        [&](int) {
+            TFcgmx1& f = *Fcgmx1;
+            ASSERT_TRUE(Operator::choose(f.DBLookupComboBox1, QStringLiteral("黑色")));
+            ASSERT_TRUE(Operator::choose(f.DBLookupComboBox3, QStringLiteral("标配")));
+            ASSERT_TRUE(Operator::tick(f.CheckBox1));
+            ASSERT_TRUE(Operator::focus(f.Edit1));
+            dialogs().clearMessages();
+            scanner.scanAtPace(codes[0]);
+            ASSERT_TRUE(scanner.through());
+            ASSERT_EQ(shown(linesOf(c)), codes[0].toStdString());
+
+            chooseWithMouse(f.DBLookupComboBox1, QStringLiteral("白色"));
+            clickIn(f.Edit1, -4);
+            scanner.scanAtPace(codes[1]);
+            ASSERT_TRUE(scanner.through());
+            EXPECT_EQ(shown(linesOf(c)), shown({codes[0], codes[1]}));
+
+            clickIn(f.Edit1, 4);
+            scanner.scanAtPace(codes[2]);
+            ASSERT_TRUE(scanner.through());
+            EXPECT_EQ(shown(linesOf(c)), shown({codes[0], codes[1], codes[2]}));
+
+            clickIn(f.Edit1, -4);
+            const QString backspace = QStringLiteral("BackSpace");
+            scanner.typeByHand({backspace, backspace, backspace, backspace}, corrected.right(4));
+            ASSERT_TRUE(scanner.through());
+            EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
+        },
+        [&] {
+            EXPECT_EQ(shown(linesOf(c)), shown({codes[0], codes[1], codes[2], corrected}));
+        },
+        settle);
+    onlyNotices(QStringLiteral("本次明细增加成功！"), 4);
+}
+
+// The same in a sale's line form, whose code field a line empties: a code refused as one the
+// sale holds already stays in the field; after a click at its end, the next scan is a line of
+// its own.
+TEST_F(CounterScan, ASaleTakesTheScanAfterAClickInARefusedCode)
+{
+    const LineFormCase c = lineForm("sale");
+    inLineForm(
+        c, 1,
+        [&](int) {
+            ASSERT_TRUE(Operator::focus(c.code));
+            scanner.scanAtPace(inStock[0]);
+            ASSERT_TRUE(scanner.through());
+            ASSERT_EQ(shown(linesOf(c)), inStock[0].toStdString());
+            FirstBox twice([](QMessageBox&) {
+                QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("Return")});
+            });
+            scanner.leaveBoxesStanding();
+            scanner.scanAtPace(inStock[0]);
+            ASSERT_TRUE(scanner.through());
+            ASSERT_TRUE(WaitUntil([&] {
+                return twice.seen() && !QApplication::activeModalWidget() &&
+                       QApplication::activeWindow() == c.form;
+            }));
+            EXPECT_EQ(twice.text(),
+                      QStringLiteral("本单明细已存在该串号/条码/编码，请重新选择或输入！"));
+            EXPECT_EQ(c.code->text(), inStock[0]);
+            clickIn(c.code, -4);
+            scanner.scanAtPace(inStock[1]);
+            ASSERT_TRUE(scanner.through());
+        },
+        [&] { EXPECT_EQ(shown(linesOf(c)), shown(inStock.mid(0, 2))); }, settle);
+    EXPECT_EQ(scanner.boxesLeftStanding(), 0);
+}
+
+// Enter in the receipt's colour and configuration lookups moves on to the next control: an
+// operator who chooses a colour and presses Enter to go on gets no line entered.
+TEST_F(CounterScan, EnterInTheColourOrConfigurationMovesOn)
+{
+    const LineFormCase c = lineForm("receipt");
+    inLineForm(
+        c, 1,
+        [&](int) {
+            TFcgmx1& f = *Fcgmx1;
+            ASSERT_TRUE(Operator::type(f.Edit1, serials(80, 1)[0]));
+            const std::pair<DBLookupComboBox*, QString> choices[] = {
+                {f.DBLookupComboBox1, QStringLiteral("黑色")},
+                {f.DBLookupComboBox3, QStringLiteral("标配")}};
+            dialogs().clearMessages();
+            for (const auto& [lookup, choice] : choices) {
+                SCOPED_TRACE(lookup->objectName().toStdString());
+                ASSERT_TRUE(Operator::choose(lookup, choice));
+                ASSERT_TRUE(scanner.press("Return"));
+                const QWidget* now = QApplication::focusWidget();
+                EXPECT_TRUE(now && now != lookup && now->window() == &f);
+            }
+            EXPECT_EQ(shown(dialogs().messageTexts()), std::string());
+            EXPECT_EQ(shown(linesOf(c)), std::string());
+            EXPECT_EQ(scanner.boxesLeftStanding(), 0);
+        },
+        [&] { EXPECT_EQ(shown(linesOf(c)), std::string()); }, settle);
+}
+
+// The same in the direct stock-in's five lookups (colour, configuration, supplier, warehouse
+// and handler): Enter moves on and enters nothing.
+TEST_F(CounterScan, EnterInTheDirectStockInsLookupsMovesOn)
+{
+    dialogs().queueModal([&](Form& form) {
+        settle(form);
+        TFsprk1& f = *Fsprk1;
+        EXPECT_TRUE(Operator::type(f.Edit1, serials(85, 1)[0]));
+        const std::pair<DBLookupComboBox*, QString> choices[] = {
+            {f.DBLookupComboBox1, QStringLiteral("黑色")},
+            {f.DBLookupComboBox6, QStringLiteral("标配")},
+            {f.DBLookupComboBox5, QStringLiteral("甲")},
+            {f.DBLookupComboBox3, QStringLiteral("二号库")},
+            {f.DBLookupComboBox4, QStringLiteral("张三")}};
+        dialogs().clearMessages();
+        for (const auto& [lookup, choice] : choices) {
+            SCOPED_TRACE(lookup->objectName().toStdString());
+            EXPECT_TRUE(Operator::choose(lookup, choice));
+            EXPECT_TRUE(scanner.press("Return"));
+            const QWidget* now = QApplication::focusWidget();
+            EXPECT_TRUE(now && now != lookup && now->window() == &f);
+        }
+        EXPECT_EQ(shown(dialogs().messageTexts()), std::string());
+        return int(mrNone);
+    });
+    Fsprk1->OpenForNew({});
+    EXPECT_EQ(shown(codesIn(QStringLiteral("kcfx"), QStringLiteral("直接入库"))), std::string());
+    EXPECT_EQ(scanner.boxesLeftStanding(), 0);
+}
+
+// The notice "本次明细增加成功！" stands after a scanned line. Enter, Space or Esc pressed
+// while it stands closes it and does nothing more: no second entry of the kept code, nothing
+// typed into it, the form not closed. The next scan lands as ever.
+TEST_F(CounterScan, AKeyThatAnswersTheNoticeActsOnTheNoticeAlone)
+{
+    const LineFormCase c = lineForm("receipt");
+    const QStringList codes = serials(90, 4);
+    inLineForm(
+        c, 1,
+        [&](int) {
+            TFcgmx1& f = *Fcgmx1;
+            ASSERT_TRUE(Operator::choose(f.DBLookupComboBox1, QStringLiteral("黑色")));
+            ASSERT_TRUE(Operator::choose(f.DBLookupComboBox3, QStringLiteral("标配")));
+            ASSERT_TRUE(Operator::tick(f.CheckBox1));
+            ASSERT_TRUE(Operator::focus(f.Edit1));
+            const char* keys[] = {"Return", "space", "Escape"};
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(keys[i]);
+                dialogs().clearMessages();
+                scanner.scanAtPace(codes[i]);
+                ASSERT_TRUE(scanner.through());
+                ASSERT_NE(NoticeShownIn(&f), nullptr);
+                ASSERT_TRUE(scanner.press(keys[i]));
+                EXPECT_EQ(NoticeShownIn(&f), nullptr);
+                ASSERT_TRUE(f.isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
+                EXPECT_EQ(f.Edit1->text(), codes[i]);
+                onlyNotices(QStringLiteral("本次明细增加成功！"), 1);
+            }
+            scanner.scanAtPace(codes[3]);
+            ASSERT_TRUE(scanner.through());
+        },
+        [&] { EXPECT_EQ(shown(linesOf(c)), shown(codes)); }, settle);
+}
+
+// A refusal box stands while a scan is typed into it: the scan's Enter does not answer it.
+// Every other key does what it does in a box: after a stray key, Space answers it; a key
+// typed by hand and the operator's Enter answer it too. Right after each refusal the focus
+// is on the colour: chosen, Enter enters the refused code.
+TEST_F(CounterScan, AMessageBoxIgnoresOnlyTheKeysThatEndAScan)
+{
+    const LineFormCase c = lineForm("receipt");
+    const QStringList codes = serials(110, 2);
+    inLineForm(
+        c, 1,
+        [&](int) {
+            TFcgmx1& f = *Fcgmx1;
+            ASSERT_TRUE(Operator::choose(f.DBLookupComboBox3, QStringLiteral("标配")));
+            ASSERT_TRUE(Operator::focus(f.Edit1));
+            // Each box: what the keys typed into it leave of it.
+            bool stoodTheScan = false;
+            bool answeredBySpace = false;
+            bool answeredByEnter = false;
+            const auto closed = [](QMessageBox& box) {
+                const bool gone = !box.isVisible();
+                if (!gone) {
+                    box.reject();
+                }
+                return gone;
+            };
+            FirstBox first([&](QMessageBox& box) {
+                Scanner second;
+                second.leaveBoxesStanding();
+                second.scanAtPace(codes[1]);
+                EXPECT_TRUE(second.through());
+                stoodTheScan = box.isVisible();
+                second.leaveBoxesStanding();
+                second.typeByHand({}, QStringLiteral("x"), {QStringLiteral("space")});
+                EXPECT_TRUE(second.through());
+                answeredBySpace = closed(box);
+            });
+            scanner.leaveBoxesStanding();
+            scanner.scanAtPace(codes[0]);
+            ASSERT_TRUE(scanner.through());
+            ASSERT_TRUE(WaitUntil([&] {
+                return first.seen() && !QApplication::activeModalWidget() &&
+                       QApplication::activeWindow() == &f;
+            }));
+            EXPECT_EQ(first.text(), QStringLiteral("颜色不可为空，请补充！"));
+            EXPECT_TRUE(stoodTheScan);
+            EXPECT_TRUE(answeredBySpace);
+            EXPECT_EQ(QApplication::focusWidget(), f.DBLookupComboBox1);
+
+            // Enter with the colour still unchosen is refused again.
+            FirstBox again([&](QMessageBox& box) {
+                Scanner second;
+                second.leaveBoxesStanding();
+                second.typeByHand({}, QStringLiteral("7"));
+                EXPECT_TRUE(second.through());
+                answeredByEnter = closed(box);
+            });
+            scanner.leaveBoxesStanding();
+            ASSERT_TRUE(scanner.press("Return"));
+            ASSERT_TRUE(WaitUntil([&] {
+                return again.seen() && !QApplication::activeModalWidget() &&
+                       QApplication::activeWindow() == &f;
+            }));
+            EXPECT_EQ(again.text(), QStringLiteral("颜色不可为空，请补充！"));
+            EXPECT_TRUE(answeredByEnter);
+            EXPECT_EQ(QApplication::focusWidget(), f.DBLookupComboBox1);
+            EXPECT_EQ(f.Edit1->text(), codes[0]);
+            EXPECT_EQ(shown(linesOf(c)), std::string());
+
+            // The colour chosen from its list with the mouse, Enter enters the refused code.
+            chooseWithMouse(f.DBLookupComboBox1, QStringLiteral("黑色"));
+            ASSERT_TRUE(scanner.press("Return"));
+            EXPECT_EQ(shown(linesOf(c)), codes[0].toStdString());
+        },
+        [&] { EXPECT_EQ(shown(linesOf(c)), codes[0].toStdString()); }, settle);
     EXPECT_EQ(scanner.boxesLeftStanding(), 0);
 }

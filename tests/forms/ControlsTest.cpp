@@ -493,3 +493,43 @@ TEST_F(ControlsTest, RadioGroupItemIndex)
 }
 
 } // namespace
+
+// Where a scan is told from the operator's typing, by the keys' times as the window system
+// gave them (milliseconds) and the Enter's: a scanner's 20 ms keys are a scan, stalls of a
+// busy machine within them included; a person's keys, even a quick pair among them, are not.
+TEST(ScanPaceTest, AScannersPaceIsAScanAndAHandsIsNot)
+{
+    const auto paced = [](std::initializer_list<unsigned long> gaps) {
+        std::vector<unsigned long> times{1000};
+        for (const unsigned long gap : gaps) {
+            times.push_back(times.back() + gap);
+        }
+        return times;
+    };
+    struct Case {
+        const char* what;
+        std::vector<unsigned long> times; // the last is the Enter's
+        int least;
+        bool scan;
+    };
+    const Case cases[] = {
+        {"a scanner's fifteen keys and Enter",
+         paced({20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20}), 4, true},
+        {"the same bunched and stalled by a busy machine",
+         paced({0, 0, 45, 20, 250, 0, 20, 20, 300, 0, 0, 20, 60, 20, 20}), 4, true},
+        {"an Enter of its own after the scan's keys", paced({20, 20, 20, 20, 20, 400}), 4, true},
+        {"a person's keys 150 ms apart", paced({150, 160, 150, 170, 150}), 4, false},
+        {"a quick typist's with a rolled pair", paced({110, 40, 120, 100, 130}), 4, false},
+        {"three quick keys and Enter, less than a scan", paced({10, 10, 10}), 4, false},
+        {"one key and Enter at once, in a box", paced({15}), 1, true},
+        {"one key and the operator's Enter, in a box", paced({200}), 1, false},
+        {"the keys long before Enter", paced({20, 20, 20, 20, 1500}), 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned long> keys = c.times;
+        const unsigned long enter = keys.back();
+        keys.pop_back();
+        EXPECT_EQ(ScanRun::ScanPace(keys, enter, c.least), c.scan);
+    }
+}

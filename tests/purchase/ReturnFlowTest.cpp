@@ -17,6 +17,7 @@
 #include "forms/OperatorActions.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QSizePolicy>
 
 #include <optional>
@@ -336,6 +337,48 @@ TEST_F(ReturnFlow, ExchangeCodesAndQuantities)
               (QVariantList{1, dh}));
     EXPECT_EQ(row(QStringLiteral("SELECT xzzt FROM chgz WHERE ch = 'H2'")),
               (QVariantList{"采购换回(一号库)"}));
+}
+
+// Enter in the colour of the goods received back moves on; right after the refusal of an
+// unchosen colour left the focus there, the colour chosen, Enter submits the line.
+TEST_F(ReturnFlow, EnterInTheExchangeColourSubmitsOnlyAfterItsRefusal)
+{
+    stockIn(handset(QStringLiteral("H1"), Receipt));
+    inNewReturn([&] {
+        fillHeader(number(QStringLiteral("4")));
+        next([&] {
+            TFcgtmx& f = *Fcgtmx;
+            ASSERT_TRUE(Operator::choose(f.ComboBox1, QStringLiteral("退换货")));
+            next([&] {
+                ASSERT_TRUE(Operator::doubleClickRow(
+                    Fthmx1->DBGrid1, rowOf(*DM1->AQkcfx1, u"ch", QStringLiteral("H1"))));
+            });
+            ASSERT_TRUE(Operator::click(f.Edit1));
+            next([&] {
+                ASSERT_TRUE(Operator::doubleClickRow(
+                    Fhhmx1->DBGrid1, rowOf(*DM1->AQspsz1, u"xh", QStringLiteral("N97"))));
+            });
+            ASSERT_TRUE(Operator::click(f.Edit14));
+            ASSERT_TRUE(Operator::type(f.Edit13, QStringLiteral("N1")));
+            ASSERT_TRUE(f.CheckBox2->isChecked());
+            if (f.CheckBox3->isChecked()) {
+                ASSERT_TRUE(Operator::choose(f.DBLookupComboBox2, QStringLiteral("标配")));
+            }
+            dialogs().clearMessages();
+            ASSERT_TRUE(Operator::pressEnter(f.DBLookupComboBox1));
+            EXPECT_NE(QApplication::focusWidget(), f.DBLookupComboBox1);
+            EXPECT_EQ(lastText(), QString());
+
+            ASSERT_TRUE(Operator::click(f.BitBtn1));
+            EXPECT_EQ(lastText(), QStringLiteral("换回商品“颜色”不可为空，请输入！"));
+            ASSERT_EQ(QApplication::focusWidget(), f.DBLookupComboBox1);
+            ASSERT_TRUE(Operator::choose(f.DBLookupComboBox1, QStringLiteral("黑色")));
+            ASSERT_TRUE(Operator::pressEnter(f.DBLookupComboBox1));
+            EXPECT_EQ(lastText(), QStringLiteral("本次明细增加成功！"));
+        });
+        ASSERT_TRUE(Operator::click(Ftjcgtk1->BitBtn5));
+        EXPECT_EQ(Ftjcgtk1->DBGrid1->rowCount(), 1);
+    });
 }
 
 // The "dz" row a 提交 writes: the goods sent back with the stock-in data of the row they
