@@ -64,9 +64,6 @@ private:
     bool fail(const QString& why);
     bool failWith(int error, Step step);
     bool flushBuffer();
-    // Syncs the folder's entries, the new name among them (`file` is the saved file, open);
-    // the error that stopped it, or 0.
-    int syncFolder(int file) const;
     void removeTemporary();
 
     QString m_given;
