@@ -316,8 +316,8 @@ CheckedRecord readCheckedRecord(const QByteArray& bytes,
     bool cut = false;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         QJsonObject line;
-        const bool sound =
-            readCheckedLine(pieces[i], read.salt, line) && !line.contains(QLatin1String(kSaltKey));
+        const bool sound = readCheckedLine(pieces[i], read.salt, line) &&
+                           !line.contains(QLatin1String(kSaltKey));
         if (!cut) {
             if (sound) {
                 read.lines.append(line);
