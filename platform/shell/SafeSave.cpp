@@ -332,6 +332,29 @@ QString SafeSave::failureMessage(const QString& kind, const QString& why) const
     return words;
 }
 
+bool SafeSave::writtenByName(int error)
+{
+    if (m_handle < 0 || !m_failure.isEmpty()) {
+        return false;
+    }
+    if (error != 0) {
+        return failWith(error, Step::Write);
+    }
+    if (roomForTests >= 0) {
+        struct stat written {
+        };
+        if (::fstat(m_handle, &written) != 0) {
+            return failWith(errno, Step::Write);
+        }
+        if (written.st_size > roomForTests) {
+            roomForTests = 0;
+            return failWith(ENOSPC, Step::Write);
+        }
+        roomForTests -= written.st_size;
+    }
+    return true;
+}
+
 void SafeSave::cancel()
 {
     removeTemporary();
