@@ -71,7 +71,18 @@ struct Built {
     int rows = 0;
     qint64 cells = 0;
     lxw_error closed = LXW_NO_ERROR;
-    int error = 0; // the errno the library's last failed write left, or 0
+    int error = 0; // the errno of the first write a disk refused the library, or 0
+
+    // The library's scratch writes are not checked by it: what a disk answered a refused
+    // one is still in errno after the call that made it. Only such answers name a cause (the
+    // library probes files on its way).
+    void noteDiskAnswer()
+    {
+        if (error == 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO ||
+                           errno == EROFS)) {
+            error = errno;
+        }
+    }
 };
 
 // Builds the workbook into `file`, which the library overwrites, with its scratch files in
@@ -139,6 +150,7 @@ Built buildWorkbook(const SheetModel& model, const QString& file, const QString&
             } else {
                 continue;
             }
+            built.noteDiskAnswer();
             stored = true;
             ++built.cells;
         }
@@ -147,18 +159,7 @@ Built buildWorkbook(const SheetModel& model, const QString& file, const QString&
     }
 
     built.closed = workbook.close();
-    // Only what a disk answers a write names a cause: the library probes files on its way.
-    switch (errno) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-    case EIO:
-    case EROFS:
-        built.error = errno;
-        break;
-    default:
-        break;
-    }
+    built.noteDiskAnswer();
     return built;
 }
 
