@@ -1,5 +1,7 @@
 #include "backup/FileSteps.h"
 
+#include "disk/FolderSync.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -157,14 +159,9 @@ bool syncFolder(const QString& folder)
     if (!allowed(Step::SyncFolder, folder)) {
         return false;
     }
-    const int handle = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) {
-        return false;
-    }
-    // A file system that cannot sync a folder (EINVAL) keeps its names by other means.
-    const bool synced = ::fsync(handle) == 0 || errno == EINVAL;
-    ::close(handle);
-    return synced;
+    const int error = SyncFolder(native(folder).constData());
+    errno = error;
+    return error == 0;
 }
 
 int openToRead(const QString& path)

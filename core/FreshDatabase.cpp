@@ -8,6 +8,7 @@
 
 #include "data/Connection.h"
 #include "data/DataError.h"
+#include "data/EngineFiles.h"
 
 #include "data/Engine.h"
 
@@ -143,8 +144,8 @@ void CreateFreshDatabase(const QString& path, const QByteArray& key, const QStri
     NewFile file(path);
     const QString passwordHash = PasswordHash(adminPassword);
 
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &file.db(),
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (OpenEngineHandle(QFile::encodeName(path).constData(), &file.db(),
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) {
         fail(file.db(), QStringLiteral("无法创建数据库文件"));
     }
     if (sqlite3_key(file.db(), key.constData(), int(key.size())) != SQLITE_OK) {

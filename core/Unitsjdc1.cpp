@@ -114,11 +114,23 @@ void ExportGridToExcel(DBGrid& grid)
         MessageBox(QStringLiteral("保存导出数据成功！"), Caption(), MsgIcon::None);
         return;
     }
-    // The workbook is not lost: it opens in the spreadsheet program, to be saved by hand;
-    // the operator is told why this save failed, so as not to choose the same place again.
-    MessageBox(QStringLiteral("保存失败，请人工保存文件。") + u'\n' + saved.error,
-               QStringLiteral("数据导出"), MsgIcon::None);
-    showWorkbook(model);
+    // The workbook is not lost: it opens in the spreadsheet program, to be saved by hand,
+    // and that is offered only once it is open. The operator is told why this save failed,
+    // so as not to choose the same place again.
+    const SheetResult shown = ShowWorkbook(model);
+    if (shown.ok()) {
+        MessageBox(QStringLiteral("保存失败，请人工保存文件。") + u'\n' + saved.error,
+                   QStringLiteral("数据导出"), MsgIcon::None);
+        return;
+    }
+    QString words = saved.error;
+    if (shown.status == SheetResult::Status::WriteFailed) {
+        words += u'\n' + shown.error;
+    }
+    MessageBox(words, QStringLiteral("数据导出"), MsgIcon::Error);
+    if (shown.status == SheetResult::Status::OpenFailed) {
+        tellNoSpreadsheetProgram();
+    }
 }
 
 TFsjdc1::TFsjdc1(QWidget* parent) : Form(parent), SaveDialog1(ExportSaveRequest())

@@ -9,6 +9,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/Dataset.h"
+#include "data/EngineFiles.h"
 #include "shell/Settings.h"
 
 #include <QtCore/QCoreApplication>
@@ -174,8 +175,8 @@ sqlite3* OpenPlainHandle(const QString& path, const QByteArray& key, int cacheKi
     for (const int pageSize : {Connection::PageSize, Connection::FormerPageSize}) {
         sqlite3_close(db);
         db = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-                SQLITE_OK &&
+        // The same file layer as the program's, so that both sides sync alike.
+        if (OpenEngineHandle(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE) == SQLITE_OK &&
             KeyHandle(db, key, pageSize)) {
             const std::string pragmas = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; "
                                         "PRAGMA foreign_keys=OFF; "

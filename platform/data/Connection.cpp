@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/Dataset.h"
+#include "data/EngineFiles.h"
 #include "data/Money.h"
 #include "data/SqlStatement.h"
 
@@ -198,8 +199,8 @@ void Connection::open(const QString& path, const QByteArray& key, const FileChec
     for (const int pageSize : {PageSize, FormerPageSize}) {
         sqlite3* db = nullptr;
         // One thread uses the connection: the engine's own locking is not needed.
-        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
+        if (OpenEngineHandle(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) !=
+            SQLITE_OK) {
             const QString message = SqliteError(db, path);
             sqlite3_close(db);
             throw DataError(message);
@@ -349,8 +350,8 @@ ReadingConnection::ReadingConnection(const Connection& connection, const QByteAr
     }
     const QString& path = connection.path();
     // The engine's own locking is not needed: one thread uses the handle at a time.
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+    if (OpenEngineHandle(path.toUtf8().constData(), &m_db,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK ||
         sqlite3_busy_timeout(m_db, connection.busyTimeout()) != SQLITE_OK ||
         !KeyHandle(m_db, key, connection.pageSize()) ||
         sqlite3_exec(m_db,

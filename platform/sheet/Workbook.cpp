@@ -1,17 +1,22 @@
 #include "sheet/Workbook.h"
 
+#include "sheet/WorkbookReader.h"
 #include "shell/SafeSave.h"
 #include "shell/ShellHost.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#include <sys/statvfs.h>
 
 namespace
 {
@@ -60,8 +65,29 @@ void checkCell(lxw_error error, lxw_row_t row, lxw_col_t column)
     }
 }
 
-// Builds the workbook file at `scratchPath`, which the library overwrites.
-void buildWorkbook(const SheetModel& model, const QString& scratchPath)
+// What the library was given to store, and how its close went: it does not hear of its
+// own scratch files filling the disk, so the file it wrote is checked against this.
+struct Built {
+    int rows = 0;
+    qint64 cells = 0;
+    lxw_error closed = LXW_NO_ERROR;
+    int error = 0; // the errno of the first write a disk refused the library, or 0
+
+    // The library's scratch writes are not checked by it: what a disk answered a refused
+    // one is still in errno after the call that made it. Only such answers name a cause (the
+    // library probes files on its way).
+    void noteDiskAnswer()
+    {
+        if (error == 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO ||
+                           errno == EROFS)) {
+            error = errno;
+        }
+    }
+};
+
+// Builds the workbook into `file`, which the library overwrites, with its scratch files in
+// `scratchFolder`.
+Built buildWorkbook(const SheetModel& model, const QString& file, const QString& scratchFolder)
 {
     qsizetype columns = model.titles.size();
     for (const SheetRow& row : model.rows) {
@@ -81,7 +107,10 @@ void buildWorkbook(const SheetModel& model, const QString& scratchPath)
     // Rows go out as they are written, so a long export does not hold every cell twice.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray fileName = QFile::encodeName(scratchPath);
+    QByteArray scratch = QFile::encodeName(scratchFolder);
+    options.tmpdir = scratch.data();
+    const QByteArray fileName = QFile::encodeName(file);
+    errno = 0;
     OpenWorkbook workbook(workbook_new_opt(fileName.constData(), &options));
     if (workbook.get() == nullptr) {
         throw SheetError(QStringLiteral("不能建立工作簿"));
@@ -91,6 +120,8 @@ void buildWorkbook(const SheetModel& model, const QString& scratchPath)
         throw SheetError(QStringLiteral("不能建立工作表"));
     }
 
+    Built built;
+    bool titled = false;
     for (qsizetype c = 0; c < model.titles.size(); ++c) {
         const QString& title = model.titles.at(c);
         if (!title.isEmpty()) {
@@ -98,10 +129,14 @@ void buildWorkbook(const SheetModel& model, const QString& scratchPath)
             checkCell(worksheet_write_string(sheet, TitleRow, column, title.toUtf8().constData(),
                                              nullptr),
                       TitleRow, column);
+            titled = true;
+            ++built.cells;
         }
     }
+    built.rows += titled ? 1 : 0;
     lxw_row_t rowIndex = FirstDataRow;
     for (const SheetRow& row : model.rows) {
+        bool stored = false;
         for (std::size_t c = 0; c < row.size(); ++c) {
             const SheetCell& cell = row[c];
             const auto column = lxw_col_t(c);
@@ -112,14 +147,49 @@ void buildWorkbook(const SheetModel& model, const QString& scratchPath)
                 checkCell(worksheet_write_string(sheet, rowIndex, column,
                                                  cell.text.toUtf8().constData(), nullptr),
                           rowIndex, column);
+            } else {
+                continue;
             }
+            built.noteDiskAnswer();
+            stored = true;
+            ++built.cells;
         }
+        built.rows += stored ? 1 : 0;
         ++rowIndex;
     }
 
-    const lxw_error closed = workbook.close();
-    if (closed != LXW_NO_ERROR) {
-        throw SheetError(QStringLiteral("不能完成工作簿：%1").arg(libraryError(closed)));
+    built.closed = workbook.close();
+    built.noteDiskAnswer();
+    return built;
+}
+
+// The bytes a folder's disk has room for; -1 when it cannot be told.
+qint64 roomIn(const QString& folder)
+{
+    struct statvfs disk {
+    };
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0) {
+        return -1;
+    }
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize);
+}
+
+// Why a workbook came out cut short whose scratch files lay in the temporary folder, or
+// that no disk's answer explains, in the words a save's failure is told in.
+QString scratchFailure(const Built& built, const QString& folder)
+{
+    const QString named = QDir::toNativeSeparators(folder);
+    switch (built.error) {
+    case ENOSPC:
+        return QStringLiteral("临时文件夹“%1”所在的磁盘已满").arg(named);
+    case EDQUOT:
+        return QStringLiteral("您在临时文件夹“%1”所在磁盘上的空间配额已用完").arg(named);
+    case EIO:
+        return QStringLiteral("临时文件夹“%1”所在的磁盘读写出错").arg(named);
+    default:
+        return built.closed == LXW_ERROR_MEMORY_MALLOC_FAILED
+                   ? QStringLiteral("内存不足，不能完成工作簿")
+                   : QStringLiteral("工作簿未能完整写入");
     }
 }
 
@@ -141,41 +211,42 @@ void WriteWorkbook(const SheetModel& model, const QString& path)
     if (!save.open()) {
         throw cannotSave(save);
     }
-    // The library writes to a file name of its own choosing only; build the workbook in
-    // a scratch file, then save it where it belongs.
-    QTemporaryFile scratch(QDir::tempPath() + QLatin1String("/quendra-sheet-XXXXXX.xlsx"));
-    if (!scratch.open()) {
-        save.cancel();
-        throw cannotSave(
-            save, QStringLiteral("不能在临时文件夹“%1”中建立工作簿：%2")
-                      .arg(QDir::toNativeSeparators(QDir::tempPath()), scratch.errorString()));
-    }
-    scratch.close();
+    // The library writes only to a file name of its own choosing: it builds the workbook
+    // straight into the save's own temporary file. Its scratch files (the rows as they
+    // come, each part before it is packed) go to the temporary folder or beside the target,
+    // whichever disk has more room: a full temporary folder stops no save.
+    const QString file = save.temporaryPath();
+    const QString target = QFileInfo(file).absolutePath();
+    const QString temporary = QDir::tempPath();
+    const QString scratch = roomIn(temporary) >= roomIn(target) ? temporary : target;
+    Built built;
     try {
-        buildWorkbook(model, scratch.fileName());
+        built = buildWorkbook(model, file, scratch);
     } catch (const SheetError& error) {
         save.cancel();
         throw cannotSave(save, error.message());
     }
-
-    QFile built(scratch.fileName());
-    if (!built.open(QIODevice::ReadOnly)) {
-        save.cancel();
-        throw cannotSave(save, QStringLiteral("不能读回建好的工作簿：%1").arg(built.errorString()));
-    }
-    constexpr qint64 Piece = 1 << 20;
-    while (!built.atEnd()) {
-        const QByteArray piece = built.read(Piece);
-        if (piece.isEmpty() && built.error() != QFileDevice::NoError) {
-            save.cancel();
-            throw cannotSave(save,
-                             QStringLiteral("不能读回建好的工作簿：%1").arg(built.errorString()));
+    bool whole = built.closed == LXW_NO_ERROR;
+    if (whole) {
+        try {
+            const WorkbookCount count = CountWorkbook(file);
+            whole = count.rows == built.rows && count.cells == built.cells;
+        } catch (const SheetError&) {
+            whole = false;
         }
-        if (!save.write(piece)) {
+    }
+    if (!whole) {
+        // A failed write the library heard of is one into the workbook's own file; what it
+        // does not hear of is its scratch files cut short by their disk.
+        if (built.error != 0 &&
+            (built.closed != LXW_NO_ERROR || QFileInfo(scratch) == QFileInfo(target))) {
+            save.writtenByName(built.error);
             throw cannotSave(save);
         }
+        save.cancel();
+        throw cannotSave(save, scratchFailure(built, scratch));
     }
-    if (!save.commit()) {
+    if (!save.writtenByName(0) || !save.commit()) {
         throw cannotSave(save);
     }
 }

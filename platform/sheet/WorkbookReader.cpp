@@ -39,6 +39,7 @@ public:
     }
 
     bool contains(const QString& name) const { return m_entries.contains(name); }
+    QStringList names() const { return m_entries.keys(); }
 
     QByteArray part(const QString& name) const
     {
@@ -355,4 +356,42 @@ WorkbookSheet ReadWorkbook(const QString& path)
     WorkbookSheet sheet;
     sheet.rows = readSheet(path, archive.part(QStringLiteral("xl/worksheets/sheet1.xml")), shared);
     return sheet;
+}
+
+WorkbookCount CountWorkbook(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(path, file.errorString());
+    }
+    const ZipArchive archive(path, file.readAll());
+    const QString sheetName = QStringLiteral("xl/worksheets/sheet1.xml");
+    for (const QString& name :
+         {QStringLiteral("[Content_Types].xml"), QStringLiteral("xl/workbook.xml"), sheetName}) {
+        if (!archive.contains(name)) {
+            fail(path, QStringLiteral("缺少 %1").arg(name));
+        }
+    }
+    WorkbookCount count;
+    for (const QString& name : archive.names()) {
+        const QByteArray bytes = archive.part(name);
+        if (!name.endsWith(QLatin1String(".xml")) && !name.endsWith(QLatin1String(".rels"))) {
+            continue;
+        }
+        const bool sheet = name == sheetName;
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && sheet) {
+                if (xml.name() == QLatin1String("row")) {
+                    ++count.rows;
+                } else if (xml.name() == QLatin1String("c")) {
+                    ++count.cells;
+                }
+            }
+        }
+        if (xml.hasError()) {
+            fail(path, QStringLiteral("%1 不完整：%2").arg(name, xml.errorString()));
+        }
+    }
+    return count;
 }

@@ -22,3 +22,13 @@ struct WorkbookSheet {
 
 // Throws SheetError when the file cannot be read or is not a workbook this reader knows.
 WorkbookSheet ReadWorkbook(const QString& path);
+
+// What the first worksheet of a workbook stores, counted: the rows and the cells written.
+struct WorkbookCount {
+    int rows = 0;
+    qint64 cells = 0;
+};
+// Counts what `path` holds once every part of it is shown whole (each unpacks to its
+// stated size and each of its XML documents ends as it began). Throws SheetError when the
+// file cannot be read or a part is not whole.
+WorkbookCount CountWorkbook(const QString& path);

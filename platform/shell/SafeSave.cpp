@@ -1,5 +1,7 @@
 #include "shell/SafeSave.h"
 
+#include "disk/FolderSync.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -312,34 +314,12 @@ bool SafeSave::commit()
     // loss may still give the name back to the old file, or to none.
     m_committed = true;
     const int lock = std::exchange(m_lock, -1);
-    const int error = syncFolder(lock);
+    const int error = SyncFolder(QFile::encodeName(m_folder).constData(), lock);
     ::close(lock);
     if (error != 0) {
         return failWith(error, Step::Write);
     }
     return true;
-}
-
-int SafeSave::syncFolder(int file) const
-{
-    const int folder =
-        ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int synced = -1;
-    if (folder >= 0) {
-        synced = ::fsync(folder);
-        // A file system that cannot sync a folder keeps its entries by its own rules.
-        if (synced != 0 && errno == EINVAL) {
-            synced = 0;
-        }
-        const int error = errno;
-        ::close(folder);
-        errno = error;
-    } else if (errno == EACCES || errno == EPERM) {
-        // A folder that may be written but not read (a drop folder) opens for no sync of its
-        // own: the whole disk is synced instead, the new name with it.
-        synced = ::syncfs(file);
-    }
-    return synced == 0 ? 0 : errno;
 }
 
 QString SafeSave::failureMessage(const QString& kind, const QString& why) const
@@ -350,6 +330,29 @@ QString SafeSave::failureMessage(const QString& kind, const QString& why) const
         words += QStringLiteral("原有的文件保持不变。");
     }
     return words;
+}
+
+bool SafeSave::writtenByName(int error)
+{
+    if (m_handle < 0 || !m_failure.isEmpty()) {
+        return false;
+    }
+    if (error != 0) {
+        return failWith(error, Step::Write);
+    }
+    if (roomForTests >= 0) {
+        struct stat written {
+        };
+        if (::fstat(m_handle, &written) != 0) {
+            return failWith(errno, Step::Write);
+        }
+        if (written.st_size > roomForTests) {
+            roomForTests = 0;
+            return failWith(ENOSPC, Step::Write);
+        }
+        roomForTests -= written.st_size;
+    }
+    return true;
 }
 
 void SafeSave::cancel()

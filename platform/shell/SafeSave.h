@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QFile>
 #include <QtCore/QString>
 
 // How every file the program writes (a PDF, a workbook) reaches the disk: the bytes go
@@ -45,6 +46,15 @@ public:
     // temporary file and keeps the old one.
     void cancel();
 
+    // For a writer that writes only to a file name of its own choosing (a library): the
+    // save's temporary file, there once open() succeeded, beside the target. The writer
+    // replaces its bytes, then tells writtenByName() how it went; commit() goes on from there.
+    QString temporaryPath() const { return QFile::decodeName(m_temporary); }
+    // What the writer put into temporaryPath() is the save's: `error` is the errno that
+    // stopped its writes, 0 when it wrote them all. False, with failure() saying why (the
+    // old file kept), when they stopped.
+    bool writtenByName(int error);
+
     // The file saved, as it was given (a link of that name keeps pointing where it did:
     // the file it points to is replaced).
     QString path() const { return m_given; }
@@ -64,9 +74,6 @@ private:
     bool fail(const QString& why);
     bool failWith(int error, Step step);
     bool flushBuffer();
-    // Syncs the folder's entries, the new name among them (`file` is the saved file, open);
-    // the error that stopped it, or 0.
-    int syncFolder(int file) const;
     void removeTemporary();
 
     QString m_given;

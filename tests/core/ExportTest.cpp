@@ -245,6 +245,85 @@ TEST_F(ExportTest, AFailedSaveIsToldByItsCauseAndOpensForManualSave)
     }
 }
 
+// A full temporary folder (a small disk of the test's own, filled) stops no save where the
+// operator chose a roomy folder, and nothing of the export is left in it. Where the chosen
+// disk is full too, the failed save is told in the words of a full disk with the full
+// temporary folder named as well, and no save by hand is offered, as no workbook can open;
+// showing the workbook names the full temporary folder in the same words.
+TEST_F(ExportTest, AFullTemporaryFolderIsNamedAndStopsNoSaveElsewhere)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString temporary = dir.filePath(QStringLiteral("临时"));
+    const QString chosen = dir.filePath(QStringLiteral("选定"));
+    ASSERT_TRUE(QDir().mkpath(temporary) && QDir().mkpath(chosen));
+    PrivateDisk temporaryDisk(temporary);
+    if (!temporaryDisk.mounted()) {
+        std::printf("not tried, as this test may not mount a disk of its own\n");
+        return;
+    }
+    temporaryDisk.fill();
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const struct Restored {
+        QByteArray value;
+        ~Restored() { qputenv("TMPDIR", value); }
+    } restored{before};
+    ASSERT_EQ(QDir::tempPath(), temporary);
+    const QString full = QStringLiteral("文件夹“%1”所在的磁盘已满");
+    const auto leftInTemporary = [&] {
+        QStringList files = QDir(temporary).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(PrivateDisk::fillerFileName());
+        return files;
+    };
+
+    // Saved where the operator chose.
+    const QString path = QDir(chosen).filePath(QStringLiteral("导出.xlsx"));
+    dialogs().answer(MsgResult::Yes, AskExport);
+    dialogs().answer(MsgResult::No, AskOpen);
+    dialogs().answerSaveFile(path);
+    ExportGridToExcel(*grid);
+    EXPECT_EQ(dialogs().lastMessage().text, QStringLiteral("保存导出数据成功！"));
+    expectStockSheet(path);
+    EXPECT_EQ(leftInTemporary(), QStringList());
+
+    // The chosen disk full too: nothing can open for a save by hand.
+    ASSERT_TRUE(QFile::remove(path));
+    PrivateDisk chosenDisk(chosen);
+    ASSERT_TRUE(chosenDisk.mounted());
+    chosenDisk.fill();
+    dialogs().answer(MsgResult::Yes, AskExport);
+    dialogs().answer(MsgResult::No, AskOpen);
+    dialogs().answerSaveFile(path);
+    ExportGridToExcel(*grid);
+    const QString told = dialogs().lastMessage().text;
+    EXPECT_TRUE(
+        told.startsWith(
+            QStringLiteral("Excel文件“%1”未能保存：%2。\n")
+                .arg(QDir::toNativeSeparators(path), full.arg(QDir::toNativeSeparators(chosen)))) &&
+        told.contains(
+            QStringLiteral("未能保存：%1。").arg(full.arg(QDir::toNativeSeparators(temporary)))))
+        << told.toStdString();
+    EXPECT_EQ(dialogs().lastMessage().caption, QStringLiteral("数据导出"));
+    EXPECT_FALSE(told.contains(QStringLiteral("人工保存")) || told.contains(QStringLiteral(".。")))
+        << told.toStdString();
+    EXPECT_TRUE(shell().requests.empty());
+    EXPECT_EQ(leftInTemporary(), QStringList());
+
+    // Shown: the workbook goes into the temporary folder, whose full disk is named.
+    dialogs().answer(MsgResult::Yes, AskExport);
+    dialogs().answer(MsgResult::Yes, AskOpen);
+    ExportGridToExcel(*grid);
+    const QString shown = dialogs().lastMessage().text;
+    EXPECT_TRUE(
+        shown.startsWith(QStringLiteral("Excel文件“%1").arg(QDir::toNativeSeparators(temporary))) &&
+        shown.endsWith(
+            QStringLiteral("未能保存：%1。").arg(full.arg(QDir::toNativeSeparators(temporary)))))
+        << shown.toStdString();
+    EXPECT_TRUE(shell().requests.empty());
+    EXPECT_EQ(leftInTemporary(), QStringList());
+}
+
 // An empty dataset gives the titles alone.
 TEST_F(ExportTest, EmptyDatasetGivesTitles)
 {

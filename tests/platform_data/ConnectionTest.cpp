@@ -17,10 +17,46 @@
 #include <functional>
 #include <string_view>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+// What a sync of a folder answers in this program, as a disk that takes none would: 0 for
+// the system's own answer.
+static int folderSyncAnswer = 0;
+
+namespace
+{
+
+bool answeredForFolder(int handle)
+{
+    struct stat seen {
+    };
+    if (folderSyncAnswer != 0 && ::fstat(handle, &seen) == 0 && S_ISDIR(seen.st_mode)) {
+        errno = folderSyncAnswer;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Every sync of this program passes here first: the engine's (which syncs data only) too.
+extern "C" int fsync(int handle)
+{
+    return answeredForFolder(handle) ? -1 : int(::syscall(SYS_fsync, handle));
+}
+
+extern "C" int fdatasync(int handle)
+{
+    return answeredForFolder(handle) ? -1 : int(::syscall(SYS_fdatasync, handle));
+}
 
 namespace
 {
@@ -73,6 +109,51 @@ TEST(Connection, ACommitIsThereAfterAPowerCut)
     after.open(path, TestDatabase::Key);
     EXPECT_EQ(after.scalar(QStringLiteral("SELECT group_concat(mc) FROM t")).toString(),
               QStringLiteral("one,two"));
+}
+
+// On a disk that takes no sync of a folder (the system answers EINVAL) the file opens, a
+// commit in a transaction and one of a statement alone are told done, and both are there
+// when the file is opened again: after a power cut too, on a disk of the test's own whose
+// power it cuts, where it may mount one.
+TEST(Connection, ACommitOnADiskThatTakesNoFolderSyncIsToldDoneAndKept)
+{
+    TestDatabase db = makeDatabase();
+    const QString folder = db.dir.filePath(QStringLiteral("盘"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    PowerCutDisk disk(folder);
+    if (!disk.mounted()) {
+        std::printf("the power cut not tried, as this test may not mount a disk of its own\n");
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("账本.db"));
+    ASSERT_TRUE(QFile::copy(db.path, path));
+    {
+        const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(handle, 0);
+        ASSERT_EQ(::syncfs(handle), 0);
+        ::close(handle);
+    }
+    folderSyncAnswer = EINVAL;
+    const struct Answered {
+        ~Answered() { folderSyncAnswer = 0; }
+    } answered;
+    try {
+        Connection c;
+        c.open(path, TestDatabase::Key);
+        Transaction t(c);
+        c.execute(QStringLiteral("INSERT INTO t (mc) VALUES (?)"), {QStringLiteral("two")});
+        t.commit();
+        c.execute(QStringLiteral("UPDATE t SET mc = ? WHERE mc = 'one'"), {QStringLiteral("uno")});
+        if (disk.mounted()) {
+            ASSERT_TRUE(disk.cutPower());
+        }
+    } catch (const DataError& error) {
+        FAIL() << error.what();
+    }
+    Connection after;
+    after.open(path, TestDatabase::Key);
+    EXPECT_EQ(after.scalar(QStringLiteral("SELECT group_concat(mc) FROM t")).toString(),
+              QStringLiteral("uno,two"));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
 }
 
 // A missing file, a wrong key and a file that is not a database all fail at open,
@@ -167,8 +248,8 @@ TEST(Connection, ReadOnlyFolderFailsTheOpen)
     const QString folder = QFileInfo(db.path).absolutePath();
     const QFile::Permissions folderPermissions = QFile::permissions(folder);
     const QFile::Permissions filePermissions = QFile::permissions(db.path);
-    const QFile::Permissions everyone = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup |
-                                        QFile::ReadOther;
+    const QFile::Permissions everyone =
+        QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
     QFile::setPermissions(folder, everyone | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup |
                                       QFile::ExeOther);
     QFile::setPermissions(db.path, everyone | QFile::WriteOwner | QFile::WriteUser |
@@ -206,7 +287,8 @@ TEST(Connection, ReadOnlyFolderFailsTheOpen)
             GTEST_SKIP() << "setpriv cannot be run here: " << child.errorString().toStdString();
         }
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
-        if (!output.contains(QStringLiteral("[ RUN      ] Connection.DISABLED_OpenInAReadOnlyFolder"))) {
+        if (!output.contains(
+                QStringLiteral("[ RUN      ] Connection.DISABLED_OpenInAReadOnlyFolder"))) {
             GTEST_SKIP() << "this machine does not let setpriv change the user: "
                          << QString::fromLocal8Bit(child.readAllStandardError()).toStdString();
         }

@@ -13,6 +13,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -229,6 +230,59 @@ TEST_F(SheetFiles, ADiskThatFillsBeforeTheLastByteKeepsTheOldWorkbook)
                 << failed->message().toStdString();
             EXPECT_EQ(contentsOf(path), old);
         }
+    }
+}
+
+// A workbook whose scratch files fill their disk is never told done cut short: with the
+// temporary folder and the chosen folder each on a small disk of the test's own, the
+// temporary one the roomier but without room for the scratch of a large export, the save
+// names the full temporary folder in the words of a full disk and keeps the old workbook.
+TEST_F(SheetFiles, ScratchThatFillsItsDiskIsToldAndKeepsTheOldWorkbook)
+{
+    SheetModel large = stockModel();
+    for (int n = 0; n < 6000; ++n) {
+        large.rows.push_back(
+            {SheetCell::ofText(QStringLiteral("3582%1").arg(n, 11, 10, QLatin1Char('0'))),
+             number(n * 1.25)});
+    }
+    const QString temporary = inFolder(QStringLiteral("临时"));
+    const QString chosen = inFolder(QStringLiteral("选定"));
+    ASSERT_TRUE(QDir().mkpath(temporary) && QDir().mkpath(chosen));
+    PrivateDisk temporaryDisk(temporary, "size=1m");
+    PrivateDisk chosenDisk(chosen, "size=1m");
+    if (!temporaryDisk.mounted() || !chosenDisk.mounted()) {
+        std::printf("not tried, as this test may not mount a disk of its own\n");
+        return;
+    }
+    const QString path = QDir(chosen).filePath(QStringLiteral("库存.xlsx"));
+    WriteWorkbook(stockModel(), path);
+    const QByteArray old = contentsOf(path);
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const struct Restored {
+        QByteArray value;
+        ~Restored() { qputenv("TMPDIR", value); }
+    } restored{before};
+    temporaryDisk.leaveRoom(160 * 1024);
+    chosenDisk.leaveRoom(120 * 1024);
+
+    std::optional<SheetError> failed;
+    try {
+        WriteWorkbook(large, path);
+    } catch (const SheetError& error) {
+        failed = error;
+    }
+    ASSERT_TRUE(failed) << "told done, " << ReadWorkbook(path).rowCount() << " rows";
+    EXPECT_EQ(
+        failed->message(),
+        QStringLiteral("Excel文件“%1”未能保存：临时文件夹“%2”所在的磁盘已满。原有的文件保持不变。")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(temporary)));
+    EXPECT_EQ(contentsOf(path), old);
+    for (const QString& folder : {temporary, chosen}) {
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(PrivateDisk::fillerFileName());
+        EXPECT_EQ(files,
+                  folder == chosen ? QStringList{QStringLiteral("库存.xlsx")} : QStringList());
     }
 }
 

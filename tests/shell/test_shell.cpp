@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -69,6 +70,16 @@ public:
             m_entries = entries();
         } else if (S_ISREG(seen.st_mode)) {
             m_bytes[seen.st_ino] = bytesOf("/proc/self/fd/" + QByteArray::number(handle));
+        }
+    }
+
+    // A sync of the whole disk: the folder's entries and every file's bytes.
+    void syncedDisk(int handle)
+    {
+        struct stat seen {
+        };
+        if (::fstat(handle, &seen) == 0 && seen.st_dev == m_device) {
+            takeAsSynced();
         }
     }
 
@@ -142,16 +153,24 @@ private:
 // make the sync of a folder fail as a failing disk does; the sync itself is the system's.
 extern "C" int fsync(int handle)
 {
-    if (SimulatedPowerCut* cut = SimulatedPowerCut::watching()) {
-        cut->synced(handle);
-    }
     struct stat seen {
     };
     if (folderSyncError != 0 && ::fstat(handle, &seen) == 0 && S_ISDIR(seen.st_mode)) {
         errno = folderSyncError;
         return -1;
     }
+    if (SimulatedPowerCut* cut = SimulatedPowerCut::watching()) {
+        cut->synced(handle);
+    }
     return int(::syscall(SYS_fsync, handle));
+}
+
+extern "C" int syncfs(int handle)
+{
+    if (SimulatedPowerCut* cut = SimulatedPowerCut::watching()) {
+        cut->syncedDisk(handle);
+    }
+    return int(::syscall(SYS_syncfs, handle));
 }
 
 void PrintTo(const QString& text, std::ostream* out)
@@ -613,11 +632,20 @@ void writeOnDisk(const QString& path, const QByteArray& bytes)
 
 // A save told done is there after a power cut a moment later, under a new name and over an
 // old file alike, and nothing of the save is left beside it: on a disk of the test's own
-// whose power it cuts, where it may mount one, and by the strictest rules a disk keeps.
+// whose power it cuts, where it may mount one, and by the strictest rules a disk keeps; on
+// a disk that syncs folders and on one that takes no sync of a folder (EINVAL) alike.
 TEST(ShellSafeSave, ASaveToldDoneIsThereAfterAPowerCut)
 {
-    for (const bool mounted : {true, false}) {
+    const struct Answered {
+        ~Answered() { folderSyncError = 0; }
+    } answered;
+    for (const auto& [mounted, folderAnswer] :
+         {std::pair(true, 0), std::pair(false, 0), std::pair(true, EINVAL),
+          std::pair(false, EINVAL)}) {
         SCOPED_TRACE(mounted ? "on a disk of the test's own" : "by the strictest rules");
+        SCOPED_TRACE(folderAnswer == 0 ? "a disk that syncs folders"
+                                       : "a disk that takes no sync of a folder");
+        folderSyncError = 0;
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("盘"));
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -641,6 +669,7 @@ TEST(ShellSafeSave, ASaveToldDoneIsThereAfterAPowerCut)
         const auto cutPower = [&] { return disk ? disk->cutPower() : simulated->cutPower(); };
         ASSERT_TRUE(cutPower());
         ASSERT_EQ(contentsOf(old), "old");
+        folderSyncError = folderAnswer;
         const struct {
             const char* name;
             QString path;
