@@ -78,8 +78,8 @@ QByteArray databaseBytes(const QByteArray& content, const QByteArray& key)
                 sqlite3_exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, v BLOB); BEGIN;", nullptr,
                              nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* insert = nullptr;
-    made = made && sqlite3_prepare_v2(db, "INSERT INTO t(v) VALUES (?)", -1, &insert, nullptr) ==
-                       SQLITE_OK;
+    made = made &&
+           sqlite3_prepare_v2(db, "INSERT INTO t(v) VALUES (?)", -1, &insert, nullptr) == SQLITE_OK;
     for (qsizetype at = 0; made && at < content.size(); at += 1000) {
         const QByteArray row = content.mid(at, 1000);
         made = sqlite3_bind_blob(insert, 1, row.constData(), int(row.size()), SQLITE_TRANSIENT) ==

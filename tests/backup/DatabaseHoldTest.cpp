@@ -1,5 +1,6 @@
 #include "ArchiveTestKit.h"
 #include "PowerCut.h"
+#include "StoppedCommit.h"
 
 #include "backup/BackupFile.h"
 #include "backup/Tback.h"
@@ -17,8 +18,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -74,149 +73,19 @@ QString booksOf(const QString& path)
     }
 }
 
-// An engine file that stops the process, as a kill does, at its `killAt`-th write into the
-// main database file (the journal is written and synced before any of those).
-namespace killer
-{
-
-int writesLeft = 0;
-sqlite3_vfs* base = nullptr;
-sqlite3_vfs vfs;
-
-struct File {
-    sqlite3_file file;
-    sqlite3_file* real;
-    bool database;
-};
-
-sqlite3_file* real(sqlite3_file* file)
-{
-    return reinterpret_cast<File*>(file)->real;
-}
-
-int close(sqlite3_file* f)
-{
-    return real(f)->pMethods->xClose(real(f));
-}
-int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset)
-{
-    return real(f)->pMethods->xRead(real(f), data, amount, offset);
-}
-int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
-{
-    const int rc = real(f)->pMethods->xWrite(real(f), data, amount, offset);
-    if (reinterpret_cast<File*>(f)->database && --writesLeft == 0) {
-        ::kill(::getpid(), SIGKILL);
-    }
-    return rc;
-}
-int truncate(sqlite3_file* f, sqlite3_int64 size)
-{
-    return real(f)->pMethods->xTruncate(real(f), size);
-}
-int sync(sqlite3_file* f, int flags)
-{
-    return real(f)->pMethods->xSync(real(f), flags);
-}
-int fileSize(sqlite3_file* f, sqlite3_int64* size)
-{
-    return real(f)->pMethods->xFileSize(real(f), size);
-}
-int lock(sqlite3_file* f, int level)
-{
-    return real(f)->pMethods->xLock(real(f), level);
-}
-int unlock(sqlite3_file* f, int level)
-{
-    return real(f)->pMethods->xUnlock(real(f), level);
-}
-int checkReserved(sqlite3_file* f, int* out)
-{
-    return real(f)->pMethods->xCheckReservedLock(real(f), out);
-}
-int fileControl(sqlite3_file* f, int op, void* arg)
-{
-    return real(f)->pMethods->xFileControl(real(f), op, arg);
-}
-int sectorSize(sqlite3_file* f)
-{
-    return real(f)->pMethods->xSectorSize(real(f));
-}
-int characteristics(sqlite3_file* f)
-{
-    return real(f)->pMethods->xDeviceCharacteristics(real(f));
-}
-
-// The first version's calls only: no shared memory, no mapping.
-sqlite3_io_methods makeMethods()
-{
-    sqlite3_io_methods m = {};
-    m.iVersion = 1;
-    m.xClose = close;
-    m.xRead = read;
-    m.xWrite = write;
-    m.xTruncate = truncate;
-    m.xSync = sync;
-    m.xFileSize = fileSize;
-    m.xLock = lock;
-    m.xUnlock = unlock;
-    m.xCheckReservedLock = checkReserved;
-    m.xFileControl = fileControl;
-    m.xSectorSize = sectorSize;
-    m.xDeviceCharacteristics = characteristics;
-    return m;
-}
-const sqlite3_io_methods methods = makeMethods();
-
-int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
-{
-    auto* f = reinterpret_cast<File*>(file);
-    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
-    f->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-    const int rc = base->xOpen(base, name, f->real, flags, outFlags);
-    f->file.pMethods = rc == SQLITE_OK ? &methods : nullptr;
-    return rc;
-}
-
-void install(int killAt)
-{
-    writesLeft = killAt;
-    base = sqlite3_vfs_find(nullptr);
-    vfs = *base;
-    vfs.iVersion = 1;
-    vfs.szOsFile = int(sizeof(File)) + base->szOsFile;
-    vfs.zName = "killer";
-    vfs.xOpen = &open;
-    sqlite3_vfs_register(&vfs, 1);
-}
-
-} // namespace killer
-
 // A commit of the program, killed at its `killAt`-th write into the database file: every row
 // changed, a part of them deleted, many added. True when it was killed there.
 bool stopCommitAt(const QString& path, int killAt)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(20);
-        killer::install(killAt);
-        try {
-            Connection db;
-            db.open(path, kShopKey);
-            db.execute(QStringLiteral("BEGIN IMMEDIATE"));
-            db.execute(QStringLiteral("UPDATE t SET v = 'changed ' || v"));
-            db.execute(QStringLiteral("DELETE FROM t WHERE id % 7 = 0"));
-            db.execute(QStringLiteral("INSERT INTO t(v) SELECT 'added ' || v FROM t"));
-            db.execute(QStringLiteral("COMMIT"));
-        } catch (const DataError&) {
-            ::_exit(2);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-    }
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return stoppedMidWrite(killAt, [&] {
+        Connection db;
+        db.open(path, kShopKey);
+        db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        db.execute(QStringLiteral("UPDATE t SET v = 'changed ' || v"));
+        db.execute(QStringLiteral("DELETE FROM t WHERE id % 7 = 0"));
+        db.execute(QStringLiteral("INSERT INTO t(v) SELECT 'added ' || v FROM t"));
+        db.execute(QStringLiteral("COMMIT"));
+    });
 }
 
 class DatabaseHoldTest : public ::testing::Test

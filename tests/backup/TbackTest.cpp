@@ -240,7 +240,8 @@ TEST_F(TbackTest, RestoreReplacesTheDatabaseAndCloses)
     EXPECT_EQ(texts(), QStringList{QStringLiteral("数据库恢复成功！共1个文件1个被释放！")});
     EXPECT_EQ(readFile(database), databaseFile);
     EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-journal")));
-    EXPECT_EQ(filesBelow(folder), (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
+    EXPECT_EQ(filesBelow(folder),
+              (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -264,7 +265,8 @@ TEST_F(TbackTest, DamagedArchiveLeavesTheDatabase)
     EXPECT_EQ(host.lastMessage().caption, QStringLiteral("Talvex数据库备份-恢复工具"));
     EXPECT_EQ(host.lastMessage().icon, MsgIcon::Error);
     EXPECT_EQ(readFile(database), QByteArray("LIVE"));
-    EXPECT_EQ(filesBelow(folder), (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
+    EXPECT_EQ(filesBelow(folder),
+              (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->BitBtn4->isEnabled());
 }
@@ -289,9 +291,9 @@ TEST_F(TbackTest, FailedOrKilledRestoreKeepsEachJournalWithItsDatabase)
                                     QStringLiteral("数据库恢复失败！")}));
     EXPECT_EQ(readFile(database), QByteArray("LIVE"));
     EXPECT_EQ(readFile(journal), QByteArray("HOT JOURNAL"));
-    EXPECT_EQ(filesBelow(folder), (QStringList{QStringLiteral("qoru_data.mdb"),
-                                               QStringLiteral("qoru_data.mdb-journal"),
-                                               QStringLiteral("quendra.ini")}));
+    EXPECT_EQ(filesBelow(folder),
+              (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("qoru_data.mdb-journal"),
+                           QStringLiteral("quendra.ini")}));
 
     live();
     window.reset();
@@ -305,7 +307,8 @@ TEST_F(TbackTest, FailedOrKilledRestoreKeepsEachJournalWithItsDatabase)
         filesteps::Step::Remove));
     startSavrel(folder);
     EXPECT_EQ(readFile(database), databaseFile);
-    EXPECT_EQ(filesBelow(folder), (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
+    EXPECT_EQ(filesBelow(folder),
+              (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
 }
 
 // A record in the program folder that is not this program's: the start and a restore tell
@@ -549,7 +552,8 @@ TEST_F(TbackTest, AnotherRunningBackupOrRestoreIsToldAndChangesNothing)
         EXPECT_EQ(other.result(), 0);
     }
     EXPECT_EQ(readFile(database), databaseFile);
-    EXPECT_EQ(filesBelow(folder), (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
+    EXPECT_EQ(filesBelow(folder),
+              (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
     reopen();
     restoreFrom(archive);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("数据库恢复成功！共1个文件1个被释放！")});
