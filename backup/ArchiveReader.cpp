@@ -77,6 +77,8 @@ private:
 };
 
 struct TBackupFile::RestoreRun {
+    // Let go last, once the record is gone.
+    DatabaseHold database;
     QString archiveName; // first volume; empty on a stream
     QString folder;      // the destination with its trailing '/'; empty: the stored paths
     // Held for the whole run; the archive's is let go while a disk of its own is changed.
@@ -158,6 +160,7 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     run.workers = m_workerCount;
     const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
     m_blockedByOtherRun = false;
+    m_databaseRefused = DatabaseHold::Refusal::None;
     if (onStream && m_restoreStream == nullptr) {
         return false;
     }
@@ -203,6 +206,14 @@ bool TBackupFile::beginRestore(RestoreRun& run, bool onStream)
     if (!onStream && !QFileInfo(run.archiveName).isFile()) {
         return false;
     }
+    // No program has the database open while it is replaced, nor while what an earlier
+    // restore left is settled; the file then under its name is held too.
+    if (!m_databasePath.isEmpty()) {
+        m_databaseRefused = run.database.forRestore(m_databasePath);
+        if (m_databaseRefused != DatabaseHold::Refusal::None) {
+            return false;
+        }
+    }
     // What an earlier restore stopped here left is settled first; a restore that cannot be
     // settled must not be overlaid by another. Another archive's set of volumes here is
     // that archive's business, and refuses only its own backups and restores. Without a
@@ -211,6 +222,9 @@ bool TBackupFile::beginRestore(RestoreRun& run, bool onStream)
         m_errorCode = beCannotReadFile;
         ReportError(m_errorCode);
         return false;
+    }
+    if (!m_databasePath.isEmpty()) {
+        run.database.alsoHold(m_databasePath);
     }
     run.record = std::make_unique<RestoreRecord>(run.folder);
 
@@ -486,6 +500,13 @@ void TBackupFile::replaceTargets(RestoreRun& run)
     if (run.staged.empty()) {
         dropStaged(run);
         return;
+    }
+    // A restored database is held before it takes the name: no program opens it until the
+    // restore is done.
+    for (const std::unique_ptr<StagedFile>& file : run.staged) {
+        if (!databaseAmong({file->target()}).isEmpty()) {
+            run.database.alsoHold(file->path());
+        }
     }
     const bool placed = staging::replaceTargets(*run.record, run.staged);
     run.staged.clear();

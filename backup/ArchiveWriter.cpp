@@ -295,6 +295,16 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         CollectFiles(pattern, collect);
     }
     QStringList files = collect.files;
+    // Held until every file is closed: from before the database's size is taken, its bytes
+    // are the whole database the engine opens.
+    DatabaseHold database;
+    m_databaseRefused = DatabaseHold::Refusal::None;
+    if (const QString held = databaseAmong(files); !held.isEmpty()) {
+        m_databaseRefused = database.forBackup(held, m_databaseKey);
+        if (m_databaseRefused != DatabaseHold::Refusal::None) {
+            return false;
+        }
+    }
 
     m_continue = true;
     if (OnProgress) {

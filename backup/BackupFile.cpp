@@ -59,6 +59,21 @@ EBackupError::EBackupError(int code)
 TBackupFile::TBackupFile() = default;
 TBackupFile::~TBackupFile() = default;
 
+QString TBackupFile::databaseAmong(const QStringList& files) const
+{
+    if (m_databasePath.isEmpty()) {
+        return QString();
+    }
+    const QString database = QDir::cleanPath(QFileInfo(m_databasePath).absoluteFilePath());
+    for (const QString& file : files) {
+        if (QDir::cleanPath(QFileInfo(file).absoluteFilePath())
+                .compare(database, Qt::CaseInsensitive) == 0) {
+            return file;
+        }
+    }
+    return QString();
+}
+
 void TBackupFile::setBackupMode(TBackupMode mode)
 {
     m_backupMode = mode;

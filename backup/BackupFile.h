@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/DatabaseHold.h"
 #include "backup/RestoreRecord.h"
 
 #include <QtCore/QString>
@@ -119,6 +120,18 @@ public:
     QString DriveFolder() const { return m_driveFolder; }
     void setDriveFolder(const QString& folder) { m_driveFolder = folder; }
 
+    // The database file among the files (`path`, opened with `key`): a backup stores it as
+    // the engine would open it (what a stopped commit left rolled back first) and keeps
+    // every writer out of it while it is read; a restore that replaces it keeps every other
+    // program out of it. Either is refused at once (see DatabaseRefused) while another
+    // program holds the file. Empty (the default): every file is read as it stands.
+    void setDatabase(const QString& path, const QByteArray& key)
+    {
+        m_databasePath = path;
+        m_databaseKey = key;
+    }
+    QString Database() const { return m_databasePath; }
+
     // Threads that deflate and inflate blocks; 0, the default, means one per core the
     // process may use. The archive's bytes are the same for any count.
     int WorkerCount() const { return m_workerCount; }
@@ -185,6 +198,9 @@ public:
     // The last backup or restore was refused at once, because another one runs beside the
     // archive or in the destination folder: it changed nothing and reported nothing.
     bool BlockedByOtherRun() const { return m_blockedByOtherRun; }
+    // Why the last backup or restore was refused at once for the database (see
+    // setDatabase): it changed nothing and reported nothing. None when it was not.
+    DatabaseHold::Refusal DatabaseRefused() const { return m_databaseRefused; }
     // The last backup could not write a volume: a file stood under a name it needs (told
     // with the error), or the disk was write-protected.
     QString InTheWay() const { return m_inTheWay; }
@@ -203,6 +219,8 @@ private:
     class MessagePace;
 
     void CollectFiles(const QString& pattern, CollectRun& run);
+    // The one of `files` that is the database (see setDatabase); empty when none is.
+    QString databaseAmong(const QStringList& files) const;
     // The steps of BackupFiles: the total of the files' sizes (and the text of the file list
     // when SaveFileID is set), the archive's start, and each file stored.
     QByteArray measureFiles(const QStringList& files);
@@ -284,4 +302,7 @@ private:
     bool m_writeProtected = false;
     QString m_driveFolder;
     bool m_blockedByOtherRun = false;
+    QString m_databasePath;
+    QByteArray m_databaseKey;
+    DatabaseHold::Refusal m_databaseRefused = DatabaseHold::Refusal::None;
 };

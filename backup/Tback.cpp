@@ -99,6 +99,32 @@ QString backupFailedText(const TBackupFile& component)
     return text;
 }
 
+QString databaseRefusedText(DatabaseHold::Refusal refusal, const QString& database, bool backup)
+{
+    const QString file = QDir::toNativeSeparators(database);
+    const QString nothing = backup ? QStringLiteral("没有备份") : QStringLiteral("没有恢复");
+    switch (refusal) {
+    case DatabaseHold::Refusal::ByProgram:
+        return QStringLiteral("《Talvex手机销售管理系统》主程序正在使用数据库文件“%1”，%2。请先退出"
+                              "主程序，然后再试！")
+            .arg(file, nothing);
+    case DatabaseHold::Refusal::ByOtherProgram:
+        return QStringLiteral("另一个程序正在读写数据库文件“%1”，%2。请先关闭使用该文件的程序，"
+                              "然后再试！")
+            .arg(file, nothing);
+    case DatabaseHold::Refusal::NotOpened:
+        return QStringLiteral("数据库文件“%1”无法按本系统的设置打开并写入（文件不可写入、设置中的"
+                              "数据库密码与它不符，或它不是本系统的数据库文件），%2：备份只收存"
+                              "数据库引擎打开的完整数据库。请检查该文件和设置，然后再试！")
+            .arg(file, nothing);
+    case DatabaseHold::Refusal::ByOtherRun:
+        return kOtherRunText;
+    case DatabaseHold::Refusal::None:
+        break;
+    }
+    return QString();
+}
+
 QString notARegularFileText(const QString& path)
 {
     return QStringLiteral("“%1”不是普通文件，不能用作备份文件，请另选文件名！")
@@ -364,17 +390,17 @@ void Tback::BitBtn1Click()
     bool refused = false;
     if (QFileInfo(FileListBox2.value(0)).isFile()) {
         BusyScope running(*this);
+        nameDatabase();
         try {
             stored =
                 BackupFile1.BackupFiles(FileListBox2, path) && BackupFile1.ProcessedCount() > 0;
-            refused = BackupFile1.BlockedByOtherRun();
+            refused = !told(true);
         } catch (const EBackupError& error) {
             showRaisedError(error);
             return;
         }
     }
     if (refused) {
-        MessageBox(kOtherRunText, QStringLiteral("备份提示"), MsgIcon::Warning);
         return;
     }
     if (!stored) {
@@ -409,6 +435,7 @@ void Tback::BitBtn4Click()
     bool restored = false;
     {
         BusyScope running(*this);
+        nameDatabase();
         try {
             restored = BackupFile1.RestoreArchive(FileListBox1, m_programFolder);
         } catch (const EBackupError& error) {
@@ -416,8 +443,7 @@ void Tback::BitBtn4Click()
             return;
         }
     }
-    if (BackupFile1.BlockedByOtherRun()) {
-        MessageBox(kOtherRunText, QStringLiteral("恢复提示"), MsgIcon::Warning);
+    if (!told(false)) {
         return;
     }
     if (!restored) {
@@ -438,6 +464,28 @@ bool Tback::archiveNameUsable(const QString& archive, const QString& caption)
     }
     if (const SettleResult settled = TBackupFile::SettleArchive(archive); !settled) {
         MessageBox(leftoverInTheWayText(settled), caption, MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void Tback::nameDatabase()
+{
+    BackupFile1.setDatabase(databasePath(),
+                            LoadSettings(m_programFolder).DatabasePassword.toUtf8());
+}
+
+bool Tback::told(bool backup)
+{
+    const QString caption = backup ? QStringLiteral("备份提示") : QStringLiteral("恢复提示");
+    if (BackupFile1.BlockedByOtherRun()) {
+        MessageBox(kOtherRunText, caption, MsgIcon::Warning);
+        return false;
+    }
+    if (const DatabaseHold::Refusal refusal = BackupFile1.DatabaseRefused();
+        refusal != DatabaseHold::Refusal::None) {
+        MessageBox(databaseRefusedText(refusal, BackupFile1.Database(), backup), caption,
+                   MsgIcon::Warning);
         return false;
     }
     return true;

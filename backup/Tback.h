@@ -23,6 +23,9 @@ QString leftoverInTheWayText(const SettleResult& settled);
 QString tieInTheWayText(const QString& path);
 // What the operator is told of a backup that failed, with why where the component knows it.
 QString backupFailedText(const TBackupFile& component);
+// What the operator is told of a backup (`backup`) or restore refused for the database file
+// `database` (see TBackupFile::setDatabase).
+QString databaseRefusedText(DatabaseHold::Refusal refusal, const QString& database, bool backup);
 // What the operator is told of an archive name that is not a regular file.
 QString notARegularFileText(const QString& path);
 
@@ -84,6 +87,11 @@ private:
     void setup();
     void setBusy(bool on);
     QString databasePath() const;
+    // The component told of the database, from the settings.
+    void nameDatabase();
+    // False, with the operator told in words, when the last run was refused for the
+    // database or for another run.
+    bool told(bool backup);
     // Whether the archive `path` goes onto floppies: on a floppy disk, or in the folder of the
     // floppy drive that the settings name.
     bool onFloppyDisk(const QString& path) const;

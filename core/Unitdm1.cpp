@@ -244,8 +244,9 @@ bool TDM1::DataModuleCreate()
         }
         ADOC1.close();
         const auto* engine = dynamic_cast<const EngineError*>(&error);
-        MessageBox(engine && engine->fileBusy() ? engine->message()
-                                                : QString::fromUtf16(DatabaseMissingText),
+        const bool held =
+            (engine && engine->fileBusy()) || dynamic_cast<const DatabaseInUse*>(&error) != nullptr;
+        MessageBox(held ? error.message() : QString::fromUtf16(DatabaseMissingText),
                    QString::fromUtf16(DatabaseMissingCaption), MsgIcon::Error, MsgButtons::Ok);
         return false;
     }

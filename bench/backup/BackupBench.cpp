@@ -1,13 +1,16 @@
 // Times the backup and restore of a generated 200 MB database file side by side with
-// `gzip -1` and `gzip -d` on the same file. Two files are generated: one of random
-// pages, as an encrypted database file looks to a compressor, and one of plain pages
-// of rows with free space. Each step runs three times; the best time counts. The
+// `gzip -1` and `gzip -d` on the same file. Two files are generated through the engine:
+// one under a key, as an encrypted database file looks to a compressor, and one without a
+// key, of plain pages of rows with free space. The backup reads each as the tool does, the
+// engine opening it first. Each step runs three times; the best time counts. The
 // component works on every core the process may use (limit them with taskset).
 //
 //   bench_backup [folder] [megabytes]      default: a temporary folder, 200
 //   bench_backup --small   4 MB once each, for the restored file's check only
 #include "backup/BackupFile.h"
 #include "backup/BlockPool.h"
+#include "data/Connection.h"
+#include "data/Engine.h"
 #include "shell/Processors.h"
 
 #include <QtCore/QCoreApplication>
@@ -26,46 +29,55 @@
 namespace
 {
 
-constexpr int kPage = 4096;
 // Runs of each step (one in a small run).
 int runs = 3;
 bool small = false;
 // Blocks are deflated and inflated on every core against gzip's one.
 constexpr double kGoal = 0.5;
 
+// The key of the encrypted file; the plain one has none.
+const QByteArray kKey = "bench-key";
+
+// A database file of the shop's format through the engine, of about `bytes`: rows of
+// random bytes under the key (as an encrypted file looks to a compressor, whatever it
+// holds), or rows of text without a key (pages of rows with free space).
 bool generate(const QString& path, qint64 bytes, bool encrypted)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
-    }
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    bool made = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+                KeyHandle(db, encrypted ? kKey : QByteArray(), Connection::PageSize) &&
+                sqlite3_exec(db, "CREATE TABLE rows(id INTEGER PRIMARY KEY, v BLOB); BEGIN;",
+                             nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    made = made && sqlite3_prepare_v2(db, "INSERT INTO rows(v) VALUES (?)", -1, &insert, nullptr) ==
+                       SQLITE_OK;
     std::mt19937_64 random(20230517);
-    QByteArray page(kPage, '\0');
-    int row = 0;
-    for (qint64 written = 0; written < bytes; written += kPage) {
+    QByteArray row;
+    for (qint64 written = 0, n = 0; made && written < bytes; ++n) {
+        row.clear();
         if (encrypted) {
-            auto* words = reinterpret_cast<quint64*>(page.data());
-            for (int i = 0; i < kPage / 8; ++i) {
+            // Small enough to stay on its page: no overflow pages of free space.
+            row.resize(896);
+            auto* words = reinterpret_cast<quint64*>(row.data());
+            for (int i = 0; i < 896 / 8; ++i) {
                 words[i] = random();
             }
         } else {
-            // Rows from the front, free space (zeros) behind, as a table page has.
-            page.fill('\0');
-            const int used = 2048 + int(random() % 1800);
-            QByteArray rows;
-            while (rows.size() < used) {
-                rows += "XSCK20230517-" + QByteArray::number(row % 9973) + "\x1f" + "NK" +
-                        QByteArray::number(random() % 9000 + 1000) + "\x1f" +
-                        QByteArray::number(random() % 100000) + ".00\x1fyz\x1e";
-                ++row;
-            }
-            page.replace(0, used, rows.left(used));
+            row = "XSCK20230517-" + QByteArray::number(n % 9973) + "\x1f" + "NK" +
+                  QByteArray::number(random() % 9000 + 1000) + "\x1f" +
+                  QByteArray::number(random() % 100000) + ".00\x1fyz";
         }
-        if (file.write(page) != kPage) {
-            return false;
-        }
+        made = sqlite3_bind_blob(insert, 1, row.constData(), int(row.size()), SQLITE_TRANSIENT) ==
+                   SQLITE_OK &&
+               sqlite3_step(insert) == SQLITE_DONE && sqlite3_reset(insert) == SQLITE_OK;
+        written += row.size() + 8;
     }
-    return file.flush();
+    sqlite3_finalize(insert);
+    made = made && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made;
 }
 
 double bestSeconds(const std::function<bool()>& step)
@@ -134,6 +146,8 @@ bool runOne(const QString& folder, const char* what, const char* kind, bool encr
     readThrough(database);
 
     TBackupFile component;
+    // Read as the engine opens it, as the tool does.
+    component.setDatabase(database, encrypted ? kKey : QByteArray());
     component.OnError = [](TBackupFile&, int, const QString& text) {
         std::printf("  error: %s\n", qPrintable(text));
     };

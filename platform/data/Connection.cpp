@@ -172,7 +172,8 @@ QStringList FileFormatStatements(int pageSize)
 
 bool KeyHandle(sqlite3* db, const QByteArray& key, int pageSize)
 {
-    if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) {
+    // An empty key is a file without one (the engine refuses a key of no bytes).
+    if (!key.isEmpty() && sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) {
         return false;
     }
     for (const QString& statement : FileFormatStatements(pageSize)) {
@@ -193,6 +194,13 @@ void Connection::open(const QString& path, const QByteArray& key, const FileChec
     if (!QFileInfo(path).isFile()) {
         throw DataError(QStringLiteral("数据库文件不存在：") + path);
     }
+    // Before the engine opens it: a file the backup tool works on is neither read nor
+    // written (its hot journal rolled back) under the tool's hands.
+    if (m_claim.take(path, DatabaseClaim::Kind::Shared) == DatabaseClaim::State::HeldByTool) {
+        throw DatabaseInUse(
+            QStringLiteral("备份工具正在备份或恢复数据库文件“%1”，请等它完成并关闭后再试！")
+                .arg(QFileInfo(path).fileName()));
+    }
     const QByteArray file = path.toUtf8();
     QString failure;
     // The page size is not recorded in the file: a file made before has the former one.
@@ -203,6 +211,7 @@ void Connection::open(const QString& path, const QByteArray& key, const FileChec
             SQLITE_OK) {
             const QString message = SqliteError(db, path);
             sqlite3_close(db);
+            m_claim.release();
             throw DataError(message);
         }
         // Set first: the key's read and the write probe below wait for the file too.
@@ -211,6 +220,7 @@ void Connection::open(const QString& path, const QByteArray& key, const FileChec
         // without a word; every later write would fail, so it is refused here.
         if (sqlite3_db_readonly(db, "main") != 0) {
             sqlite3_close(db);
+            m_claim.release();
             throw DataError(QStringLiteral("数据库文件不可写入：") + path);
         }
         if (!KeyHandle(db, key, pageSize)) {
@@ -219,6 +229,7 @@ void Connection::open(const QString& path, const QByteArray& key, const FileChec
                 code == SQLITE_BUSY || code == SQLITE_LOCKED) {
                 EngineError held(code, path, QString::fromUtf8(sqlite3_errmsg(db)));
                 sqlite3_close(db);
+                m_claim.release();
                 throw held;
             }
             if (failure.isEmpty()) {
@@ -232,6 +243,7 @@ void Connection::open(const QString& path, const QByteArray& key, const FileChec
         break;
     }
     if (!m_db) {
+        m_claim.release();
         throw DataError(failure);
     }
     m_path = path;
@@ -338,6 +350,7 @@ void Connection::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_claim.release();
     m_scopes.clear();
     m_path.clear();
     m_pageSize = 0;

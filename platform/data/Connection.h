@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataError.h"
+#include "data/DatabaseClaim.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -18,7 +19,9 @@ class Dataset;
 
 // The one connection to the database file. Opened read-write without create: a
 // missing file, a file that may not be written (or whose folder cannot take its
-// journal), a wrong key or a file that is not a database fails in open().
+// journal), a wrong key or a file that is not a database fails in open(). While open it
+// holds the file's claim shared (see DatabaseClaim), so that the backup tool does not
+// work on the file meanwhile; a file the tool holds fails with DatabaseInUse.
 class Connection final
 {
 public:
@@ -104,6 +107,8 @@ private:
     int m_busyTimeout = BusyTimeoutMs;
     int m_busyWaitsRunOut = 0;
     std::vector<Scope> m_scopes;
+    // Let go after the engine's handle is closed.
+    DatabaseClaim m_claim;
 };
 
 // A second handle on the file of an open connection, for reading only, used by one

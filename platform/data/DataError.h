@@ -46,6 +46,14 @@ private:
     bool m_inTransaction;
 };
 
+// The file is held alone by the backup tool, which is backing it up or restoring it: the
+// connection did not open it. message() says so.
+class DatabaseInUse final : public DataError
+{
+public:
+    using DataError::DataError;
+};
+
 // A number that its column cannot hold: money beyond the fixed-point range, or an integer
 // beyond the signed 32 bits of the integer columns. Thrown before anything is stored.
 class NumberRangeError final : public DataError

@@ -1,5 +1,8 @@
 #include "ArchiveTestKit.h"
 
+#include "data/Connection.h"
+#include "data/Engine.h"
+
 #include "backup/BackupFile.h"
 #include "backup/FileContents.h"
 
@@ -8,6 +11,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QtEndian>
 
 #include <zlib.h>
@@ -61,6 +65,34 @@ void setModified(const QString& path, const QDateTime& modified)
         !file.setFileTime(modified, QFileDevice::FileModificationTime)) {
         throw std::runtime_error("cannot set the date of " + path.toStdString());
     }
+}
+
+QByteArray databaseBytes(const QByteArray& content, const QByteArray& key)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("made.mdb"));
+    sqlite3* db = nullptr;
+    bool made = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+                KeyHandle(db, key, Connection::PageSize) &&
+                sqlite3_exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, v BLOB); BEGIN;", nullptr,
+                             nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    made = made &&
+           sqlite3_prepare_v2(db, "INSERT INTO t(v) VALUES (?)", -1, &insert, nullptr) == SQLITE_OK;
+    for (qsizetype at = 0; made && at < content.size(); at += 1000) {
+        const QByteArray row = content.mid(at, 1000);
+        made = sqlite3_bind_blob(insert, 1, row.constData(), int(row.size()), SQLITE_TRANSIENT) ==
+                   SQLITE_OK &&
+               sqlite3_step(insert) == SQLITE_DONE && sqlite3_reset(insert) == SQLITE_OK;
+    }
+    sqlite3_finalize(insert);
+    made = made && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    if (!made) {
+        throw std::runtime_error("cannot make a database");
+    }
+    return readFile(path);
 }
 
 void writeFile(const QString& path, const QByteArray& data, const QDateTime& modified)

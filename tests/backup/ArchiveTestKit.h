@@ -26,6 +26,10 @@ QByteArray zeroBytes(int size);
 // Text-like rows that deflate well, as database pages do.
 QByteArray rowBytes(int size);
 
+// The bytes of a database file in the shop's format, opened with `key` (empty: a file without
+// a key, whose pages compress), whose one table holds `content` in rows of 1000 bytes.
+QByteArray databaseBytes(const QByteArray& content, const QByteArray& key);
+
 void writeFile(const QString& path, const QByteArray& data,
                const QDateTime& modified = QDateTime(QDate(2023, 5, 17), QTime(10, 20, 30)));
 QByteArray readFile(const QString& path);

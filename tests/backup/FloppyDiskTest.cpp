@@ -1,4 +1,5 @@
 #include "ArchiveTestKit.h"
+#include "shell/Settings.h"
 #include "FloppyDisks.h"
 
 #include "backup/FloppyDrive.h"
@@ -26,6 +27,8 @@ namespace
 
 const QDateTime kFloppyDate(QDate(2023, 5, 17), QTime(10, 20, 30));
 const QString kFloppyMessage = QStringLiteral("驱动器 A 是软盘驱动器 - 请插入一张空的软盘！");
+// The key the settings give: the floppy tests write no key of their own.
+const QByteArray kKey = LoadSettings(QString()).DatabasePassword.toUtf8();
 
 QString prompt(int disk, const QString& why = QString())
 {
@@ -179,8 +182,8 @@ TEST_F(FloppyDiskTest, BoxOfFloppiesTakesEachWeeksBackup)
     for (const char* name : {"d1", "d2", "d3"}) {
         disks->blank(QString::fromLatin1(name));
     }
-    const QByteArray lastWeek = randomBytes(3000000, 41);
-    const QByteArray thisWeek = randomBytes(3000000, 42);
+    const QByteArray lastWeek = databaseBytes(randomBytes(3000000, 41), kKey);
+    const QByteArray thisWeek = databaseBytes(randomBytes(3000000, 42), kKey);
     for (const QByteArray& data : {lastWeek, thisWeek}) {
         SCOPED_TRACE(&data == &lastWeek ? "last week" : "this week");
         writeFile(database, data, kFloppyDate);
@@ -212,7 +215,7 @@ TEST_F(FloppyDiskTest, BoxOfFloppiesTakesEachWeeksBackup)
 // there, fails as the window says.
 TEST_F(FloppyDiskTest, FullDiskIsToldAtThePrompt)
 {
-    const QByteArray data = randomBytes(2000000, 43);
+    const QByteArray data = databaseBytes(randomBytes(2000000, 43), kKey);
     writeFile(database, data, kFloppyDate);
     for (const char* name : {"full1", "full2", "d1", "d2"}) {
         disks->blank(QString::fromLatin1(name));
@@ -267,7 +270,7 @@ TEST_F(FloppyDiskTest, FloppyPathsAreToldByTheirDisk)
                                            elsewhere + QStringLiteral("/sub")));
 
     // Small enough for one disk: a single volume on the floppy, the floppy message first.
-    writeFile(database, rowBytes(50000), kFloppyDate);
+    writeFile(database, databaseBytes(rowBytes(50000), kKey), kFloppyDate);
     openWindow();
     window->Edit1->setText(link + QStringLiteral("/typed.bck"));
     ASSERT_TRUE(Operator::click(window->BitBtn1));
@@ -281,7 +284,7 @@ TEST_F(FloppyDiskTest, FloppyPathsAreToldByTheirDisk)
         ~Cwd() { QDir::setCurrent(before); }
     } keep;
     QDir::setCurrent(m_temp.path());
-    const QByteArray big = randomBytes(3000000, 44);
+    const QByteArray big = databaseBytes(randomBytes(3000000, 44), kKey);
     writeFile(database, big, kFloppyDate);
     backUpTo(QStringLiteral("a_drive/disk.bck"), {});
     EXPECT_EQ(texts().size(), 1);

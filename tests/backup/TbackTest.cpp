@@ -42,7 +42,10 @@ protected:
         folder = m_temp.filePath(QStringLiteral("app"));
         QDir().mkpath(folder);
         database = folder + QStringLiteral("/qoru_data.mdb");
-        writeFile(database, rowBytes(50000), kTbackDate);
+        // A file without a key, whose pages compress.
+        writeFile(folder + QStringLiteral("/quendra.ini"), "DatabasePassword=\n");
+        databaseFile = databaseBytes(rowBytes(50000), QByteArray());
+        writeFile(database, databaseFile, kTbackDate);
         setApplicationTitle(QStringLiteral("Talvex数据库备份-恢复工具"));
         window = std::make_unique<Tback>(folder);
         window->show();
@@ -84,6 +87,7 @@ protected:
     ScriptedDialogHost host;
     QString folder;
     QString database;
+    QByteArray databaseFile;
     std::unique_ptr<Tback> window;
 };
 
@@ -208,7 +212,7 @@ TEST_F(TbackTest, FailedBackupsSayFailed)
     EXPECT_TRUE(window->isVisible());
 
     host.clearMessages();
-    writeFile(database, "DB", kTbackDate);
+    writeFile(database, databaseFile, kTbackDate);
     backUpTo(path(QStringLiteral("no/such/folder/a.bck")));
     ASSERT_EQ(host.messages().size(), 2u);
     EXPECT_EQ(host.messages()[0].text, QStringLiteral("Cannot write to archive"));
@@ -234,9 +238,10 @@ TEST_F(TbackTest, RestoreReplacesTheDatabaseAndCloses)
     host.clearMessages();
     restoreFrom(archive);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("数据库恢复成功！共1个文件1个被释放！")});
-    EXPECT_EQ(readFile(database), rowBytes(50000));
+    EXPECT_EQ(readFile(database), databaseFile);
     EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-journal")));
-    EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
+    EXPECT_EQ(filesBelow(folder),
+              (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -260,7 +265,8 @@ TEST_F(TbackTest, DamagedArchiveLeavesTheDatabase)
     EXPECT_EQ(host.lastMessage().caption, QStringLiteral("Talvex数据库备份-恢复工具"));
     EXPECT_EQ(host.lastMessage().icon, MsgIcon::Error);
     EXPECT_EQ(readFile(database), QByteArray("LIVE"));
-    EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
+    EXPECT_EQ(filesBelow(folder),
+              (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->BitBtn4->isEnabled());
 }
@@ -285,8 +291,9 @@ TEST_F(TbackTest, FailedOrKilledRestoreKeepsEachJournalWithItsDatabase)
                                     QStringLiteral("数据库恢复失败！")}));
     EXPECT_EQ(readFile(database), QByteArray("LIVE"));
     EXPECT_EQ(readFile(journal), QByteArray("HOT JOURNAL"));
-    EXPECT_EQ(filesBelow(folder), (QStringList{QStringLiteral("qoru_data.mdb"),
-                                               QStringLiteral("qoru_data.mdb-journal")}));
+    EXPECT_EQ(filesBelow(folder),
+              (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("qoru_data.mdb-journal"),
+                           QStringLiteral("quendra.ini")}));
 
     live();
     window.reset();
@@ -299,8 +306,9 @@ TEST_F(TbackTest, FailedOrKilledRestoreKeepsEachJournalWithItsDatabase)
         },
         filesteps::Step::Remove));
     startSavrel(folder);
-    EXPECT_EQ(readFile(database), rowBytes(50000));
-    EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
+    EXPECT_EQ(readFile(database), databaseFile);
+    EXPECT_EQ(filesBelow(folder),
+              (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
 }
 
 // A record in the program folder that is not this program's: the start and a restore tell
@@ -474,7 +482,7 @@ TEST_F(TbackTest, StartTellsASetRecordAsABackupsAndOnlyItsArchiveIsRefused)
     window->show();
     restoreFrom(archive);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("数据库恢复成功！共1个文件1个被释放！")});
-    EXPECT_EQ(readFile(database), rowBytes(50000));
+    EXPECT_EQ(readFile(database), databaseFile);
     EXPECT_EQ(readFile(notes), QByteArray("MY OLD NOTES"));
 }
 
@@ -543,8 +551,9 @@ TEST_F(TbackTest, AnotherRunningBackupOrRestoreIsToldAndChangesNothing)
         other.resume();
         EXPECT_EQ(other.result(), 0);
     }
-    EXPECT_EQ(readFile(database), rowBytes(50000));
-    EXPECT_EQ(filesBelow(folder), QStringList{QStringLiteral("qoru_data.mdb")});
+    EXPECT_EQ(readFile(database), databaseFile);
+    EXPECT_EQ(filesBelow(folder),
+              (QStringList{QStringLiteral("qoru_data.mdb"), QStringLiteral("quendra.ini")}));
     reopen();
     restoreFrom(archive);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("数据库恢复成功！共1个文件1个被释放！")});

@@ -8,6 +8,7 @@
 #include "core/FormRegistry.h"
 #include "core/FreshDatabase.h"
 #include "core/Unitdm1.h"
+#include "data/DatabaseClaim.h"
 
 #include "forms/ScriptedDialogHost.h"
 #include "shell/ProgramFolder.h"
@@ -19,6 +20,9 @@
 #include <QtCore/QTemporaryDir>
 
 #include <chrono>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <set>
 
 namespace
@@ -347,6 +351,47 @@ TEST_F(DataModuleTest, StartWaitsForAFileHeldForAMoment)
         EXPECT_EQ(DM1->ADOC1.busyWaitsRunOut() - waits, 1);
         EXPECT_FALSE(DM1->ADOC1.isOpen());
     }
+}
+
+// While the backup tool holds the file (it backs it up or restores it), the start is refused
+// in words that say so, not as a missing file; once the tool is done the file opens.
+TEST_F(DataModuleTest, StartIsRefusedWhileTheBackupToolHoldsTheFile)
+{
+    const QString path = db().path();
+    // The program lets go of the file as it starts the tool.
+    DM1->ADOC1.close();
+    int held[2];
+    int done[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t tool = ::fork();
+    if (tool == 0) {
+        ::alarm(20);
+        DatabaseClaim claim;
+        const char state =
+            claim.take(path, DatabaseClaim::Kind::Alone) == DatabaseClaim::State::Held ? 'h' : 'n';
+        char go = 0;
+        ::_exit(::write(held[1], &state, 1) == 1 && ::read(done[0], &go, 1) == 1 ? 0 : 1);
+    }
+    char state = 0;
+    ASSERT_EQ(::read(held[0], &state, 1), 1);
+    EXPECT_EQ(state, 'h');
+    EXPECT_FALSE(DM1->DataModuleCreate());
+    ASSERT_FALSE(dialogs().messages().empty());
+    EXPECT_EQ(dialogs().lastMessage().text,
+              QStringLiteral("备份工具正在备份或恢复数据库文件“%1”，请等它完成并关闭后再试！")
+                  .arg(QFileInfo(path).fileName()));
+    EXPECT_EQ(dialogs().lastMessage().caption, QString::fromUtf16(DatabaseMissingCaption));
+    const char go = 'g';
+    ASSERT_EQ(::write(done[1], &go, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const int end : {held[0], held[1], done[0], done[1]}) {
+        ::close(end);
+    }
+    EXPECT_TRUE(DM1->DataModuleCreate());
+    EXPECT_TRUE(DM1->ATtjyh1->active());
 }
 
 // Groups left by a summary or alarm that ended with the program are gone at the next start.
