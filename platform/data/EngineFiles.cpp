@@ -52,10 +52,11 @@ int removeFile(sqlite3_vfs*, const char* path, int syncFolder)
     return result;
 }
 
+sqlite3_vfs layer;
+
 const char* registeredLayer()
 {
     static std::once_flag once;
-    static sqlite3_vfs layer;
     std::call_once(once, [] {
         // The system's layer in every other call, its own data and file size included.
         layer = systemFiles();
@@ -68,6 +69,12 @@ const char* registeredLayer()
 }
 
 } // namespace
+
+sqlite3_vfs* EngineFileLayer()
+{
+    registeredLayer();
+    return &layer;
+}
 
 int OpenEngineHandle(const char* path, sqlite3** db, int flags)
 {

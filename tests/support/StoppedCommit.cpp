@@ -2,6 +2,7 @@
 
 #include "data/DataError.h"
 #include "data/Engine.h"
+#include "data/EngineFiles.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -16,7 +17,7 @@ namespace
 
 int writesLeft = 0;
 sqlite3_vfs* base = nullptr;
-sqlite3_vfs vfs;
+sqlite3_vfs below;
 
 struct File {
     sqlite3_file file;
@@ -116,13 +117,13 @@ int onOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* o
 void install(int killAt)
 {
     writesLeft = killAt;
-    base = sqlite3_vfs_find(nullptr);
-    vfs = *base;
-    vfs.iVersion = 1;
-    vfs.szOsFile = int(sizeof(File)) + base->szOsFile;
-    vfs.zName = "killer";
-    vfs.xOpen = &onOpen;
-    sqlite3_vfs_register(&vfs, 1);
+    // Every handle of the program opens through its own layer by name: the count stands
+    // in that layer, what it did before below it.
+    sqlite3_vfs* layer = EngineFileLayer();
+    below = *layer;
+    base = &below;
+    layer->szOsFile = int(sizeof(File)) + below.szOsFile;
+    layer->xOpen = &onOpen;
 }
 
 } // namespace
