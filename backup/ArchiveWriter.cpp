@@ -9,6 +9,7 @@
 #include "backup/FloppyDrive.h"
 #include "backup/RunLock.h"
 #include "backup/VolumeNames.h"
+#include "backup/SetSettle.h"
 #include "backup/VolumeSet.h"
 #include "backup/VolumeTie.h"
 
@@ -289,7 +290,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         collect.archivePath = QFileInfo(archiveName).absoluteFilePath().toLower();
         // What a backup of this name stopped part-way left; what cannot be settled now is
         // tried again next time, and is never taken for a volume.
-        VolumeSet::settle(archiveName);
+        setsettle::settle(archiveName);
     }
     for (const QString& pattern : patterns) {
         CollectFiles(pattern, collect);
@@ -682,7 +683,7 @@ bool TBackupFile::changeDisk(BackupRun& run, int number, const QString& why)
             return false;
         }
         // A disk that another backup of this name stopped on.
-        VolumeSet::settle(run.archiveName);
+        setsettle::settle(run.archiveName);
     }
     return true;
 }

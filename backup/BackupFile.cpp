@@ -1,7 +1,9 @@
 #include "backup/BackupFile.h"
 
 #include "backup/RestoreRecord.h"
+#include "backup/RestoreSettle.h"
 #include "backup/RunLock.h"
+#include "backup/SetSettle.h"
 #include "backup/VolumeSet.h"
 
 #include "forms/Dialogs.h"
@@ -156,7 +158,7 @@ SettleResult settleVolumeSets(const QString& folder)
     settled.record = SettleResult::Record::VolumeSet;
     bool foreign = false;
     bool damaged = false;
-    if (!VolumeSet::settleFolder(folder, &settled.path, &foreign, &settled.file, &damaged)) {
+    if (!setsettle::settleFolder(folder, &settled.path, &foreign, &settled.file, &damaged)) {
         settled.block = damaged   ? SettleResult::Block::Damaged
                         : foreign ? SettleResult::Block::Foreign
                                   : SettleResult::Block::Failed;
@@ -176,7 +178,7 @@ SettleResult TBackupFile::CleanUpLeftovers(const QString& folder)
     // Each record a stopped run leaves is settled on its own, whatever stands in the way of
     // another; the first in the way is told.
     SettleResult first;
-    for (const auto settle : {&settleVolumeSets, &RestoreRecord::settleLeftovers}) {
+    for (const auto settle : {&settleVolumeSets, &restoresettle::settleLeftovers}) {
         const SettleResult settled = settle(folder);
         if (!settled && first) {
             first = settled;
@@ -191,7 +193,7 @@ SettleResult TBackupFile::SettleArchive(const QString& archiveName)
     settled.record = SettleResult::Record::VolumeSet;
     bool foreign = false;
     bool damaged = false;
-    if (!VolumeSet::settle(archiveName, &foreign, &settled.file, &damaged)) {
+    if (!setsettle::settle(archiveName, &foreign, &settled.file, &damaged)) {
         settled.block = damaged   ? SettleResult::Block::Damaged
                         : foreign ? SettleResult::Block::Foreign
                                   : SettleResult::Block::Failed;

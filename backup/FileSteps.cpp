@@ -63,6 +63,25 @@ bool present(const QString& path)
     return ::lstat(native(path).constData(), &info) == 0;
 }
 
+quint64 fileAt(const QString& path)
+{
+    struct stat info;
+    return ::lstat(native(path).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
+}
+
+bool regularAt(const QString& path)
+{
+    struct stat info;
+    return ::lstat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool holdsFile(const QString& path, quint64 file)
+{
+    struct stat info;
+    return file != 0 && ::lstat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           quint64(info.st_ino) == file;
+}
+
 QStringList missingFolders(const QString& folder)
 {
     QStringList missing;
@@ -319,8 +338,8 @@ CheckedRecord readCheckedRecord(const QByteArray& bytes,
     bool cut = false;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         QJsonObject line;
-        const bool sound = readCheckedLine(pieces[i], read.salt, line) &&
-                           !line.contains(QLatin1String(kSaltKey));
+        const bool sound =
+            readCheckedLine(pieces[i], read.salt, line) && !line.contains(QLatin1String(kSaltKey));
         if (!cut) {
             if (sound) {
                 read.lines.append(line);
@@ -332,6 +351,85 @@ CheckedRecord readCheckedRecord(const QByteArray& bytes,
         }
     }
     return CheckedRecord::Read;
+}
+
+namespace
+{
+
+// A piece of a record (without its '\n') exactly as lineOf() writes an object.
+bool exactLine(const QByteArray& piece, QJsonObject& object)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(piece, &error);
+    // Anything but the exact bytes the program writes: an empty line, other spacing,
+    // another order, a second object.
+    if (error.error != QJsonParseError::NoError || !document.isObject() ||
+        lineOf(document.object()) != piece + '\n') {
+        return false;
+    }
+    object = document.object();
+    return true;
+}
+
+} // namespace
+
+bool readEarlierLines(const QByteArray& bytes, const QList<QByteArray>& openings,
+                      QList<QJsonObject>& lines, qsizetype& standing)
+{
+    if (readRecordLines(bytes, openings, lines)) {
+        standing = wholeLinesLength(bytes);
+        return !lines.isEmpty() || bytes.isEmpty() || standing == 0;
+    }
+    lines.clear();
+    standing = 0;
+    QList<QByteArray> pieces = bytes.split('\n');
+    pieces.removeLast(); // not ended by '\n': part of the append cut short
+    bool cut = false;
+    for (const QByteArray& piece : std::as_const(pieces)) {
+        QJsonObject line;
+        const bool whole = exactLine(piece, line);
+        if (cut && whole) {
+            return false; // a line written after one that is not
+        }
+        if (!cut && whole) {
+            lines.append(line);
+            standing += piece.size() + 1;
+        }
+        cut = cut || !whole;
+    }
+    return !lines.isEmpty();
+}
+
+RecordForm readRecord(const QByteArray& bytes, qsizetype firstLength,
+                      const std::function<bool(const QJsonObject&)>& sameAppend,
+                      const QList<QByteArray>& openings, bool earlierSynced, CheckedLines& read)
+{
+    read = CheckedLines();
+    if (checkedForm(bytes)) {
+        switch (readCheckedRecord(bytes, sameAppend, read)) {
+        case CheckedRecord::FirstCut:
+            // More than the first line is there only once the first was on the disk.
+            return bytes.size() <= firstLength ? RecordForm::Empty : RecordForm::Damaged;
+        case CheckedRecord::Damaged:
+            return RecordForm::Damaged;
+        case CheckedRecord::Read:
+            return RecordForm::Checked;
+        }
+    }
+    if (earlierSynced ? readEarlierLines(bytes, openings, read.lines, read.standing)
+                      : readRecordLines(bytes, openings, read.lines)) {
+        if (!earlierSynced) {
+            read.standing = wholeLinesLength(bytes);
+        }
+        return read.lines.isEmpty() ? RecordForm::Empty : RecordForm::Earlier;
+    }
+    read = CheckedLines();
+    // This build's first line, come back zeroed or with another file's bytes: nothing was
+    // noted yet.
+    const bool zeroed = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+    return bytes.size() == firstLength || (zeroed && bytes.size() < firstLength)
+               ? RecordForm::Empty
+               : RecordForm::Foreign;
 }
 
 qsizetype wholeLinesLength(const QByteArray& bytes)
@@ -355,15 +453,11 @@ bool readRecordLines(const QByteArray& bytes, const QList<QByteArray>& openings,
         const qsizetype end = bytes.indexOf('\n', at);
         const QByteArray line = bytes.mid(at, end - at);
         at = end + 1;
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-        // Anything but the exact bytes the program writes: an empty line, other spacing,
-        // another order, a second object.
-        if (error.error != QJsonParseError::NoError || !document.isObject() ||
-            lineOf(document.object()) != line + '\n') {
+        QJsonObject object;
+        if (!exactLine(line, object)) {
             return false;
         }
-        lines.append(document.object());
+        lines.append(object);
     }
     return true;
 }

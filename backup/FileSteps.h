@@ -25,6 +25,15 @@ void setHook(Hook hook);
 // Whether `path` is there as a name, whatever it names (a link is not followed). Not a step.
 bool present(const QString& path);
 
+// The file `path` names, without following a link (its inode): 0 when nothing is there.
+// Not a step.
+quint64 fileAt(const QString& path);
+// Whether `path` names a regular file, without following a link. Not a step.
+bool regularAt(const QString& path);
+// Whether `path` names the regular file `file` (an inode), and not another one that took the
+// name since. Not a step.
+bool holdsFile(const QString& path, quint64 file);
+
 // The folders that making `folder` would create, outermost first. Not a step.
 QStringList missingFolders(const QString& folder);
 
@@ -72,6 +81,12 @@ RecordRead readRecordFile(const QString& path, QByteArray& bytes);
 // record's writer, or begins as one (`openings`: how each of its lines begins). Not a step.
 bool readRecordLines(const QByteArray& bytes, const QList<QByteArray>& openings,
                      QList<QJsonObject>& lines);
+// Like readRecordLines, but a record of the earlier form whose last append came back zeroed
+// or garbled (not only cut short) reads too: after its last whole line, anything but a
+// further whole line is that append. `standing`: where the lines that stand end. False
+// where no whole line stands, or a whole line follows what is not one.
+bool readEarlierLines(const QByteArray& bytes, const QList<QByteArray>& openings,
+                      QList<QJsonObject>& lines, qsizetype& standing);
 // The length of `bytes` without a cut piece at its end: where the next line goes.
 qsizetype wholeLinesLength(const QByteArray& bytes);
 // How the program writes `object` as a line of a record.
@@ -110,5 +125,21 @@ struct CheckedLines {
 CheckedRecord readCheckedRecord(const QByteArray& bytes,
                                 const std::function<bool(const QJsonObject&)>& sameAppend,
                                 CheckedLines& read);
+
+// What a record file a stopped run left holds, by the one rule every record follows:
+// Checked: lines of this build (see readCheckedRecord); Earlier: lines of the earlier
+// builds, without checks, each exactly as lineOf() writes it; Empty: nothing was noted yet
+// (the first line, of `firstLength` bytes as this build writes it, came back cut, zeroed or
+// with another file's bytes); Foreign: no record of the program's; Damaged: one of its
+// own whose line that was on the disk fails its check. In either form, what follows the
+// last whole line is the append a power cut stopped, whatever came back of it (cut,
+// zeroed, garbled), as long as no whole line follows it; in the earlier form only where
+// its writer put each append on the disk before the next (`earlierSynced`), else a tail
+// that is no line's start makes it foreign. `openings`: how each line of the earlier form
+// begins. Not a step.
+enum class RecordForm { Checked, Earlier, Empty, Foreign, Damaged };
+RecordForm readRecord(const QByteArray& bytes, qsizetype firstLength,
+                      const std::function<bool(const QJsonObject&)>& sameAppend,
+                      const QList<QByteArray>& openings, bool earlierSynced, CheckedLines& read);
 
 } // namespace filesteps

@@ -2,6 +2,7 @@
 
 #include "backup/FileSteps.h"
 #include "backup/FloppyDrive.h"
+#include "backup/RestoreSettle.h"
 #include "backup/VolumeTie.h"
 
 #include "forms/Controls.h"
@@ -402,7 +403,7 @@ void Tback::BitBtn4Click()
     if (!archiveNameUsable(FileListBox1, QStringLiteral("恢复错误"))) {
         return;
     }
-    if (const SettleResult settled = RestoreRecord::settleLeftovers(m_programFolder); !settled) {
+    if (const SettleResult settled = restoresettle::settleLeftovers(m_programFolder); !settled) {
         MessageBox(leftoverInTheWayText(settled), QStringLiteral("恢复错误"), MsgIcon::Error);
         return;
     }
