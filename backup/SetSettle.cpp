@@ -84,6 +84,26 @@ struct Look {
     Holds atPrevious;
 };
 
+bool isOld(Holds holds)
+{
+    return holds == Holds::Old || holds == Holds::Both;
+}
+
+bool isNew(Holds holds)
+{
+    return holds == Holds::New || holds == Holds::Both;
+}
+
+bool oldSomewhere(const Look& look)
+{
+    return isOld(look.atName) || isOld(look.atPart) || isOld(look.atPrevious);
+}
+
+bool newSomewhere(const Look& look)
+{
+    return isNew(look.atName) || isNew(look.atPart) || isNew(look.atPrevious);
+}
+
 // Damaged: the record is the program's own but does not say all it did (a line on the disk
 // fails its check, or it ends before the swap that its files show began).
 enum class Settled { Done, Failed, Unmatched, Damaged };
@@ -115,10 +135,8 @@ Settled lookAt(const QDir& folder, const Plan& plan, Contents& contents, std::ve
         if (unreadable) {
             continue;
         }
-        const auto isOld = [](Holds holds) { return holds == Holds::Old || holds == Holds::Both; };
-        if (plan.in ? !(look.atName == Holds::New || look.atName == Holds::Both)
-                    : v.oldFile != 0 && !isOld(look.atName) && !isOld(look.atPart) &&
-                          !isOld(look.atPrevious)) {
+        if (plan.in ? !isNew(look.atName)
+                    : v.oldFile != 0 && !oldSomewhere(look) && !newSomewhere(look)) {
             return Settled::Unmatched;
         }
         looks.push_back(look);
@@ -134,7 +152,6 @@ bool undoByContent(const Plan& plan, const std::vector<Look>& looks)
     for (size_t i = looks.size(); i-- > 0;) {
         const Look& look = looks[i];
         const bool hadOld = plan.volumes[i].oldFile != 0;
-        const auto isOld = [](Holds holds) { return holds == Holds::Old || holds == Holds::Both; };
         QString old;
         if (hadOld && !isOld(look.atName)) {
             old = isOld(look.atPart) ? look.part : look.previous;
@@ -183,6 +200,26 @@ bool finishByContent(const QDir& folder, const Plan& plan, Contents& contents,
         }
     }
     return finished;
+}
+
+// After the swaps began, with every new volume whole under one of its names: each takes its
+// name, whatever the earlier one's state; the earlier volumes go with the rest, as once the
+// set is in. Each step after a look at what is there, so that it can be run again.
+bool forwardByContent(const QDir& folder, const Plan& plan, Contents& contents,
+                      std::vector<Look>& looks)
+{
+    for (Look& look : looks) {
+        if (isNew(look.atName)) {
+            continue;
+        }
+        const bool fromPart = isNew(look.atPart);
+        if (!filesteps::renameFile(fromPart ? look.part : look.previous, look.name)) {
+            return false;
+        }
+        look.atName = Holds::New;
+        (fromPart ? look.atPart : look.atPrevious) = Holds::Nothing;
+    }
+    return filesteps::syncFolder(folder.path()) && finishByContent(folder, plan, contents, looks);
 }
 
 enum class Ours { Yes, No, Unreadable };
@@ -335,6 +372,34 @@ bool swapsBegun(const QDir& folder, const Plan& plan)
     });
 }
 
+// The part of a record that ends before its swap line, on a disk of its own (the record
+// says its tie was being written), when it holds the whole volume the record noted last:
+// the volume is all there, and the disks before hold the same backup. Never dropped: the
+// earlier volume of its name may have gone for room. Empty when there is none, and on the
+// first disk while its earlier volume is there. `tieWhole`: only one whose tie is whole
+// and names it.
+QString wholeTiedPart(const QDir& folder, const QString& firstVolume, const Plan& plan,
+                      Contents& contents, bool tieWhole)
+{
+    if (!plan.checked || plan.swap || plan.parts.size() != 1 ||
+        !plan.ties.contains(plan.parts.first()) || plan.partNotes.front().empty()) {
+        return QString();
+    }
+    const QString name = folder.filePath(plan.parts.first());
+    const QString part = volumeset::partName(name);
+    // The first disk's earlier volume, where it is there, keeps the earlier backup whole.
+    if (!present(part) || (plan.parts.first() == firstVolume && present(name))) {
+        return QString();
+    }
+    const Content& content = contents.at(part);
+    if (content.unreadable || content != plan.partNotes.front().back() ||
+        endsAsAWholeVolume(part) != HandsOn::Yes ||
+        (tieWhole && !volumetie::tiesContent(name, content))) {
+        return QString();
+    }
+    return part;
+}
+
 // Before the swap no part has held an earlier volume: each goes where it holds what the
 // record says the backup wrote there, as its own lines or its volume's line say; in a
 // record of the earliest form, where it is the new file the volume's line names. A part
@@ -345,7 +410,19 @@ Settled dropParts(const QDir& folder, const QString& firstVolume, const Plan& pl
     Contents contents;
     QStringList taken;
     bool unreadable = false;
-    for (qsizetype i = 0; i < plan.parts.size(); ++i) {
+    const QString whole = wholeTiedPart(folder, firstVolume, plan, contents, false);
+    if (!whole.isEmpty()) {
+        // Written whole and tied: it takes its name, as its swap would have given it.
+        const QString name = folder.filePath(plan.parts.first());
+        if (present(name) && !regularAt(name)) {
+            inTheWay = name;
+            return Settled::Unmatched;
+        }
+        if (!filesteps::renameFile(whole, name) || !filesteps::syncFolder(folder.path())) {
+            return Settled::Failed;
+        }
+    }
+    for (qsizetype i = 0; i < plan.parts.size() && whole.isEmpty(); ++i) {
         const QString part = volumeset::partName(folder.filePath(plan.parts[i]));
         if (!present(part)) {
             continue;
@@ -410,6 +487,23 @@ Settled settlePlan(const QDir& folder, const QString& firstVolume, const Plan& p
         }
         if (plan.in) {
             return result(finishByContent(folder, plan, contents, looks));
+        }
+        bool earlierWhole = true;
+        for (size_t i = 0; i < looks.size(); ++i) {
+            earlierWhole = earlierWhole && (plan.volumes[i].oldFile == 0 || oldSomewhere(looks[i]));
+        }
+        // Back only where that gives the earlier archive whole: a set with its first volume
+        // (in one folder, every set) whose earlier volumes are all there. A set of a further
+        // disk's volume follows disks that hold the new backup already, and an earlier
+        // volume may have gone for room: a swap whose new volumes are whole goes forward.
+        const bool withFirst = std::any_of(plan.volumes.begin(), plan.volumes.end(),
+                                           [&](const Volume& v) { return v.name == firstVolume; });
+        if (!(withFirst && earlierWhole) && std::all_of(looks.begin(), looks.end(), newSomewhere)) {
+            return result(forwardByContent(folder, plan, contents, looks));
+        }
+        // Never an undo that would leave a volume with neither its earlier file nor its new.
+        if (!earlierWhole) {
+            return Settled::Unmatched;
         }
         return result(undoByContent(plan, looks) && filesteps::syncFolder(folder.path()));
     }
@@ -569,7 +663,10 @@ bool settleForReading(const QString& archive, bool* unfinished)
     if (!SetRecord::load(archive, plan)) {
         return false;
     }
-    if (plan.swap) {
+    Contents contents;
+    const QFileInfo info(archive);
+    if (plan.swap ||
+        !wholeTiedPart(info.absoluteDir(), info.fileName(), plan, contents, true).isEmpty()) {
         return settle(archive);
     }
     if (unfinished != nullptr) {

@@ -33,11 +33,11 @@ bool settle(const QString& archive, bool* foreign = nullptr, QString* inTheWay =
 // names the first record that is left.
 bool settleFolder(const QString& folder, QString* blocked = nullptr, bool* foreign = nullptr,
                   QString* inTheWay = nullptr, bool* damaged = nullptr);
-// On a further disk that a restore reads: only a set whose swaps began is settled, so
-// that the volume under its name is the one a backup left there whole; a stopped
-// backup's parts are left as they are. True when nothing stands in the way of reading;
-// false where a record there cannot be read or settled. `unfinished` (when given): a
-// stopped backup's record is left there.
+// On a further disk that a restore reads: only a set whose swaps began, or whose one volume
+// is written whole with its tie, is settled, so that the volume under its name is the one a
+// backup left there whole; a stopped backup's parts are left as they are otherwise. True
+// when nothing stands in the way of reading; false where a record there cannot be read or
+// settled. `unfinished` (when given): a stopped backup's record is left there.
 bool settleForReading(const QString& archive, bool* unfinished = nullptr);
 
 // By inodes, as the backup that made `plan` left the files in `folder`: every earlier

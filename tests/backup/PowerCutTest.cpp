@@ -15,6 +15,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 
@@ -317,32 +318,63 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
                 const QString name = QString::fromLatin1(readFile(inDriveNote));
                 disks.leftInDrive(name);
                 const int disk = name.mid(1).toInt();
-                const SettleResult started = TBackupFile::CleanUpLeftovers(disks.drive());
-                EXPECT_TRUE(bool(started)) << leftoverInTheWayText(started).toStdString();
-                const QString volume = volumeFile(disk);
-                for (const QString& file : disks.files()) {
-                    EXPECT_TRUE(file == volume || file == volume + QLatin1String(".savrel-tie"))
-                        << file.toStdString();
-                }
-                if (disks.files().contains(volume)) {
-                    const QByteArray held = readFile(disks.drive() + u'/' + volume);
-                    const QString lastWeek = kept + u'/' + name + u'/' + volume;
-                    EXPECT_TRUE((QFileInfo::exists(lastWeek) && held == readFile(lastWeek)) ||
-                                held == newVolumes[size_t(disk - 1)]);
+                // The second loss of each step meets the restore with the cut disk as the
+                // power left it: nothing started the tool in between.
+                const bool startedFirst = loss == losses[0];
+                if (startedFirst) {
+                    const SettleResult started = TBackupFile::CleanUpLeftovers(disks.drive());
+                    EXPECT_TRUE(bool(started)) << leftoverInTheWayText(started).toStdString();
+                    const QString volume = volumeFile(disk);
+                    for (const QString& file : disks.files()) {
+                        EXPECT_TRUE(file == volume || file == volume + QLatin1String(".savrel-tie"))
+                            << file.toStdString();
+                    }
+                    if (disks.files().contains(volume)) {
+                        const QByteArray held = readFile(disks.drive() + u'/' + volume);
+                        const QString lastWeek = kept + u'/' + name + u'/' + volume;
+                        EXPECT_TRUE((QFileInfo::exists(lastWeek) && held == readFile(lastWeek)) ||
+                                    held == newVolumes[size_t(disk - 1)]);
+                    }
                 }
                 disks.eject();
                 const bool firstIsOld = readFile(disks.standInFolder(QStringLiteral("d1")) +
                                                  QStringLiteral("/a.bck")) ==
                                         readFile(kept + QStringLiteral("/d1/a.bck"));
+                // Every disk holds this week's volume whole and tied, under its name or its
+                // part's: this week's backup is there, and restores.
+                bool allNew = true;
+                QString backupId;
+                for (size_t n = 0; n < newVolumes.size(); ++n) {
+                    const QString at = disks.standInFolder(QStringLiteral("d%1").arg(n + 1)) +
+                                       u'/' + volumeFile(int(n) + 1);
+                    const QJsonObject tie =
+                        QJsonDocument::fromJson(readFile(at + QLatin1String(".savrel-tie")))
+                            .object();
+                    if (n == 0) {
+                        backupId = tie.value(QLatin1String("backup")).toString();
+                    }
+                    allNew = allNew && !backupId.isEmpty() &&
+                             tie.value(QLatin1String("backup")).toString() == backupId &&
+                             tie.value(QLatin1String("size")).toString() ==
+                                 QString::number(newVolumes[n].size()) &&
+                             (readFile(at) == newVolumes[n] ||
+                              readFile(volumeset::partName(at)) == newVolumes[n]);
+                }
                 const auto before = contentsOfDisks();
                 insert(1);
                 const QByteArray data = restored();
                 disks.eject();
-                EXPECT_TRUE(contentsOfDisks() == before) << "a restore changed a disk";
-                if (firstIsOld) {
+                if (startedFirst) {
+                    EXPECT_TRUE(contentsOfDisks() == before) << "a restore changed a disk";
+                }
+                if (allNew) {
+                    EXPECT_EQ(data, m_newData);
+                } else if (firstIsOld) {
                     EXPECT_EQ(data, m_oldData);
                 } else {
-                    EXPECT_TRUE(data == m_newData || data == "FAILED");
+                    // A first disk swapped, not yet in, goes back at the restore as at a start.
+                    EXPECT_TRUE(data == m_newData || data == "FAILED" ||
+                                (!startedFirst && data == m_oldData));
                 }
                 insert(1);
                 EXPECT_TRUE(backup()) << m_error.toStdString();
@@ -511,7 +543,8 @@ TEST_F(PowerCutTest, RecordCutBeforeItsSwapLineNeverSettlesToAMix)
 }
 
 // A backup onto floppies stopped once disk 2's volume was written, before it took its name:
-// a restore that is offered that disk changes nothing on it, and asks again saying why.
+// a restore that is offered that disk changes nothing on it, and asks again saying why; the
+// next start gives the whole volume its name rather than removing it.
 TEST_F(PowerCutTest, RestoreLeavesAStoppedBackupsDiskAsItIsAndSaysWhy)
 {
     FloppyDisks disks(path(QStringLiteral("floppy")), true);
@@ -552,6 +585,7 @@ TEST_F(PowerCutTest, RestoreLeavesAStoppedBackupsDiskAsItIsAndSaysWhy)
     ASSERT_EQ(disks.inDrive(), QStringLiteral("blank"));
     const QStringList left = disks.files();
     ASSERT_TRUE(left.contains(QStringLiteral("a.002.savrel-part")));
+    const QByteArray written = readFile(disks.drive() + QStringLiteral("/a.002.savrel-part"));
     disks.eject();
     disks.insert(QStringLiteral("d1"));
     PromptAnswers answers([&](int prompt) {
@@ -572,6 +606,11 @@ TEST_F(PowerCutTest, RestoreLeavesAStoppedBackupsDiskAsItIsAndSaysWhy)
                              "finish; it is left as it is.\nPlease insert disk 2 and click OK to "
                              "continue."));
     EXPECT_EQ(disks.files(), left);
+    // The next start keeps the volume, written whole on a disk that held no earlier one: it
+    // takes its name, and the next backup onto the disk replaces it as any earlier volume.
+    EXPECT_TRUE(bool(TBackupFile::CleanUpLeftovers(disks.drive())));
+    EXPECT_EQ(disks.files(), QStringList{QStringLiteral("a.002")});
+    EXPECT_EQ(readFile(disks.drive() + QStringLiteral("/a.002")), written);
 }
 
 // A write-protected disk is told as such: in one folder with the error, on floppies at the
