@@ -103,6 +103,27 @@ bool renameFile(const QString& from, const QString& to)
            std::rename(native(from).constData(), native(to).constData()) == 0;
 }
 
+bool linkFile(const QString& from, const QString& to)
+{
+    return allowed(Step::Link, to) &&
+           ::linkat(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), 0) == 0;
+}
+
+bool cannotLink(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EXDEV ||
+           error == EMLINK;
+}
+
+bool sameFile(const QString& one, const QString& other)
+{
+    struct stat a;
+    struct stat b;
+    return ::lstat(native(one).constData(), &a) == 0 &&
+           ::lstat(native(other).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 bool exchangeFiles(const QString& from, const QString& to)
 {
     return allowed(Step::Exchange, to) && ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD,

@@ -14,7 +14,18 @@
 namespace filesteps
 {
 
-enum class Step { Rename, Remove, OpenForSync, Sync, SyncFolder, Exchange, Create, Read, Write };
+enum class Step {
+    Rename,
+    Remove,
+    OpenForSync,
+    Sync,
+    SyncFolder,
+    Exchange,
+    Create,
+    Read,
+    Write,
+    Link
+};
 
 // Called before each step with the path it acts on; false makes the step fail without
 // doing it, with the errno the hook set, or EIO when it set none. Without a hook every
@@ -39,6 +50,14 @@ QStringList missingFolders(const QString& folder);
 
 // Replaces `to` when it exists.
 bool renameFile(const QString& from, const QString& to);
+// Gives the file `from` names the further name `to` (a hard link), never over anything
+// there; false with errno EPERM, EOPNOTSUPP, ENOTSUP, EXDEV or EMLINK where the file system
+// cannot (see cannotLink).
+bool linkFile(const QString& from, const QString& to);
+// Whether `error`, set by a failed linkFile, says only that a second name is not offered.
+bool cannotLink(int error);
+// Whether the two names name the same file (without following a link). Not a step.
+bool sameFile(const QString& one, const QString& other);
 // Swaps the files of the two names at once; false with errno EINVAL, ENOSYS, EOPNOTSUPP
 // or ENOTSUP where the file system or the kernel cannot (see cannotExchange).
 bool exchangeFiles(const QString& from, const QString& to);

@@ -21,8 +21,9 @@ QString asideName(const QString& live);
 
 } // namespace leftovers
 
-// One target of a restore: the restored bytes in `staged` take the name `target`; the file
-// that had the name, and its -journal/-wal/-shm, are moved aside first.
+// One target of a restore: the restored bytes in `staged` take the name `target` in one
+// rename; the file that had the name is kept by a second name (`aside`, a hard link; moved
+// there where the file system has none), and its -journal/-wal/-shm are moved aside, first.
 struct RestoreTarget {
     struct Moved {
         QString live;

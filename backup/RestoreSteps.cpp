@@ -27,13 +27,6 @@ QString freeName(const QString& base, QLatin1String mark)
     }
 }
 
-// The restored bytes at the target's name: it had no file, or its old file is aside.
-bool mayHoldRestored(const RestoreTarget& target)
-{
-    return target.aside.isEmpty() ? !present(target.staged) && present(target.target)
-                                  : present(target.aside);
-}
-
 } // namespace
 
 namespace leftovers
@@ -90,19 +83,25 @@ bool undoTargets(const std::vector<RestoreTarget>& targets)
 {
     for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
         const bool aside = !t->aside.isEmpty() && present(t->aside);
-        if (mayHoldRestored(*t) && !removeIfPresent(t->target)) {
-            return false;
+        if (aside) {
+            // The old file takes its name back in one rename, over the restored one; where
+            // it still holds its name too (a second name), the second name goes.
+            if (filesteps::sameFile(t->aside, t->target)
+                    ? !filesteps::removeFile(t->aside)
+                    : !filesteps::renameFile(t->aside, t->target)) {
+                return false;
+            }
+        } else if (t->aside.isEmpty() && !present(t->staged) && present(t->target) &&
+                   !filesteps::removeFile(t->target)) {
+            return false; // the restored file where none was
         }
-        // Journals come back only with their own file, never beside a restored one whose
-        // old file is gone (a record that lost its last line).
+        // Journals come back only with their own file, after it: never beside a restored one
+        // whose old file is gone (a record that lost its last line).
         const bool oldComesBack = t->aside.isEmpty() || aside;
         for (auto c = t->companions.rbegin(); c != t->companions.rend() && oldComesBack; ++c) {
             if (present(c->aside) && !filesteps::renameFile(c->aside, c->live)) {
                 return false;
             }
-        }
-        if (aside && !filesteps::renameFile(t->aside, t->target)) {
-            return false;
         }
         if (!removeIfPresent(t->staged)) {
             return false;

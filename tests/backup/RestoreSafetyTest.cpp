@@ -597,7 +597,8 @@ TEST_F(RestoreSafetyTest, KilledRestoreIsSettledByTheNextStartOrRestore)
 
 // A restore over the live files cut by a power failure at each of its file steps, with the
 // bytes each file had not synced lost, zeroed, garbled or half kept and the names not synced
-// lost: the next start leaves every live file old or every one restored, nothing the restore
+// lost: every live file keeps its name throughout, old or restored; the next start leaves
+// every live file old or every one restored, nothing the restore
 // made left beside them, and a restore then runs, never stopped by its own record.
 TEST_F(RestoreSafetyTest, PowerCutAtAnyStepLeavesEveryFileOldOrEveryFileRestored)
 {
@@ -607,12 +608,25 @@ TEST_F(RestoreSafetyTest, PowerCutAtAnyStepLeavesEveryFileOldOrEveryFileRestored
     const FolderState restored = treeState();
     ASSERT_NE(restored, before);
     for (int k = 1; k <= steps; ++k) {
-        for (const Loss loss : kLosses) {
-            SCOPED_TRACE(testing::Message()
-                         << "cut at step " << k << " of " << steps << ", " << lossName(loss));
+        // The four losses with the names as the last syncs left them, then one with every
+        // name change kept.
+        for (int variant = 0; variant < 5; ++variant) {
+            const Loss loss = variant < 4 ? kLosses[variant] : Loss::Garbled;
+            const bool namesKept = variant == 4;
+            SCOPED_TRACE(testing::Message() << "cut at step " << k << " of " << steps << ", "
+                                            << lossName(loss) << (namesKept ? ", names kept" : ""));
             liveFolder(true);
-            const Cut cut = cutAt(k, loss, {dest()}, [&] { restoreClean(false); });
+            const Cut cut = cutAt(
+                k, loss, {dest()}, [&] { restoreClean(false); }, {}, namesKept);
             ASSERT_NE(cut, Cut::NotReached);
+            // Before anything settles it: every file that had a name still has one, old or
+            // restored, the database above all.
+            for (const QString& name : {QStringLiteral("qoru_data.mdb"),
+                                        QStringLiteral("notes.txt"), QStringLiteral("empty.txt")}) {
+                const QByteArray held = readFile(dest() + u'/' + name);
+                EXPECT_TRUE(held == before.value(name) || held == restored.value(name))
+                    << name.toStdString();
+            }
             const SettleResult started = TBackupFile::CleanUpLeftovers(dest());
             EXPECT_TRUE(bool(started)) << leftoverInTheWayText(started).toStdString();
             const FolderState after = treeState();
@@ -622,8 +636,8 @@ TEST_F(RestoreSafetyTest, PowerCutAtAnyStepLeavesEveryFileOldOrEveryFileRestored
             expectOwnJournal(after);
             EXPECT_TRUE(restoreClean(false));
             EXPECT_EQ(treeState(), restored);
-            if (cut == Cut::NothingUnsynced) {
-                break;
+            if (cut == Cut::NothingUnsynced && !namesKept) {
+                variant = 3;
             }
         }
     }
