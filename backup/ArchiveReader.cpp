@@ -160,6 +160,7 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     run.workers = m_workerCount;
     const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
     m_blockedByOtherRun = false;
+    m_inTheWay.clear();
     if (onStream && m_restoreStream == nullptr) {
         return false;
     }
@@ -204,6 +205,17 @@ bool TBackupFile::beginRestore(RestoreRun& run, bool onStream)
     }
     if (!onStream && !QFileInfo(run.archiveName).isFile()) {
         return false;
+    }
+    // A part or an earlier volume beside the volumes, with no record to say whose: a backup
+    // stopped in its swap whose record is gone, and the volumes under their names may be of
+    // two backups. Never restored as if they were one.
+    if (!onStream && !m_removableDisks) {
+        m_inTheWay = setsettle::strayLeftover(run.archiveName);
+        if (!m_inTheWay.isEmpty()) {
+            m_errorCode = beCannotReadArchive;
+            ReportError(m_errorCode);
+            return false;
+        }
     }
     // What an earlier restore stopped here left is settled first; a restore that cannot be
     // settled must not be overlaid by another. Another archive's set of volumes here is

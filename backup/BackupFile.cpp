@@ -139,6 +139,10 @@ void TBackupFile::ReportError(int code)
         text += QStringLiteral(": the file \"%1\" stands under a name the backup must write; "
                                "move it elsewhere and try again")
                     .arg(QDir::toNativeSeparators(m_inTheWay));
+    } else if (code == beCannotReadArchive && !m_inTheWay.isEmpty()) {
+        text += QStringLiteral(": the file \"%1\" beside it was left by a backup that stopped, "
+                               "so its volumes may be of two backups")
+                    .arg(QDir::toNativeSeparators(m_inTheWay));
     }
     if (OnError) {
         OnError(*this, code, text);

@@ -186,7 +186,9 @@ public:
     // archive or in the destination folder: it changed nothing and reported nothing.
     bool BlockedByOtherRun() const { return m_blockedByOtherRun; }
     // The last backup could not write a volume: a file stood under a name it needs (told
-    // with the error), or the disk was write-protected.
+    // with the error), or the disk was write-protected. The last restore refused an archive
+    // in one folder beside which a stopped backup left a part or an earlier volume that no
+    // record names: its volumes may be of two backups.
     QString InTheWay() const { return m_inTheWay; }
     bool WriteProtected() const { return m_writeProtected; }
 

@@ -317,6 +317,26 @@ bool appendToRecord(const QString& path, qsizetype whole, const QByteArray& line
     return written;
 }
 
+// Whether the files show a step the record of this build does not say was taken: a line
+// that was on the disk came back failing its check, and was taken for the append a power
+// cut stopped. Each note is on the disk before its step, so: names changed before the plan
+// was said whole (an old file with a second name, a restored file gone from where it was
+// staged), or the old files' removal begun before the restore was said over or failed.
+bool stepsBeyondTheRecord(const Recorded& r)
+{
+    if (!r.planned) {
+        return std::any_of(r.targets.begin(), r.targets.end(), [](const RestoreTarget& t) {
+            return (!t.aside.isEmpty() && present(t.aside)) || !present(t.staged);
+        });
+    }
+    if (r.done || r.failed) {
+        return false;
+    }
+    return std::any_of(r.targets.begin(), r.targets.end(), [](const RestoreTarget& t) {
+        return !t.aside.isEmpty() && !present(t.aside) && present(t.target) && !present(t.staged);
+    });
+}
+
 SettleResult blockedBy(SettleResult::Block block, const QString& path)
 {
     SettleResult result;
@@ -343,6 +363,9 @@ SettleResult settleRecord(const QString& folder)
     }
     if (parsed != Parsed::Read || !ownRecord(folder, r)) {
         return blockedBy(SettleResult::Block::Foreign, path);
+    }
+    if (!r.salt.isEmpty() && stepsBeyondTheRecord(r)) {
+        return blockedBy(SettleResult::Block::Damaged, path);
     }
     const SettleResult failed = blockedBy(SettleResult::Block::Failed, path);
     if (!r.failed && (r.done || (r.planned && allInPlace(r.targets)))) {
@@ -377,6 +400,12 @@ SettleResult settleRecord(const QString& folder)
         }
     }
     named.removeDuplicates();
+    // A planned restore of this build is said failed before the undo begins, so that an undo
+    // stopped half-way is never taken for a finish begun (see stepsBeyondTheRecord).
+    if (r.planned && !r.failed && !r.salt.isEmpty() &&
+        !appendToRecord(path, r.standing, recordLine(failedLine(), r.salt))) {
+        return failed;
+    }
     if (!(r.planned ? undoTargets(r.targets) : putBackMissing(named)) ||
         !removeTemporaries(r.staged)) {
         return failed;

@@ -653,6 +653,27 @@ bool settleFolder(const QString& folder, QString* blocked, bool* foreign, QStrin
     return settled;
 }
 
+QString strayLeftover(const QString& archive)
+{
+    if (present(SetRecord::pathOf(archive))) {
+        return QString();
+    }
+    const QFileInfo info(archive);
+    const QDir folder = info.absoluteDir();
+    const volumenames::VolumeNameRule rule(info.fileName());
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        for (const QString& volume :
+             {volumeset::partName(QString()), volumeset::previousName(QString())}) {
+            if (name.endsWith(volume) && rule.matches(name.chopped(volume.size()))) {
+                return folder.filePath(name);
+            }
+        }
+    }
+    return QString();
+}
+
 bool settleForReading(const QString& archive, bool* unfinished)
 {
     if (!present(SetRecord::pathOf(archive))) {

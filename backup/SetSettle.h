@@ -40,6 +40,11 @@ bool settleFolder(const QString& folder, QString* blocked = nullptr, bool* forei
 // settled. `unfinished` (when given): a stopped backup's record is left there.
 bool settleForReading(const QString& archive, bool* unfinished = nullptr);
 
+// A part or an earlier volume of `archive`'s volumes in its folder while no record is beside
+// the archive (a stopped backup's, whose record is gone): the volumes under their names may
+// be of two backups. Empty when there is none.
+QString strayLeftover(const QString& archive);
+
 // By inodes, as the backup that made `plan` left the files in `folder`: every earlier
 // volume back under its name and every new one gone (undo), or every earlier volume the
 // new set replaced gone (finish). Each step looks at what is there first, so that either

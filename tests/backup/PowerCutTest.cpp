@@ -398,7 +398,7 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
 // another file's bytes, is the append the cut stopped: the lines before it stand, and the
 // set settles to the earlier archive. A line that was on the disk and fails its check leaves
 // the record and every file as they are, told in words that say the earlier archive is
-// whole where it is.
+// whole where it is and ask for nothing that could restore a mix.
 TEST_F(PowerCutTest, RecordLinesAreToldWholeOrCutByTheirOwnCheck)
 {
     makeOld(100000, 80000, 51);
@@ -438,6 +438,13 @@ TEST_F(PowerCutTest, RecordLinesAreToldWholeOrCutByTheirOwnCheck)
     const QString words = leftoverInTheWayText(settled);
     EXPECT_TRUE(words.contains(QDir::toNativeSeparators(record())));
     EXPECT_TRUE(words.contains(QStringLiteral("之前的备份仍完整地留在原处")));
+    // Every step the words ask for is safe: none is to delete the record.
+    EXPECT_FALSE(words.contains(QStringLiteral("删除该记录文件"))) << words.toStdString();
+    // Deleted all the same, as the previous build's words asked: the volumes a stopped swap
+    // left under their names are of two backups, and the restore refuses them.
+    ASSERT_TRUE(filesteps::removeFile(record()));
+    EXPECT_EQ(restored(), QByteArray("FAILED"));
+    EXPECT_FALSE(backup());
 }
 
 // A volume of two pieces whose second piece was written, not synced, when the power went:
