@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace filesteps
@@ -30,24 +33,81 @@ Hook& hook()
     return installed;
 }
 
-bool allowed(Step step, const QString& path)
-{
-    if (!hook()) {
-        return true;
-    }
-    errno = 0;
-    if (!hook()(step, path)) {
-        if (errno == 0) {
-            errno = EIO;
-        }
-        return false;
-    }
-    return true;
-}
-
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+// The folders held (HeldFolder), by their clean absolute paths: the handle each was opened
+// as, and the file system and inode it was.
+struct Held {
+    int handle = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::mutex& heldLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QHash<QString, Held>& heldFolders()
+{
+    static QHash<QString, Held> folders;
+    return folders;
+}
+
+QString cleanFolder(const QString& folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+// The folder held under the name `folder`, if one is.
+std::optional<Held> heldAt(const QString& folder)
+{
+    const std::lock_guard<std::mutex> guard(heldLock());
+    if (heldFolders().isEmpty()) {
+        return std::nullopt;
+    }
+    const auto at = heldFolders().constFind(cleanFolder(folder));
+    if (at == heldFolders().constEnd()) {
+        return std::nullopt;
+    }
+    return at.value();
+}
+
+// Whether the name `folder` still names the held folder `held`.
+bool stillThere(const QString& folder, const Held& held)
+{
+    struct stat info;
+    return ::stat(native(folder).constData(), &info) == 0 && info.st_dev == held.device &&
+           info.st_ino == held.inode;
+}
+
+// The folder a step on `path` acts in.
+QString folderOf(Step step, const QString& path)
+{
+    return step == Step::SyncFolder ? path : QFileInfo(path).absolutePath();
+}
+
+bool allowed(Step step, const QString& path)
+{
+    if (hook()) {
+        errno = 0;
+        if (!hook()(step, path)) {
+            if (errno == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+    }
+    const QString folder = folderOf(step, path);
+    if (const std::optional<Held> held = heldAt(folder); held && !stillThere(folder, *held)) {
+        errno = ENODEV;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,6 +115,38 @@ QByteArray native(const QString& path)
 void setHook(Hook installed)
 {
     hook() = std::move(installed);
+}
+
+HeldFolder::HeldFolder(const QString& folder) : m_folder(cleanFolder(folder))
+{
+    m_handle = ::open(native(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat info;
+    if (m_handle >= 0 && ::fstat(m_handle, &info) != 0) {
+        ::close(m_handle);
+        m_handle = -1;
+    }
+    if (m_handle < 0) {
+        return;
+    }
+    const std::lock_guard<std::mutex> guard(heldLock());
+    if (heldFolders().contains(m_folder)) {
+        ::close(m_handle); // held already, by an outer run
+        m_handle = -1;
+        return;
+    }
+    heldFolders().insert(m_folder, Held{m_handle, info.st_dev, info.st_ino});
+}
+
+HeldFolder::~HeldFolder()
+{
+    if (m_handle < 0) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> guard(heldLock());
+        heldFolders().remove(m_folder);
+    }
+    ::close(m_handle);
 }
 
 bool present(const QString& path)
@@ -140,8 +232,23 @@ int createFile(const QString& path)
     if (!allowed(Step::Create, path)) {
         return -1;
     }
-    return ::open(native(path).constData(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    const QString folder = folderOf(Step::Create, path);
+    const std::optional<Held> held = heldAt(folder);
+    if (!held) {
+        return ::open(native(path).constData(), flags, 0666);
+    }
+    // Made in the folder that was checked, whatever the name shows now; and given up where
+    // the name shows another folder after all: the next steps by name would not find it.
+    const QByteArray name = native(QFileInfo(path).fileName());
+    const int handle = ::openat(held->handle, name.constData(), flags, 0666);
+    if (handle >= 0 && !stillThere(folder, *held)) {
+        ::close(handle);
+        ::unlinkat(held->handle, name.constData(), 0);
+        errno = ENODEV;
+        return -1;
+    }
+    return handle;
 }
 
 bool writeAll(int handle, const QString& path, const char* bytes, qint64 size)

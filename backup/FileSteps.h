@@ -33,6 +33,25 @@ enum class Step {
 using Hook = std::function<bool(Step step, const QString& path)>;
 void setHook(Hook hook);
 
+// While one lives, every step on a name in `folder` acts on the folder that was there when
+// it was made (the disk that was checked): a file made there is made in that folder, and a
+// step that finds another folder under the name (a removable disk's file system gone, the
+// bare folder it was mounted on showing) fails with ENODEV, before and after it opens.
+class HeldFolder
+{
+public:
+    explicit HeldFolder(const QString& folder);
+    ~HeldFolder();
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    // False when the folder could not be opened: no step is held to it.
+    bool held() const { return m_handle >= 0; }
+
+private:
+    QString m_folder;
+    int m_handle = -1;
+};
+
 // Whether `path` is there as a name, whatever it names (a link is not followed). Not a step.
 bool present(const QString& path);
 

@@ -689,3 +689,58 @@ TEST_F(PowerCutTest, DriveFolderTakesVolumesOnlyWhileADiskIsMounted)
             floppydrive::diskInDrive(disks.drive() + QStringLiteral("/a.bck"), disks.drive()));
     }
 }
+
+// The disk's file system gone in the middle of a backup onto floppies (the bare folder it was
+// mounted on showing under the drive's name), at each step the backup takes on the disk:
+// nothing is written into the bare folder, on the machine's own disk; what is written goes
+// onto the disk that was checked, or the step fails.
+TEST_F(PowerCutTest, WritesOntoTheDriveGoToTheDiskThatWasChecked)
+{
+    FloppyDisks disks(path(QStringLiteral("floppy")), true);
+    m_removable = true;
+    m_archive = disks.drive() + QStringLiteral("/a.bck");
+    // One volume: every step is on the one disk.
+    m_volumeSize = 1400000;
+    makeData(40000, 40000, 93);
+    const QString gone = path(QStringLiteral("gone"));
+    m_onDisk = [&](int) {
+        disks.insert(QStringLiteral("d1"));
+        return true;
+    };
+    disks.blank(QStringLiteral("d1"));
+    disks.insert(QStringLiteral("d1"));
+    const StepList steps = cutSteps([&] { ASSERT_TRUE(backup()); }, disks.hook());
+    disks.eject();
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const auto& [step, at] = steps[k];
+        if (step != filesteps::Step::Create && step != filesteps::Step::Write) {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "gone at step " << k + 1 << " on "
+                                        << QFileInfo(at).fileName().toStdString());
+        QDir(gone).removeRecursively();
+        QDir(disks.standInFolder(QStringLiteral("d1"))).removeRecursively();
+        disks.blank(QStringLiteral("d1"));
+        disks.insert(QStringLiteral("d1"));
+        size_t seen = 0;
+        bool swapped = false;
+        filesteps::setHook([&](filesteps::Step now, const QString& path) {
+            const filesteps::Hook& standIn = disks.hook();
+            const bool counted =
+                now != filesteps::Step::Read && now != filesteps::Step::OpenForSync;
+            if (counted && !swapped && seen++ == k) {
+                // The disk's folder lives on, detached; the name shows the bare folder.
+                swapped = QDir().rename(disks.drive(), gone) && QDir().mkpath(disks.drive());
+            }
+            return !standIn || standIn(now, path);
+        });
+        m_onDisk = [](int) { return false; };
+        backup();
+        filesteps::setHook({});
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(filesBelow(disks.drive()), QStringList()) << "written onto the bare folder";
+        QDir(disks.drive()).removeRecursively();
+        ASSERT_TRUE(QDir().rename(gone, disks.drive()));
+        disks.eject();
+    }
+}
