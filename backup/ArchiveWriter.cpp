@@ -575,7 +575,8 @@ TBackupFile::DiskTaken TBackupFile::openVolume(BackupRun& run, int number)
         if (!floppydrive::diskInDrive(run.volumeFile, m_driveFolder)) {
             return DiskTaken::NoDisk;
         }
-        run.disk = std::make_unique<filesteps::HeldFolder>(QFileInfo(run.volumeFile).absolutePath());
+        run.disk =
+            std::make_unique<filesteps::HeldFolder>(QFileInfo(run.volumeFile).absolutePath());
     }
     // A disk whose tie name holds what is not a tie cannot take the volume: the volume would
     // take its name untied.

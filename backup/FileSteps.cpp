@@ -58,6 +58,12 @@ QHash<QString, Held>& heldFolders()
     return folders;
 }
 
+bool anyHeld()
+{
+    const std::lock_guard<std::mutex> guard(heldLock());
+    return !heldFolders().isEmpty();
+}
+
 QString cleanFolder(const QString& folder)
 {
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -101,6 +107,9 @@ bool allowed(Step step, const QString& path)
             }
             return false;
         }
+    }
+    if (!anyHeld()) {
+        return true;
     }
     const QString folder = folderOf(step, path);
     if (const std::optional<Held> held = heldAt(folder); held && !stillThere(folder, *held)) {
