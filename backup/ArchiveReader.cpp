@@ -6,9 +6,11 @@
 #include "backup/DosDate.h"
 #include "backup/FileSteps.h"
 #include "backup/RestoreRecord.h"
+#include "backup/RestoreSettle.h"
 #include "backup/RestoreStaging.h"
 #include "backup/RunLock.h"
 #include "backup/VolumeNames.h"
+#include "backup/SetSettle.h"
 #include "backup/VolumeSet.h"
 #include "backup/VolumeTie.h"
 
@@ -161,6 +163,7 @@ bool TBackupFile::RestoreArchive(const QString& archiveName, const QString& dest
     const bool onStream = archiveName.compare(QLatin1String(kStreamName), Qt::CaseInsensitive) == 0;
     m_blockedByOtherRun = false;
     m_databaseRefused = DatabaseHold::Refusal::None;
+    m_inTheWay.clear();
     if (onStream && m_restoreStream == nullptr) {
         return false;
     }
@@ -198,13 +201,24 @@ bool TBackupFile::beginRestore(RestoreRun& run, bool onStream)
     }
     // Volumes of a backup stopped while they took their names are a mix of two archives
     // until the set is settled; one stopped in between has no first volume until then.
-    if (!onStream && !VolumeSet::settle(run.archiveName)) {
+    if (!onStream && !setsettle::settle(run.archiveName)) {
         m_errorCode = beCannotReadArchive;
         ReportError(m_errorCode);
         return false;
     }
     if (!onStream && !QFileInfo(run.archiveName).isFile()) {
         return false;
+    }
+    // A part or an earlier volume beside the volumes, with no record to say whose: a backup
+    // stopped in its swap whose record is gone, and the volumes under their names may be of
+    // two backups. Never restored as if they were one.
+    if (!onStream && !m_removableDisks) {
+        m_inTheWay = setsettle::strayLeftover(run.archiveName);
+        if (!m_inTheWay.isEmpty()) {
+            m_errorCode = beCannotReadArchive;
+            ReportError(m_errorCode);
+            return false;
+        }
     }
     // No program has the database open while it is replaced, nor while what an earlier
     // restore left is settled; the file then under its name is held too.
@@ -218,7 +232,7 @@ bool TBackupFile::beginRestore(RestoreRun& run, bool onStream)
     // settled must not be overlaid by another. Another archive's set of volumes here is
     // that archive's business, and refuses only its own backups and restores. Without a
     // destination each folder that gets a target is settled when the record there is made.
-    if (!run.folder.isEmpty() && !RestoreRecord::settleLeftovers(run.folder)) {
+    if (!run.folder.isEmpty() && !restoresettle::settleLeftovers(run.folder)) {
         m_errorCode = beCannotReadFile;
         ReportError(m_errorCode);
         return false;
@@ -433,7 +447,7 @@ void TBackupFile::nextVolume(RestoreRun& run, const QByteArray& record)
             // changed: what a stopped backup wrote there is left as it is.
             run.archiveLock = std::make_unique<RunLock>(QFileInfo(run.archiveName).absolutePath());
             if (run.archiveLock->busy() ||
-                !VolumeSet::settleForReading(run.archiveName, &unfinished)) {
+                !setsettle::settleForReading(run.archiveName, &unfinished)) {
                 fail(beCannotReadArchive);
                 return;
             }

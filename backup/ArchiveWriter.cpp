@@ -9,6 +9,7 @@
 #include "backup/FloppyDrive.h"
 #include "backup/RunLock.h"
 #include "backup/VolumeNames.h"
+#include "backup/SetSettle.h"
 #include "backup/VolumeSet.h"
 #include "backup/VolumeTie.h"
 
@@ -190,6 +191,10 @@ struct TBackupFile::BackupRun {
     std::unique_ptr<RunLock> lock;
     // The volumes written so far, under their part names until the set is in.
     std::unique_ptr<VolumeSet> set;
+    // On disks of their own: the drive's folder as it was when the disk in it was checked,
+    // so that nothing is written onto another disk (the machine's own, under the bare
+    // folder) should the disk's file system go away.
+    std::unique_ptr<filesteps::HeldFolder> disk;
     std::unique_ptr<PartFile> volume; // the part of volume volumeNumber
     QString volumePart;
     QString volumeFile; // the name the part takes
@@ -289,7 +294,7 @@ bool TBackupFile::BackupFiles(const QStringList& patterns, const QString& archiv
         collect.archivePath = QFileInfo(archiveName).absoluteFilePath().toLower();
         // What a backup of this name stopped part-way left; what cannot be settled now is
         // tried again next time, and is never taken for a volume.
-        VolumeSet::settle(archiveName);
+        setsettle::settle(archiveName);
     }
     for (const QString& pattern : patterns) {
         CollectFiles(pattern, collect);
@@ -575,8 +580,13 @@ TBackupFile::DiskTaken TBackupFile::openVolume(BackupRun& run, int number)
     run.partNumber = number;
     run.inTheWay.clear();
     // A drive's folder with no disk in it is the disk that holds the folder.
-    if (m_removableDisks && !floppydrive::diskInDrive(run.volumeFile, m_driveFolder)) {
-        return DiskTaken::NoDisk;
+    if (m_removableDisks) {
+        run.disk.reset();
+        if (!floppydrive::diskInDrive(run.volumeFile, m_driveFolder)) {
+            return DiskTaken::NoDisk;
+        }
+        run.disk =
+            std::make_unique<filesteps::HeldFolder>(QFileInfo(run.volumeFile).absolutePath());
     }
     // A disk whose tie name holds what is not a tie cannot take the volume: the volume would
     // take its name untied.
@@ -680,6 +690,7 @@ bool TBackupFile::changeDisk(BackupRun& run, int number, const QString& why)
     // is changed, and the next one is locked before anything on it is settled or made.
     if (m_removableDisks) {
         dropVolume(run);
+        run.disk.reset();
         run.lock.reset();
     }
     if (!askForDisk(quint16(number), why)) {
@@ -692,7 +703,7 @@ bool TBackupFile::changeDisk(BackupRun& run, int number, const QString& why)
             return false;
         }
         // A disk that another backup of this name stopped on.
-        VolumeSet::settle(run.archiveName);
+        setsettle::settle(run.archiveName);
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #include "backup/BackupFile.h"
 
 #include "backup/RestoreRecord.h"
+#include "backup/RestoreSettle.h"
 #include "backup/RunLock.h"
+#include "backup/SetSettle.h"
 #include "backup/VolumeSet.h"
 
 #include "forms/Dialogs.h"
@@ -152,6 +154,10 @@ void TBackupFile::ReportError(int code)
         text += QStringLiteral(": the file \"%1\" stands under a name the backup must write; "
                                "move it elsewhere and try again")
                     .arg(QDir::toNativeSeparators(m_inTheWay));
+    } else if (code == beCannotReadArchive && !m_inTheWay.isEmpty()) {
+        text += QStringLiteral(": the file \"%1\" beside it was left by a backup that stopped, "
+                               "so its volumes may be of two backups")
+                    .arg(QDir::toNativeSeparators(m_inTheWay));
     }
     if (OnError) {
         OnError(*this, code, text);
@@ -171,7 +177,7 @@ SettleResult settleVolumeSets(const QString& folder)
     settled.record = SettleResult::Record::VolumeSet;
     bool foreign = false;
     bool damaged = false;
-    if (!VolumeSet::settleFolder(folder, &settled.path, &foreign, &settled.file, &damaged)) {
+    if (!setsettle::settleFolder(folder, &settled.path, &foreign, &settled.file, &damaged)) {
         settled.block = damaged   ? SettleResult::Block::Damaged
                         : foreign ? SettleResult::Block::Foreign
                                   : SettleResult::Block::Failed;
@@ -191,7 +197,7 @@ SettleResult TBackupFile::CleanUpLeftovers(const QString& folder)
     // Each record a stopped run leaves is settled on its own, whatever stands in the way of
     // another; the first in the way is told.
     SettleResult first;
-    for (const auto settle : {&settleVolumeSets, &RestoreRecord::settleLeftovers}) {
+    for (const auto settle : {&settleVolumeSets, &restoresettle::settleLeftovers}) {
         const SettleResult settled = settle(folder);
         if (!settled && first) {
             first = settled;
@@ -206,7 +212,7 @@ SettleResult TBackupFile::SettleArchive(const QString& archiveName)
     settled.record = SettleResult::Record::VolumeSet;
     bool foreign = false;
     bool damaged = false;
-    if (!VolumeSet::settle(archiveName, &foreign, &settled.file, &damaged)) {
+    if (!setsettle::settle(archiveName, &foreign, &settled.file, &damaged)) {
         settled.block = damaged   ? SettleResult::Block::Damaged
                         : foreign ? SettleResult::Block::Foreign
                                   : SettleResult::Block::Failed;

@@ -202,7 +202,9 @@ public:
     // setDatabase): it changed nothing and reported nothing. None when it was not.
     DatabaseHold::Refusal DatabaseRefused() const { return m_databaseRefused; }
     // The last backup could not write a volume: a file stood under a name it needs (told
-    // with the error), or the disk was write-protected.
+    // with the error), or the disk was write-protected. The last restore refused an archive
+    // in one folder beside which a stopped backup left a part or an earlier volume that no
+    // record names: its volumes may be of two backups.
     QString InTheWay() const { return m_inTheWay; }
     bool WriteProtected() const { return m_writeProtected; }
 

@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace filesteps
@@ -32,24 +35,90 @@ Hook& hook()
     return installed;
 }
 
-bool allowed(Step step, const QString& path)
-{
-    if (!hook()) {
-        return true;
-    }
-    errno = 0;
-    if (!hook()(step, path)) {
-        if (errno == 0) {
-            errno = EIO;
-        }
-        return false;
-    }
-    return true;
-}
-
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+// The folders held (HeldFolder), by their clean absolute paths: the handle each was opened
+// as, and the file system and inode it was.
+struct Held {
+    int handle = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::mutex& heldLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QHash<QString, Held>& heldFolders()
+{
+    static QHash<QString, Held> folders;
+    return folders;
+}
+
+bool anyHeld()
+{
+    const std::lock_guard<std::mutex> guard(heldLock());
+    return !heldFolders().isEmpty();
+}
+
+QString cleanFolder(const QString& folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+// The folder held under the name `folder`, if one is.
+std::optional<Held> heldAt(const QString& folder)
+{
+    const std::lock_guard<std::mutex> guard(heldLock());
+    if (heldFolders().isEmpty()) {
+        return std::nullopt;
+    }
+    const auto at = heldFolders().constFind(cleanFolder(folder));
+    if (at == heldFolders().constEnd()) {
+        return std::nullopt;
+    }
+    return at.value();
+}
+
+// Whether the name `folder` still names the held folder `held`.
+bool stillThere(const QString& folder, const Held& held)
+{
+    struct stat info;
+    return ::stat(native(folder).constData(), &info) == 0 && info.st_dev == held.device &&
+           info.st_ino == held.inode;
+}
+
+// The folder a step on `path` acts in.
+QString folderOf(Step step, const QString& path)
+{
+    return step == Step::SyncFolder ? path : QFileInfo(path).absolutePath();
+}
+
+bool allowed(Step step, const QString& path)
+{
+    if (hook()) {
+        errno = 0;
+        if (!hook()(step, path)) {
+            if (errno == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+    }
+    if (!anyHeld()) {
+        return true;
+    }
+    const QString folder = folderOf(step, path);
+    if (const std::optional<Held> held = heldAt(folder); held && !stillThere(folder, *held)) {
+        errno = ENODEV;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -59,10 +128,61 @@ void setHook(Hook installed)
     hook() = std::move(installed);
 }
 
+HeldFolder::HeldFolder(const QString& folder) : m_folder(cleanFolder(folder))
+{
+    m_handle = ::open(native(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat info;
+    if (m_handle >= 0 && ::fstat(m_handle, &info) != 0) {
+        ::close(m_handle);
+        m_handle = -1;
+    }
+    if (m_handle < 0) {
+        return;
+    }
+    const std::lock_guard<std::mutex> guard(heldLock());
+    if (heldFolders().contains(m_folder)) {
+        ::close(m_handle); // held already, by an outer run
+        m_handle = -1;
+        return;
+    }
+    heldFolders().insert(m_folder, Held{m_handle, info.st_dev, info.st_ino});
+}
+
+HeldFolder::~HeldFolder()
+{
+    if (m_handle < 0) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> guard(heldLock());
+        heldFolders().remove(m_folder);
+    }
+    ::close(m_handle);
+}
+
 bool present(const QString& path)
 {
     struct stat info;
     return ::lstat(native(path).constData(), &info) == 0;
+}
+
+quint64 fileAt(const QString& path)
+{
+    struct stat info;
+    return ::lstat(native(path).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
+}
+
+bool regularAt(const QString& path)
+{
+    struct stat info;
+    return ::lstat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool holdsFile(const QString& path, quint64 file)
+{
+    struct stat info;
+    return file != 0 && ::lstat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           quint64(info.st_ino) == file;
 }
 
 QStringList missingFolders(const QString& folder)
@@ -86,6 +206,27 @@ bool renameFile(const QString& from, const QString& to)
            std::rename(native(from).constData(), native(to).constData()) == 0;
 }
 
+bool linkFile(const QString& from, const QString& to)
+{
+    return allowed(Step::Link, to) &&
+           ::linkat(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), 0) == 0;
+}
+
+bool cannotLink(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EXDEV ||
+           error == EMLINK;
+}
+
+bool sameFile(const QString& one, const QString& other)
+{
+    struct stat a;
+    struct stat b;
+    return ::lstat(native(one).constData(), &a) == 0 &&
+           ::lstat(native(other).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 bool exchangeFiles(const QString& from, const QString& to)
 {
     return allowed(Step::Exchange, to) && ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD,
@@ -102,8 +243,23 @@ int createFile(const QString& path)
     if (!allowed(Step::Create, path)) {
         return -1;
     }
-    return ::open(native(path).constData(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    const QString folder = folderOf(Step::Create, path);
+    const std::optional<Held> held = heldAt(folder);
+    if (!held) {
+        return ::open(native(path).constData(), flags, 0666);
+    }
+    // Made in the folder that was checked, whatever the name shows now; and given up where
+    // the name shows another folder after all: the next steps by name would not find it.
+    const QByteArray name = native(QFileInfo(path).fileName());
+    const int handle = ::openat(held->handle, name.constData(), flags, 0666);
+    if (handle >= 0 && !stillThere(folder, *held)) {
+        ::close(handle);
+        ::unlinkat(held->handle, name.constData(), 0);
+        errno = ENODEV;
+        return -1;
+    }
+    return handle;
 }
 
 bool writeAll(int handle, const QString& path, const char* bytes, qint64 size)
@@ -316,8 +472,8 @@ CheckedRecord readCheckedRecord(const QByteArray& bytes,
     bool cut = false;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         QJsonObject line;
-        const bool sound = readCheckedLine(pieces[i], read.salt, line) &&
-                           !line.contains(QLatin1String(kSaltKey));
+        const bool sound =
+            readCheckedLine(pieces[i], read.salt, line) && !line.contains(QLatin1String(kSaltKey));
         if (!cut) {
             if (sound) {
                 read.lines.append(line);
@@ -329,6 +485,85 @@ CheckedRecord readCheckedRecord(const QByteArray& bytes,
         }
     }
     return CheckedRecord::Read;
+}
+
+namespace
+{
+
+// A piece of a record (without its '\n') exactly as lineOf() writes an object.
+bool exactLine(const QByteArray& piece, QJsonObject& object)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(piece, &error);
+    // Anything but the exact bytes the program writes: an empty line, other spacing,
+    // another order, a second object.
+    if (error.error != QJsonParseError::NoError || !document.isObject() ||
+        lineOf(document.object()) != piece + '\n') {
+        return false;
+    }
+    object = document.object();
+    return true;
+}
+
+} // namespace
+
+bool readEarlierLines(const QByteArray& bytes, const QList<QByteArray>& openings,
+                      QList<QJsonObject>& lines, qsizetype& standing)
+{
+    if (readRecordLines(bytes, openings, lines)) {
+        standing = wholeLinesLength(bytes);
+        return !lines.isEmpty() || bytes.isEmpty() || standing == 0;
+    }
+    lines.clear();
+    standing = 0;
+    QList<QByteArray> pieces = bytes.split('\n');
+    pieces.removeLast(); // not ended by '\n': part of the append cut short
+    bool cut = false;
+    for (const QByteArray& piece : std::as_const(pieces)) {
+        QJsonObject line;
+        const bool whole = exactLine(piece, line);
+        if (cut && whole) {
+            return false; // a line written after one that is not
+        }
+        if (!cut && whole) {
+            lines.append(line);
+            standing += piece.size() + 1;
+        }
+        cut = cut || !whole;
+    }
+    return !lines.isEmpty();
+}
+
+RecordForm readRecord(const QByteArray& bytes, qsizetype firstLength,
+                      const std::function<bool(const QJsonObject&)>& sameAppend,
+                      const QList<QByteArray>& openings, bool earlierSynced, CheckedLines& read)
+{
+    read = CheckedLines();
+    if (checkedForm(bytes)) {
+        switch (readCheckedRecord(bytes, sameAppend, read)) {
+        case CheckedRecord::FirstCut:
+            // More than the first line is there only once the first was on the disk.
+            return bytes.size() <= firstLength ? RecordForm::Empty : RecordForm::Damaged;
+        case CheckedRecord::Damaged:
+            return RecordForm::Damaged;
+        case CheckedRecord::Read:
+            return RecordForm::Checked;
+        }
+    }
+    if (earlierSynced ? readEarlierLines(bytes, openings, read.lines, read.standing)
+                      : readRecordLines(bytes, openings, read.lines)) {
+        if (!earlierSynced) {
+            read.standing = wholeLinesLength(bytes);
+        }
+        return read.lines.isEmpty() ? RecordForm::Empty : RecordForm::Earlier;
+    }
+    read = CheckedLines();
+    // This build's first line, come back zeroed or with another file's bytes: nothing was
+    // noted yet.
+    const bool zeroed = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+    return bytes.size() == firstLength || (zeroed && bytes.size() < firstLength)
+               ? RecordForm::Empty
+               : RecordForm::Foreign;
 }
 
 qsizetype wholeLinesLength(const QByteArray& bytes)
@@ -352,15 +587,11 @@ bool readRecordLines(const QByteArray& bytes, const QList<QByteArray>& openings,
         const qsizetype end = bytes.indexOf('\n', at);
         const QByteArray line = bytes.mid(at, end - at);
         at = end + 1;
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-        // Anything but the exact bytes the program writes: an empty line, other spacing,
-        // another order, a second object.
-        if (error.error != QJsonParseError::NoError || !document.isObject() ||
-            lineOf(document.object()) != line + '\n') {
+        QJsonObject object;
+        if (!exactLine(line, object)) {
             return false;
         }
-        lines.append(document.object());
+        lines.append(object);
     }
     return true;
 }

@@ -14,7 +14,18 @@
 namespace filesteps
 {
 
-enum class Step { Rename, Remove, OpenForSync, Sync, SyncFolder, Exchange, Create, Read, Write };
+enum class Step {
+    Rename,
+    Remove,
+    OpenForSync,
+    Sync,
+    SyncFolder,
+    Exchange,
+    Create,
+    Read,
+    Write,
+    Link
+};
 
 // Called before each step with the path it acts on; false makes the step fail without
 // doing it, with the errno the hook set, or EIO when it set none. Without a hook every
@@ -22,14 +33,50 @@ enum class Step { Rename, Remove, OpenForSync, Sync, SyncFolder, Exchange, Creat
 using Hook = std::function<bool(Step step, const QString& path)>;
 void setHook(Hook hook);
 
+// While one lives, every step on a name in `folder` acts on the folder that was there when
+// it was made (the disk that was checked): a file made there is made in that folder, and a
+// step that finds another folder under the name (a removable disk's file system gone, the
+// bare folder it was mounted on showing) fails with ENODEV, before and after it opens.
+class HeldFolder
+{
+public:
+    explicit HeldFolder(const QString& folder);
+    ~HeldFolder();
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    // False when the folder could not be opened: no step is held to it.
+    bool held() const { return m_handle >= 0; }
+
+private:
+    QString m_folder;
+    int m_handle = -1;
+};
+
 // Whether `path` is there as a name, whatever it names (a link is not followed). Not a step.
 bool present(const QString& path);
+
+// The file `path` names, without following a link (its inode): 0 when nothing is there.
+// Not a step.
+quint64 fileAt(const QString& path);
+// Whether `path` names a regular file, without following a link. Not a step.
+bool regularAt(const QString& path);
+// Whether `path` names the regular file `file` (an inode), and not another one that took the
+// name since. Not a step.
+bool holdsFile(const QString& path, quint64 file);
 
 // The folders that making `folder` would create, outermost first. Not a step.
 QStringList missingFolders(const QString& folder);
 
 // Replaces `to` when it exists.
 bool renameFile(const QString& from, const QString& to);
+// Gives the file `from` names the further name `to` (a hard link), never over anything
+// there; false with errno EPERM, EOPNOTSUPP, ENOTSUP, EXDEV or EMLINK where the file system
+// cannot (see cannotLink).
+bool linkFile(const QString& from, const QString& to);
+// Whether `error`, set by a failed linkFile, says only that a second name is not offered.
+bool cannotLink(int error);
+// Whether the two names name the same file (without following a link). Not a step.
+bool sameFile(const QString& one, const QString& other);
 // Swaps the files of the two names at once; false with errno EINVAL, ENOSYS, EOPNOTSUPP
 // or ENOTSUP where the file system or the kernel cannot (see cannotExchange).
 bool exchangeFiles(const QString& from, const QString& to);
@@ -72,6 +119,12 @@ RecordRead readRecordFile(const QString& path, QByteArray& bytes);
 // record's writer, or begins as one (`openings`: how each of its lines begins). Not a step.
 bool readRecordLines(const QByteArray& bytes, const QList<QByteArray>& openings,
                      QList<QJsonObject>& lines);
+// Like readRecordLines, but a record of the earlier form whose last append came back zeroed
+// or garbled (not only cut short) reads too: after its last whole line, anything but a
+// further whole line is that append. `standing`: where the lines that stand end. False
+// where no whole line stands, or a whole line follows what is not one.
+bool readEarlierLines(const QByteArray& bytes, const QList<QByteArray>& openings,
+                      QList<QJsonObject>& lines, qsizetype& standing);
 // The length of `bytes` without a cut piece at its end: where the next line goes.
 qsizetype wholeLinesLength(const QByteArray& bytes);
 // How the program writes `object` as a line of a record.
@@ -110,5 +163,21 @@ struct CheckedLines {
 CheckedRecord readCheckedRecord(const QByteArray& bytes,
                                 const std::function<bool(const QJsonObject&)>& sameAppend,
                                 CheckedLines& read);
+
+// What a record file a stopped run left holds, by the one rule every record follows:
+// Checked: lines of this build (see readCheckedRecord); Earlier: lines of the earlier
+// builds, without checks, each exactly as lineOf() writes it; Empty: nothing was noted yet
+// (the first line, of `firstLength` bytes as this build writes it, came back cut, zeroed or
+// with another file's bytes); Foreign: no record of the program's; Damaged: one of its
+// own whose line that was on the disk fails its check. In either form, what follows the
+// last whole line is the append a power cut stopped, whatever came back of it (cut,
+// zeroed, garbled), as long as no whole line follows it; in the earlier form only where
+// its writer put each append on the disk before the next (`earlierSynced`), else a tail
+// that is no line's start makes it foreign. `openings`: how each line of the earlier form
+// begins. Not a step.
+enum class RecordForm { Checked, Earlier, Empty, Foreign, Damaged };
+RecordForm readRecord(const QByteArray& bytes, qsizetype firstLength,
+                      const std::function<bool(const QJsonObject&)>& sameAppend,
+                      const QList<QByteArray>& openings, bool earlierSynced, CheckedLines& read);
 
 } // namespace filesteps

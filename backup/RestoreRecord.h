@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/SettleResult.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -19,8 +21,9 @@ QString asideName(const QString& live);
 
 } // namespace leftovers
 
-// One target of a restore: the restored bytes in `staged` take the name `target`; the file
-// that had the name, and its -journal/-wal/-shm, are moved aside first.
+// One target of a restore: the restored bytes in `staged` take the name `target` in one
+// rename; the file that had the name is kept by a second name (`aside`, a hard link; moved
+// there where the file system has none), and its -journal/-wal/-shm are moved aside, first.
 struct RestoreTarget {
     struct Moved {
         QString live;
@@ -32,38 +35,12 @@ struct RestoreTarget {
     std::vector<Moved> companions;
 };
 
-// What settling a folder met: nothing in the way, or the record that stands in it.
-struct SettleResult {
-    enum class Block {
-        None,
-        // Not a record this program can tell it wrote (not a small regular file, a line it
-        // does not write, naming anything but what a run of its own made there, or files
-        // that match nothing it knows): left as it is, nothing done.
-        Foreign,
-        // One of its own whose steps failed: tried again the next time.
-        Failed,
-        // One of its own that does not say all the run did (a line that was on the disk
-        // fails its check): left as it is, nothing done; for a backup's, the earlier volumes
-        // where they are.
-        Damaged,
-    };
-    // Whose record it is: a restore's, or a backup's set of volumes.
-    enum class Record { Restore, VolumeSet };
-    Block block = Block::None;
-    QString path;
-    Record record = Record::Restore;
-    // A file the record names that holds what the run did not write, when one does: it
-    // stands in the way, and the record with it.
-    QString file = QString();
-    explicit operator bool() const { return block == Block::None; }
-};
-
 // What a restore does to the live files, written to a record file before each step, so
 // that a restore stopped at any point is finished or undone the next time the tool starts
-// or restores. The record lists the temporaries and folders before they are made, then the
-// whole plan, on the disk before the first rename; a restore is over once every target
-// holds its restored file, and the record says so before the old files are removed. One
-// that failed says so before it is undone, and is never finished later.
+// or restores (see restoresettle). The record lists the temporaries and folders before they are
+// made, then the whole plan, on the disk before the first rename; a restore is over once every
+// target holds its restored file, and the record says so before the old files are removed. One that
+// failed says so before it is undone, and is never finished later.
 //
 // The record lies in the folder it settles and names only paths inside it, none through a
 // link; every temporary and aside has the exact form leftovers:: gives it. A record that
@@ -76,11 +53,6 @@ class RestoreRecord final
 {
 public:
     static constexpr const char* kFileName = ".savrel-restore";
-
-    // Finishes or undoes the stopped restore whose record `folder` keeps. Nothing else in
-    // the folder is touched: every temporary a restore makes is named by its record. Where a
-    // backup or restore runs in the folder, nothing is touched at all.
-    static SettleResult settleLeftovers(const QString& folder);
 
     // The record is kept in `folder`, the restore's destination; it is made, and the folder
     // with it, by the first note. An empty `folder`: a record in each folder that holds a

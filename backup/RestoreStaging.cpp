@@ -137,8 +137,13 @@ bool replaceTargets(RestoreRecord& record, const std::vector<std::unique_ptr<Sta
     }
     placed = placed && record.notePlan(plan);
     for (const RestoreTarget& target : plan) {
-        placed = placed &&
-                 (target.aside.isEmpty() || filesteps::renameFile(target.target, target.aside));
+        // The old file keeps its name until the restored one takes it in one rename: kept by
+        // a second name meanwhile, so that the name never goes without a database. Where a
+        // file system has no second names, it steps aside as before.
+        placed =
+            placed &&
+            (target.aside.isEmpty() || filesteps::linkFile(target.target, target.aside) ||
+             (filesteps::cannotLink(errno) && filesteps::renameFile(target.target, target.aside)));
         for (const RestoreTarget::Moved& companion : target.companions) {
             placed = placed && filesteps::renameFile(companion.live, companion.aside);
         }

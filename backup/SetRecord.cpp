@@ -11,8 +11,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-
 namespace
 {
 
@@ -79,29 +77,6 @@ qsizetype firstLineLength(const QString& archiveFile)
 }
 
 enum class Lines { Read, Foreign, Damaged };
-
-// The lines of a record of this build that stand, their checks taken off. Only the plan's
-// lines share one append. A record cut short in its first line is one in which nothing was
-// made yet; more than the first line is there only once the first was on the disk.
-Lines checkedLines(const QByteArray& bytes, const QString& archiveFile, QList<QJsonObject>& lines)
-{
-    filesteps::CheckedLines read;
-    switch (filesteps::readCheckedRecord(
-        bytes,
-        [](const QJsonObject& line) {
-            return line.contains(QLatin1String("volume")) || line.contains(QLatin1String("stale"));
-        },
-        read)) {
-    case filesteps::CheckedRecord::FirstCut:
-        return bytes.size() <= firstLineLength(archiveFile) ? Lines::Read : Lines::Damaged;
-    case filesteps::CheckedRecord::Damaged:
-        return Lines::Damaged;
-    case filesteps::CheckedRecord::Read:
-        break;
-    }
-    lines = read.lines;
-    return Lines::Read;
-}
 
 // Every line one a backup writes (the last alone perhaps cut short by a stop), each in its
 // order; any other makes the whole record foreign. Lines of the earlier form, with inodes
@@ -217,25 +192,30 @@ bool interpret(const QList<QJsonObject>& lines, bool checked, const QString& arc
     return true;
 }
 
+// Only the plan's lines share one append. A record cut short in its first line is one in
+// which nothing was made yet. Lines of the earlier builds, without checks, are read as they
+// were.
 Lines parse(const QByteArray& bytes, const QString& archiveFile, SetPlan& plan)
 {
-    QList<QJsonObject> lines;
-    if (filesteps::checkedForm(bytes)) {
-        const Lines read = checkedLines(bytes, archiveFile, lines);
-        if (read != Lines::Read) {
-            return read;
-        }
-        return interpret(lines, true, archiveFile, plan) ? Lines::Read : Lines::Foreign;
+    filesteps::CheckedLines read;
+    switch (filesteps::readRecord(
+        bytes, firstLineLength(archiveFile),
+        [](const QJsonObject& line) {
+            return line.contains(QLatin1String("volume")) || line.contains(QLatin1String("stale"));
+        },
+        kOpenings, true, read)) {
+    case filesteps::RecordForm::Checked:
+    case filesteps::RecordForm::Earlier:
+        return interpret(read.lines, !read.salt.isEmpty(), archiveFile, plan) ? Lines::Read
+                                                                              : Lines::Foreign;
+    case filesteps::RecordForm::Empty:
+        return Lines::Read;
+    case filesteps::RecordForm::Damaged:
+        return Lines::Damaged;
+    case filesteps::RecordForm::Foreign:
+        break;
     }
-    // The earlier builds' records, without checks, as they were read.
-    if (filesteps::readRecordLines(bytes, kOpenings, lines)) {
-        return interpret(lines, false, archiveFile, plan) ? Lines::Read : Lines::Foreign;
-    }
-    // This build's first line, come back zeroed or with another file's bytes: nothing was
-    // made yet.
-    const qsizetype first = firstLineLength(archiveFile);
-    const bool zeroed = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
-    return bytes.size() == first || (zeroed && bytes.size() < first) ? Lines::Read : Lines::Foreign;
+    return Lines::Foreign;
 }
 
 } // namespace

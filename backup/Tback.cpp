@@ -2,6 +2,7 @@
 
 #include "backup/FileSteps.h"
 #include "backup/FloppyDrive.h"
+#include "backup/RestoreSettle.h"
 #include "backup/VolumeTie.h"
 
 #include "forms/Controls.h"
@@ -64,8 +65,10 @@ QString leftoverInTheWayText(const SettleResult& settled)
     if (settled.block == SettleResult::Block::Damaged) {
         return QStringLiteral("上次中断的数据库备份留下的记录文件“%1”已损坏，程序无法确认它所记下的"
                               "每一步，没有按它改动任何文件，之前的备份仍完整地留在原处（包括该"
-                              "文件夹中以“.savrel-part”或“.savrel-prev”结尾的文件）。请先将该文件夹"
-                              "中的文件复制到别处保存，再删除该记录文件，然后再试。")
+                              "文件夹中以“.savrel-part”或“.savrel-prev”结尾的文件），但这份备份"
+                              "现在不能直接用来恢复。请不要删除或改动该记录文件和这些文件，以免"
+                              "恢复出两次备份混合的数据；请另选一个备份文件名重新备份，需要恢复时"
+                              "请改用其他备份文件。")
             .arg(path);
     }
     if (settled.block == SettleResult::Block::Foreign) {
@@ -428,7 +431,7 @@ void Tback::BitBtn4Click()
     if (!archiveNameUsable(FileListBox1, QStringLiteral("恢复错误"))) {
         return;
     }
-    if (const SettleResult settled = RestoreRecord::settleLeftovers(m_programFolder); !settled) {
+    if (const SettleResult settled = restoresettle::settleLeftovers(m_programFolder); !settled) {
         MessageBox(leftoverInTheWayText(settled), QStringLiteral("恢复错误"), MsgIcon::Error);
         return;
     }
@@ -447,7 +450,14 @@ void Tback::BitBtn4Click()
         return;
     }
     if (!restored) {
-        MessageBox(QStringLiteral("数据库恢复失败！"), QStringLiteral("恢复错误"), MsgIcon::Error);
+        QString text = QStringLiteral("数据库恢复失败！");
+        if (!BackupFile1.InTheWay().isEmpty()) {
+            text += QStringLiteral("备份文件旁的“%1”是一次中断的备份留下的，这份备份的各卷可能来自"
+                                   "两次备份，程序没有恢复任何文件。请不要删除或移走它后再用这份"
+                                   "备份恢复，请改用其他备份文件恢复。")
+                        .arg(QDir::toNativeSeparators(BackupFile1.InTheWay()));
+        }
+        MessageBox(text, QStringLiteral("恢复错误"), MsgIcon::Error);
         return;
     }
     ShowMessage(QStringLiteral("数据库恢复成功！共") +

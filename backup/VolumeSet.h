@@ -26,14 +26,8 @@ QString previousName(const QString& volume);
 // or not at all. Each volume is written under its part name; once the last one is on the
 // disk, they all take their names, and the earlier volumes that the new ones replaced, and
 // the earlier archive's further volumes that the new set has no use for, go. A record beside
-// the first volume (see SetRecord) says, before each step, what the backup has made.
-// A set that is not in is undone (every earlier volume back under its name, every new one
-// gone); one that is in is finished. Once the swaps have begun, files are told by what
-// they hold (size and digest), not by where they sit, so that a folder copied to another
-// disk settles the same and a name never makes the clean-up take a file that is not the
-// one the backup saw; where they match nothing the record knows, nothing is done. Records
-// of the earlier form, with inodes alone, are settled by their inodes where the backup
-// left them; in a copied folder, where no inode is the backup's, they are left alone.
+// the first volume (see SetRecord) says, before each step, what the backup has made, so that
+// a backup stopped at any step is settled (see setsettle) to the earlier archive or the new.
 class VolumeSet final
 {
 public:
@@ -42,29 +36,6 @@ public:
     using Volume = SetVolume;
     using Plan = SetPlan;
 
-    // Finishes or undoes a stopped backup into `archive` (its first volume) from the record
-    // beside it. True when none is left. A record that cannot be read, names anything but
-    // this archive's own volumes and their parts, or whose files are not the ones it knows,
-    // is left as it is, with all it names: false, and `foreign` (when given) true;
-    // `inTheWay` (when given) names the file it names that holds what it does not know, if
-    // one does. A file that cannot be read leaves the record for the next time. A record of
-    // the program's own that does not say all the backup did (a line that was on the disk
-    // fails its check, or it ends before a swap its files show begun) is left as it is with
-    // all it names: false, and `damaged` (when given) true. Where a backup or restore runs
-    // in the archive's folder, nothing is touched: true.
-    static bool settle(const QString& archive, bool* foreign = nullptr, QString* inTheWay = nullptr,
-                       bool* damaged = nullptr);
-    // settle() for each archive in `folder` that has a record there; `blocked` (when given)
-    // names the first record that is left.
-    static bool settleFolder(const QString& folder, QString* blocked = nullptr,
-                             bool* foreign = nullptr, QString* inTheWay = nullptr,
-                             bool* damaged = nullptr);
-    // On a further disk that a restore reads: only a set whose swaps began is settled, so
-    // that the volume under its name is the one a backup left there whole; a stopped
-    // backup's parts are left as they are. True when nothing stands in the way of reading;
-    // false where a record there cannot be read or settled. `unfinished` (when given): a
-    // stopped backup's record is left there.
-    static bool settleForReading(const QString& archive, bool* unfinished = nullptr);
     // What stood in the way of the last createPart(): a file under a name the backup needs.
     const QString& inTheWay() const { return m_inTheWay; }
     // The tie of the part made last is about to be written: said in the record first.

@@ -122,6 +122,12 @@ TieAt tieAt(const QString& volume)
                : TieAt::Other;
 }
 
+bool tiesContent(const QString& volume, const SetContent& content)
+{
+    Tie tie;
+    return readTie(volume, tie) && tie.own == content;
+}
+
 bool write(const QString& volume, const QByteArray& backup, int number, const SetContent& own,
            SetContent& first)
 {

@@ -29,6 +29,9 @@ QByteArray newBackupId();
 enum class TieAt { Nothing, Ours, Other };
 TieAt tieAt(const QString& volume);
 
+// Whether the tie beside `volume` is whole and names `content`, wherever that is now.
+bool tiesContent(const QString& volume, const SetContent& content);
+
 // Writes the tie of `volume`, complete under its name, as volume `number` of `backup` holding
 // `own`, which need not be at the volume's name yet: a tie names a content, and ties only the
 // volume that holds it. `first` is what the first volume holds; the first volume sets it. A

@@ -10,6 +10,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/Settings.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
 #include <cstdio>
@@ -172,6 +173,12 @@ bool TDM1::DataModuleCreate()
         const Settings settings = LoadSettings(folder);
         const QString path = DatabasePath(settings, folder);
         const QByteArray key = settings.DatabasePassword.toUtf8();
+        if (QFileInfo::exists(
+                QFileInfo(path).absoluteDir().filePath(QStringLiteral(".savrel-restore")))) {
+            MessageBox(QString::fromUtf16(StoppedRestoreText),
+                       QString::fromUtf16(DatabaseMissingCaption), MsgIcon::Error, MsgButtons::Ok);
+            return false;
+        }
         // Before anything is written to a file whose columns this build may misread: not
         // its journal mode, nor the open's write probe.
         ADOC1.open(path, key, RefuseNewerFile);

@@ -140,6 +140,11 @@ extern TDM1* DM1;
 inline constexpr const char16_t* DatabaseMissingText =
     u"Talvex手机进销存软件数据库文件丢失，建议重新安装本软件！";
 inline constexpr const char16_t* DatabaseMissingCaption = u"数据库连接错误";
+// A restore of the backup tool stopped beside the database (its record, ".savrel-restore",
+// is there): the tool finishes or undoes it when it starts, not this program.
+inline constexpr const char16_t* StoppedRestoreText =
+    u"上次的数据库恢复没有完成（可能是中途断电或程序被关闭），数据库文件还没有整理好。请先启动"
+    u"数据备份程序（Savrel），它会自动完成或撤销这次恢复，然后再启动本软件。";
 
 // The seven line tables, whose rows carry the line marker bj.
 const QStringList& LineTables();

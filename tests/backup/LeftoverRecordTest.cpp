@@ -311,7 +311,8 @@ TEST_F(LeftoverRecordTest, ForeignRecordIsLeftAsItIsAndReported)
 
 // A real record cut at any line, or within one, after the restore was killed at any step:
 // the live database is never missing while an aside of it is there, its journal lies only
-// beside its own file, and nothing outside the folder changes.
+// beside its own file, and nothing outside the folder changes; one cut before a step its
+// files show taken is left as it is, told as damaged.
 TEST_F(LeftoverRecordTest, CutRecordNeverLeavesTheDatabaseMissing)
 {
     // The program folder as `state` has it, the linked folder kept.
@@ -365,7 +366,16 @@ TEST_F(LeftoverRecordTest, CutRecordNeverLeavesTheDatabaseMissing)
                                             << " of " << whole.size());
             layApp(killed);
             writeFile(record(), whole.left(cut));
-            EXPECT_TRUE(TBackupFile::CleanUpLeftovers(app));
+            // A record cut short before a step its files show taken does not say all the
+            // restore did: left as it is with every file, and told as damaged.
+            const Tree cutShort = treeOf(root);
+            const SettleResult settled = TBackupFile::CleanUpLeftovers(app);
+            if (settled.block == SettleResult::Block::Damaged) {
+                EXPECT_EQ(treeOf(root), cutShort);
+                EXPECT_TRUE(cutShort.contains(QStringLiteral("app/qoru_data.mdb")));
+                continue;
+            }
+            EXPECT_TRUE(bool(settled)) << leftoverInTheWayText(settled).toStdString();
             const Tree after = treeOf(root);
             ASSERT_TRUE(after.contains(QStringLiteral("app/qoru_data.mdb")));
             const QByteArray database = after.value(QStringLiteral("app/qoru_data.mdb"));

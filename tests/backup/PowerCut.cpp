@@ -146,7 +146,7 @@ public:
     // it had not synced.
     bool isCut() const { return m_cut; }
 
-    bool cut(Loss loss)
+    bool cut(Loss loss, bool namesKept)
     {
         m_cut = true;
         bool unsynced = false;
@@ -158,7 +158,9 @@ public:
                 now.insert(idAt(path), bytesOf(path));
             }
             QHash<QString, QByteArray> after;
-            const QHash<QString, quint64>& names = m_names[folder];
+            // Names kept: a journalling file system that put every name change on the disk
+            // with the next sync of any file.
+            const QHash<QString, quint64> names = namesKept ? namesNow(folder) : m_names[folder];
             for (auto at = names.begin(); at != names.end(); ++at) {
                 const quint64 id = at.value();
                 const QByteArray written = now.contains(id) ? now.value(id) : m_lastSeen.value(id);
@@ -293,7 +295,7 @@ int stepNumber(const StepList& list, filesteps::Step step, const QString& path, 
 }
 
 Cut cutAt(int cutAt, Loss loss, const QStringList& folders, const std::function<void()>& work,
-          const filesteps::Hook& alsoHook)
+          const filesteps::Hook& alsoHook, bool namesKept)
 {
     DiskModel disk(folders);
     model() = &disk;
@@ -308,7 +310,7 @@ Cut cutAt(int cutAt, Loss loss, const QStringList& folders, const std::function<
             return false;
         }
         if (counted(step) && ++steps == cutAt) {
-            cut = disk.cut(loss) ? Cut::Cut : Cut::NothingUnsynced;
+            cut = disk.cut(loss, namesKept) ? Cut::Cut : Cut::NothingUnsynced;
             errno = EIO;
             return false;
         }

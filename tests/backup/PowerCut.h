@@ -35,8 +35,11 @@ enum class Cut {
     // Cut where no file had bytes it had not synced: every loss leaves the same.
     NothingUnsynced,
 };
+// `namesKept`: every name made, renamed or removed before the cut is on the disk as it is
+// (a journalling file system commits them with the next sync of any file); only the bytes
+// are lost as `loss` says.
 Cut cutAt(int cutAt, Loss loss, const QStringList& folders, const std::function<void()>& work,
-          const filesteps::Hook& alsoHook = {});
+          const filesteps::Hook& alsoHook = {}, bool namesKept = false);
 
 // Within cutAt(): the disk in `folder` was changed; what it holds now is on that disk.
 void diskChanged(const QString& folder);

@@ -15,6 +15,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 
@@ -317,32 +318,63 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
                 const QString name = QString::fromLatin1(readFile(inDriveNote));
                 disks.leftInDrive(name);
                 const int disk = name.mid(1).toInt();
-                const SettleResult started = TBackupFile::CleanUpLeftovers(disks.drive());
-                EXPECT_TRUE(bool(started)) << leftoverInTheWayText(started).toStdString();
-                const QString volume = volumeFile(disk);
-                for (const QString& file : disks.files()) {
-                    EXPECT_TRUE(file == volume || file == volume + QLatin1String(".savrel-tie"))
-                        << file.toStdString();
-                }
-                if (disks.files().contains(volume)) {
-                    const QByteArray held = readFile(disks.drive() + u'/' + volume);
-                    const QString lastWeek = kept + u'/' + name + u'/' + volume;
-                    EXPECT_TRUE((QFileInfo::exists(lastWeek) && held == readFile(lastWeek)) ||
-                                held == newVolumes[size_t(disk - 1)]);
+                // The second loss of each step meets the restore with the cut disk as the
+                // power left it: nothing started the tool in between.
+                const bool startedFirst = loss == losses[0];
+                if (startedFirst) {
+                    const SettleResult started = TBackupFile::CleanUpLeftovers(disks.drive());
+                    EXPECT_TRUE(bool(started)) << leftoverInTheWayText(started).toStdString();
+                    const QString volume = volumeFile(disk);
+                    for (const QString& file : disks.files()) {
+                        EXPECT_TRUE(file == volume || file == volume + QLatin1String(".savrel-tie"))
+                            << file.toStdString();
+                    }
+                    if (disks.files().contains(volume)) {
+                        const QByteArray held = readFile(disks.drive() + u'/' + volume);
+                        const QString lastWeek = kept + u'/' + name + u'/' + volume;
+                        EXPECT_TRUE((QFileInfo::exists(lastWeek) && held == readFile(lastWeek)) ||
+                                    held == newVolumes[size_t(disk - 1)]);
+                    }
                 }
                 disks.eject();
                 const bool firstIsOld = readFile(disks.standInFolder(QStringLiteral("d1")) +
                                                  QStringLiteral("/a.bck")) ==
                                         readFile(kept + QStringLiteral("/d1/a.bck"));
+                // Every disk holds this week's volume whole and tied, under its name or its
+                // part's: this week's backup is there, and restores.
+                bool allNew = true;
+                QString backupId;
+                for (size_t n = 0; n < newVolumes.size(); ++n) {
+                    const QString at = disks.standInFolder(QStringLiteral("d%1").arg(n + 1)) +
+                                       u'/' + volumeFile(int(n) + 1);
+                    const QJsonObject tie =
+                        QJsonDocument::fromJson(readFile(at + QLatin1String(".savrel-tie")))
+                            .object();
+                    if (n == 0) {
+                        backupId = tie.value(QLatin1String("backup")).toString();
+                    }
+                    allNew = allNew && !backupId.isEmpty() &&
+                             tie.value(QLatin1String("backup")).toString() == backupId &&
+                             tie.value(QLatin1String("size")).toString() ==
+                                 QString::number(newVolumes[n].size()) &&
+                             (readFile(at) == newVolumes[n] ||
+                              readFile(volumeset::partName(at)) == newVolumes[n]);
+                }
                 const auto before = contentsOfDisks();
                 insert(1);
                 const QByteArray data = restored();
                 disks.eject();
-                EXPECT_TRUE(contentsOfDisks() == before) << "a restore changed a disk";
-                if (firstIsOld) {
+                if (startedFirst) {
+                    EXPECT_TRUE(contentsOfDisks() == before) << "a restore changed a disk";
+                }
+                if (allNew) {
+                    EXPECT_EQ(data, m_newData);
+                } else if (firstIsOld) {
                     EXPECT_EQ(data, m_oldData);
                 } else {
-                    EXPECT_TRUE(data == m_newData || data == "FAILED");
+                    // A first disk swapped, not yet in, goes back at the restore as at a start.
+                    EXPECT_TRUE(data == m_newData || data == "FAILED" ||
+                                (!startedFirst && data == m_oldData));
                 }
                 insert(1);
                 EXPECT_TRUE(backup()) << m_error.toStdString();
@@ -366,7 +398,7 @@ TEST_F(PowerCutTest, CutAtAnyStepOnFloppiesLeavesDisksTheNextBackupTakes)
 // another file's bytes, is the append the cut stopped: the lines before it stand, and the
 // set settles to the earlier archive. A line that was on the disk and fails its check leaves
 // the record and every file as they are, told in words that say the earlier archive is
-// whole where it is.
+// whole where it is and ask for nothing that could restore a mix.
 TEST_F(PowerCutTest, RecordLinesAreToldWholeOrCutByTheirOwnCheck)
 {
     makeOld(100000, 80000, 51);
@@ -406,6 +438,13 @@ TEST_F(PowerCutTest, RecordLinesAreToldWholeOrCutByTheirOwnCheck)
     const QString words = leftoverInTheWayText(settled);
     EXPECT_TRUE(words.contains(QDir::toNativeSeparators(record())));
     EXPECT_TRUE(words.contains(QStringLiteral("之前的备份仍完整地留在原处")));
+    // Every step the words ask for is safe: none is to delete the record.
+    EXPECT_FALSE(words.contains(QStringLiteral("删除该记录文件"))) << words.toStdString();
+    // Deleted all the same, as the previous build's words asked: the volumes a stopped swap
+    // left under their names are of two backups, and the restore refuses them.
+    ASSERT_TRUE(filesteps::removeFile(record()));
+    EXPECT_EQ(restored(), QByteArray("FAILED"));
+    EXPECT_FALSE(backup());
 }
 
 // A volume of two pieces whose second piece was written, not synced, when the power went:
@@ -511,7 +550,8 @@ TEST_F(PowerCutTest, RecordCutBeforeItsSwapLineNeverSettlesToAMix)
 }
 
 // A backup onto floppies stopped once disk 2's volume was written, before it took its name:
-// a restore that is offered that disk changes nothing on it, and asks again saying why.
+// a restore that is offered that disk changes nothing on it, and asks again saying why; the
+// next start gives the whole volume its name rather than removing it.
 TEST_F(PowerCutTest, RestoreLeavesAStoppedBackupsDiskAsItIsAndSaysWhy)
 {
     FloppyDisks disks(path(QStringLiteral("floppy")), true);
@@ -552,6 +592,7 @@ TEST_F(PowerCutTest, RestoreLeavesAStoppedBackupsDiskAsItIsAndSaysWhy)
     ASSERT_EQ(disks.inDrive(), QStringLiteral("blank"));
     const QStringList left = disks.files();
     ASSERT_TRUE(left.contains(QStringLiteral("a.002.savrel-part")));
+    const QByteArray written = readFile(disks.drive() + QStringLiteral("/a.002.savrel-part"));
     disks.eject();
     disks.insert(QStringLiteral("d1"));
     PromptAnswers answers([&](int prompt) {
@@ -572,6 +613,11 @@ TEST_F(PowerCutTest, RestoreLeavesAStoppedBackupsDiskAsItIsAndSaysWhy)
                              "finish; it is left as it is.\nPlease insert disk 2 and click OK to "
                              "continue."));
     EXPECT_EQ(disks.files(), left);
+    // The next start keeps the volume, written whole on a disk that held no earlier one: it
+    // takes its name, and the next backup onto the disk replaces it as any earlier volume.
+    EXPECT_TRUE(bool(TBackupFile::CleanUpLeftovers(disks.drive())));
+    EXPECT_EQ(disks.files(), QStringList{QStringLiteral("a.002")});
+    EXPECT_EQ(readFile(disks.drive() + QStringLiteral("/a.002")), written);
 }
 
 // A write-protected disk is told as such: in one folder with the error, on floppies at the
@@ -641,5 +687,60 @@ TEST_F(PowerCutTest, DriveFolderTakesVolumesOnlyWhileADiskIsMounted)
         disks.eject();
         EXPECT_FALSE(
             floppydrive::diskInDrive(disks.drive() + QStringLiteral("/a.bck"), disks.drive()));
+    }
+}
+
+// The disk's file system gone in the middle of a backup onto floppies (the bare folder it was
+// mounted on showing under the drive's name), at each step the backup takes on the disk:
+// nothing is written into the bare folder, on the machine's own disk; what is written goes
+// onto the disk that was checked, or the step fails.
+TEST_F(PowerCutTest, WritesOntoTheDriveGoToTheDiskThatWasChecked)
+{
+    FloppyDisks disks(path(QStringLiteral("floppy")), true);
+    m_removable = true;
+    m_archive = disks.drive() + QStringLiteral("/a.bck");
+    // One volume: every step is on the one disk.
+    m_volumeSize = 1400000;
+    makeData(40000, 40000, 93);
+    const QString gone = path(QStringLiteral("gone"));
+    m_onDisk = [&](int) {
+        disks.insert(QStringLiteral("d1"));
+        return true;
+    };
+    disks.blank(QStringLiteral("d1"));
+    disks.insert(QStringLiteral("d1"));
+    const StepList steps = cutSteps([&] { ASSERT_TRUE(backup()); }, disks.hook());
+    disks.eject();
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const auto& [step, at] = steps[k];
+        if (step != filesteps::Step::Create && step != filesteps::Step::Write) {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "gone at step " << k + 1 << " on "
+                                        << QFileInfo(at).fileName().toStdString());
+        QDir(gone).removeRecursively();
+        QDir(disks.standInFolder(QStringLiteral("d1"))).removeRecursively();
+        disks.blank(QStringLiteral("d1"));
+        disks.insert(QStringLiteral("d1"));
+        size_t seen = 0;
+        bool swapped = false;
+        filesteps::setHook([&](filesteps::Step now, const QString& path) {
+            const filesteps::Hook& standIn = disks.hook();
+            const bool counted =
+                now != filesteps::Step::Read && now != filesteps::Step::OpenForSync;
+            if (counted && !swapped && seen++ == k) {
+                // The disk's folder lives on, detached; the name shows the bare folder.
+                swapped = QDir().rename(disks.drive(), gone) && QDir().mkpath(disks.drive());
+            }
+            return !standIn || standIn(now, path);
+        });
+        m_onDisk = [](int) { return false; };
+        backup();
+        filesteps::setHook({});
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(filesBelow(disks.drive()), QStringList()) << "written onto the bare folder";
+        QDir(disks.drive()).removeRecursively();
+        ASSERT_TRUE(QDir().rename(gone, disks.drive()));
+        disks.eject();
     }
 }

@@ -597,7 +597,8 @@ TEST_F(RestoreSafetyTest, KilledRestoreIsSettledByTheNextStartOrRestore)
 
 // A restore over the live files cut by a power failure at each of its file steps, with the
 // bytes each file had not synced lost, zeroed, garbled or half kept and the names not synced
-// lost: the next start leaves every live file old or every one restored, nothing the restore
+// lost: every live file keeps its name throughout, old or restored; the next start leaves
+// every live file old or every one restored, nothing the restore
 // made left beside them, and a restore then runs, never stopped by its own record.
 TEST_F(RestoreSafetyTest, PowerCutAtAnyStepLeavesEveryFileOldOrEveryFileRestored)
 {
@@ -607,12 +608,25 @@ TEST_F(RestoreSafetyTest, PowerCutAtAnyStepLeavesEveryFileOldOrEveryFileRestored
     const FolderState restored = treeState();
     ASSERT_NE(restored, before);
     for (int k = 1; k <= steps; ++k) {
-        for (const Loss loss : kLosses) {
-            SCOPED_TRACE(testing::Message()
-                         << "cut at step " << k << " of " << steps << ", " << lossName(loss));
+        // The four losses with the names as the last syncs left them, then one with every
+        // name change kept.
+        for (int variant = 0; variant < 5; ++variant) {
+            const Loss loss = variant < 4 ? kLosses[variant] : Loss::Garbled;
+            const bool namesKept = variant == 4;
+            SCOPED_TRACE(testing::Message() << "cut at step " << k << " of " << steps << ", "
+                                            << lossName(loss) << (namesKept ? ", names kept" : ""));
             liveFolder(true);
-            const Cut cut = cutAt(k, loss, {dest()}, [&] { restoreClean(false); });
+            const Cut cut = cutAt(
+                k, loss, {dest()}, [&] { restoreClean(false); }, {}, namesKept);
             ASSERT_NE(cut, Cut::NotReached);
+            // Before anything settles it: every file that had a name still has one, old or
+            // restored, the database above all.
+            for (const QString& name : {QStringLiteral("qoru_data.mdb"),
+                                        QStringLiteral("notes.txt"), QStringLiteral("empty.txt")}) {
+                const QByteArray held = readFile(dest() + u'/' + name);
+                EXPECT_TRUE(held == before.value(name) || held == restored.value(name))
+                    << name.toStdString();
+            }
             const SettleResult started = TBackupFile::CleanUpLeftovers(dest());
             EXPECT_TRUE(bool(started)) << leftoverInTheWayText(started).toStdString();
             const FolderState after = treeState();
@@ -622,44 +636,63 @@ TEST_F(RestoreSafetyTest, PowerCutAtAnyStepLeavesEveryFileOldOrEveryFileRestored
             expectOwnJournal(after);
             EXPECT_TRUE(restoreClean(false));
             EXPECT_EQ(treeState(), restored);
-            if (cut == Cut::NothingUnsynced) {
-                break;
+            if (cut == Cut::NothingUnsynced && !namesKept) {
+                variant = 3;
             }
         }
     }
 }
 
 // A restore record whose line before the last (on the disk before the next was written)
-// fails its check does not say all the restore did: it is left as it is, nothing changed by
-// it, and the words name it.
+// fails its check, or whose last line fails it while the files show the step after it taken,
+// does not say all the restore did: it is left as it is, nothing changed by it, and the
+// words name it.
 TEST_F(RestoreSafetyTest, RecordWhoseSyncedLineFailsItsCheckIsLeftAloneAndNamed)
 {
     lay(m_clean);
-    const FolderState before = liveFolder(true);
     const QString record = dest() + u'/' + QLatin1String(RestoreRecord::kFileName);
-    // Stopped once the first target took its restored file's name.
-    liveFolder(true);
-    ASSERT_TRUE(stoppedAt(
-        3, [&] { restoreClean(false); }, filesteps::Step::Rename));
-    QByteArray lines = readFile(record);
-    const qsizetype planned = lines.indexOf("\"planned\":true");
-    ASSERT_GT(planned, 0);
-    // A byte of a target line, whose path still reads as one the restore names.
-    const qsizetype damagedAt = lines.lastIndexOf("qoru_data.mdb\"", planned) + 4;
-    ASSERT_GT(damagedAt, 4);
-    lines[damagedAt] = char(lines[damagedAt] ^ 1);
-    writeFile(record, lines);
-    const FolderState left = treeState();
-    ASSERT_NE(withoutLeftovers(left), before);
-    const SettleResult settled = TBackupFile::CleanUpLeftovers(dest());
-    EXPECT_EQ(settled.block, SettleResult::Block::Damaged);
-    EXPECT_EQ(settled.path, record);
-    EXPECT_EQ(treeState(), left);
-    EXPECT_FALSE(restoreClean(false));
-    EXPECT_EQ(treeState(), left);
-    const QString words = leftoverInTheWayText(settled);
-    EXPECT_TRUE(words.contains(QDir::toNativeSeparators(record))) << words.toStdString();
-    EXPECT_TRUE(words.contains(QStringLiteral("恢复"))) << words.toStdString();
+    // Where the restore stopped, and the line of the record damaged there: a target line
+    // before the last; the last line itself, when the files show the step after it taken
+    // (the plan, once a restored file took its name; the done line, once an old file went).
+    const struct {
+        const char* what;
+        filesteps::Step step;
+        int nth;
+        const char* line;
+        bool last;
+    } cases[] = {
+        {"a target line", filesteps::Step::Rename, 3, "qoru_data.mdb\"", false},
+        {"the plan", filesteps::Step::Rename, 3, "\"planned\":true", true},
+        {"the done line", filesteps::Step::Remove, 2, "\"done\":true", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FolderState before = liveFolder(true);
+        ASSERT_TRUE(stoppedAt(
+            c.nth, [&] { restoreClean(false); }, c.step));
+        QByteArray lines = readFile(record);
+        const qsizetype at = c.last ? lines.lastIndexOf(c.line)
+                                    : lines.lastIndexOf(c.line, lines.indexOf("\"planned\":true"));
+        ASSERT_GT(at, 0);
+        if (c.last) {
+            ASSERT_EQ(lines.indexOf('\n', at), lines.size() - 1);
+        }
+        // A byte of the line, which still reads as one the restore writes.
+        lines[at + 4] = char(lines[at + 4] ^ 1);
+        writeFile(record, lines);
+        const FolderState left = treeState();
+        ASSERT_NE(withoutLeftovers(left), before);
+        const SettleResult settled = TBackupFile::CleanUpLeftovers(dest());
+        EXPECT_EQ(settled.block, SettleResult::Block::Damaged);
+        EXPECT_EQ(settled.path, record);
+        EXPECT_EQ(treeState(), left);
+        EXPECT_FALSE(restoreClean(false));
+        EXPECT_EQ(treeState(), left);
+        const QString words = leftoverInTheWayText(settled);
+        EXPECT_TRUE(words.contains(QDir::toNativeSeparators(record))) << words.toStdString();
+        EXPECT_TRUE(words.contains(QStringLiteral("恢复"))) << words.toStdString();
+        filesteps::removeFile(record);
+    }
 }
 
 // A backup that fails at any of its file steps, is stopped while it writes, or is killed at

@@ -373,7 +373,7 @@ TEST_F(TbackTest, SetRecordInTheWayIsToldInWords)
         {"a foreign record that lists a user's file",
          [&] {
              writeFile(userPart, "USER PART");
-             writeFile(record, "{\"part\":\"made.002\"}\nhello\n");
+             writeFile(record, "{\"part\":\"made.002\"}\nhello\n{\"part\":\"made.003\"}\n");
          },
          foreignSetText(record)},
         {"a record of its own whose step fails",

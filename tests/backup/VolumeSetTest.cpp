@@ -880,9 +880,8 @@ TEST_F(VolumeSetTest, StoppedAtAnyStepSettlesToOneSet)
                              << (stop == 0   ? "fails at"
                                  : stop == 1 ? "killed before"
                                              : "killed half-way through")
-                             << " step " << k << " of " << steps.size() << " ("
-                             << int(step) << " on " << QFileInfo(at).fileName().toStdString()
-                             << ")");
+                             << " step " << k << " of " << steps.size() << " (" << int(step)
+                             << " on " << QFileInfo(at).fileName().toStdString() << ")");
                 layOld();
                 if (stop == 0) {
                     const StepFault fault(k);
@@ -897,7 +896,8 @@ TEST_F(VolumeSetTest, StoppedAtAnyStepSettlesToOneSet)
                     ASSERT_TRUE(part.open(QIODevice::Append));
                     const qint64 held = part.size();
                     ASSERT_LT(held, whole.size());
-                    const qint64 more = qMax<qint64>(1, qMin<qint64>(1 << 20, (whole.size() - held) / 2));
+                    const qint64 more =
+                        qMax<qint64>(1, qMin<qint64>(1 << 20, (whole.size() - held) / 2));
                     ASSERT_EQ(part.write(whole.mid(held, more)), more);
                 }
                 settles(k % 3);
@@ -960,7 +960,9 @@ TEST_F(VolumeSetTest, EarlierBuildsPartsGoWhereTheyAreTheStartOfTheirVolume)
     const QByteArray& two = complete[1];
     // Where the first chunk's length stands: past the header, the entry's name and date and
     // the segment's tag.
-    const auto int32At = [&](qsizetype at) { return qFromLittleEndian<qint32>(one.constData() + at); };
+    const auto int32At = [&](qsizetype at) {
+        return qFromLittleEndian<qint32>(one.constData() + at);
+    };
     const qsizetype entryAt = 4 + int32At(0) + 8;
     const qsizetype chunkAt = entryAt + 4 + int32At(entryAt) + 4 + 4;
     const Case cases[] = {
@@ -970,8 +972,7 @@ TEST_F(VolumeSetTest, EarlierBuildsPartsGoWhereTheyAreTheStartOfTheirVolume)
         {"the first whole, the second cut in its tag", one, two.left(2), {}},
         {"the first whole, the second cut in a chunk", one, two.left(30000), {}},
         {"both whole", one, two, {}},
-        {"the second volume's start under the first's name", two.left(30000), std::nullopt,
-         first},
+        {"the second volume's start under the first's name", two.left(30000), std::nullopt, first},
         {"the first volume's start under the second's name", one, one.left(30000), second},
         {"the first whole and more", one + "MORE", std::nullopt, first},
         {"the first with a chunk's length damaged",
@@ -1001,6 +1002,47 @@ TEST_F(VolumeSetTest, EarlierBuildsPartsGoWhereTheyAreTheStartOfTheirVolume)
         EXPECT_TRUE(leftoverInTheWayText(settled).contains(QDir::toNativeSeparators(c.inTheWay)));
         EXPECT_EQ(contentsBelow(out()), before);
     }
+}
+
+// A record of the build before, its lines without checks, whose last append was written but
+// not on the disk when the power went and came back as zeros or another file's bytes (line
+// ends among them): that tail is the append the cut stopped, as in a record of this build,
+// and the set settles to the earlier archive for the start, the restore and the next backup.
+TEST_F(VolumeSetTest, EarlierBuildsRecordWithAGarbledTailSettles)
+{
+    ASSERT_TRUE(backup());
+    const VolumeBytes complete = volumesIn(out());
+    const QString record = archive() + QLatin1String(VolumeSet::kMark);
+    const QString first = volumeset::partName(archive());
+    const QByteArray lines =
+        filesteps::lineOf({{QStringLiteral("part"), QStringLiteral("a.bck")}}) +
+        filesteps::lineOf({{QStringLiteral("part"), QStringLiteral("a.002")}});
+    const struct {
+        const char* what;
+        QByteArray tail;
+    } cases[] = {
+        {"zeroed", QByteArray(37, '\0')},
+        {"garbled", QByteArray("\x93\x10PK\x03\x04garbage\n\x01\x02{\"part\n\xff\xfe")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layOld();
+        writeFile(first, complete[0]);
+        writeFile(volumeset::partName(out() + QStringLiteral("/a.002")), complete[1].left(2000));
+        writeFile(record, lines + c.tail);
+        EXPECT_TRUE(TBackupFile::CleanUpLeftovers(out()));
+        EXPECT_EQ(filesBelow(out()), namesOf(m_old.size()));
+        expectWhole(m_old);
+        EXPECT_EQ(restored(), m_oldData);
+        EXPECT_TRUE(backup());
+        EXPECT_EQ(volumesIn(out()), complete);
+    }
+    // A whole line after what is not one is no torn append: the record is left as it is.
+    layOld();
+    writeFile(record, lines + "garbage\n" +
+                          filesteps::lineOf({{QStringLiteral("part"), QStringLiteral("a.003")}}));
+    EXPECT_EQ(TBackupFile::SettleArchive(archive()).block, SettleResult::Block::Foreign);
+    EXPECT_TRUE(filesteps::present(record));
 }
 
 // A record of the earlier form (inodes alone), left by a backup stopped once its first volume

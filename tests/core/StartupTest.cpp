@@ -166,6 +166,34 @@ TEST_F(DataModuleFailure, MissingFile)
     EXPECT_FALSE(QFileInfo::exists(databasePath()));
 }
 
+// A restore of the backup tool stopped beside the database, the name without a file or
+// with one: the operator is sent to the backup tool, which settles it, never told to
+// reinstall; nothing is opened or made.
+TEST_F(DataModuleFailure, StoppedRestoreSendsTheOperatorToTheBackupTool)
+{
+    const QString record =
+        QFileInfo(databasePath()).absoluteDir().filePath(QStringLiteral(".savrel-restore"));
+    QFile marker(record);
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    for (const bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "a database there" : "no database there");
+        if (withFile) {
+            CreateFreshDatabase(databasePath(),
+                                LoadSettings(folder.path()).DatabasePassword.toUtf8(),
+                                QStringLiteral("pw"));
+        }
+        dialogs.clearMessages();
+        TDM1 dm;
+        EXPECT_FALSE(dm.DataModuleCreate());
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages().front().text, QString::fromUtf16(StoppedRestoreText));
+        EXPECT_TRUE(dialogs.messages().front().text.contains(QStringLiteral("数据备份程序")));
+        EXPECT_FALSE(dm.ADOC1.isOpen());
+        EXPECT_EQ(QFileInfo::exists(databasePath()), withFile);
+    }
+}
+
 TEST_F(DataModuleFailure, WrongPassword)
 {
     CreateFreshDatabase(databasePath(), "another key", QStringLiteral("pw"));
