@@ -1469,7 +1469,7 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
                                               isHandset(code) ? 100 : discounts[pick(0, 3)]);
             entry.header.kdrq = typedDate();
             // The form refuses a piece's code already in stock.
-            if (CodeTakenInStock(db(), code, entry.line.lb)) {
+            if (CodeTaken(db(), code, entry.line.lb)) {
                 continue;
             }
             op << "direct stock-in into " << entry.header.ck.toStdString() << ": "
@@ -1524,7 +1524,7 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
                 entry.line.je = ValueAtPrice(entry.line.dj, entry.line.zk, entry.line.sl);
             }
             const qlonglong id = r.at(0).toLongLong();
-            if (CodeTakenInStock(db(), entry.line.ch, entry.line.lb, id)) {
+            if (CodeTaken(db(), entry.line.ch, entry.line.lb, id)) {
                 continue;
             }
             op << "direct stock-in row " << id << " corrected: " << code.toStdString() << " -> "
