@@ -150,13 +150,14 @@ bool isDeparture(QStringView word)
     return word == SerialSalesOut || word == SerialSalesExchangeOut || word == SerialPurchaseOut;
 }
 
-// Whether the event can have followed the one before it: an arrival only when the piece
-// was out, a departure from the warehouse it stood in, a transfer while in stock, a
-// return after a departure.
+// Whether a departure or transfer can have followed the event before it: from the
+// warehouse the piece stood in, or, for a transfer, while it stood in stock. (An arrival
+// or return undone leaves the piece where the event before tells, whatever that was: a
+// piece a cleared stock table took is entered again so.)
 bool standsOn(const SerialStoryEvent& e, const SerialStoryEvent& before)
 {
     if (isArrival(e.word) || e.word == SerialSalesBack) {
-        return isDeparture(before.word);
+        return true;
     }
     if (isDeparture(e.word)) {
         return !isDeparture(before.word) && before.warehouse == e.warehouse;
