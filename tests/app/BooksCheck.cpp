@@ -16,8 +16,8 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
-#include <utility>
 #include <functional>
+#include <utility>
 
 std::unique_ptr<DocumentSteps> StepsOf(DocKind kind)
 {
@@ -224,8 +224,8 @@ Newest newestStanding(Connection& db, const QString& code, const QHash<QString, 
             continue;
         }
         const QString header = headerOfLineTable(w.lineTable);
-        const QString exchange = w.codeColumn == u"ch2" ? QStringLiteral(" AND c.thbz = '退换货'")
-                                                        : QString();
+        const QString exchange =
+            w.codeColumn == u"ch2" ? QStringLiteral(" AND c.thbz = '退换货'") : QString();
         for (const QVariantList& r :
              db.rows(QStringLiteral("SELECT h.dh, h.%1, %6 FROM %2 c JOIN %3 h ON h.dh = c.dh "
                                     "WHERE c.%4 = ? AND c.bj = 'yz'%5")
@@ -250,11 +250,11 @@ Newest newestStanding(Connection& db, const QString& code, const QHash<QString, 
     for (const Event& e : events) {
         const QStringView word = e.writer->word;
         const bool arrival = word == SerialPurchaseIn || word == SerialPurchaseExchangeIn;
-        const bool fits = where == Unknown ||
-                          (arrival                    ? where != In
-                           : word == SerialTransfer   ? where == In && place == e.from
-                           : word == SerialSalesBack  ? where == Out && place == e.from
-                                                      : where == In && place == e.warehouse);
+        const bool fits =
+            where == Unknown || (arrival                   ? where != In
+                                 : word == SerialTransfer  ? where == In && place == e.from
+                                 : word == SerialSalesBack ? where == Out && place == e.from
+                                                           : where == In && place == e.warehouse);
         if (!fits) {
             return {{}, {}, false, told.join(QStringLiteral(", ")), told};
         }

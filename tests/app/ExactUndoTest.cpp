@@ -760,9 +760,9 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
         try {
             if (what == 0) {
                 // Merged goods, or now and then a handset never seen before.
-                const QString code = pick(0, 3) == 0
-                                         ? QStringLiteral("SN%1").arg(++handsets, 3, 10, QLatin1Char('0'))
-                                         : codes[pick(0, 1)];
+                const QString code = pick(0, 3) == 0 ? QStringLiteral("SN%1").arg(++handsets, 3, 10,
+                                                                                  QLatin1Char('0'))
+                                                     : codes[pick(0, 1)];
                 const double sl = isHandset(code) ? 1 : pick(1, 12);
                 const Money dj = Money::fromUnits(pick(5000, 300000));
                 const double zk = isHandset(code) ? 100 : discounts[pick(0, 3)];
@@ -893,9 +893,10 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                 for (std::size_t i = 0; i < stored.size(); ++i) {
                     changeable.push_back(i);
                     const QString dh = stored[i].header.text(QStringLiteral("dh"));
-                    if (count(Kind(stored[i].kind).lineTable.toString(),
-                              QStringLiteral("dh = ? AND ch IN (SELECT ch FROM chgz WHERE dh <> ?)"),
-                              {dh, dh}) > 0) {
+                    if (count(
+                            Kind(stored[i].kind).lineTable.toString(),
+                            QStringLiteral("dh = ? AND ch IN (SELECT ch FROM chgz WHERE dh <> ?)"),
+                            {dh, dh}) > 0) {
                         passed.push_back(i);
                     }
                 }
@@ -1058,7 +1059,8 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
             }
         }
         if (!handsetRows.empty() && pick(0, 1) == 1) {
-            return std::cref(from.at(handsetRows[std::size_t(pick(0, int(handsetRows.size()) - 1))]));
+            return std::cref(
+                from.at(handsetRows[std::size_t(pick(0, int(handsetRows.size()) - 1))]));
         }
         return std::cref(from.at(std::size_t(pick(0, int(from.size()) - 1))));
     };
@@ -1149,7 +1151,7 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
             break;
         }
         const auto rows = stockRows();
-        const int what = rows.empty()   ? 0
+        const int what = rows.empty()  ? 0
                          : due.empty() ? pick(0, extended ? 13 : 10)
                                        : due[std::size_t(pick(0, int(due.size()) - 1))];
         const bool partnerDue = !due.empty() && what == 6;
@@ -1746,13 +1748,12 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
         // After a data clearing, the ties of the other tables to what was cleared are gone;
         // the record's stand.
         const QStringList breaks =
-            clearedAny
-                ? books::SerialRows(db(), committed,
-                                    codesOfDeleted + codesOffDocuments + codesCleared,
-                                    codesCleared) +
-                      books::RecordOrder(db(), stockClearedAfter)
-                : books::Breaks(db(), salesWithDeletedReturns, committed,
-                                codesOfDeleted + codesOffDocuments);
+            clearedAny ? books::SerialRows(db(), committed,
+                                           codesOfDeleted + codesOffDocuments + codesCleared,
+                                           codesCleared) +
+                             books::RecordOrder(db(), stockClearedAfter)
+                       : books::Breaks(db(), salesWithDeletedReturns, committed,
+                                       codesOfDeleted + codesOffDocuments);
         ASSERT_TRUE(breaks.isEmpty()) << breaks.join(u'\n').toStdString() << "\n" << trail();
     }
     // The run reached every kind of operation.
