@@ -1815,26 +1815,32 @@ TEST_F(PurchaseTiesTest, ACorrectionAfterAClearingTellsTheEntryBeforeIt)
 }
 
 // A file of the build before, whose direct stock-in of H1 was corrected to H2 and then
-// moved: that build left the entry's event under H1, so H2's record began with the
-// transfer. Converted, the event is H2's: the record can have happened, the transfer is
-// undone, and H1 is free again.
+// moved: that build left the entry's event under H1 (or, its category corrected from an
+// accessory's, recorded none), so H2's record began with the transfer. Converted, the
+// event is H2's: the record can have happened, the transfer is undone, and H1 is free
+// again.
 TEST_F(PurchaseTiesTest, ACorrectedDirectEntryOfThePreviousBuildConvertsUnderItsNewCode)
 {
     const QString phone = QStringLiteral("手机");
-    CommitDirectEntry(db(), directEntry(QStringLiteral("H1"), Yi, One, 1000));
-    ASSERT_TRUE(SaveDirectEntry(db(), stockRowOf(*this, QStringLiteral("H1")),
-                                directEntry(QStringLiteral("H2"), Yi, One, 1000)));
-    const Doc t = transfer(QStringLiteral("DB-1"), QStringLiteral("H2"), phone, One, Two, 1);
-    const QStringList recorded = recordOf(*this, QStringLiteral("H2"));
-    db().execute(QStringLiteral("UPDATE chsj SET ch = 'H1' WHERE dh = ?"),
-                 {DirectInNumber.toString()});
-    db().execute(QStringLiteral("PRAGMA user_version = 2"));
-    ConvertOlderFile(db());
-    EXPECT_EQ(recordOf(*this, QStringLiteral("H2")), recorded);
-    EXPECT_EQ(recordOf(*this, QStringLiteral("H1")), QStringList());
-    EXPECT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "");
-    EXPECT_EQ(modify(t, {}, QStringLiteral("H2")), std::nullopt);
-    EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+    for (const bool eventLeftBehind : {true, false}) {
+        SCOPED_TRACE(eventLeftBehind);
+        CommitDirectEntry(db(), directEntry(QStringLiteral("H1"), Yi, One, 1000));
+        ASSERT_TRUE(SaveDirectEntry(db(), stockRowOf(*this, QStringLiteral("H1")),
+                                    directEntry(QStringLiteral("H2"), Yi, One, 1000)));
+        const Doc t = transfer(QStringLiteral("DB-1"), QStringLiteral("H2"), phone, One, Two, 1);
+        const QStringList recorded = recordOf(*this, QStringLiteral("H2"));
+        db().execute(eventLeftBehind ? QStringLiteral("UPDATE chsj SET ch = 'H1' WHERE dh = ?")
+                                     : QStringLiteral("DELETE FROM chsj WHERE dh = ?"),
+                     {DirectInNumber.toString()});
+        db().execute(QStringLiteral("PRAGMA user_version = 2"));
+        ConvertOlderFile(db());
+        EXPECT_EQ(recordOf(*this, QStringLiteral("H2")), recorded);
+        EXPECT_EQ(recordOf(*this, QStringLiteral("H1")), QStringList());
+        EXPECT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "");
+        EXPECT_EQ(modify(t, {}, QStringLiteral("H2")), std::nullopt);
+        EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+        clear();
+    }
 }
 
 // A converted history with no possible order (the direct stock-in that bought the handset
