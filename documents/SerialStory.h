@@ -22,9 +22,9 @@ class Connection;
 // transfers, sales and a sales return's exchange goods, sales returns and purchase
 // returns, of every piece kept as a stock row of its own (IsHandsetEventCategory: SIM
 // cards too, which have no serial row); goods counted by quantity are never events of a
-// handset's story. Every change of a handset's code renames its record
-// (RenameHandsetEvents): the serial rename the whole story, a corrected direct stock-in
-// its own event.
+// handset's story, and take no code a piece holds (CodeTaken, documents/StockRows.h). Every change
+// of a handset's code renames its record (RenameHandsetEvents): the serial rename the whole story,
+// a corrected direct stock-in its own event.
 struct SerialStoryEvent {
     QString dh;
     QStringView word;
