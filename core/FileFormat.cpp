@@ -388,10 +388,11 @@ void ConvertOlderFile(Connection& connection, const ConversionProgress& progress
         }
         tell(pricesShare);
     }
-    // A file that kept the record of its handsets only lacks that of its other pieces: what
-    // it recorded is the order things happened in, and stays.
+    // A file that kept the record of its handsets lacks that of its other pieces, and that
+    // of a corrected direct stock-in under its new code: what it recorded whole is the order
+    // things happened in, and stays.
     const RecordScope scope =
-        FileFormatOf(connection) >= 2 ? RecordScope::CodesWithoutRecord : RecordScope::Whole;
+        FileFormatOf(connection) >= 2 ? RecordScope::IncompleteCodes : RecordScope::Whole;
     BuildHandsetRecord(connection, scope, [&](std::size_t done, std::size_t total) {
         tell(pricesShare + int(double(done) * (100 - pricesShare) / double(total)));
     });

@@ -17,7 +17,9 @@ class Connection;
 //     each handset's events were applied.
 //  3  the record also tells the events of SIM cards (every piece kept as a stock row of
 //     its own, with or without a serial row).
-inline constexpr int FileFormatVersion = 3;
+//  4  the record holds a piece's own events only (goods counted by quantity under its
+//     code are none of them), each under the code its row has now.
+inline constexpr int FileFormatVersion = 4;
 
 // The version a file records (0 for a file that never recorded one).
 int FileFormatOf(Connection& connection);

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 
 #include <algorithm>
@@ -69,21 +70,28 @@ struct Told {
 // off the index of numbers there, which would read every direct entry for every code.
 const QString StorySql = QStringLiteral(
     "SELECT 0, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, h.ghs, '', '' FROM cgzwc c "
-    "JOIN cgzwz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' "
+    "JOIN cgzwz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' AND c.lb IN (?, ?, ?) "
     "UNION ALL SELECT 1, f.id, f.id, f.dh, f.ck, f.kdrq, f.jsr, f.ghs, '', '' FROM cgfx f "
-    "WHERE f.ch = ? AND +f.dh = ? "
+    "WHERE f.ch = ? AND +f.dh = ? AND f.lb IN (?, ?, ?) "
     "UNION ALL SELECT 2, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, h.ghs, '', '' FROM cgtkc c "
     "JOIN cgtkz h ON h.dh = c.dh WHERE c.ch2 = ? AND c.thbz = ? AND c.bj <> 'dz' "
+    "AND c.lb2 IN (?, ?, ?) "
     "UNION ALL SELECT 3, h.id, c.id, h.dh, h.drck, h.kdrq, h.sh, '', h.dcck, c.ydh FROM jtzwc c "
-    "JOIN jtzwz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' "
+    "JOIN jtzwz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' AND c.lb IN (?, ?, ?) "
     "UNION ALL SELECT 4, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, '', '', c.ydh FROM xszwc c "
-    "JOIN xszwz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' "
+    "JOIN xszwz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' AND c.lb IN (?, ?, ?) "
     "UNION ALL SELECT 5, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, '', '', '' FROM xstkc c "
     "JOIN xstkz h ON h.dh = c.dh WHERE c.ch2 = ? AND c.thbz = ? AND c.bj <> 'dz' "
+    "AND c.lb2 IN (?, ?, ?) "
     "UNION ALL SELECT 6, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, h.ghs, '', c.dhy FROM cgtkc c "
-    "JOIN cgtkz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' "
+    "JOIN cgtkz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' AND c.lb IN (?, ?, ?) "
     "UNION ALL SELECT 7, h.id, c.id, h.dh, h.ck, h.kdrq, h.sh, '', c.yxsdh, '' FROM xstkc c "
-    "JOIN xstkz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz'");
+    "JOIN xstkz h ON h.dh = c.dh WHERE c.ch = ? AND c.bj <> 'dz' AND c.lb IN (?, ?, ?)");
+
+// The categories kept as one stock row a piece: only their lines are a piece's events
+// (goods counted by quantity under the same code are not).
+const QVariantList PieceCategories{QStringLiteral("手机"), QStringLiteral("CDMA机"),
+                                   QStringLiteral("SIM卡")};
 
 const QString ExchangeWord = QStringLiteral("退换货");
 
@@ -91,14 +99,18 @@ const QString ExchangeWord = QStringLiteral("退换货");
 // took: each tells a direct stock-in before it.
 const QString ReturnedDirectSql = QStringLiteral(
     "SELECT c.id, c.kdrqy, c.shy, h.ghs, h.ck FROM cgtkc c JOIN cgtkz h ON h.dh = c.dh "
-    "WHERE c.ch = ? AND c.dhy = ? AND c.bj <> 'dz'");
+    "WHERE c.ch = ? AND c.dhy = ? AND c.bj <> 'dz' AND c.lb IN (?, ?, ?)");
 
 std::vector<Told> toldEvents(Connection& db, const QString& code)
 {
     const QString direct = DirectStockInNumber.toString();
     std::vector<Told> told;
-    for (const QVariantList& r : db.rows(StorySql, {code, code, direct, code, ExchangeWord, code,
-                                                    code, code, ExchangeWord, code, code})) {
+    const QVariantList& p = PieceCategories;
+    for (const QVariantList& r :
+         db.rows(StorySql, QVariantList{code} + p + QVariantList{code, direct} + p +
+                               QVariantList{code, ExchangeWord} + p + QVariantList{code} + p +
+                               QVariantList{code} + p + QVariantList{code, ExchangeWord} + p +
+                               QVariantList{code} + p + QVariantList{code} + p)) {
         Told t;
         t.kind = r.at(0).toInt();
         t.headerId = r.at(1).toLongLong();
@@ -112,7 +124,7 @@ std::vector<Told> toldEvents(Connection& db, const QString& code)
         t.origin = r.at(9).toString();
         told.push_back(std::move(t));
     }
-    for (const QVariantList& r : db.rows(ReturnedDirectSql, {code, direct})) {
+    for (const QVariantList& r : db.rows(ReturnedDirectSql, QVariantList{code, direct} + p)) {
         Told t;
         t.kind = HandsetEventKind(SerialDirectIn);
         t.lineId = r.at(0).toLongLong();
@@ -131,9 +143,9 @@ std::vector<Told> toldEvents(Connection& db, const QString& code)
 // handset comes in by an arrival.
 struct Place {
     enum { In, Out } where = Out;
-    QString warehouse; // In
-    QString outBy;     // Out: the number of the event that took it out
-    QString arrivedBy; // In: the number of the arrival that brought it
+    QString warehouse;     // In
+    QString outBy;         // Out: the number of the event that took it out
+    QString arrivedBy;     // In: the number of the arrival that brought it
     bool anywhere = false; // In after a gone direct stock-in: its warehouse is not told
     bool at(const QString& w) const { return where == In && (anywhere || warehouse == w); }
 };
@@ -193,7 +205,7 @@ std::vector<std::size_t> previousOfEachKind(const std::vector<Told>& told)
 // A depth-first search for an order of every event, trying events in the preferred
 // order, with at most `allowed` events that do not stand on the one before (a break: a
 // deleted or cleared document left a gap). The first order found is the preferred one
-// of those; the budget, shared by every search of a handset, bounds a pathological one.
+// of those; the budget of the pass bounds a pathological one.
 struct Walk {
     const std::vector<Told>& told;
     const std::vector<std::size_t>& preferred;
@@ -287,16 +299,21 @@ std::vector<Told> reconstructedStory(Connection& db, const QString& code, const 
     const std::vector<std::size_t> previousOfKind = previousOfEachKind(told);
     const bool namedStands =
         std::any_of(told.begin(), told.end(), [&named](const Told& t) { return t.dh == named; });
-    int budget = 20000;
+    // Each pass has a budget of its own, so that one that finds nothing (no order ends at
+    // the named event) leaves the next its whole chance; all of them together are bounded.
+    int total = 400000;
     std::vector<std::size_t> order;
     // Fewest breaks first; at each count, ending at the named event first, then lines on
     // their own goods' origins (origins are asked only where nothing breaks).
-    for (int allowed = 0; allowed <= int(told.size()) && order.empty() && budget > 0; ++allowed) {
+    for (int allowed = 0; allowed <= int(told.size()) && order.empty() && total > 0; ++allowed) {
         for (const bool toNamed : {true, false}) {
             for (const bool origins : {true, false}) {
-                if (!order.empty() || (toNamed && !namedStands) || (origins && allowed > 0)) {
+                if (!order.empty() || (toNamed && !namedStands) || (origins && allowed > 0) ||
+                    total <= 0) {
                     continue;
                 }
+                int budget = std::min(20000, total);
+                const int granted = budget;
                 Walk walk{.told = told,
                           .preferred = preferred,
                           .previousOfKind = previousOfKind,
@@ -304,7 +321,9 @@ std::vector<Told> reconstructedStory(Connection& db, const QString& code, const 
                           .allowed = allowed,
                           .origins = origins,
                           .goal = toNamed ? named : QString()};
-                if (walk.go({}, 0)) {
+                const bool found = walk.go({}, 0);
+                total -= granted - std::max(budget, 0);
+                if (found) {
                     order = walk.chain;
                 }
             }
@@ -337,6 +356,76 @@ std::vector<Told> reconstructedStory(Connection& db, const QString& code, const 
 
 } // namespace
 
+namespace
+{
+
+// A file of format 2 recorded a direct stock-in under the code it was entered with; a
+// correction of the code (or of the category) since renamed its history row, which the
+// event names (hh), and left the event where it was. The event goes where its row is:
+// to the corrected code, or away where the row became goods counted by quantity.
+void FollowCorrectedDirectEntries(Connection& connection)
+{
+    const QVariantList p = PieceCategories;
+    connection.execute(
+        QStringLiteral(
+            "UPDATE chsj SET ch = (SELECT f.ch FROM cgfx f WHERE f.id = chsj.hh) WHERE ly = ? "
+            "AND EXISTS (SELECT 1 FROM cgfx f WHERE f.id = chsj.hh AND f.dh = ? AND f.ch <> "
+            "chsj.ch AND f.ck = chsj.ck AND f.kdrq = chsj.kdrq AND f.lb IN (?, ?, ?))"),
+        QVariantList{HandsetEventKind(SerialDirectIn), DirectStockInNumber.toString()} + p);
+    connection.execute(
+        QStringLiteral("DELETE FROM chsj WHERE ly = ? AND EXISTS (SELECT 1 FROM cgfx f WHERE "
+                       "f.id = chsj.hh AND f.dh = ? AND f.ch = chsj.ch AND f.ck = chsj.ck AND "
+                       "f.kdrq = chsj.kdrq AND f.lb NOT IN (?, ?, ?))"),
+        QVariantList{HandsetEventKind(SerialDirectIn), DirectStockInNumber.toString()} + p);
+}
+
+// The builds before recorded, and converted, lines of goods counted by quantity under a
+// piece's code as its events: they go, named by their kind and line (hh).
+void DropCountedGoodsEvents(Connection& connection)
+{
+    // By kind (HandsetEventWords): the line table and its code and category columns; the
+    // names come from this list, never from the operator.
+    const char* const lines[][3] = {{"cgzwc", "ch", "lb"},   {nullptr, nullptr, nullptr},
+                                    {"cgtkc", "ch2", "lb2"}, {"jtzwc", "ch", "lb"},
+                                    {"xszwc", "ch", "lb"},   {"xstkc", "ch2", "lb2"},
+                                    {"cgtkc", "ch", "lb"},   {"xstkc", "ch", "lb"}};
+    for (int kind = 0; kind < int(std::size(lines)); ++kind) {
+        if (!lines[kind][0]) {
+            continue;
+        }
+        connection.execute(
+            QStringLiteral("DELETE FROM chsj WHERE ly = ? AND EXISTS (SELECT 1 FROM %1 c WHERE "
+                           "c.id = chsj.hh AND c.dh = chsj.dh AND c.%2 = chsj.ch AND c.%3 NOT "
+                           "IN (?, ?, ?))")
+                .arg(QLatin1String(lines[kind][0]), QLatin1String(lines[kind][1]),
+                     QLatin1String(lines[kind][2])),
+            QVariantList{kind} + PieceCategories);
+    }
+}
+
+// Whether the code's record tells every standing event of it: each kind and number the
+// documents tell as often as the record does. A record may hold more (a deleted
+// document's events stay in it, a cleared table's too), never less.
+bool RecordTellsEveryStandingEvent(Connection& connection, const QString& code)
+{
+    QHash<QString, int> recorded;
+    for (const QVariantList& r :
+         connection.rows(QStringLiteral("SELECT ly, dh FROM chsj WHERE ch = ?"), {code})) {
+        ++recorded[r.at(0).toString() + u' ' + r.at(1).toString()];
+    }
+    if (recorded.isEmpty()) {
+        return false;
+    }
+    for (const Told& t : toldEvents(connection, code)) {
+        if (--recorded[QString::number(t.kind) + u' ' + t.dh] < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void BuildHandsetRecord(Connection& connection, RecordScope scope, const RecordProgress& progress)
 {
     for (const QString& statement : HandsetRecordSql()) {
@@ -345,18 +434,16 @@ void BuildHandsetRecord(Connection& connection, RecordScope scope, const RecordP
     // A file of an earlier format has no record this build wrote: it is made whole again.
     if (scope == RecordScope::Whole) {
         connection.execute(QStringLiteral("DELETE FROM chsj"));
+    } else {
+        FollowCorrectedDirectEntries(connection);
+        DropCountedGoodsEvents(connection);
     }
     // The newest serial row of each code names the event applied last; pieces kept without
     // a serial row (SIM cards, handsets whose serial rows were cleared) are found by the
     // lines and history rows that name their category, and name no event.
-    const QString unrecorded = scope == RecordScope::Whole
-                                   ? QString()
-                                   : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM chsj r "
-                                                    "WHERE r.ch = c.ch)");
     auto codes = connection.rows(
         QStringLiteral("SELECT c.ch, c.dh FROM chgz c WHERE c.id = (SELECT MAX(n.id) FROM chgz "
-                       "n WHERE n.ch = c.ch)") +
-        unrecorded + QStringLiteral(" ORDER BY c.id"));
+                       "n WHERE n.ch = c.ch) ORDER BY c.id"));
     const QVariantList categories{QStringLiteral("手机"), QStringLiteral("CDMA机"),
                                   QStringLiteral("SIM卡")};
     for (QVariantList& piece : connection.rows(
@@ -366,8 +453,7 @@ void BuildHandsetRecord(Connection& connection, RecordScope scope, const RecordP
                             "UNION SELECT ch2 FROM cgtkc WHERE lb2 IN (?, ?, ?) AND bj <> 'dz' "
                             "UNION SELECT ch2 FROM xstkc WHERE lb2 IN (?, ?, ?) AND bj <> 'dz') c "
                             "WHERE c.ch <> '' AND NOT EXISTS (SELECT 1 FROM chgz g WHERE g.ch "
-                            "= c.ch)") +
-                 unrecorded + QStringLiteral(" ORDER BY c.ch"),
+                            "= c.ch) ORDER BY c.ch"),
              categories + categories + categories + categories + categories)) {
         codes.push_back(std::move(piece));
     }
@@ -377,6 +463,14 @@ void BuildHandsetRecord(Connection& connection, RecordScope scope, const RecordP
         }
         const QVariantList& code = codes[done];
         const QString ch = code.at(0).toString();
+        // A record that lacks a standing event (a partial one) tells no order: the code's
+        // story is worked out anew, as a file without a record gets it.
+        if (scope == RecordScope::IncompleteCodes) {
+            if (RecordTellsEveryStandingEvent(connection, ch)) {
+                continue;
+            }
+            connection.execute(QStringLiteral("DELETE FROM chsj WHERE ch = ?"), {ch});
+        }
         for (const Told& t : reconstructedStory(connection, ch, code.at(1).toString())) {
             connection.execute(
                 QStringLiteral("INSERT INTO chsj (ch, ly, dh, hh, zt, ck, kdrq, jsr, ghs) "

@@ -53,9 +53,12 @@ QStringList HandsetRecordSql();
 // from where it stands, a return only after its own sale); where a gap admits none, the
 // order with the fewest that do not. Runs inside the conversion's transaction, in time
 // linear in the file's events; `progress` is told before each code (done, of all).
-// `Whole` makes the record anew; `CodesWithoutRecord` keeps every recorded event and
-// fills in only the codes that have none (a file whose record left out SIM cards).
-enum class RecordScope { Whole, CodesWithoutRecord };
+// `Whole` makes the record anew; `IncompleteCodes` keeps the record of every code that
+// tells all its standing events (more it may: a deleted document's events stay) and works
+// out anew the story of every code whose record lacks one (none at all: a SIM card of a
+// file that recorded handsets only; a direct stock-in corrected by the build before, whose
+// event it left under the code entered, is first taken to the code its row now has).
+enum class RecordScope { Whole, IncompleteCodes };
 using RecordProgress = std::function<void(std::size_t done, std::size_t total)>;
 void BuildHandsetRecord(Connection& connection, RecordScope scope = RecordScope::Whole,
                         const RecordProgress& progress = {});

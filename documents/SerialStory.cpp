@@ -137,11 +137,60 @@ std::optional<SerialStanding> HandsetStory::laterEvent(Connection& db,
     return SerialStanding{last->dh, SerialState(last->word, last->warehouse), true};
 }
 
+namespace
+{
+
+bool isArrival(QStringView word)
+{
+    return word == SerialPurchaseIn || word == SerialDirectIn || word == SerialPurchaseExchangeIn;
+}
+
+bool isDeparture(QStringView word)
+{
+    return word == SerialSalesOut || word == SerialSalesExchangeOut || word == SerialPurchaseOut;
+}
+
+// Whether a departure or transfer can have followed the event before it: from the
+// warehouse the piece stood in, or, for a transfer, while it stood in stock. (An arrival
+// or return undone leaves the piece where the event before tells, whatever that was: a
+// piece a cleared stock table took is entered again so.)
+bool standsOn(const SerialStoryEvent& e, const SerialStoryEvent& before)
+{
+    if (isArrival(e.word) || e.word == SerialSalesBack) {
+        return true;
+    }
+    if (isDeparture(e.word)) {
+        return !isDeparture(before.word) && before.warehouse == e.warehouse;
+    }
+    return !isDeparture(before.word);
+}
+
+} // namespace
+
+const SerialStoryEvent* HandsetStory::gapBefore(const QStringList& ownNumbers) const
+{
+    if (events.size() < 2 || !ownNumbers.contains(events.back().dh)) {
+        return nullptr;
+    }
+    const SerialStoryEvent& before = events[events.size() - 2];
+    return standsOn(events.back(), before) ? nullptr : &before;
+}
+
 void HandsetStory::refuseUnderLaterEvent(Connection& db, const QStringList& ownNumbers) const
 {
     if (const auto later = laterEvent(db, ownNumbers)) {
         throw DocumentRefusal(LaterSerialEventText(code, *later));
     }
+    if (const SerialStoryEvent* gap = gapBefore(ownNumbers)) {
+        throw DocumentRefusal(GapBeforeEventText(code, *gap));
+    }
+}
+
+QString GapBeforeEventText(const QString& code, const SerialStoryEvent& before)
+{
+    return QStringLiteral("串号/条码/编码“%1”的商品在本单据之前的业务记录不全（前一业务为单据"
+                          "“%2”的%3），撤回后无从得知其所在，不可修改本单据！")
+        .arg(code, before.dh, SerialState(before.word, before.warehouse));
 }
 
 std::optional<SerialStanding> LaterSerialEvent(Connection& db, const QString& code,
@@ -163,10 +212,26 @@ QString LaterSerialEventText(const QString& code, const SerialStanding& standing
         .arg(code, standing.dh, standing.xzzt);
 }
 
-void RefuseUnderLaterSerialEvent(Connection& db, const QString& code,
-                                 const QStringList& ownNumbers)
+void RefuseUnderLaterSerialEvent(Connection& db, const QString& code, const QStringList& ownNumbers)
 {
     ReadHandsetStory(db, code).refuseUnderLaterEvent(db, ownNumbers);
+}
+
+void RefuseReturnUnderLaterEvent(Connection& db, const QString& code, const QString& saleNumber)
+{
+    if (const auto later = ReadHandsetStory(db, code).laterEvent(db, {saleNumber})) {
+        throw DocumentRefusal(ReturnUnderLaterEventText(code, saleNumber, *later),
+                              QStringLiteral("提交警告"));
+    }
+}
+
+QString ReturnUnderLaterEventText(const QString& code, const QString& saleNumber,
+                                  const SerialStanding& standing)
+{
+    return QStringLiteral("串号/条码/编码“%1”的商品在销售单“%2”之后已有单据“%3”的业务（%4）%5，"
+                          "不可按该销售单退货！")
+        .arg(code, saleNumber, standing.dh, standing.xzzt,
+             standing.deleted ? QStringLiteral("，该单据已被删除") : QString());
 }
 
 namespace
@@ -186,10 +251,15 @@ SerialEventData dataOf(const SerialStoryEvent& e)
 
 std::optional<SerialEventData> HandsetStory::eventBefore(const QString& documentNumber) const
 {
+    // The undo takes the document's newest event away (UnrecordHandsetEvent): a piece
+    // entered directly again has earlier entries of the same number, which stay.
+    bool ownTaken = false;
     for (auto e = events.rbegin(); e != events.rend(); ++e) {
-        if (e->dh != documentNumber) {
-            return dataOf(*e);
+        if (!ownTaken && e->dh == documentNumber) {
+            ownTaken = true;
+            continue;
         }
+        return dataOf(*e);
     }
     return std::nullopt;
 }

@@ -22,9 +22,9 @@ class Connection;
 // transfers, sales and a sales return's exchange goods, sales returns and purchase
 // returns, of every piece kept as a stock row of its own (IsHandsetEventCategory: SIM
 // cards too, which have no serial row); goods counted by quantity are never events of a
-// handset's story. Every change of a handset's code renames its record
-// (RenameHandsetEvents): the serial rename the whole story, a corrected direct stock-in
-// its own event.
+// handset's story, and take no code a piece holds (CodeTaken, documents/StockRows.h). Every change
+// of a handset's code renames its record (RenameHandsetEvents): the serial rename the whole story,
+// a corrected direct stock-in its own event.
 struct SerialStoryEvent {
     QString dh;
     QStringView word;
@@ -52,9 +52,15 @@ struct HandsetStory {
     // The newest event after the documents' own last one, as LaterSerialEvent tells it
     // (the database is asked whether its document stands and whether a serial row is).
     std::optional<SerialStanding> laterEvent(Connection& db, const QStringList& ownNumbers) const;
-    // Throws DocumentRefusal(LaterSerialEventText) where laterEvent finds one.
+    // The event before the documents' own newest one where that one cannot have followed
+    // it (a gap a converted history or a cleared table left): undone, the piece would be
+    // back where nothing recorded tells. nullptr where it follows, or is not the newest.
+    const SerialStoryEvent* gapBefore(const QStringList& ownNumbers) const;
+    // Throws DocumentRefusal(LaterSerialEventText) where laterEvent finds one, and
+    // DocumentRefusal(GapBeforeEventText) where gapBefore does.
     void refuseUnderLaterEvent(Connection& db, const QStringList& ownNumbers) const;
 };
+QString GapBeforeEventText(const QString& code, const SerialStoryEvent& before);
 
 HandsetStory ReadHandsetStory(Connection& db, const QString& code);
 
@@ -91,6 +97,13 @@ QString LaterSerialEventText(const QString& code, const SerialStanding& standing
 // Throws DocumentRefusal(LaterSerialEventText) where LaterSerialEvent finds one.
 void RefuseUnderLaterSerialEvent(Connection& db, const QString& code,
                                  const QStringList& ownNumbers);
+
+// A return of a piece from a sale: only a piece whose newest standing event is that sale
+// (the one that took it out last) comes back by it. Throws DocumentRefusal naming the
+// later event otherwise; nothing where the record holds no event of the sale.
+void RefuseReturnUnderLaterEvent(Connection& db, const QString& code, const QString& saleNumber);
+QString ReturnUnderLaterEventText(const QString& code, const QString& saleNumber,
+                                  const SerialStanding& standing);
 
 // The event that stands newest once the document's own events are taken away: its word,
 // warehouse, number, date and handler. nullopt when none stands.

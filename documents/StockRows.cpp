@@ -207,6 +207,12 @@ qlonglong PutBackFromOrigin(Connection& db, const StockLine& goods, const StockO
     back.dj = origin.dj;
     back.zk = origin.zk;
     const StockHeader header{origin.ghs, warehouse, origin.kdrq, origin.jsr};
+    // Counted goods coming back under a code a piece took since they left: one code,
+    // one piece.
+    if (!IsSerialCategory(back.lb) && !FindStockRow(db, KeyOf(back, header.ghs, header.ck)) &&
+        CodeTaken(db, back.ch, back.lb)) {
+        throw DocumentRefusal(CountedBackUnderAPiecesCodeText(back.ch));
+    }
     if (merge == PutBackMerge::AmountsOnly) {
         if (const auto row = FindStockRow(db, KeyOf(back, header.ghs, header.ck))) {
             const double sl = row->sl + back.sl;
@@ -319,24 +325,37 @@ bool CodeInStock(Connection& db, const QString& code, std::optional<qlonglong> e
         .isValid();
 }
 
-bool CodeTakenInStock(Connection& db, const QString& code, const QString& category,
-                      std::optional<qlonglong> excludedRowId)
+bool CodeTaken(Connection& db, const QString& code, const QString& category,
+               std::optional<qlonglong> excludedRowId)
 {
+    const QString trimmed = code.trimmed();
     if (IsSerialCategory(category.trimmed())) {
-        return CodeInStock(db, code, excludedRowId);
+        return CodeInStock(db, trimmed, excludedRowId);
     }
-    return db
-        .scalar(QStringLiteral("SELECT 1 FROM kcfx WHERE ch = ? AND lb IN (?, ?, ?) AND id <> ? "
-                               "LIMIT 1"),
-                {code.trimmed(), QStringLiteral("手机"), QStringLiteral("CDMA机"),
-                 QStringLiteral("SIM卡"), excludedRowId.value_or(0)})
-        .isValid();
+    // A piece's story holds its code whether or not it stands in stock: goods counted
+    // under it would be told as its arrivals and departures.
+    return db.scalar(QStringLiteral("SELECT 1 FROM kcfx WHERE ch = ? AND lb IN (?, ?, ?) AND "
+                                    "id <> ? LIMIT 1"),
+                     {trimmed, QStringLiteral("手机"), QStringLiteral("CDMA机"),
+                      QStringLiteral("SIM卡"), excludedRowId.value_or(0)})
+               .isValid() ||
+           db.scalar(QStringLiteral("SELECT 1 FROM chgz WHERE ch = ? LIMIT 1"), {trimmed})
+               .isValid() ||
+           db.scalar(QStringLiteral("SELECT 1 FROM chsj WHERE ch = ? LIMIT 1"), {trimmed})
+               .isValid();
 }
 
 QString SerialCodeInStockText(const QString& code)
 {
-    return QStringLiteral("库存里的串号商品已使用串号/条码/编码“%1”，按数量入库的商品不可使用"
-                          "该编码，请重输入！")
+    return QStringLiteral("串号商品已使用串号/条码/编码“%1”，按数量入库的商品不可使用该编码，"
+                          "请重输入！")
+        .arg(code.trimmed());
+}
+
+QString CountedBackUnderAPiecesCodeText(const QString& code)
+{
+    return QStringLiteral("串号商品已使用串号/条码/编码“%1”，按数量入库的商品不可回到库存，"
+                          "不可修改本单据！")
         .arg(code.trimmed());
 }
 

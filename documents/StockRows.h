@@ -132,7 +132,8 @@ enum class PutBackMerge {
 // the row of their key (the origin's supplier, `warehouse`), or a row made again from
 // the goods and their stock origin: dh, kdrq, jsr, bz, dj and zk of the origin (a dj
 // that does not value the goods at that zk gives way to one that does), the goods'
-// quantity and value je. Returns the id of the row the goods went to.
+// quantity and value je. Counted goods that would make a new row under a code a piece
+// holds (CodeTaken) are refused, nothing written. Returns the id of the row the goods went to.
 qlonglong PutBackFromOrigin(Connection& db, const StockLine& goods, const StockOrigin& origin,
                             const QString& warehouse, PutBackMerge merge);
 
@@ -178,13 +179,21 @@ std::optional<StockKey> FirstShortStock(Connection& db, const std::vector<StockD
 // supplier; the row excludedRowId (the one a line being edited brought in) does not
 // count. The refusal of a serial code that is already in stock.
 bool CodeInStock(Connection& db, const QString& code, std::optional<qlonglong> excludedRowId = {});
-// The entry test of a code for goods of a category: a serial category's code may be held
-// by no stock row (CodeInStock), any other goods' code by no stock row of a serial
-// category, so that a handset and an accessory never share a code in stock.
-bool CodeTakenInStock(Connection& db, const QString& code, const QString& category,
-                      std::optional<qlonglong> excludedRowId = {});
-// The refusal of goods counted by quantity under a code a serial stock row holds.
+// One code, one piece: a code a handset or SIM card holds (its stock row, its serial row
+// or its record of events) is that piece's alone, and a code goods counted by quantity
+// stand under in stock is theirs. Goods of a serial category may take a code no stock row
+// holds (a piece sold or sent back comes back under its own code, its story going on);
+// goods counted by quantity a code no piece's stock row, serial row or record holds, so
+// that an accessory typed under a phone's code never joins the phone's story. The one
+// test every entry, correction and goods put back ask; the row excludedRowId (the one a
+// line being edited brought in) does not count.
+bool CodeTaken(Connection& db, const QString& code, const QString& category,
+               std::optional<qlonglong> excludedRowId = {});
+// The refusal of goods counted by quantity under a code a piece holds.
 QString SerialCodeInStockText(const QString& code);
+// The refusal of an undo or move that would put goods counted by quantity back into
+// stock under a code a piece took since (PutBackFromOrigin throws it as DocumentRefusal).
+QString CountedBackUnderAPiecesCodeText(const QString& code);
 // The refusal of a document's line that would bring a piece in under a code a stock row
 // already holds.
 QString PieceInStockText(const QString& code);

@@ -113,7 +113,7 @@ void ReceiptSteps::checkLines(Connection& connection, const DocumentHeader&,
     for (const DocumentLine& line : lines) {
         const QString code = line.text(QStringLiteral("ch"));
         const QString category = line.text(QStringLiteral("lb")).trimmed();
-        if (!CodeTakenInStock(connection, code, category)) {
+        if (!CodeTaken(connection, code, category)) {
             continue;
         }
         throw DocumentRefusal(IsSerialCategory(category) ? PieceInStockText(code)

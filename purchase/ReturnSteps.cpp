@@ -274,7 +274,7 @@ void ReturnSteps::checkLines(Connection& connection, const DocumentHeader& heade
         if (const auto row = FindStockRow(connection, KeyOf(returnedGoods(line), h.ghs, h.ck))) {
             own = row->id;
         }
-        if (CodeTakenInStock(connection, in.ch, in.lb, own)) {
+        if (CodeTaken(connection, in.ch, in.lb, own)) {
             throw DocumentRefusal(serial ? PieceInStockText(in.ch) : SerialCodeInStockText(in.ch));
         }
     }

@@ -200,7 +200,7 @@ bool TFcgmx1::lineAcceptable(const QString& caption, bool editing)
                                     lines.field(QStringLiteral("ch")).asString())
                 : std::nullopt;
         const QString category = Edit7->text().trimmed();
-        if (CodeTakenInStock(DM1->ADOC1, code, category, ownRow)) {
+        if (CodeTaken(DM1->ADOC1, code, category, ownRow)) {
             Refuse(Edit1,
                    IsSerialCategory(category)
                        ? QStringLiteral("库存里已存在该串号/条码/编码，请重输入！")

@@ -373,6 +373,14 @@ void SalesReturnSteps::checkLines(Connection& connection, const DocumentHeader& 
         if (IsSerialCategory(text(line, "lb")) && CodeInStock(connection, text(line, "ch"))) {
             throw DocumentRefusal(PieceInStockText(text(line, "ch")), QStringLiteral("提交警告"));
         }
+        // Only the sale that took the piece out last can take it back; goods counted by
+        // quantity come back under no code a piece took since.
+        if (returnsHandset(line)) {
+            RefuseReturnUnderLaterEvent(connection, text(line, "ch"), text(line, "yxsdh"));
+        } else if (CodeTaken(connection, text(line, "ch"), text(line, "lb"))) {
+            throw DocumentRefusal(SerialCodeInStockText(text(line, "ch")),
+                                  QStringLiteral("提交警告"));
+        }
         if (IsExchangeLine(line)) {
             exchanges.push_back({ExchangeStockKey(line, ck), number(line, "sl2")});
         }

@@ -68,6 +68,11 @@ qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry)
 {
     const StockLine& l = entry.line;
     const StockHeader& h = entry.header;
+    if (CodeTaken(db, l.ch, l.lb)) {
+        throw DocumentRefusal(IsSerialCategory(l.lb)
+                                  ? QStringLiteral("该串号/条码/编码已存在，请重输入！")
+                                  : SerialCodeInStockText(l.ch));
+    }
     Transaction transaction(db);
     // Serial goods always get a row of their own; quantity goods merge under the wanted
     // attributes, and the merged row keeps the number of the arrival it came with.
@@ -195,13 +200,77 @@ bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& en
     return true;
 }
 
+namespace
+{
+
+// Whether goods counted by quantity under the code stand in a document's line: they may
+// come back under it, so the code is not free for a piece.
+bool CountedGoodsOfCodeStand(Connection& db, const QString& code)
+{
+    // The table and column names come from this list, never from the operator.
+    const char* const columns[][3] = {{"cgzwc", "ch", "lb"},   {"xszwc", "ch", "lb"},
+                                      {"jtzwc", "ch", "lb"},   {"cgtkc", "ch", "lb"},
+                                      {"cgtkc", "ch2", "lb2"}, {"xstkc", "ch", "lb"},
+                                      {"xstkc", "ch2", "lb2"}};
+    for (const auto& c : columns) {
+        if (db.scalar(
+                  QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND bj <> 'dz' AND %3 NOT IN "
+                                 "(?, ?, ?) LIMIT 1")
+                      .arg(QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2])),
+                  {code, QStringLiteral("手机"), QStringLiteral("CDMA机"), QStringLiteral("SIM卡")})
+                .isValid()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the code's story is the entry's own event alone (no other life of the piece,
+// no serial row of another document), which goes with the entry when it stops being a
+// piece.
+bool StoryIsTheEntrysAlone(Connection& db, const QString& code)
+{
+    const QString direct = DirectInNumber.toString();
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM chsj WHERE ch = ? AND (dh <> ? OR id < "
+                                    "(SELECT MAX(id) FROM chsj WHERE ch = ? AND dh = ?))"),
+                     {code, direct, code, direct})
+                   .toLongLong() == 0 &&
+           db.scalar(QStringLiteral("SELECT COUNT(*) FROM chgz WHERE ch = ? AND dh <> ?"),
+                     {code, direct})
+                   .toLongLong() == 0 &&
+           db.scalar(QStringLiteral("SELECT COUNT(*) FROM chgz WHERE ch = ?"), {code})
+                   .toLongLong() <= 1;
+}
+
+} // namespace
+
 std::optional<QString> HeldCodeRefusal(Connection& db, qlonglong stockRowId, const StockLine& line)
 {
-    // Corrected onto the code of another handset, the entry would join its story.
-    const QString stored =
-        db.scalar(QStringLiteral("SELECT ch FROM kcfx WHERE id = ?"), {stockRowId}).toString();
-    if (!IsHandsetEventCategory(line.lb) || line.ch == stored || !CodeHeld(db, line.ch)) {
+    const auto stored =
+        db.rows(QStringLiteral("SELECT ch, lb FROM kcfx WHERE id = ?"), {stockRowId});
+    const QString storedCode = stored.empty() ? QString() : stored.front().at(0).toString();
+    const QString storedCategory = stored.empty() ? QString() : stored.front().at(1).toString();
+    const QString code = line.ch.trimmed();
+    const QString held = QStringLiteral("该串号/条码/编码已存在，请重输入！");
+    if (IsSerialCategory(line.lb)) {
+        // Corrected onto the code of another piece, the entry would join its story.
+        if (code != storedCode) {
+            return CodeHeld(db, code) ? std::optional(held) : std::nullopt;
+        }
+        // Counted goods becoming a piece: their code must be theirs alone, no other row
+        // nor goods of theirs out in documents that may come back under it.
+        if (!IsSerialCategory(storedCategory) &&
+            (CodeInStock(db, code, stockRowId) || CountedGoodsOfCodeStand(db, code))) {
+            return held;
+        }
         return std::nullopt;
     }
-    return QStringLiteral("该串号/条码/编码已存在，请重输入！");
+    // Goods counted by quantity under a piece's code; a piece whose whole story is this
+    // entry leaves its code with it.
+    if (CodeTaken(db, code, line.lb, stockRowId) &&
+        !(code == storedCode && IsSerialCategory(storedCategory) &&
+          !CodeInStock(db, code, stockRowId) && StoryIsTheEntrysAlone(db, code))) {
+        return SerialCodeInStockText(code);
+    }
+    return std::nullopt;
 }

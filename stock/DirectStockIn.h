@@ -34,7 +34,8 @@ bool EntryNamesProduct(const StockLine& line);
 // and configuration where wanted, taking sl, je, dj, zk, kdrq and jsr), the serial row of
 // a tracked code (an existing row of the code is rewritten, never doubled, but where it
 // tells the handset returned to its supplier: bought back, it gets a second), and one cgfx
-// row. Returns the id of the stock row written or merged.
+// row. A code the goods may not take (CodeTaken) throws DocumentRefusal, nothing written.
+// Returns the id of the stock row written or merged.
 qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry);
 
 // Saves a changed directly entered stock row (by id): the code's serial row takes the new
@@ -50,7 +51,11 @@ qlonglong CommitDirectEntry(Connection& db, const DirectEntry& entry);
 // handset and goods counted by quantity takes the event and serial row away or makes them.
 bool SaveDirectEntry(Connection& db, qlonglong stockRowId, const DirectEntry& entry);
 
-// The refusal of a save that corrects the stored row's code onto a code another handset
-// holds (CodeHeld), which would join two handsets' stories; nullopt where none. The form
-// asks it with its own checks; SaveDirectEntry asks it again.
+// The refusal of a save that would give the code two pieces (one code, one piece,
+// CodeTaken): a piece's code corrected onto a code another piece holds (CodeHeld), which
+// would join two stories; goods counted by quantity turned into a piece while another row
+// or a document's line holds their code (those goods may come back under it); goods
+// counted by quantity under a code a piece holds, but for the row's own piece whose whole
+// story is this entry. nullopt where none. The form asks it with its own checks;
+// SaveDirectEntry asks it again, and CommitDirectEntry asks CodeTaken.
 std::optional<QString> HeldCodeRefusal(Connection& db, qlonglong stockRowId, const StockLine& line);

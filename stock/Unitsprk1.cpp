@@ -401,8 +401,8 @@ bool TFsprk1::entryAcceptable(const QString& caption, bool saving)
     }
     // A code of the one-code-per-row goods is held by one stock row only.
     const QString code = Edit1->text().trimmed();
-    if (CodeTakenInStock(DM1->ADOC1, code, Edit7->text(),
-                         saving ? std::optional<qlonglong>(m_rowId) : std::nullopt)) {
+    // (A correction asks the same rule knowing the row's own story.)
+    if (!saving && CodeTaken(DM1->ADOC1, code, Edit7->text())) {
         return refuse(Edit1, IsSerialCategory(Edit7->text())
                                  ? QStringLiteral("该串号/条码/编码已存在，请重输入！")
                                  : SerialCodeInStockText(code));

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 std::unique_ptr<DocumentSteps> StepsOf(DocKind kind)
 {
@@ -223,8 +224,8 @@ Newest newestStanding(Connection& db, const QString& code, const QHash<QString, 
             continue;
         }
         const QString header = headerOfLineTable(w.lineTable);
-        const QString exchange = w.codeColumn == u"ch2" ? QStringLiteral(" AND c.thbz = '退换货'")
-                                                        : QString();
+        const QString exchange =
+            w.codeColumn == u"ch2" ? QStringLiteral(" AND c.thbz = '退换货'") : QString();
         for (const QVariantList& r :
              db.rows(QStringLiteral("SELECT h.dh, h.%1, %6 FROM %2 c JOIN %3 h ON h.dh = c.dh "
                                     "WHERE c.%4 = ? AND c.bj = 'yz'%5")
@@ -249,11 +250,11 @@ Newest newestStanding(Connection& db, const QString& code, const QHash<QString, 
     for (const Event& e : events) {
         const QStringView word = e.writer->word;
         const bool arrival = word == SerialPurchaseIn || word == SerialPurchaseExchangeIn;
-        const bool fits = where == Unknown ||
-                          (arrival                    ? where != In
-                           : word == SerialTransfer   ? where == In && place == e.from
-                           : word == SerialSalesBack  ? where == Out && place == e.from
-                                                      : where == In && place == e.warehouse);
+        const bool fits =
+            where == Unknown || (arrival                   ? where != In
+                                 : word == SerialTransfer  ? where == In && place == e.from
+                                 : word == SerialSalesBack ? where == Out && place == e.from
+                                                           : where == In && place == e.warehouse);
         if (!fits) {
             return {{}, {}, false, told.join(QStringLiteral(", ")), told};
         }
@@ -623,7 +624,7 @@ QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedRet
     return breaks;
 }
 
-QStringList RecordOrder(Connection& db)
+QStringList RecordOrder(Connection& db, const std::vector<qlonglong>& stockClearedAfter)
 {
     QStringList breaks;
     if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'chsj'")).isValid()) {
@@ -635,9 +636,18 @@ QStringList RecordOrder(Connection& db)
     };
     QHash<QString, Place> places;
     QHash<QString, QStringList> told;
+    // Each code's id of its event before: a stock clearing between that and an arrival
+    // took the piece out of stock.
+    QHash<QString, qlonglong> lastIds;
+    const auto clearedBetween = [&stockClearedAfter](qlonglong from, qlonglong to) {
+        return std::any_of(stockClearedAfter.begin(), stockClearedAfter.end(),
+                           [&](qlonglong at) { return from <= at && at < to; });
+    };
     for (const QVariantList& r :
-         db.rows(QStringLiteral("SELECT ch, ly, dh, ck FROM chsj ORDER BY id"))) {
+         db.rows(QStringLiteral("SELECT ch, ly, dh, ck, id FROM chsj ORDER BY id"))) {
         const QString code = r.at(0).toString();
+        const qlonglong id = r.at(4).toLongLong();
+        const qlonglong lastId = std::exchange(lastIds[code], id);
         const int kind = r.at(1).toInt();
         const QString dh = r.at(2).toString();
         const QString ck = r.at(3).toString();
@@ -661,7 +671,7 @@ QStringList RecordOrder(Connection& db)
             word == SerialPurchaseIn || word == SerialDirectIn || word == SerialPurchaseExchangeIn;
         const bool departure =
             word == SerialSalesOut || word == SerialSalesExchangeOut || word == SerialPurchaseOut;
-        const bool fits = arrival     ? !place.in
+        const bool fits = arrival     ? !place.in || clearedBetween(lastId, id)
                           : departure ? place.in && place.at == ck
                           : word == SerialTransfer
                               ? !from.isValid() || (place.in && place.at == from.toString())

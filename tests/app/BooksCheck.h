@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 
 #include <memory>
+#include <vector>
 
 class Connection;
 
@@ -57,8 +58,9 @@ QStringList HistoryRows(Connection& db, const QSet<QString>& salesWithDeletedRet
 // of stock, an arrival only when out, a transfer from where the handset stands, a
 // departure from there, a return only of the event that took it out. An event whose
 // document is gone tells no link and passes. A converted file's record is judged by it
-// too.
-QStringList RecordOrder(Connection& db);
+// too. stockClearedAfter: the record's newest id at each data clearing of the stock table,
+// after which every piece the record tells in stock is out (its row went).
+QStringList RecordOrder(Connection& db, const std::vector<qlonglong>& stockClearedAfter = {});
 
 // All of the above.
 QStringList Breaks(Connection& db, const QSet<QString>& salesWithDeletedReturns = {},

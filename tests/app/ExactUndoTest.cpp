@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -759,9 +760,9 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
         try {
             if (what == 0) {
                 // Merged goods, or now and then a handset never seen before.
-                const QString code = pick(0, 3) == 0
-                                         ? QStringLiteral("SN%1").arg(++handsets, 3, 10, QLatin1Char('0'))
-                                         : codes[pick(0, 1)];
+                const QString code = pick(0, 3) == 0 ? QStringLiteral("SN%1").arg(++handsets, 3, 10,
+                                                                                  QLatin1Char('0'))
+                                                     : codes[pick(0, 1)];
                 const double sl = isHandset(code) ? 1 : pick(1, 12);
                 const Money dj = Money::fromUnits(pick(5000, 300000));
                 const double zk = isHandset(code) ? 100 : discounts[pick(0, 3)];
@@ -892,9 +893,10 @@ TEST_F(ExactUndoTest, RandomReturnsTransfersAndExchangesKeepTheBooks)
                 for (std::size_t i = 0; i < stored.size(); ++i) {
                     changeable.push_back(i);
                     const QString dh = stored[i].header.text(QStringLiteral("dh"));
-                    if (count(Kind(stored[i].kind).lineTable.toString(),
-                              QStringLiteral("dh = ? AND ch IN (SELECT ch FROM chgz WHERE dh <> ?)"),
-                              {dh, dh}) > 0) {
+                    if (count(
+                            Kind(stored[i].kind).lineTable.toString(),
+                            QStringLiteral("dh = ? AND ch IN (SELECT ch FROM chgz WHERE dh <> ?)"),
+                            {dh, dh}) > 0) {
                         passed.push_back(i);
                     }
                 }
@@ -1057,7 +1059,8 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
             }
         }
         if (!handsetRows.empty() && pick(0, 1) == 1) {
-            return std::cref(from.at(handsetRows[std::size_t(pick(0, int(handsetRows.size()) - 1))]));
+            return std::cref(
+                from.at(handsetRows[std::size_t(pick(0, int(handsetRows.size()) - 1))]));
         }
         return std::cref(from.at(std::size_t(pick(0, int(from.size()) - 1))));
     };
@@ -1100,6 +1103,7 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
     // a table of: the documents no longer tell their whole story.
     QSet<QString> codesOffDocuments;
     QSet<QString> codesCleared;
+    std::vector<qlonglong> stockClearedAfter;
     bool clearedAny = false;
     int entries = 0;
     int corrections = 0;
@@ -1119,9 +1123,38 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
     int partnerChanges = 0;
     int batches = 0;
     int number = 0;
-    for (int step = 0; step < operations; ++step) {
+    // The kinds of operation the run has not reached yet: after its operations, the run
+    // goes on with those alone until it has reached every kind (a seed's first
+    // operations stay as they were).
+    const auto owed = [&] {
+        std::vector<int> kinds;
+        if (partnerChanges == 0) {
+            kinds.push_back(6);
+        }
+        if (batches == 0) {
+            kinds.push_back(10);
+        }
+        if (extended && corrections == 0) {
+            kinds.push_back(count(QStringLiteral("kcfx"), QStringLiteral("dh = ?"),
+                                  {DirectInNumber.toString()}) > 0
+                                ? 12
+                                : 11);
+        }
+        if (extended && clearings == 0) {
+            kinds.push_back(13);
+        }
+        return kinds;
+    };
+    for (int step = 0; step < operations + 120; ++step) {
+        const std::vector<int> due = step < operations ? std::vector<int>() : owed();
+        if (step >= operations && due.empty()) {
+            break;
+        }
         const auto rows = stockRows();
-        const int what = rows.empty() ? 0 : pick(0, extended ? 13 : 10);
+        const int what = rows.empty()  ? 0
+                         : due.empty() ? pick(0, extended ? 13 : 10)
+                                       : due[std::size_t(pick(0, int(due.size()) - 1))];
+        const bool partnerDue = !due.empty() && what == 6;
         const QString n = QStringLiteral("D%1").arg(++number);
         std::ostringstream op;
         op << "#" << step << " ";
@@ -1356,10 +1389,18 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
             const std::vector<Stored>& from = which == 0 && !passed.empty()    ? passed
                                               : which == 1 && !holding.empty() ? holding
                                                                                : stored;
-            const Stored d = from[std::size_t(pick(0, int(from.size()) - 1))];
+            std::vector<Stored> withPartner;
+            for (const Stored& d : stored) {
+                if (Kind(d.kind).partner != PartnerSide::None) {
+                    withPartner.push_back(d);
+                }
+            }
+            const std::vector<Stored>& among =
+                partnerDue && !withPartner.empty() ? withPartner : from;
+            const Stored d = among[std::size_t(pick(0, int(among.size()) - 1))];
             const DocumentKind& kind = Kind(d.kind);
             const QString table = kind.lineTable.toString();
-            const int change = pick(0, 3);
+            const int change = partnerDue ? 1 : pick(0, 3);
             DocumentHeader edited = ReadHeader(db(), kind, d.id);
             const bool partner = change == 1 && kind.partner != PartnerSide::None;
             const bool remove = change == 0;
@@ -1469,7 +1510,7 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
                                               isHandset(code) ? 100 : discounts[pick(0, 3)]);
             entry.header.kdrq = typedDate();
             // The form refuses a piece's code already in stock.
-            if (CodeTakenInStock(db(), code, entry.line.lb)) {
+            if (CodeTaken(db(), code, entry.line.lb)) {
                 continue;
             }
             op << "direct stock-in into " << entry.header.ck.toStdString() << ": "
@@ -1524,7 +1565,7 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
                 entry.line.je = ValueAtPrice(entry.line.dj, entry.line.zk, entry.line.sl);
             }
             const qlonglong id = r.at(0).toLongLong();
-            if (CodeTakenInStock(db(), entry.line.ch, entry.line.lb, id)) {
+            if (CodeTaken(db(), entry.line.ch, entry.line.lb, id)) {
                 continue;
             }
             op << "direct stock-in row " << id << " corrected: " << code.toStdString() << " -> "
@@ -1548,10 +1589,33 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
             const int box = boxes[pick(0, int(std::size(boxes)) - 1)];
             op << "data clearing of box " << box;
             run = [&, box] {
-                for (const char* sql :
-                     {"SELECT ch FROM chsj", "SELECT ch FROM kcfx", "SELECT ch FROM chgz"}) {
-                    for (const QVariantList& c : db().rows(QString::fromUtf8(sql))) {
-                        codesCleared.insert(c.front().toString());
+                // The stock and serial tables hold the ties of stock, serial row and
+                // record; a document table's clearing is a delete of its documents (their
+                // events stay recorded, stock as it is); a history table's takes no tie.
+                if (box == 19 || box == 22) {
+                    for (const char* sql :
+                         {"SELECT ch FROM chsj", "SELECT ch FROM kcfx", "SELECT ch FROM chgz"}) {
+                        for (const QVariantList& c : db().rows(QString::fromUtf8(sql))) {
+                            codesCleared.insert(c.front().toString());
+                        }
+                    }
+                }
+                if (box == 19) {
+                    stockClearedAfter.push_back(
+                        scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM chsj"))
+                            .toLongLong());
+                }
+                const std::map<int, std::vector<const char*>> lineCodes{
+                    {9, {"SELECT ch FROM cgzwc"}},
+                    {12, {"SELECT ch FROM cgtkc", "SELECT ch2 FROM cgtkc"}},
+                    {14, {"SELECT ch FROM xszwc"}},
+                    {17, {"SELECT ch FROM xstkc", "SELECT ch2 FROM xstkc"}},
+                    {23, {"SELECT ch FROM jtzwc"}}};
+                if (const auto lines = lineCodes.find(box); lines != lineCodes.end()) {
+                    for (const char* sql : lines->second) {
+                        for (const QVariantList& c : db().rows(QString::fromUtf8(sql))) {
+                            codesOfDeleted.insert(c.front().toString());
+                        }
                     }
                 }
                 const qlonglong before = valueEquation();
@@ -1684,11 +1748,12 @@ void RandomBooksTest::walk(unsigned seed, bool extended)
         // After a data clearing, the ties of the other tables to what was cleared are gone;
         // the record's stand.
         const QStringList breaks =
-            clearedAny
-                ? books::SerialRows(db(), committed,
-                                    codesOfDeleted + codesOffDocuments + codesCleared, codesCleared)
-                : books::Breaks(db(), salesWithDeletedReturns, committed,
-                                codesOfDeleted + codesOffDocuments);
+            clearedAny ? books::SerialRows(db(), committed,
+                                           codesOfDeleted + codesOffDocuments + codesCleared,
+                                           codesCleared) +
+                             books::RecordOrder(db(), stockClearedAfter)
+                       : books::Breaks(db(), salesWithDeletedReturns, committed,
+                                       codesOfDeleted + codesOffDocuments);
         ASSERT_TRUE(breaks.isEmpty()) << breaks.join(u'\n').toStdString() << "\n" << trail();
     }
     // The run reached every kind of operation.

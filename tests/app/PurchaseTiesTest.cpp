@@ -620,43 +620,6 @@ TEST_F(PurchaseTiesTest, DirectEntryReturnedToItsSupplierAndUndone)
     }
 }
 
-// Goods counted by quantity under a handset's code: refused at their receipt while the
-// handset is in stock; taken while it is sold, their sale, transfer and return to the
-// supplier, and the undo of each, never touch the handset's serial row.
-TEST_F(PurchaseTiesTest, AccessoryUnderAHandsetsCodeIsNoEventOfItsStory)
-{
-    const QString code = QStringLiteral("H1");
-    const QString part = QStringLiteral("配件");
-    receipt(QStringLiteral("CGRK-1"), Yi, One, code, QStringLiteral("手机"), 1, 1000);
-    const QStringList inStock = stock();
-    try {
-        receipt(QStringLiteral("CGRK-2"), Yi, One, code, part, 3, 10);
-        ADD_FAILURE() << "the accessory was taken";
-    } catch (const DocumentRefusal& refused) {
-        EXPECT_EQ(refused.text(), SerialCodeInStockText(code));
-    }
-    EXPECT_EQ(stock(), inStock);
-    db().execute(QStringLiteral("DELETE FROM cgzwc WHERE dh = 'CGRK-2'"));
-
-    sale(QStringLiteral("XSCK-1"), One, code, QStringLiteral("手机"), 1);
-    const QStringList serial{QStringLiteral("销售出库(一号仓) XSCK-1")};
-    const QString serialRows = QStringLiteral("SELECT xzzt, dh FROM chgz");
-    receipt(QStringLiteral("CGRK-2"), Yi, One, code, part, 3, 10);
-    const Doc s = sale(QStringLiteral("XSCK-2"), One, code, part, 1);
-    const Doc t = transfer(QStringLiteral("DB-1"), code, part, One, Two, 1);
-    const Doc p = purchaseReturn(QStringLiteral("CGTK-1"), Yi, One, code, part, 1);
-    EXPECT_EQ(rowsOf(serialRows), serial);
-    for (const Doc* d : {&p, &t, &s}) {
-        EXPECT_EQ(modify(*d, {}, code), std::nullopt);
-        EXPECT_EQ(rowsOf(serialRows), serial);
-    }
-    // Sent back to the supplier for one of the same code, then undone.
-    const Doc x = purchaseReturn(QStringLiteral("CGTK-2"), Yi, One, code, part, 1, code, part);
-    EXPECT_EQ(rowsOf(serialRows), serial);
-    EXPECT_EQ(modify(x, {}, code), std::nullopt);
-    EXPECT_EQ(rowsOf(serialRows), serial);
-}
-
 // A receipt line that can no longer be taken back as it came is refused in words that
 // say what happened to its goods: how many are still in stock, that the row was
 // revalued, or the warehouse they stand in now.
@@ -998,8 +961,8 @@ TEST_F(PurchaseTiesTest, GapOfADeletedDocumentLeavesTheSerialRowWhereTheHandsetI
          [&](PurchaseTiesTest& t) {
              t.transfer(QStringLiteral("DB-1"), code, phone, One, Two, 1);
              t.remove(t.salesReturn(QStringLiteral("XSTK-1"),
-                                  t.sale(QStringLiteral("XSCK-1"), Two, code, phone, 1), code,
-                                  phone));
+                                    t.sale(QStringLiteral("XSCK-1"), Two, code, phone, 1), code,
+                                    phone));
              t.transfer(QStringLiteral("DB-2"), code, phone, Two, One, 1);
              return t.modify(t.purchaseReturn(QStringLiteral("CGTK-1"), Yi, One, code, phone, 1),
                              {}, code);
@@ -1685,9 +1648,8 @@ TEST_F(PurchaseTiesTest, AnEarlierFilesSimCardsGetTheirRecordAtOpen)
         const QStringList converted = record();
         ConvertOlderFile(db());
         EXPECT_EQ(record(), converted);
-        EXPECT_EQ(modify(t, {}, s1),
-                  LaterSerialEventText(
-                      s1, {QStringLiteral("XSCK-1"), SerialState(SerialSalesOut, Two)}));
+        EXPECT_EQ(modify(t, {}, s1), LaterSerialEventText(s1, {QStringLiteral("XSCK-1"),
+                                                               SerialState(SerialSalesOut, Two)}));
         for (const Doc* d : {&s, &t, &r}) {
             EXPECT_EQ(modify(*d, {}, s1), std::nullopt)
                 << d->header.text(QStringLiteral("dh")).toStdString();
@@ -1695,6 +1657,246 @@ TEST_F(PurchaseTiesTest, AnEarlierFilesSimCardsGetTheirRecordAtOpen)
         EXPECT_EQ(recordOf(*this, s1), QStringList());
         clear();
     }
+}
+
+// ---- one code, one piece
+
+// Goods counted by quantity under a handset's code: refused at their receipt and their
+// direct stock-in whether the handset is in stock or sold, as its story holds the code
+// (typed by mistake, the line is corrected to the charger's own code). A file of the
+// builds before, where such a line went through, converts with the line no event of the
+// handset's (whether that build had recorded it or not): the line removed, the
+// handset's sale is undone.
+TEST_F(PurchaseTiesTest, AccessoryUnderAHandsetsCodeIsRefusedAndNoEventOfItsStory)
+{
+    const QString code = QStringLiteral("H1");
+    const QString part = QStringLiteral("配件");
+    const QString phone = QStringLiteral("手机");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, code, phone, 1, 1000);
+    try {
+        receipt(QStringLiteral("CGRK-2"), Yi, One, code, part, 3, 10);
+        ADD_FAILURE() << "the accessory was taken under a handset's code in stock";
+    } catch (const DocumentRefusal& refused) {
+        EXPECT_EQ(refused.text(), SerialCodeInStockText(code));
+    }
+    db().execute(QStringLiteral("DELETE FROM cgzwc WHERE dh = 'CGRK-2'"));
+    Doc s = sale(QStringLiteral("XSCK-1"), One, code, phone, 1);
+    const QStringList before = snapshot();
+    try {
+        receipt(QStringLiteral("CGRK-2"), Yi, One, code, part, 3, 10);
+        ADD_FAILURE() << "the accessory was taken under a sold handset's code";
+    } catch (const DocumentRefusal& refused) {
+        EXPECT_EQ(refused.text(), SerialCodeInStockText(code));
+    }
+    db().execute(QStringLiteral("DELETE FROM cgzwc WHERE dh = 'CGRK-2'"));
+    try {
+        CommitDirectEntry(db(), directEntry(code, Yi, One, 10, part, 3));
+        ADD_FAILURE() << "the accessory was entered under a sold handset's code";
+    } catch (const DocumentRefusal& refused) {
+        EXPECT_EQ(refused.text(), SerialCodeInStockText(code));
+    }
+    EXPECT_EQ(snapshot(), before);
+
+    for (const int format : {1, 3}) {
+        SCOPED_TRACE(format);
+        // The accessory as the build before took it: received under its own code, which
+        // is then the handset's.
+        const Doc a = receipt(QStringLiteral("CGRK-A%1").arg(format), Yi, One, QStringLiteral("A1"),
+                              part, 3, 10);
+        for (const char* table : {"cgzwc", "kcfx", "cgfx"}) {
+            db().execute(
+                QStringLiteral("UPDATE %1 SET ch = ? WHERE ch = 'A1'").arg(QLatin1String(table)),
+                {code});
+        }
+        if (format == 1) {
+            asFileOfThePreviousBuild(db());
+        } else {
+            // That build's conversion had taken the line for the handset's arrival.
+            db().execute(QStringLiteral("INSERT INTO chsj (ch, ly, dh, hh, zt, ck, kdrq, jsr) "
+                                        "SELECT ch, 0, dh, id, '采购入库', ?, '2024-06-01', '张三' "
+                                        "FROM cgzwc WHERE dh = 'CGRK-A3'"),
+                         {One});
+            db().execute(QStringLiteral("PRAGMA user_version = 3"));
+        }
+        ConvertOlderFile(db());
+        EXPECT_EQ(recordOf(*this, code),
+                  (QStringList{u"CGRK-1 " + SerialState(SerialPurchaseIn, One),
+                               s.header.text(QStringLiteral("dh")) + u' ' +
+                                   SerialState(SerialSalesOut, One)}));
+        EXPECT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "");
+        EXPECT_EQ(modify(a, {}, code), std::nullopt);
+        EXPECT_EQ(modify(s, {}, code), std::nullopt);
+        EXPECT_EQ(stock(), QStringList{QStringLiteral("H1 乙供应商 一号仓 1 ") + money(1000)});
+        EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+        // Sold again for the next round.
+        s = sale(QStringLiteral("XSCK-F%1").arg(format), One, code, phone, 1);
+    }
+}
+
+// Two accessories entered directly under X, one sold: the entry corrected to a handset
+// would leave the sold accessory to come back under the handset's code; it is refused,
+// writing nothing. Accessories all sold and a handset received under their code since:
+// the sale's undo would put them back beside it, and is refused naming the code.
+TEST_F(PurchaseTiesTest, ACategoryChangeOrAnUndoKeepsOneCodeToOnePiece)
+{
+    const QString x = QStringLiteral("X1");
+    const QString part = QStringLiteral("配件");
+    const QString phone = QStringLiteral("手机");
+    CommitDirectEntry(db(), directEntry(x, Yi, One, 10, part, 2));
+    const Doc s = sale(QStringLiteral("XSCK-1"), One, x, part, 1);
+    const QStringList before = snapshot();
+    try {
+        SaveDirectEntry(db(), stockRowOf(*this, x), directEntry(x, Yi, One, 10, phone, 1));
+        ADD_FAILURE() << "the accessories became a handset";
+    } catch (const DocumentRefusal& refused) {
+        EXPECT_EQ(refused.text(), QStringLiteral("该串号/条码/编码已存在，请重输入！"));
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(modify(s, {}, x), std::nullopt);
+    clear();
+
+    receipt(QStringLiteral("CGRK-1"), Yi, One, x, part, 2, 10);
+    const Doc all = sale(QStringLiteral("XSCK-1"), One, x, part, 2);
+    receipt(QStringLiteral("CGRK-2"), Yi, One, x, phone, 1, 1000);
+    const QStringList held = snapshot();
+    EXPECT_EQ(modify(all, {}, x), CountedBackUnderAPiecesCodeText(x));
+    EXPECT_EQ(snapshot(), held);
+    EXPECT_EQ(count(QStringLiteral("kcfx"), QStringLiteral("ch = ?"), {x}), 1);
+}
+
+// H received, sold (S1), bought back by direct stock-in and sold again (S2): only S2
+// took it out last, so a return of it from S1 is refused naming S2, writing nothing, and
+// S2's own return goes through.
+TEST_F(PurchaseTiesTest, AReturnTakesBackOnlyFromTheSaleThatTookThePieceOutLast)
+{
+    const QString phone = QStringLiteral("手机");
+    const QString h = QStringLiteral("H1");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+    const Doc s1 = sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+    CommitDirectEntry(db(), directEntry(h, Yi, One, 1000));
+    const Doc s2 = sale(QStringLiteral("XSCK-2"), One, h, phone, 1);
+    const QStringList before = snapshot();
+    try {
+        salesReturn(QStringLiteral("XSTK-1"), s1, h, phone);
+        ADD_FAILURE() << "the return of the first sale was taken";
+    } catch (const DocumentRefusal& refused) {
+        EXPECT_EQ(refused.text(), ReturnUnderLaterEventText(h, QStringLiteral("XSCK-1"),
+                                                            {QStringLiteral("XSCK-2"),
+                                                             SerialState(SerialSalesOut, One)}));
+    }
+    db().execute(QStringLiteral("DELETE FROM xstkc WHERE dh = 'XSTK-1'"));
+    EXPECT_EQ(snapshot(), before);
+    salesReturn(QStringLiteral("XSTK-2"), s2, h, phone);
+    EXPECT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "");
+    EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+}
+
+// A handset entered directly, sold by a sale since deleted, entered again; 存货分析
+// cleared and the handset entered a third time, then that entry's code corrected: the
+// handset's serial row tells the entry before the corrected one, as its record does,
+// never the deleted sale.
+TEST_F(PurchaseTiesTest, ACorrectionAfterAClearingTellsTheEntryBeforeIt)
+{
+    const QString phone = QStringLiteral("手机");
+    const QString h = QStringLiteral("H1");
+    CommitDirectEntry(db(), directEntry(h, Yi, One, 1000));
+    remove(sale(QStringLiteral("XSCK-1"), One, h, phone, 1));
+    CommitDirectEntry(db(), directEntry(h, Yi, Two, 1000));
+    ClearData(*DM1, {19});
+    ASSERT_EQ(count(QStringLiteral("kcfx")), 0);
+    CommitDirectEntry(db(), directEntry(h, Yi, One, 1000));
+    EXPECT_TRUE(SaveDirectEntry(db(), stockRowOf(*this, h),
+                                directEntry(QStringLiteral("H2"), Yi, One, 1000)));
+    const QString entered = DirectInNumber.toString() + u' ' + SerialState(SerialDirectIn, Two);
+    EXPECT_EQ(recordOf(*this, h).last(), entered);
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT dh, xzzt FROM chgz WHERE ch = ?"), {h}),
+              QStringList{entered});
+    EXPECT_EQ(books::SerialRows(db(), {}, {h}, {h}).join(u'\n').toStdString(), "");
+}
+
+// A file of the build before, whose direct stock-in of H1 was corrected to H2 and then
+// moved: that build left the entry's event under H1 (or, its category corrected from an
+// accessory's, recorded none), so H2's record began with the transfer. Converted, the
+// event is H2's: the record can have happened, the transfer is undone, and H1 is free
+// again.
+TEST_F(PurchaseTiesTest, ACorrectedDirectEntryOfThePreviousBuildConvertsUnderItsNewCode)
+{
+    const QString phone = QStringLiteral("手机");
+    for (const bool eventLeftBehind : {true, false}) {
+        SCOPED_TRACE(eventLeftBehind);
+        CommitDirectEntry(db(), directEntry(QStringLiteral("H1"), Yi, One, 1000));
+        ASSERT_TRUE(SaveDirectEntry(db(), stockRowOf(*this, QStringLiteral("H1")),
+                                    directEntry(QStringLiteral("H2"), Yi, One, 1000)));
+        const Doc t = transfer(QStringLiteral("DB-1"), QStringLiteral("H2"), phone, One, Two, 1);
+        const QStringList recorded = recordOf(*this, QStringLiteral("H2"));
+        db().execute(eventLeftBehind ? QStringLiteral("UPDATE chsj SET ch = 'H1' WHERE dh = ?")
+                                     : QStringLiteral("DELETE FROM chsj WHERE dh = ?"),
+                     {DirectInNumber.toString()});
+        db().execute(QStringLiteral("PRAGMA user_version = 2"));
+        ConvertOlderFile(db());
+        EXPECT_EQ(recordOf(*this, QStringLiteral("H2")), recorded);
+        EXPECT_EQ(recordOf(*this, QStringLiteral("H1")), QStringList());
+        EXPECT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "");
+        EXPECT_EQ(modify(t, {}, QStringLiteral("H2")), std::nullopt);
+        EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+        clear();
+    }
+}
+
+// A converted history with no possible order (the direct stock-in that bought the handset
+// back is gone from the file): the conversion cannot tell where the second sale took it
+// from, so its undo is refused naming the event before, and serial row, stock and record
+// keep agreeing.
+TEST_F(PurchaseTiesTest, AnUndoOverAGapOfAConvertedHistoryIsRefused)
+{
+    const QString phone = QStringLiteral("手机");
+    const QString h = QStringLiteral("H1");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+    sale(QStringLiteral("XSCK-1"), One, h, phone, 1);
+    CommitDirectEntry(db(), directEntry(h, Yi, One, 1000));
+    const Doc s2 = sale(QStringLiteral("XSCK-2"), One, h, phone, 1);
+    db().execute(QStringLiteral("DELETE FROM cgfx WHERE dh = ?"), {DirectInNumber.toString()});
+    asFileOfThePreviousBuild(db());
+    ConvertOlderFile(db());
+    ASSERT_EQ(recordOf(*this, h).size(), 3);
+    const QStringList before = snapshot();
+    EXPECT_EQ(modify(s2, {}, h), GapBeforeEventText(h, {.dh = QStringLiteral("XSCK-1"),
+                                                        .word = SerialSalesOut,
+                                                        .warehouse = One,
+                                                        .kdrq = {},
+                                                        .jsr = {}}));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(books::SerialRows(db()).join(u'\n').toStdString(), "");
+}
+
+// One handset's day of 38 events on one date, handed back and forth between two
+// warehouses, sold and returned, then moved on to a third and sold there, its serial row
+// naming its receipt (which cannot come last): a search that finds no order ending there
+// leaves the next its whole chance, and the converted record can have happened.
+TEST_F(PurchaseTiesTest, ALongDayWhoseSerialRowNamesNoLastEventConvertsInAPossibleOrder)
+{
+    const QString phone = QStringLiteral("手机");
+    const QString h = QStringLiteral("H1");
+    const QString three = QStringLiteral("三号仓");
+    receipt(QStringLiteral("CGRK-1"), Yi, One, h, phone, 1, 1000);
+    int n = 0;
+    for (int i = 0; i < 12; ++i) {
+        const Doc s = sale(QStringLiteral("XSCK-%1").arg(++n), One, h, phone, 1);
+        salesReturn(QStringLiteral("XSTK-%1").arg(n), s, h, phone);
+        if (i % 2 == 0) {
+            transfer(QStringLiteral("DB-%1").arg(++n), h, phone, One, Two, 1);
+            transfer(QStringLiteral("DB-%1").arg(++n), h, phone, Two, One, 1);
+        }
+    }
+    transfer(QStringLiteral("DB-%1").arg(++n), h, phone, One, Two, 1);
+    transfer(QStringLiteral("DB-%1").arg(++n), h, phone, Two, three, 1);
+    const Doc last = sale(QStringLiteral("XSCK-%1").arg(++n), three, h, phone, 1);
+    salesReturn(QStringLiteral("XSTK-%1").arg(n), last, h, phone);
+    ASSERT_GE(count(QStringLiteral("chsj")), 28);
+    db().execute(QStringLiteral("UPDATE chgz SET dh = 'CGRK-1'"));
+    asFileOfThePreviousBuild(db());
+    ConvertOlderFile(db());
+    EXPECT_EQ(books::RecordOrder(db()).join(u'\n').toStdString(), "");
 }
 
 } // namespace purchase_ties
