@@ -19,6 +19,7 @@
 #include <QtPrintSupport/QPageSetupDialog>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
@@ -31,6 +32,8 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -122,23 +125,41 @@ void OfferPaper(QWidget& setup, const QPageLayout& shown)
     height->setValue(full.height());
 }
 
+// The same sheet: the same paper, turned the same way.
+bool SameSheet(const QPageLayout& a, const QPageLayout& b)
+{
+    const QSizeF x = a.fullRect(QPageLayout::Point).size();
+    const QSizeF y = b.fullRect(QPageLayout::Point).size();
+    return std::abs(x.width() - y.width()) < 0.5 && std::abs(x.height() - y.height()) < 0.5;
+}
+
+// A printer picked in the print dialog that lays the report out on another paper than the
+// preview showed: the preview shows it anew before anything prints there.
+struct PaperAnew {
+    QString queue;
+    QPageLayout from; // the paper the report was asked to take there
+    QueuePaper taken; // the paper it takes there
+};
+
 // Qt's print dialog puts the queue's default paper into the printer when it is accepted,
 // though the operator never chose it, and keeps what was chosen in it after it was
 // cancelled: only the printer properties the operator accepted in a print dialog that was
 // then accepted (where paper and orientation are chosen) are the operator's choice, for
 // that print. Otherwise the printer gets back the paper the preview showed when the dialog
 // opened, so that what prints is what the preview showed; on another queue than the
-// preview's, the paper the report takes there.
+// preview's, the paper the report takes there, which the preview then shows first.
 class KeepPreviewPaper final : public QObject
 {
 public:
-    // own is the report's paper; replacement, the paper the preview's queue took instead.
-    KeepPreviewPaper(QPrinter& printer, const QPageLayout& own,
-                     std::optional<QPageLayout> replacement)
-        : m_printer(printer), m_own(own), m_replacement(std::move(replacement))
+    // own is the report's paper.
+    KeepPreviewPaper(QPrinter& printer, const QPageLayout& own) : m_printer(printer), m_own(own)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
+
+    // Where the print dialog just accepted chose a printer on which the report takes
+    // another paper than the preview shows (and the operator chose none there).
+    const std::optional<PaperAnew>& anew() const { return m_anew; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -175,6 +196,7 @@ private:
         m_queue = m_printer.printerName();
         m_chosen = false;
         m_offered = false;
+        m_anew.reset();
         if (m_dialog == &dialog) {
             return;
         }
@@ -188,13 +210,17 @@ private:
                 m_printer.setPageLayout(m_shown);
                 return;
             }
-            // Another queue: the paper the preview showed where that was the operator's or
-            // the report's own, the report's own where the preview's queue lacked that; on a
-            // paper the queue has.
-            const bool replaced =
-                m_replacement && m_shown.pageSize().isEquivalentTo(m_replacement->pageSize());
-            m_printer.setPageLayout(
-                PaperOnQueue(QPrinterInfo(m_printer), replaced ? m_own : m_shown).layout);
+            // Another queue: the report's own paper where the preview showed it as the paper
+            // rule gave it to the preview's queue, else the paper the operator chose for it;
+            // on a paper the queue has.
+            const bool asTheRuleGave =
+                SameSheet(m_shown, PaperOnQueue(QPrinterInfo::printerInfo(m_queue), m_own).layout);
+            const QPageLayout from = asTheRuleGave ? m_own : m_shown;
+            const QueuePaper taken = PaperOnQueue(QPrinterInfo(m_printer), from);
+            m_printer.setPageLayout(taken.layout);
+            if (!SameSheet(taken.layout, m_shown)) {
+                m_anew = PaperAnew{m_printer.printerName(), from, taken};
+            }
         });
         QObject::connect(&dialog, &QDialog::rejected, this, [this] {
             m_chosen = false;
@@ -204,9 +230,9 @@ private:
 
     QPrinter& m_printer;
     QPageLayout m_own;
-    std::optional<QPageLayout> m_replacement;
     QPageLayout m_shown;
     QString m_queue;
+    std::optional<PaperAnew> m_anew;
     QPointer<QPrintDialog> m_dialog;
     QPointer<QDialog> m_properties;
     bool m_chosen = false;  // the operator accepted the properties in the open dialog
@@ -214,28 +240,28 @@ private:
 };
 
 // The preview's print and page setup buttons ask the print system first: a print system
-// that does not answer would hold the desk in the dialogs they open.
-void AskBeforeDialogs(QPrintPreviewDialog& dialog)
+// that does not answer would hold the desk in the dialogs they open. The print button then
+// does `print`.
+void AskBeforeDialogs(QPrintPreviewDialog& dialog, std::function<void()> print)
 {
-    const struct {
-        const char* text;
-        const char* slot;
-    } guarded[] = {{"Print", "_q_print"}, {"Page setup", "_q_pageSetup"}};
     for (QAction* action : dialog.findChildren<QAction*>()) {
-        for (const auto& g : guarded) {
-            // A button whose slot is not there is left as it is rather than left dead.
-            if (action->text() != QCoreApplication::translate("QPrintPreviewDialog", g.text) ||
-                dialog.metaObject()->indexOfSlot(
-                    QByteArray(QByteArray(g.slot) + "()").constData()) < 0) {
-                continue;
-            }
-            QObject::disconnect(action, SIGNAL(triggered(bool)), &dialog, nullptr);
-            QObject::connect(action, &QAction::triggered, &dialog, [&dialog, slot = g.slot] {
-                if (PrintSystemAnswersOrTold()) {
-                    QMetaObject::invokeMethod(&dialog, slot);
-                }
-            });
+        std::function<void()> then;
+        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+            then = print;
+        } else if (action->text() ==
+                       QCoreApplication::translate("QPrintPreviewDialog", "Page setup") &&
+                   // A button whose slot is not there is left as it is rather than left dead.
+                   dialog.metaObject()->indexOfSlot("_q_pageSetup()") >= 0) {
+            then = [&dialog] { QMetaObject::invokeMethod(&dialog, "_q_pageSetup"); };
+        } else {
+            continue;
         }
+        QObject::disconnect(action, SIGNAL(triggered(bool)), &dialog, nullptr);
+        QObject::connect(action, &QAction::triggered, &dialog, [then] {
+            if (PrintSystemAnswersOrTold()) {
+                then();
+            }
+        });
     }
 }
 
@@ -245,6 +271,77 @@ QString ReplacedPaperText(const QString& queue, const QPageLayout& own, const QP
 {
     return QStringLiteral("打印机“%1”没有这份报表的纸张 %2：预览和打印都按它有的 %3 排版。")
         .arg(queue, PaperName(own.pageSize()), PaperName(taken.pageSize()));
+}
+
+// The words that tell the operator that the preview now shows the report as the printer
+// picked in the print dialog prints it, and that nothing printed yet.
+QString AnewPaperText(const PaperAnew& anew)
+{
+    const QString shown =
+        anew.taken.replaced
+            ? QStringLiteral("它没有纸张 %1，预览已按它有的 %2 重新排版")
+                  .arg(PaperName(anew.from.pageSize()), PaperName(anew.taken.layout.pageSize()))
+            : QStringLiteral("预览已按它的纸张 %1 重新排版")
+                  .arg(PaperName(anew.taken.layout.pageSize()));
+    return QStringLiteral("已选打印机“%1”：%2。还没有打印：看过预览后请再按“打印”。")
+        .arg(anew.queue, shown);
+}
+
+// The line above the preview's pages that says which paper they show where that is not
+// plainly the report's own: on a queue that lacks it, or on a printer picked in the print
+// dialog. It holds while the preview shows that paper; a paper the operator chose in the
+// page setup ends it.
+class PaperNotice final
+{
+public:
+    explicit PaperNotice(QPrintPreviewDialog& dialog)
+    {
+        // Above the pages, where it is read before them.
+        if (auto* rows = qobject_cast<QBoxLayout*>(dialog.layout())) {
+            m_label = new QLabel(&dialog);
+            m_label->setObjectName(QStringLiteral("paperNotice"));
+            m_label->setWordWrap(true);
+            m_label->hide();
+            rows->insertWidget(0, m_label);
+        }
+    }
+
+    void say(const QString& text, const QPageLayout& paper)
+    {
+        m_paper = paper;
+        if (m_label) {
+            m_label->setText(text);
+            m_label->show();
+        }
+    }
+
+    // The preview now shows the report on `shown`.
+    void follow(const QPageLayout& shown)
+    {
+        if (m_label && m_paper) {
+            m_label->setVisible(shown.pageSize().isEquivalentTo(m_paper->pageSize()));
+        }
+    }
+
+private:
+    QPointer<QLabel> m_label;
+    std::optional<QPageLayout> m_paper;
+};
+
+// Lays the preview's pages out again for the paper its printer now holds, its orientation
+// buttons as the paper is turned.
+void ShowAnew(QPrintPreviewDialog& dialog, QPrintPreviewWidget& view)
+{
+    const bool upright = dialog.printer()->pageLayout().orientation() == QPageLayout::Portrait;
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Portrait")) {
+            action->setChecked(upright);
+        } else if (action->text() ==
+                   QCoreApplication::translate("QPrintPreviewDialog", "Landscape")) {
+            action->setChecked(!upright);
+        }
+    }
+    view.updatePreview();
 }
 
 // The frame the window manager drew round a window; null while it has drawn none, or
@@ -344,33 +441,51 @@ public:
         }
         QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
         dialog.setWindowTitle(QStringLiteral("打印预览"));
-        // Above the pages, where it is read before them.
-        QLabel* notice = nullptr;
-        if (auto* rows = qobject_cast<QBoxLayout*>(dialog.layout()); rows && paper.replaced) {
-            notice = new QLabel(
-                ReplacedPaperText(printer.printerName(), pages.pageLayout, paper.layout), &dialog);
-            notice->setObjectName(QStringLiteral("paperNotice"));
-            notice->setWordWrap(true);
-            rows->insertWidget(0, notice);
+        PaperNotice notice(dialog);
+        if (paper.replaced) {
+            notice.say(ReplacedPaperText(printer.printerName(), pages.pageLayout, paper.layout),
+                       paper.layout);
         }
         // The operator may change the paper in the window: the request lays the report
-        // out again for it, at the same print moment. The notice holds while the preview
-        // shows the paper that replaced the report's.
+        // out again for it, at the same print moment.
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&report, &pages, notice, replacement = paper.layout](QPrinter* target) {
+                         [&report, &pages, &notice](QPrinter* target) {
                              PaintPreviewRequest(*target, report, pages);
                              const QPaintEngine* engine = target->paintEngine();
-                             if (notice && engine && engine->type() != QPaintEngine::Pdf) {
-                                 notice->setVisible(target->pageLayout().pageSize().isEquivalentTo(
-                                     replacement.pageSize()));
+                             if (engine && engine->type() != QPaintEngine::Pdf) {
+                                 notice.follow(target->pageLayout());
                              }
                          });
-        AskBeforeDialogs(dialog);
+        KeepPreviewPaper kept(printer, pages.pageLayout);
+        auto* view = dialog.findChild<QPrintPreviewWidget*>();
+        // Kept while the window is open, as the window's own print dialog is: the next
+        // print opens on the printer last picked.
+        QPrintDialog* printDialog = nullptr;
+        const auto printPressed = [&] {
+            if (!view) {
+                QMetaObject::invokeMethod(&dialog, "_q_print");
+                return;
+            }
+            if (!printDialog) {
+                printDialog = new QPrintDialog(&printer, &dialog);
+            }
+            if (printDialog->exec() != QDialog::Accepted) {
+                return;
+            }
+            // The printer picked lays the report out on another paper than the preview
+            // showed: the preview shows that first, and the operator prints it from there.
+            if (kept.anew()) {
+                notice.say(AnewPaperText(*kept.anew()), printer.pageLayout());
+                ShowAnew(dialog, *view);
+                return;
+            }
+            view->print();
+            dialog.accept();
+        };
+        AskBeforeDialogs(dialog, printPressed);
         const QSize best(1000, 760);
         PlaceOnScreen(dialog, best);
         const PlaceInKnownFrame placing(dialog, best);
-        const KeepPreviewPaper kept(printer, pages.pageLayout,
-                                    paper.replaced ? std::optional(paper.layout) : std::nullopt);
         dialog.exec();
     }
 

@@ -19,7 +19,10 @@ public:
     // Shows the report in the preview window, modally; the operator prints from
     // there. pages is the report as rendered for the preview. On a default printer that
     // lacks the report's paper the window shows (and prints) the report laid out on a
-    // paper the printer has, and says which above the pages.
+    // paper the printer has, and says which above the pages. A printer picked in the print
+    // dialog on which the report takes another paper than the window shows prints nothing
+    // yet: the window shows the report on that paper, says which printer and paper, and
+    // the next print prints it there.
     virtual void preview(const Report& report, const RenderedReport& pages) = 0;
     // Sends the pages to the default printer, laid out again on a paper it has where it
     // lacks theirs. False when there is no printer or the printer did not take the job; a

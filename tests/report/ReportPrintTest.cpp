@@ -109,6 +109,7 @@ struct Shown {
     QPageLayout layout;
     int pages = 0;
     QString notice;
+    bool closed = false; // the window had closed, as it does once it printed
 };
 
 Shown shownIn(QWidget& preview)
@@ -144,13 +145,14 @@ using InPreview = std::function<void(QWidget&)>;
 
 // Opens the preview, does `before` there and presses 打印 once for each answer, which
 // answers the print dialog that opens; the preview is closed at the end where the last
-// dialog was cancelled. What the preview showed when it opened.
+// dialog was cancelled. What the preview showed when it opened, and in `after` what it
+// showed after each print.
 Shown printFromPreview(const Report& report, const RenderedReport& pages,
                        std::vector<std::function<void(QPrintDialog&)>> answers,
-                       InPreview before = {})
+                       InPreview before = {}, std::vector<Shown>* after = nullptr)
 {
     Shown shown;
-    onNextModal("QPrintPreviewDialog", [&shown, answers, before](QWidget& preview) {
+    onNextModal("QPrintPreviewDialog", [&shown, answers, before, after](QWidget& preview) {
         shown = shownIn(preview);
         if (before) {
             before(preview);
@@ -159,6 +161,10 @@ Shown printFromPreview(const Report& report, const RenderedReport& pages,
             onNextModal("QPrintDialog",
                         [answer](QWidget& dialog) { answer(static_cast<QPrintDialog&>(dialog)); });
             press(preview, "Print");
+            if (after) {
+                after->push_back(shownIn(preview));
+                after->back().closed = !preview.isVisible();
+            }
         }
         if (preview.isVisible()) {
             preview.close();
@@ -197,6 +203,22 @@ void pressPrint(QPrintDialog& dialog)
         ADD_FAILURE() << "the print dialog has no print button";
         dialog.reject();
     }
+}
+
+// The operator picks another printer in the print dialog and presses 打印 there.
+std::function<void(QPrintDialog&)> pickPrinter(const QString& name)
+{
+    return [name](QPrintDialog& dialog) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        const int at = printers ? printers->findText(name) : -1;
+        if (at < 0) {
+            ADD_FAILURE() << "the print dialog does not offer " << name.toStdString();
+            dialog.reject();
+            return;
+        }
+        printers->setCurrentIndex(at);
+        pressPrint(dialog);
+    };
 }
 
 // The operator opens the printer's properties, chooses the paper there (or accepts them as
@@ -580,33 +602,60 @@ TEST_F(ReportPrint, ARefusalSaysWhyInTheOperatorsWords)
     }
 }
 
-// A ticket printer's roll beside an office printer: the preview shows the ticket on the roll of
-// the ticket printer, the default; the operator who picks the office printer in the print
-// dialog gets the ticket there on its own paper, not on the roll.
-TEST_F(ReportPrint, AnotherPrinterChosenInThePrintDialogTakesTheReportsOwnPaper)
+// A ticket printer's roll beside an office printer, either the default: the operator who picks
+// the other in the print dialog sees the report first as it prints there (on its own paper at
+// the office printer, on the roll at the ticket printer), told which printer and paper the
+// preview now shows, and nothing prints yet; the next print, with no change, prints there
+// what the preview then shows, and nothing prints on the first.
+TEST_F(ReportPrint, AnotherPrinterChosenInThePrintDialogIsShownBeforeItPrints)
 {
-    const QString office = QStringLiteral("office");
-    addQueue(office, QStringLiteral("A4"));
-    const QString till = QStringLiteral("till");
-    ASSERT_TRUE(system.addQueue(till, QStringLiteral("Roll80"), {QStringLiteral("Roll80")}, false))
-        << system.failure().toStdString();
-    Report report;
-    buildTicket(report, data.source(), QPageSize(QPageSize::A5), QPageLayout::Landscape);
-    const RenderedReport pages = report.render();
-
-    const Shown shown = printFromPreview(report, pages, [office](QPrintDialog& dialog) {
-        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
-        const int at = printers ? printers->findText(office) : -1;
-        if (at < 0) {
-            ADD_FAILURE() << "the print dialog does not offer the office printer";
-            dialog.reject();
-            return;
+    const struct {
+        const char* first;  // the default, where the preview opens
+        bool firstIsRoll;   // the ticket printer, else the office printer
+        const char* picked; // the other
+        QSizeF sheet;       // the paper the report takes on the printer picked, in points
+        const char* size;   // its size in the notice
+    } cases[] = {
+        {"till", true, "office", QSizeF(595.28, 419.53), "148×210 毫米"},
+        {"office2", false, "till2", QSizeF(226.77, 841.89), "297 毫米"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picked);
+        const QString first = QString::fromLatin1(c.first);
+        const QString picked = QString::fromLatin1(c.picked);
+        // The queue added last is the default.
+        for (const auto& [queue, roll] :
+             {std::pair(picked, !c.firstIsRoll), {first, c.firstIsRoll}}) {
+            if (roll) {
+                ASSERT_TRUE(system.addQueue(queue, QStringLiteral("Roll80"),
+                                            {QStringLiteral("Roll80")}, false))
+                    << system.failure().toStdString();
+            } else {
+                addQueue(queue, QStringLiteral("A4"));
+            }
         }
-        printers->setCurrentIndex(at);
-        pressPrint(dialog);
-    });
+        Report report;
+        buildTicket(report, data.source(), QPageSize(QPageSize::A5), QPageLayout::Landscape);
+        const RenderedReport pages = report.render();
 
-    EXPECT_FALSE(shown.notice.isEmpty());
-    expectPrintedAsShown(office, report, pages, pages.pageLayout);
-    EXPECT_TRUE(system.jobs(till).empty());
+        std::vector<Shown> after;
+        const Shown shown =
+            printFromPreview(report, pages, {pickPrinter(picked), pressPrint}, {}, &after);
+
+        ASSERT_EQ(after.size(), 2u);
+        const Shown& anew = after.front();
+        EXPECT_FALSE(samePaper(paperOf(shown.layout), c.sheet));
+        EXPECT_FALSE(anew.closed) << "the first print printed what the preview did not show";
+        EXPECT_TRUE(samePaper(paperOf(anew.layout), c.sheet))
+            << paperOf(anew.layout).width() << " × " << paperOf(anew.layout).height() << " pt";
+        EXPECT_EQ(anew.pages, report.render(pages.printedAt, anew.layout).pageCount());
+        EXPECT_TRUE(anew.notice.contains(QStringLiteral("打印机“%1”").arg(picked)))
+            << anew.notice.toStdString();
+        EXPECT_TRUE(anew.notice.contains(QString::fromUtf8(c.size))) << anew.notice.toStdString();
+        EXPECT_TRUE(after.back().closed) << "the second print did not print";
+        expectPrintedAsShown(picked, report, pages, anew.layout);
+        EXPECT_EQ(system.jobs(picked).size(), 1u);
+        EXPECT_TRUE(system.jobs(first).empty());
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+    }
 }
