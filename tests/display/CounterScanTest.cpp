@@ -21,7 +21,9 @@
 #include <QtWidgets/QComboBox>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -345,6 +347,20 @@ protected:
         EXPECT_EQ(lookup->currentText(), text);
     }
 
+    // Each lookup's choice with the mouse, then Enter: the focus moves on to another control
+    // of the same form.
+    void chooseEachThenEnter(const QWidget& form,
+                             std::initializer_list<std::pair<DBLookupComboBox*, QString>> choices)
+    {
+        for (const auto& [lookup, choice] : choices) {
+            SCOPED_TRACE(lookup->objectName().toStdString());
+            ASSERT_TRUE(Operator::choose(lookup, choice));
+            ASSERT_TRUE(scanner.press("Return"));
+            const QWidget* now = QApplication::focusWidget();
+            EXPECT_TRUE(now && now != lookup && now->window() == &form);
+        }
+    }
+
     const QStringList inStock = serials(100, 5);
     Scanner scanner;
 };
@@ -560,17 +576,9 @@ TEST_F(CounterScan, EnterInTheColourOrConfigurationMovesOn)
         [&](int) {
             TFcgmx1& f = *Fcgmx1;
             ASSERT_TRUE(Operator::type(f.Edit1, serials(80, 1)[0]));
-            const std::pair<DBLookupComboBox*, QString> choices[] = {
-                {f.DBLookupComboBox1, QStringLiteral("黑色")},
-                {f.DBLookupComboBox3, QStringLiteral("标配")}};
             dialogs().clearMessages();
-            for (const auto& [lookup, choice] : choices) {
-                SCOPED_TRACE(lookup->objectName().toStdString());
-                ASSERT_TRUE(Operator::choose(lookup, choice));
-                ASSERT_TRUE(scanner.press("Return"));
-                const QWidget* now = QApplication::focusWidget();
-                EXPECT_TRUE(now && now != lookup && now->window() == &f);
-            }
+            chooseEachThenEnter(f, {{f.DBLookupComboBox1, QStringLiteral("黑色")},
+                                    {f.DBLookupComboBox3, QStringLiteral("标配")}});
             EXPECT_EQ(shown(dialogs().messageTexts()), std::string());
             EXPECT_EQ(shown(linesOf(c)), std::string());
             EXPECT_EQ(scanner.boxesLeftStanding(), 0);
@@ -586,20 +594,12 @@ TEST_F(CounterScan, EnterInTheDirectStockInsLookupsMovesOn)
         settle(form);
         TFsprk1& f = *Fsprk1;
         EXPECT_TRUE(Operator::type(f.Edit1, serials(85, 1)[0]));
-        const std::pair<DBLookupComboBox*, QString> choices[] = {
-            {f.DBLookupComboBox1, QStringLiteral("黑色")},
-            {f.DBLookupComboBox6, QStringLiteral("标配")},
-            {f.DBLookupComboBox5, QStringLiteral("甲")},
-            {f.DBLookupComboBox3, QStringLiteral("二号库")},
-            {f.DBLookupComboBox4, QStringLiteral("张三")}};
         dialogs().clearMessages();
-        for (const auto& [lookup, choice] : choices) {
-            SCOPED_TRACE(lookup->objectName().toStdString());
-            EXPECT_TRUE(Operator::choose(lookup, choice));
-            EXPECT_TRUE(scanner.press("Return"));
-            const QWidget* now = QApplication::focusWidget();
-            EXPECT_TRUE(now && now != lookup && now->window() == &f);
-        }
+        chooseEachThenEnter(f, {{f.DBLookupComboBox1, QStringLiteral("黑色")},
+                                {f.DBLookupComboBox6, QStringLiteral("标配")},
+                                {f.DBLookupComboBox5, QStringLiteral("甲")},
+                                {f.DBLookupComboBox3, QStringLiteral("二号库")},
+                                {f.DBLookupComboBox4, QStringLiteral("张三")}});
         EXPECT_EQ(shown(dialogs().messageTexts()), std::string());
         return int(mrNone);
     });
