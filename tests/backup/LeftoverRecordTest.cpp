@@ -1,4 +1,5 @@
 #include "ArchiveTestKit.h"
+#include "TemporaryFolderAt.h"
 
 #include "backup/BackupFile.h"
 #include "backup/RestoreRecord.h"
@@ -20,6 +21,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
+#include <utility>
 
 using namespace archivekit;
 
@@ -508,8 +511,7 @@ TEST_F(LeftoverRecordTest, NoRecordInTheTemporaryFolder)
     const QString tmp = root + QStringLiteral("/tmp");
     writeFile(tmp + QStringLiteral("/x.savrel-part"), "OTHER PROGRAM");
     writeFile(tmp + QStringLiteral("/y.savrel-new-abc"), "OTHER PROGRAM");
-    const QByteArray savedTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(tmp));
+    std::optional<TemporaryFolderAt> temporaryFolder(std::in_place, tmp);
     const Tree tmpBefore = treeOf(tmp);
     bool besideTarget = false;
     bool inTmp = false;
@@ -525,11 +527,7 @@ TEST_F(LeftoverRecordTest, NoRecordInTheTemporaryFolder)
     restore.OnError = [](TBackupFile&, int, const QString&) {};
     const bool restored = restore.RestoreArchive(stored, QString());
     filesteps::setHook({});
-    if (savedTmp.isNull()) {
-        qunsetenv("TMPDIR");
-    } else {
-        qputenv("TMPDIR", savedTmp);
-    }
+    temporaryFolder.reset();
     EXPECT_TRUE(restored);
     EXPECT_EQ(restore.ProcessedCount(), 1);
     EXPECT_TRUE(besideTarget);

@@ -8,6 +8,7 @@
 #include "sheet/WorkbookReader.h"
 
 #include "PrivateDisk.h"
+#include "TemporaryFolderAt.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -263,12 +264,7 @@ TEST_F(ExportTest, AFullTemporaryFolderIsNamedAndStopsNoSaveElsewhere)
         return;
     }
     temporaryDisk.fill();
-    const QByteArray before = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporary));
-    const struct Restored {
-        QByteArray value;
-        ~Restored() { qputenv("TMPDIR", value); }
-    } restored{before};
+    const TemporaryFolderAt temporaryFolder(temporary);
     ASSERT_EQ(QDir::tempPath(), temporary);
     const QString full = QStringLiteral("文件夹“%1”所在的磁盘已满");
     const auto leftInTemporary = [&] {

@@ -3,6 +3,7 @@
 #include "shell/ShellHost.h"
 
 #include "PrivateDisk.h"
+#include "TemporaryFolderAt.h"
 
 #include <gtest/gtest.h>
 
@@ -257,12 +258,7 @@ TEST_F(SheetFiles, ScratchThatFillsItsDiskIsToldAndKeepsTheOldWorkbook)
     const QString path = QDir(chosen).filePath(QStringLiteral("库存.xlsx"));
     WriteWorkbook(stockModel(), path);
     const QByteArray old = contentsOf(path);
-    const QByteArray before = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporary));
-    const struct Restored {
-        QByteArray value;
-        ~Restored() { qputenv("TMPDIR", value); }
-    } restored{before};
+    const TemporaryFolderAt temporaryFolder(temporary);
     temporaryDisk.leaveRoom(160 * 1024);
     chosenDisk.leaveRoom(120 * 1024);
 
